@@ -1,0 +1,59 @@
+# Small helpers shared by the folders' CMakeLists.
+
+# daskeno_library(NAME FOLDER [LIBS ...]): a static library from every .cpp in FOLDER.
+function(daskeno_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# daskeno_module(NAME [LIBS ...]): a module library NAME.so in the program folder,
+# built from every .cpp in the current folder.
+function(daskeno_module name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} MODULE ${srcs})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# daskeno_tests(FOLDER_NAME [LIBS ...]): test programs from the .cpp files of the
+# current folder. The file name's suffix picks the CTest label:
+#   *_tools_test.cpp -> tools (real external programs)
+#   *_gui_test.cpp   -> gui   (headless window backend)
+#   *_x11_test.cpp   -> x11   (under xvfb-run)
+#   *_test.cpp       -> unit
+# One program per label keeps the number of links small.
+function(daskeno_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(label unit tools gui x11)
+    set(srcs "")
+    foreach(f ${all})
+      get_filename_component(n ${f} NAME)
+      if(label STREQUAL "unit")
+        if(NOT n MATCHES "_(tools|gui|x11)_test\\.cpp$")
+          list(APPEND srcs ${f})
+        endif()
+      elseif(n MATCHES "_${label}_test\\.cpp$")
+        list(APPEND srcs ${f})
+      endif()
+    endforeach()
+    if(srcs)
+      set(exe test_${folder}_${label})
+      file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+      add_executable(${exe} ${srcs} ${support})
+      set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+      target_compile_definitions(${exe} PRIVATE
+        DASKENO_BIN_DIR="${DASKENO_BIN_DIR}"
+        DASKENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        DASKENO_TEST_DIR="${CMAKE_BINARY_DIR}/tests")
+      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+      gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,56 @@
+#include "platform/system/process_info.h"
+
+#include "platform/system/utf8.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+std::mutex g_folderLock;
+std::filesystem::path g_folderOverride;
+} // namespace
+
+std::filesystem::path ProgramFile()
+{
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p;
+}
+
+std::filesystem::path ProgramFolder()
+{
+    {
+        std::lock_guard lock(g_folderLock);
+        if (!g_folderOverride.empty())
+            return g_folderOverride;
+    }
+    return ProgramFile().parent_path();
+}
+
+void SetProgramFolder(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(g_folderLock);
+    g_folderOverride = folder;
+}
+
+void OutputDebugStringW(const wchar_t* text)
+{
+    if (!text)
+        return;
+    std::string s = WideToUtf8(text);
+    std::fwrite(s.data(), 1, s.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::uint32_t GetTickCount()
+{
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void Sleep(std::uint32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

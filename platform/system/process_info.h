@@ -1,0 +1,21 @@
+// Where the running program lives, debugger output and the tick clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// The running program's own file (from /proc/self/exe).
+std::filesystem::path ProgramFile();
+// The folder of the program file: the program folder where the modules, assets
+// and tool links lie. Tests and harnesses that lay out a program folder of their
+// own point it elsewhere with SetProgramFolder; an empty path restores the default.
+std::filesystem::path ProgramFolder();
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// Diagnostics for the developer: written to standard error as UTF-8.
+void OutputDebugStringW(const wchar_t* text);
+
+// Milliseconds of a monotonic clock; wraps like the platform's 32-bit counter.
+std::uint32_t GetTickCount();
+void Sleep(std::uint32_t milliseconds);

@@ -1,0 +1,55 @@
+#include "platform/system/com.h"
+#include "platform/system/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf8, RoundTripsAllPlanes)
+{
+    std::wstring text = L"a&<>\"é Кино 映画 \U0001F3AC";
+    EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
+    EXPECT_EQ(WideToUtf8(L"é"), "\xC3\xA9");
+}
+
+TEST(Utf8, InvalidInputBecomesReplacementCharacter)
+{
+    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
+    EXPECT_EQ(Utf8ToWide("\xC3"), L"\uFFFD");          // cut sequence
+    EXPECT_EQ(Utf8ToWide("\xC0\x80"), L"\uFFFD\uFFFD"); // overlong
+    EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Utf8, PrefixNeverCutsInsideACharacter)
+{
+    std::string s = WideToUtf8(L"aé映");  // 1 + 2 + 3 bytes
+    EXPECT_EQ(Utf8Prefix(s, 6), s);
+    EXPECT_EQ(Utf8Prefix(s, 5), "a\xC3\xA9");
+    EXPECT_EQ(Utf8Prefix(s, 2), "a");
+    EXPECT_EQ(Utf8Prefix(s, 0), "");
+}
+
+TEST(Guid, RegistryTextRoundTrip)
+{
+    constexpr GUID g = MakeGuid("{525F9D75-0264-46B1-B930-73D329DA8516}");
+    EXPECT_EQ(g.Data1, 0x525F9D75u);
+    EXPECT_EQ(g.Data4[7], 0x16);
+    EXPECT_EQ(GuidToString(g), L"{525F9D75-0264-46B1-B930-73D329DA8516}");
+    GUID back{};
+    ASSERT_TRUE(GuidFromString(L"{525f9d75-0264-46b1-b930-73d329da8516}", back));
+    EXPECT_EQ(back, g);
+    EXPECT_FALSE(GuidFromString(L"525F9D75-0264-46B1-B930-73D329DA8516", back));
+    EXPECT_FALSE(GuidFromString(L"{525F9D75-0264-46B1-B930-73D329DA85G6}", back));
+    EXPECT_NE(g, GUID_NULL);
+}
+
+TEST(Hresult, SuccessAndFailure)
+{
+    EXPECT_TRUE(SUCCEEDED(S_OK));
+    EXPECT_TRUE(SUCCEEDED(S_FALSE));
+    EXPECT_TRUE(FAILED(E_FAIL));
+    EXPECT_TRUE(FAILED(E_ABORT));
+    EXPECT_EQ(static_cast<std::uint32_t>(E_INVALIDARG), 0x80070057u);
+}
+
+} // namespace
