@@ -1,0 +1,82 @@
+#include "platform/system/library.h"
+
+#include "platform/system/utf8.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cwctype>
+
+namespace {
+thread_local std::wstring t_lastError;
+
+bool EndsWithDll(const std::wstring& s)
+{
+    if (s.size() < 4)
+        return false;
+    std::wstring tail = s.substr(s.size() - 4);
+    for (auto& c : tail)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return tail == L".dll";
+}
+} // namespace
+
+std::filesystem::path LibraryFilePath(const std::wstring& path)
+{
+    std::wstring p = path;
+    if (EndsWithDll(p))
+        p.replace(p.size() - 4, 4, L".so");
+    return std::filesystem::path(WideToUtf8(p));
+}
+
+HMODULE LoadLibraryW(const std::wstring& path)
+{
+    if (path.empty()) {
+        t_lastError = L"empty library path";
+        return nullptr;
+    }
+    std::filesystem::path file = LibraryFilePath(path);
+    // A bare name would make dlopen search the system's folders; the system only
+    // loads libraries by their place, so a relative name means the current folder.
+    std::error_code ec;
+    if (file.is_relative())
+        file = std::filesystem::absolute(file, ec);
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        t_lastError = Utf8ToWide(why ? why : "cannot load library");
+    }
+    return handle;
+}
+
+void* GetProcAddress(HMODULE library, const char* name)
+{
+    if (!library || !name)
+        return nullptr;
+    return dlsym(library, name);
+}
+
+void* GetProcAddressByOrdinal(HMODULE library, int ordinal)
+{
+    return ordinal == 1 ? GetProcAddress(library, kOrdinalOneExport) : nullptr;
+}
+
+BOOL FreeLibrary(HMODULE library)
+{
+    return library && dlclose(library) == 0 ? TRUE : FALSE;
+}
+
+std::wstring GetModuleFileNameW(HMODULE library)
+{
+    if (!library)
+        return {};
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return {};
+    return Utf8ToWide(map->l_name);
+}
+
+std::wstring LastLibraryError()
+{
+    return t_lastError;
+}

@@ -1,0 +1,27 @@
+// Module libraries loaded at run time. A name "X.dll" stands for the shared
+// object "X.so" in the same folder; the export the system reaches "by ordinal 1"
+// is the extern "C" symbol DllCreateObject.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <filesystem>
+#include <string>
+
+// The shared-object path a library name stands for ("X.dll" -> "X.so").
+std::filesystem::path LibraryFilePath(const std::wstring& path);
+
+// Loads the library (dlopen with RTLD_NOW | RTLD_LOCAL); null when it cannot be
+// loaded. The reason is kept for LastLibraryError.
+HMODULE LoadLibraryW(const std::wstring& path);
+// The address of the named export, or null.
+void* GetProcAddress(HMODULE library, const char* name);
+// The export the platform numbers 1: DllCreateObject. Null for other ordinals.
+void* GetProcAddressByOrdinal(HMODULE library, int ordinal);
+BOOL FreeLibrary(HMODULE library);
+// The full path of a loaded library; empty for a null or unknown handle.
+std::wstring GetModuleFileNameW(HMODULE library);
+// The loader's message for the last failure of LoadLibraryW on this thread.
+std::wstring LastLibraryError();
+
+inline constexpr const char* kOrdinalOneExport = "DllCreateObject";
