@@ -1,0 +1,13 @@
+// The menu writer as the project sees it: the build calls it through the project
+// to have the menu pictures and the authoring and subpicture files written. The
+// menu template manager of the menu page derives from it and implements the slot.
+#pragma once
+
+class CProject;
+
+class IMenuWriter {
+public:
+    virtual ~IMenuWriter() = default;
+    // Writes every menu file the build needs for `project` into the work folder.
+    virtual bool GenerateMenuFiles(CProject* project) = 0;
+};

@@ -1,0 +1,73 @@
+// The project file (*.kzv): an XML record of the title tree, the menu choice and
+// the settings of the pages, saved and opened by the user interface.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProjectFileChapter {
+    std::wstring label;
+    std::wstring filePath;
+
+    bool operator==(const ProjectFileChapter&) const = default;
+};
+
+struct ProjectFileTitle {
+    std::wstring alias;
+    std::vector<ProjectFileChapter> chapters;
+
+    bool operator==(const ProjectFileTitle&) const = default;
+};
+
+// The numbers are the pages' combo indexes and check states.
+struct ProjectFileRecord {
+    std::vector<ProjectFileTitle> titles;
+    // menu
+    int templateNum = 0;
+    std::wstring backgroundMusic;
+    std::wstring backgroundImage;
+    // Setting/General
+    int capacity = 0;
+    int priority = 0;
+    int threadCount = 0;
+    int psnr = 0;
+    std::wstring project;
+    // Setting/Video
+    int format = 0;
+    int encode = 0;
+    int videoBitrate = 0;
+    int aspect = 0;
+    int isMP2 = 0;
+    // Setting/Audio
+    std::wstring volume;
+    int channels = 0;
+    int audioBitrate = 0;
+    // Setting/Playback
+    int finish = 0;
+    int loop = 0;
+    // Burn
+    int iso = 0;
+    int burnDisc = 0;
+    std::wstring discLabel;
+    std::wstring isoLabel;
+
+    bool operator==(const ProjectFileRecord&) const = default;
+};
+
+// Writes the record as UTF-8 XML. The file is written beside the target under a
+// temporary name and renamed into place, so a failed save leaves the old file as
+// it was. Returns whether the file was saved.
+bool WriteProjectFile(const std::filesystem::path& path, const ProjectFileRecord& record);
+
+enum class ProjectFileReadStatus {
+    Opened,     // the record holds the file's values
+    NotFound,   // empty path or no such file: the default record
+    Unreadable, // the file could not be read: the default record
+    Malformed,  // not well-formed XML: the default record
+};
+
+// Reads a project file. Whatever goes wrong, the result is a usable record (the
+// default one); `status`, when given, tells the caller what happened.
+ProjectFileRecord ReadProjectFile(const std::filesystem::path& path,
+                                  ProjectFileReadStatus* status = nullptr);
