@@ -1,0 +1,357 @@
+#include "core/project_file.h"
+
+#include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The record of the small golden file tests/core/data/project_small.kzv.
+ProjectFileRecord SmallRecord()
+{
+    ProjectFileRecord r;
+    r.titles.push_back({L"Holiday & \"Friends\"", {{L"Пляж <1>", L"/media/a&b/пляж.mkv"}}});
+    r.titles.push_back({L"空", {}});
+    r.templateNum = 3;
+    r.backgroundMusic = L"/music/song.mp3";
+    r.capacity = 1;
+    r.priority = 2;
+    r.threadCount = 4;
+    r.project = L"Trip";
+    r.format = 1;
+    r.encode = 2;
+    r.videoBitrate = 4;
+    r.aspect = 1;
+    r.volume = L"100";
+    r.channels = 1;
+    r.audioBitrate = 2;
+    r.finish = 3;
+    r.loop = 1;
+    r.iso = 1;
+    r.discLabel = L"TRIP_2026";
+    r.isoLabel = L"trip.iso";
+    return r;
+}
+
+// Every text field holds markup characters, Cyrillic and CJK text, and every
+// number a distinct value, so that a field read from the wrong element shows.
+ProjectFileRecord FullRecord()
+{
+    ProjectFileRecord r;
+    r.titles.push_back({L"Alias & <one> \"q\" мx",
+                        {{L"Label мx & 'a' <b>", L"/home/u/видео/a&b<c>\"d\".mkv"},
+                         {L"第一章 > 章", L"/media/Ā/片.mp4"},
+                         {L"", L""}}});
+    r.titles.push_back({L"", {{L"only", L"/x.avi"}}});
+    r.titles.push_back({L"Ā empty", {}});
+    r.templateNum = 7;
+    r.backgroundMusic = L"/music/песня & \"song\".mp3";
+    r.backgroundImage = L"/pics/<背景>.png";
+    r.capacity = 4;
+    r.priority = 3;
+    r.threadCount = 8;
+    r.psnr = 1;
+    r.project = L"Проект 项目 & <x>";
+    r.format = 2;
+    r.encode = 3;
+    r.videoBitrate = 6;
+    r.aspect = 1;
+    r.isMP2 = 1;
+    r.volume = L"150";
+    r.channels = 1;
+    r.audioBitrate = 4;
+    r.finish = 2;
+    r.loop = 1;
+    r.iso = 1;
+    r.burnDisc = 1;
+    r.discLabel = L"ДИСК \"1\" & 盘";
+    r.isoLabel = L"образ<2>.iso";
+    return r;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "projectfile.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path Write(const std::string& name, const std::string& bytes)
+    {
+        fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    ProjectFileRecord Read(const fs::path& path, ProjectFileReadStatus expected)
+    {
+        ProjectFileReadStatus status = ProjectFileReadStatus::Opened;
+        ProjectFileRecord record = ReadProjectFile(path, &status);
+        EXPECT_EQ(status, expected);
+        return record;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ProjectFile, FullRecordRoundTrips)
+{
+    fs::path path = m_dir / "full.kzv";
+    ProjectFileRecord written = FullRecord();
+    ASSERT_TRUE(WriteProjectFile(path, written));
+    ProjectFileRecord read = Read(path, ProjectFileReadStatus::Opened);
+    EXPECT_TRUE(read == written);
+    ASSERT_EQ(read.titles.size(), 3u);
+    EXPECT_EQ(read.titles[0].alias, written.titles[0].alias);
+    EXPECT_EQ(read.titles[0].chapters[1].filePath, L"/media/Ā/片.mp4");
+    EXPECT_EQ(read.discLabel, written.discLabel);
+}
+
+TEST_F(ProjectFile, WritesTheSmallGoldenFileByteForByte)
+{
+    fs::path path = m_dir / "small.kzv";
+    ASSERT_TRUE(WriteProjectFile(path, SmallRecord()));
+    fs::path golden = fs::path(DASKENO_SOURCE_DIR) / "tests/core/data/project_small.kzv";
+    EXPECT_EQ(ReadBytes(path), ReadBytes(golden));
+    EXPECT_TRUE(Read(golden, ProjectFileReadStatus::Opened) == SmallRecord());
+}
+
+// The element tree of a file as "path" lines, attributes as "path@name=value".
+void Outline(const rapidxml::xml_node<char>* node, const std::string& prefix,
+             std::vector<std::string>& lines)
+{
+    for (auto* child = node->first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        std::string path = prefix + "/" + child->name();
+        lines.push_back(path);
+        for (auto* a = child->first_attribute(); a; a = a->next_attribute())
+            lines.push_back(path + "@" + a->name() + "=" + a->value());
+        Outline(child, path, lines);
+    }
+}
+
+TEST_F(ProjectFile, ElementsAreNamedAndOrderedAsTheFormatLists)
+{
+    fs::path path = m_dir / "layout.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"A&\"B\"", {{L"l", L"f"}, {L"m", L"g"}}});
+    ASSERT_TRUE(WriteProjectFile(path, record));
+    std::string bytes = ReadBytes(path);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Daskeno>";
+    EXPECT_EQ(bytes.substr(0, declaration.size()), declaration);
+
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    rapidxml::xml_document<char> doc;
+    doc.parse<rapidxml::parse_declaration_node>(text.data());
+    std::vector<std::string> lines;
+    Outline(&doc, "", lines);
+    const std::vector<std::string> expected = {
+        "/Daskeno",
+        "/Daskeno/titles",
+        "/Daskeno/titles/title",
+        "/Daskeno/titles/title@Alias=A&\"B\"",
+        "/Daskeno/titles/title/Chapter",
+        "/Daskeno/titles/title/Chapter/Label",
+        "/Daskeno/titles/title/Chapter/FilePath",
+        "/Daskeno/titles/title/Chapter",
+        "/Daskeno/titles/title/Chapter/Label",
+        "/Daskeno/titles/title/Chapter/FilePath",
+        "/Daskeno/menu",
+        "/Daskeno/menu/TemplateNum",
+        "/Daskeno/menu/BackgroundMusic",
+        "/Daskeno/menu/BackgroundImage",
+        "/Daskeno/Setting",
+        "/Daskeno/Setting/General",
+        "/Daskeno/Setting/General/Project",
+        "/Daskeno/Setting/General/capacity",
+        "/Daskeno/Setting/General/Priority",
+        "/Daskeno/Setting/General/ThreadCount",
+        "/Daskeno/Setting/General/PSNR",
+        "/Daskeno/Setting/Video",
+        "/Daskeno/Setting/Video/Format",
+        "/Daskeno/Setting/Video/Encode",
+        "/Daskeno/Setting/Video/Bitrate",
+        "/Daskeno/Setting/Video/Aspect",
+        "/Daskeno/Setting/Video/isMP2",
+        "/Daskeno/Setting/Audio",
+        "/Daskeno/Setting/Audio/Volumn",
+        "/Daskeno/Setting/Audio/Channels",
+        "/Daskeno/Setting/Audio/Bitrate",
+        "/Daskeno/Setting/Playback",
+        "/Daskeno/Setting/Playback/Finish",
+        "/Daskeno/Setting/Playback/Loop",
+        "/Daskeno/Burn",
+        "/Daskeno/Burn/ISO",
+        "/Daskeno/Burn/ISOLabel",
+        "/Daskeno/Burn/BurnDisc",
+        "/Daskeno/Burn/DiscLable",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ProjectFile, EscapesMarkupInTextAndAttribute)
+{
+    fs::path path = m_dir / "escape.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"a\"<&>", {{L"x<y>&\"z", L"p"}}});
+    ASSERT_TRUE(WriteProjectFile(path, record));
+    std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("Alias=\"a&quot;&lt;&amp;&gt;\""), std::string::npos);
+    EXPECT_NE(bytes.find("<Label>x&lt;y&gt;&amp;\"z</Label>"), std::string::npos);
+}
+
+TEST_F(ProjectFile, WritesUtf8)
+{
+    fs::path path = m_dir / "utf8.kzv";
+    ProjectFileRecord record;
+    record.project = L"мx 项";
+    ASSERT_TRUE(WriteProjectFile(path, record));
+    EXPECT_NE(ReadBytes(path).find("<Project>\xD0\xBCx \xE9\xA1\xB9</Project>"), std::string::npos);
+}
+
+TEST_F(ProjectFile, AliasIsTheFirstAttributeWhateverItsName)
+{
+    fs::path path = Write("alias.kzv",
+                          "<Daskeno><titles>"
+                          "<title Name=\"Ā first\" Alias=\"second\"><Chapter/></title>"
+                          "<title Alias=\"plain\"/>"
+                          "<title/>"
+                          "</titles></Daskeno>");
+    ProjectFileRecord r = Read(path, ProjectFileReadStatus::Opened);
+    ASSERT_EQ(r.titles.size(), 3u);
+    EXPECT_EQ(r.titles[0].alias, L"Ā first");
+    EXPECT_EQ(r.titles[1].alias, L"plain");
+    EXPECT_EQ(r.titles[2].alias, L"");
+}
+
+TEST_F(ProjectFile, EveryChildElementOfATitleIsAChapter)
+{
+    fs::path path = Write("chapters.kzv",
+                          "<Daskeno><titles><title Alias=\"t\">"
+                          "<Chapter><Label>мx</Label><FilePath>/a.mkv</FilePath></Chapter>"
+                          "loose text"
+                          "<Scene><FilePath>/b.mkv</FilePath></Scene>"
+                          "<!-- a comment -->"
+                          "<x/>"
+                          "</title><other/><title Alias=\"u\"/></titles></Daskeno>");
+    ProjectFileRecord r = Read(path, ProjectFileReadStatus::Opened);
+    ASSERT_EQ(r.titles.size(), 2u);
+    ASSERT_EQ(r.titles[0].chapters.size(), 3u);
+    EXPECT_EQ(r.titles[0].chapters[0], (ProjectFileChapter{L"мx", L"/a.mkv"}));
+    EXPECT_EQ(r.titles[0].chapters[1], (ProjectFileChapter{L"", L"/b.mkv"}));
+    EXPECT_EQ(r.titles[0].chapters[2], (ProjectFileChapter{L"", L""}));
+    EXPECT_EQ(r.titles[1].alias, L"u");
+}
+
+TEST_F(ProjectFile, MissingElementsKeepTheirDefaults)
+{
+    fs::path path = Write("noburn.kzv",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Daskeno>\n <menu><TemplateNum>2</TemplateNum></menu>\n"
+                          " <Setting><Video><Aspect>1</Aspect></Video></Setting>\n</Daskeno>\n");
+    ProjectFileRecord r = Read(path, ProjectFileReadStatus::Opened);
+    ProjectFileRecord expected;
+    expected.templateNum = 2;
+    expected.aspect = 1;
+    EXPECT_TRUE(r == expected);
+    EXPECT_EQ(r.iso, 0);
+    EXPECT_EQ(r.burnDisc, 0);
+    EXPECT_EQ(r.discLabel, L"");
+    EXPECT_EQ(r.isoLabel, L"");
+}
+
+TEST_F(ProjectFile, NumbersAreTheDigitsAtTheStart)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"12ab", 12}, {"ab", 0}, {"", 0},      {" 7", 7},
+        {"-3x", -3},  {"+4", 4}, {"1 2", 1},   {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        fs::path path = Write("number.kzv", std::string("<Daskeno><Burn><ISO>") + c.text +
+                                                "</ISO></Burn></Daskeno>");
+        EXPECT_EQ(Read(path, ProjectFileReadStatus::Opened).iso, c.value) << c.text;
+    }
+}
+
+TEST_F(ProjectFile, BrokenFilesGiveTheDefaultRecordAndSayWhy)
+{
+    std::string good = ReadBytes(fs::path(DASKENO_SOURCE_DIR) / "tests/core/data/project_small.kzv");
+    const std::string cases[] = {
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 3),
+        "",
+        "   \r\n",
+        "this is not XML",
+        "<Daskeno><titles></Burn></Daskeno>",
+        "<Daskeno><title Alias=\"x></title></Daskeno>",
+        std::string("<Daskeno>\0</Daskeno>", 20),
+        "\xff\xfe<\0D\0",
+    };
+    for (const std::string& bytes : cases) {
+        fs::path path = Write("broken.kzv", bytes);
+        EXPECT_TRUE(Read(path, ProjectFileReadStatus::Malformed) == ProjectFileRecord())
+            << bytes.size() << " bytes";
+    }
+}
+
+TEST_F(ProjectFile, MissingOrUnreadableFilesGiveTheDefaultRecord)
+{
+    EXPECT_TRUE(Read("", ProjectFileReadStatus::NotFound) == ProjectFileRecord());
+    EXPECT_TRUE(Read(m_dir / "none.kzv", ProjectFileReadStatus::NotFound) == ProjectFileRecord());
+    EXPECT_TRUE(Read(m_dir, ProjectFileReadStatus::Unreadable) == ProjectFileRecord());
+    EXPECT_TRUE(ReadProjectFile(m_dir / "none.kzv") == ProjectFileRecord());
+}
+
+TEST_F(ProjectFile, FailedWritesReportAndLeaveNothingBehind)
+{
+    fs::path missing = m_dir / "no such folder";
+    EXPECT_FALSE(WriteProjectFile(missing / "p.kzv", FullRecord()));
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(WriteProjectFile("", FullRecord()));
+
+    // A target that cannot be replaced keeps what it was, and no temporary stays.
+    fs::path folder = m_dir / "folder.kzv";
+    fs::create_directory(folder);
+    EXPECT_FALSE(WriteProjectFile(folder, FullRecord()));
+    EXPECT_TRUE(fs::is_directory(folder));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<fs::path>{folder});
+}
+
+TEST_F(ProjectFile, SavingOverAFileReplacesItAndKeepsItsMode)
+{
+    fs::path path = Write("old.kzv", std::string(5000, 'x'));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteProjectFile(path, SmallRecord()));
+    EXPECT_TRUE(Read(path, ProjectFileReadStatus::Opened) == SmallRecord());
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+} // namespace
