@@ -1,0 +1,365 @@
+#include "platform/system/child_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Without pidfds a wait polls the child's state this often.
+constexpr int kPollSliceMs = 5;
+
+void IgnoreSigpipeOnce()
+{
+    // A child that closes its input must not end this program when we write to it.
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Moves `fd` above the standard descriptors so that dup2 onto 0, 1 or 2 in the
+// child always makes a fresh descriptor without close-on-exec.
+bool RaiseFd(int& fd)
+{
+    if (fd > 2)
+        return true;
+    int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = raised;
+    return fd >= 0;
+}
+
+bool MakePipe(int (&fds)[2])
+{
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    if (RaiseFd(fds[0]) && RaiseFd(fds[1]))
+        return true;
+    CloseFd(fds[0]);
+    CloseFd(fds[1]);
+    return false;
+}
+
+int OpenProcessFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup()
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
+void SetError(std::string* error, const std::string& what, int code)
+{
+    if (error)
+        *error = what + ": " + std::strerror(code);
+}
+
+std::chrono::steady_clock::time_point DeadlineAfter(int milliseconds)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+// Milliseconds left until `deadline` for poll(): -1 without a limit.
+int RemainingMs(int milliseconds, std::chrono::steady_clock::time_point deadline)
+{
+    if (milliseconds < 0)
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+} // namespace
+
+int NiceValueForCreationFlags(DWORD creationFlags)
+{
+    if (creationFlags & IDLE_PRIORITY_CLASS)
+        return 19;
+    if (creationFlags & BELOW_NORMAL_PRIORITY_CLASS)
+        return 10;
+    return 0;
+}
+
+ChildProcess::~ChildProcess()
+{
+    Release();
+}
+
+bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
+{
+    if (m_pid > 0) {
+        if (error)
+            *error = "a child is already running";
+        return false;
+    }
+    if (spec.argv.empty() || spec.argv[0].empty()) {
+        if (error)
+            *error = "no program given";
+        return false;
+    }
+    IgnoreSigpipeOnce();
+
+    int out[2] = {-1, -1};
+    int in[2] = {-1, -1};
+    if (!MakePipe(out) || (spec.inputFile.empty() && !MakePipe(in))) {
+        SetError(error, "pipe", errno);
+        CloseFd(out[0]);
+        CloseFd(out[1]);
+        return false;
+    }
+
+    SpawnSetup setup;
+    if (spec.inputFile.empty())
+        posix_spawn_file_actions_adddup2(&setup.actions, in[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, spec.inputFile.c_str(), O_RDONLY, 0);
+    if (spec.outputFile.empty())
+        posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, spec.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDERR_FILENO);
+
+    // Own process group (so a kill reaches the child's own children), default
+    // signal dispositions (this program ignores SIGPIPE) and nothing blocked.
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&setup.attr, 0);
+    posix_spawnattr_setsigdefault(&setup.attr, &all);
+    posix_spawnattr_setsigmask(&setup.attr, &none);
+
+    std::vector<char*> argv;
+    argv.reserve(spec.argv.size() + 1);
+    for (const auto& a : spec.argv)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, spec.argv[0].c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    CloseFd(out[1]);
+    CloseFd(in[0]);
+    if (rc != 0) {
+        SetError(error, spec.argv[0], rc);
+        CloseFd(out[0]);
+        CloseFd(in[1]);
+        return false;
+    }
+
+    m_pid = pid;
+    m_output = out[0];
+    m_input = in[1];
+    m_ended = false;
+    m_outputEnded = false;
+    m_exitCode.reset();
+    m_processFd = OpenProcessFd(pid);
+    ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
+    if (spec.niceValue != 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), spec.niceValue);
+    return true;
+}
+
+long ChildProcess::ReadOutput(char* buffer, size_t size)
+{
+    if (m_output < 0 || m_outputEnded)
+        return m_outputEnded ? 0 : -1;
+    for (;;) {
+        ssize_t n = ::read(m_output, buffer, size);
+        if (n > 0)
+            return static_cast<long>(n);
+        if (n == 0) {
+            m_outputEnded = true;
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return -1;
+        m_outputEnded = true;
+        return 0;
+    }
+}
+
+size_t ChildProcess::OutputWaiting() const
+{
+    int n = 0;
+    if (m_output < 0 || ::ioctl(m_output, FIONREAD, &n) != 0 || n < 0)
+        return 0;
+    return static_cast<size_t>(n);
+}
+
+long ChildProcess::WriteInput(const char* data, size_t size)
+{
+    if (m_input < 0)
+        return -1;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(m_input, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+bool ChildProcess::Reap(bool block)
+{
+    if (m_pid <= 0 || m_ended)
+        return true;
+    for (;;) {
+        int status = 0;
+        pid_t r = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+        if (r == m_pid) {
+            m_ended = true;
+            if (WIFEXITED(status))
+                m_exitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                m_exitCode = 128 + WTERMSIG(status);
+            CloseProcessFd();
+            return true;
+        }
+        if (r == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        // Reaped elsewhere (SIGCHLD ignored by the program): it is gone all the same.
+        m_ended = true;
+        CloseProcessFd();
+        return true;
+    }
+}
+
+bool ChildProcess::HasEnded()
+{
+    return Reap(false);
+}
+
+ChildProcess::WaitResult ChildProcess::WaitForOutputOrEnd(int milliseconds)
+{
+    auto deadline = DeadlineAfter(milliseconds < 0 ? 0 : milliseconds);
+    for (;;) {
+        bool watchOutput = m_output >= 0 && !m_outputEnded;
+        bool ended = HasEnded();
+        pollfd fds[2];
+        nfds_t count = 0;
+        if (watchOutput)
+            fds[count++] = {m_output, POLLIN, 0};
+        if (!ended && m_processFd >= 0)
+            fds[count++] = {m_processFd, POLLIN, 0};
+        // Once the child has ended only what is already waiting counts: a
+        // grandchild may hold the pipe open for ever.
+        int timeout = ended ? 0 : RemainingMs(milliseconds, deadline);
+        if (!ended && m_processFd < 0 && (timeout < 0 || timeout > kPollSliceMs))
+            timeout = kPollSliceMs;
+        int r = ::poll(fds, count, timeout);
+        if (r < 0 && errno != EINTR)
+            return ended || HasEnded() ? WaitResult::Ended : WaitResult::TimedOut;
+        if (watchOutput && r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            return WaitResult::OutputWaiting;
+        if (ended || HasEnded())
+            return WaitResult::Ended;
+        if (RemainingMs(milliseconds, deadline) == 0)
+            return WaitResult::TimedOut;
+    }
+}
+
+bool ChildProcess::WaitForEnd(int milliseconds)
+{
+    auto deadline = DeadlineAfter(milliseconds < 0 ? 0 : milliseconds);
+    while (!HasEnded()) {
+        int timeout = RemainingMs(milliseconds, deadline);
+        if (timeout == 0)
+            return false;
+        if (m_processFd >= 0) {
+            pollfd fd{m_processFd, POLLIN, 0};
+            ::poll(&fd, 1, timeout);
+        } else {
+            ::poll(nullptr, 0, timeout < 0 || timeout > kPollSliceMs ? kPollSliceMs : timeout);
+        }
+    }
+    return true;
+}
+
+bool ChildProcess::KillGroup()
+{
+    if (m_pid <= 0 || HasEnded())
+        return false;
+    ::kill(-m_pid, SIGKILL);
+    // The child may have left its group; it ends all the same.
+    ::kill(m_pid, SIGKILL);
+    Reap(true);
+    return true;
+}
+
+void ChildProcess::CloseInput()
+{
+    CloseFd(m_input);
+}
+
+void ChildProcess::CloseOutput()
+{
+    CloseFd(m_output);
+}
+
+void ChildProcess::CloseProcessFd()
+{
+    CloseFd(m_processFd);
+}
+
+void ChildProcess::Release()
+{
+    // Pipes first: a child blocked on a full output pipe or waiting for input
+    // then gets an error or the end of its input instead of hanging the wait.
+    CloseInput();
+    CloseOutput();
+    if (m_pid > 0)
+        Reap(true);
+    CloseProcessFd();
+    m_pid = -1;
+    m_ended = false;
+    m_outputEnded = false;
+}
