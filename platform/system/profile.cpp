@@ -1,17 +1,14 @@
 #include "platform/system/profile.h"
 
+#include "platform/system/atomic_file.h"
 #include "platform/system/utf8.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cwctype>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -133,48 +130,6 @@ std::optional<std::wstring> FindValue(const std::vector<std::wstring>& lines,
     return std::nullopt;
 }
 
-// mkstemp makes the file private; the replacement keeps the old file's mode, and
-// a new file gets the mode the user's umask gives ordinary files.
-mode_t ModeFor(const std::filesystem::path& file)
-{
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    return 0666 & ~mask;
-}
-
-bool ReplaceFile(const std::filesystem::path& file, const std::string& text)
-{
-    std::string pattern = file.string() + ".XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(pattern.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::fchmod(fd, ModeFor(file));
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(pattern.c_str(), file.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::wstring> GetPrivateProfileSectionW(const std::wstring& section,
@@ -250,7 +205,7 @@ bool WritePrivateProfileStringW(const std::wstring& section, const std::wstring&
         text += WideToUtf8(line);
         text += '\n';
     }
-    return ReplaceFile(file, text);
+    return WriteFileAtomically(file, text);
 }
 
 bool WritePrivateProfileIntW(const std::wstring& section, const std::wstring& key, int value,
