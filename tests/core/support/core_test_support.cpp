@@ -73,3 +73,38 @@ bool IsTestModuleLoaded(const char* name)
         dlclose(handle);
     return handle != nullptr;
 }
+
+#include "platform/system/process_info.h"
+
+ProgramFolderLayout::ProgramFolderLayout()
+{
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+        m_hadConfigHome = true;
+        m_oldConfigHome = old;
+    }
+    setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    SetProgramFolder(m_program.Path());
+}
+
+ProgramFolderLayout::~ProgramFolderLayout()
+{
+    SetProgramFolder({});
+    if (m_hadConfigHome)
+        setenv("XDG_CONFIG_HOME", m_oldConfigHome.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+void ProgramFolderLayout::Add(const std::filesystem::path& source, const std::string& name)
+{
+    std::filesystem::copy_file(source, m_program.Path() / name,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void ProgramFolderLayout::AddStandardModules(bool withDiscwright)
+{
+    Add(DASKENO_BIN_DIR "/Verdex.so", "Verdex.so");
+    Add(DASKENO_BIN_DIR "/Prefhub.so", "Prefhub.so");
+    if (withDiscwright)
+        Add(DASKENO_TEST_DIR "/modules/DiscwrightStandin.so", "Discwright.so");
+}

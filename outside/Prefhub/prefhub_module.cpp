@@ -1,0 +1,205 @@
+#include "outside/Prefhub/prefhub_module.h"
+
+#include "outside/Prefhub/prefhub_message.h"
+#include "outside/verdex_info.h"
+#include "platform/system/code_location.h"
+#include "platform/system/desktop_open.h"
+#include "platform/system/utf8.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+constexpr const wchar_t* kAppName = L"Daskeno";
+constexpr const wchar_t* kLanguageKey = L"LanguageId";
+
+bool EqualNoCase(const std::wstring& a, const wchar_t* b)
+{
+    std::wstring_view other(b);
+    return a.size() == other.size() &&
+           std::equal(a.begin(), a.end(), other.begin(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+std::wstring FolderText(const std::filesystem::path& folder)
+{
+    std::wstring text = Utf8ToWide(folder.string());
+    if (text.empty() || text.back() != L'/')
+        text += L'/';
+    return text;
+}
+
+// The program folder: the folder this module was installed in, whichever
+// program loaded it.
+std::filesystem::path ProgramFolder()
+{
+    static const int anchor = 0;
+    return FileOfCodeAt(&anchor).parent_path();
+}
+
+} // namespace
+
+CPrefhubModule::CPrefhubModule()
+    : m_settings(SettingsStore::DefaultFile()), m_languages(ProgramFolder() / "Language")
+{
+    LoadLanguage();
+}
+
+HRESULT CPrefhubModule::QueryInterface(const IID& iid, void** out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IAppConfig)
+        *out = static_cast<IAppConfig*>(this);
+    else if (iid == IID_IAppSettings)
+        *out = static_cast<IAppSettings*>(static_cast<IAppConfig*>(this));
+    else if (iid == IID_ILanguageTranslater)
+        *out = static_cast<ILanguageTranslater*>(this);
+    else
+        return E_NOINTERFACE;
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::Init()
+{
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::GetString(const wchar_t* name, std::wstring& value, INT_PTR)
+{
+    if (!name)
+        return E_INVALIDARG;
+    std::wstring key = name;
+    if (EqualNoCase(key, L"ExecuteFolder")) {
+        value = FolderText(ProgramFolder());
+    } else if (EqualNoCase(key, L"AppName")) {
+        value = kAppName;
+    } else if (auto stored = m_settings.Get(key); stored && !stored->empty()) {
+        value = *stored;
+    } else if (EqualNoCase(key, L"CurrentSkinPath")) {
+        value = FolderText(ProgramFolder() / "Skins" / "Default");
+    } else {
+        value.clear();
+    }
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::SetString(const wchar_t* name, const wchar_t* value, INT_PTR)
+{
+    if (!name || !*name || !value)
+        return E_INVALIDARG;
+    return m_settings.Set(name, value) ? S_OK : E_FAIL;
+}
+
+std::wstring CPrefhubModule::ProductLine()
+{
+    std::wstring product = kAppName;
+    std::wstring version;
+    IVerdexInfo* info = nullptr;
+    if (SUCCEEDED(QueryModuleInterface(&CLSID_Verdex, &IID_IVerdexInfo, reinterpret_cast<void**>(&info))) && info) {
+        info->GetProductName(product);
+        info->GetVersion(version);
+    }
+    return version.empty() ? product : product + L" " + version;
+}
+
+HRESULT CPrefhubModule::ShowDialog(int which, INT_PTR)
+{
+    if (which != APP_DIALOG_ABOUT)
+        return E_NOTIMPL;
+    ShowPrefhubMessage(ProductLine());
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::ShowHelp()
+{
+    std::filesystem::path readme = ProgramFolder() / "README.md";
+    if (OpenWithDesktop(readme))
+        return S_OK;
+    ShowPrefhubMessage(L"The help file " + Utf8ToWide(readme.string()) + L" could not be opened.");
+    return E_FAIL;
+}
+
+HRESULT CPrefhubModule::CheckForUpgrade()
+{
+    ShowPrefhubMessage(ProductLine() + L": no update is available.");
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::TranslateWindow(HWND, const wchar_t*)
+{
+    // Window texts are translated one by one through TranslateText by the
+    // program's dialogs; there is nothing to walk here.
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::TranslateMenu(HMENU, const wchar_t*)
+{
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::TranslateText(std::wstring& text, const wchar_t* section)
+{
+    text = LanguageTable::Translate(m_languageFile, section && *section ? section : L"MiscStrings", text);
+    return S_OK;
+}
+
+void CPrefhubModule::LoadLanguage()
+{
+    m_language = LANGUAGE_ENGLISH_US;
+    m_languageFile.clear();
+    auto stored = m_settings.Get(kLanguageKey);
+    if (!stored)
+        return;
+    wchar_t* end = nullptr;
+    unsigned long language = std::wcstoul(stored->c_str(), &end, 10);
+    std::filesystem::path file = m_languages.FileOf(static_cast<unsigned>(language));
+    if (!file.empty()) {
+        m_language = static_cast<LCID>(language);
+        m_languageFile = file;
+    }
+}
+
+HRESULT CPrefhubModule::SetLanguage(LCID language)
+{
+    std::filesystem::path file;
+    if (language != LANGUAGE_ENGLISH_US) {
+        file = m_languages.FileOf(language);
+        if (file.empty())
+            return E_INVALIDARG;
+    }
+    if (!m_settings.Set(kLanguageKey, std::to_wstring(language)))
+        return E_FAIL;
+    m_language = language;
+    m_languageFile = file;
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::GetLanguageFile(std::wstring& file, LCID language)
+{
+    file = Utf8ToWide(m_languages.FileOf(language).string());
+    return file.empty() ? S_FALSE : S_OK;
+}
+
+HRESULT CPrefhubModule::GetLanguageList(LCID* list, int* count)
+{
+    if (!list || !count || *count < 0)
+        return E_POINTER;
+    std::vector<LCID> languages{LANGUAGE_ENGLISH_US};
+    for (const auto& [language, file] : m_languages.Files())
+        if (language != LANGUAGE_ENGLISH_US)
+            languages.push_back(language);
+    int written = std::min(*count, static_cast<int>(languages.size()));
+    std::copy_n(languages.begin(), written, list);
+    *count = written;
+    return S_OK;
+}
+
+HRESULT CPrefhubModule::GetCurrentLanguage(LCID* language, INT_PTR)
+{
+    if (!language)
+        return E_POINTER;
+    *language = m_language;
+    return S_OK;
+}
