@@ -1,0 +1,201 @@
+// The probe against the real encoder in the program folder, on small clips made
+// from the encoder's test sources.
+#include "core/media_file_info.h"
+
+#include "platform/system/process_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Clip {
+    const char* name;
+    // Encoder options between the sources and the output file.
+    const char* sources;
+    const char* options;
+};
+
+// Two seconds each: the probe counts whole seconds and wants at least one.
+const Clip kClips[] = {
+    {"h264_aac.mp4", "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440",
+     "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
+    {"pal.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25 -f lavfi -i sine",
+     "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+    {"ntsc.mpg", "-f lavfi -i testsrc2=size=720x480:rate=30000/1001 -f lavfi -i sine",
+     "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+    {"film.mp4", "-f lavfi -i testsrc2=size=320x240:rate=24000/1001 -f lavfi -i sine",
+     "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
+    {"anamorphic.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25 -f lavfi -i sine",
+     "-vf setsar=64/45 -c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+    {"surround.mpg", "-f lavfi -i testsrc2=size=352x288:rate=25 -f lavfi -i sine",
+     "-c:v mpeg2video -c:a ac3 -ac 6 -ar 48000 -f vob"},
+    {"mono.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine",
+     "-c:v libx264 -preset ultrafast -c:a aac -ac 1"},
+    {"silent.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25", "-c:v libx264 -preset ultrafast"},
+    {"clip.mkv", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine",
+     "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
+};
+
+// Named after the recipes, so that a changed recipe makes its clips anew.
+std::string ClipFolder()
+{
+    std::string recipes;
+    for (const Clip& clip : kClips)
+        recipes += std::string(clip.name) + clip.sources + clip.options;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%016zx", std::hash<std::string>{}(recipes));
+    return std::string(DASKENO_TEST_DIR) + "/media_probe_clips_" + suffix;
+}
+
+// Makes the clips once for every test program and run: the test processes that
+// ctest starts side by side share them, under a lock. A clip is written under a
+// temporary name and renamed, so a half-made clip is never taken for a whole one.
+class ProbeClips : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        fs::create_directories(ClipFolder());
+        int lock = ::open((ClipFolder() + "/.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
+        const std::string ffmpeg = std::string(DASKENO_BIN_DIR) + "/ffmpeg";
+        for (const Clip& clip : kClips) {
+            const std::string target = ClipFolder() + "/" + clip.name;
+            if (fs::exists(target))
+                continue;
+            const std::string partial = ClipFolder() + "/partial_" + clip.name;
+            const std::string command = "'" + ffmpeg + "' -hide_banner -loglevel error -y " + clip.sources + " " +
+                                        clip.options + " -t 2 '" + partial + "'";
+            if (std::system(command.c_str()) == 0)
+                fs::rename(partial, target);
+            else
+                ADD_FAILURE() << "cannot make " << clip.name << ": " << command;
+        }
+        // The same Matroska file under an .avi name.
+        const std::string renamed = ClipFolder() + "/matroska.avi";
+        if (!fs::exists(renamed) && fs::exists(ClipFolder() + "/clip.mkv")) {
+            fs::copy_file(ClipFolder() + "/clip.mkv", ClipFolder() + "/partial_matroska.avi",
+                          fs::copy_options::overwrite_existing);
+            fs::rename(ClipFolder() + "/partial_matroska.avi", renamed);
+        }
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        SetProgramFolder(DASKENO_BIN_DIR);
+    }
+    void TearDown() override { SetProgramFolder({}); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ProbeClips);
+
+struct Expected {
+    const char* file;
+    int width;
+    int height;
+    float frameRate;
+    int channels;
+    int audioStreams;
+    bool matroska;
+    const wchar_t* sar;
+    const wchar_t* summary;
+};
+
+void PrintTo(const Expected& e, std::ostream* os)
+{
+    *os << e.file;
+}
+
+class ProbeRealFiles : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(ProbeRealFiles, GivesTheFieldsOfTheFile)
+{
+    const Expected& e = GetParam();
+    const fs::path path = fs::path(ClipFolder()) / e.file;
+    ASSERT_TRUE(fs::exists(path));
+    CMediaFileInfo info(path.wstring(), L"ffmpeg");
+    ASSERT_TRUE(info.m_success);
+    EXPECT_EQ(info.m_duration, 2);
+    EXPECT_EQ(info.m_durationText, L"00:00:02");
+    EXPECT_EQ(info.m_width, e.width);
+    EXPECT_EQ(info.m_height, e.height);
+    EXPECT_NEAR(info.m_frameRate, e.frameRate, 0.005f);
+    EXPECT_EQ(info.m_channels, e.channels);
+    EXPECT_EQ(info.m_audioStreams, e.audioStreams);
+    EXPECT_EQ(info.m_matroska, e.matroska);
+    EXPECT_EQ(info.m_sar, e.sar);
+    EXPECT_EQ(info.GetSummary(), e.summary);
+    EXPECT_EQ(info.m_videoStream, 0);
+    EXPECT_EQ(info.m_audioStream, 1);
+    EXPECT_NEAR(info.m_size, static_cast<float>(fs::file_size(path)) / 1024.0f / 1024.0f, 1e-6f);
+    EXPECT_EQ(info.GetFileName(), path.filename().wstring());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ProbeRealFiles,
+    ::testing::Values(
+        Expected{"h264_aac.mp4", 1280, 720, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 1280x720, stereo, "},
+        Expected{"pal.mpg", 720, 576, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 720x576, stereo, PAL"},
+        Expected{"ntsc.mpg", 720, 480, 29.97f, 2, 1, false, L"SAR 1:1", L"00:00:02, 720x480, stereo, NTSC"},
+        Expected{"film.mp4", 320, 240, 23.98f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo, "},
+        Expected{"anamorphic.mpg", 720, 576, 25.0f, 2, 1, false, L"SAR 64:45", L"00:00:02, 720x576, stereo, PAL"},
+        Expected{"surround.mpg", 352, 288, 25.0f, 6, 1, false, L"SAR 1:1", L"00:00:02, 352x288, 5.1(side), PAL"},
+        Expected{"mono.mp4", 320, 240, 25.0f, 1, 1, false, L"SAR 1:1", L"00:00:02, 320x240, mono, "},
+        // Without audio the layout is empty, which counts as two channels.
+        Expected{"silent.mp4", 320, 240, 25.0f, 2, 0, false, L"SAR 1:1", L"00:00:02, 320x240, , "},
+        Expected{"clip.mkv", 320, 240, 25.0f, 2, 1, true, L"SAR 1:1", L"00:00:02, 320x240, stereo, "},
+        Expected{"matroska.avi", 320, 240, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo, "}),
+    [](const ::testing::TestParamInfo<Expected>& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (c == '.')
+                c = '_';
+        return name;
+    });
+
+TEST(ProbeRealFiles, AnamorphicAndSurroundDetails)
+{
+    CMediaFileInfo ana((fs::path(ClipFolder()) / "anamorphic.mpg").wstring(), L"ffmpeg");
+    ASSERT_TRUE(ana.m_success);
+    EXPECT_EQ(ana.m_dar, L"DAR 16:9");
+    EXPECT_EQ(ana.m_videoCodec, L"mpeg2video");
+    EXPECT_TRUE(ana.m_palSize);
+
+    CMediaFileInfo surround((fs::path(ClipFolder()) / "surround.mpg").wstring(), L"ffmpeg");
+    ASSERT_TRUE(surround.m_success);
+    EXPECT_EQ(surround.m_audioCodec, L"ac3");
+    EXPECT_EQ(surround.m_sampleRate, L"48000 Hz");
+    EXPECT_EQ(surround.m_channelLayout, L"5.1(side)");
+
+    CMediaFileInfo hd((fs::path(ClipFolder()) / "h264_aac.mp4").wstring(), L"ffmpeg");
+    ASSERT_TRUE(hd.m_success);
+    EXPECT_EQ(hd.m_videoCodec, L"h264");
+    EXPECT_EQ(hd.m_audioCodec, L"aac");
+    EXPECT_EQ(hd.m_frameRateText, L"25 fps");
+}
+
+TEST(ProbeRealFiles, ANonMediaFileFails)
+{
+    const fs::path text = fs::path(ClipFolder()) / "not media.txt";
+    {
+        std::FILE* f = std::fopen(text.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("plain text, no video here\n", f);
+        std::fclose(f);
+    }
+    CMediaFileInfo info(text.wstring(), L"ffmpeg");
+    EXPECT_FALSE(info.m_success);
+    EXPECT_EQ(info.m_duration, 0);
+}
+
+} // namespace
