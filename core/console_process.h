@@ -36,6 +36,8 @@ struct ConsoleCommand {
     std::wstring ToString() const;
 };
 
+// One thread uses an object at a time: a thread that polls ReadLine or Wait is
+// also the one to call Terminate and Close (or is stopped before another does).
 class CConsoleProcess {
 public:
     // Start's pause after the child was created, as the system has always made it.
