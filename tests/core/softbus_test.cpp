@@ -2,6 +2,7 @@
 #include "platform/system/process_info.h"
 #include "support/core_test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -108,9 +109,10 @@ TEST_F(InitTrace, WrittenOnlyWhileADebugFileIsBesideTheProgram)
     EXPECT_EQ(RunInit(), "");
 
     std::ofstream(m_folder.Path() / "debug") << "";
-    EXPECT_EQ(RunInit(),
-              "Cost 0 Init Module {AAAAAAAA-0000-0000-0000-000000000001} Sucess\n"
-              "Cost 0 Init Module {BBBBBBBB-0000-0000-0000-000000000002} Fail\n");
+    // The elapsed milliseconds depend on the machine; the rest is exact.
+    EXPECT_THAT(RunInit(),
+                testing::MatchesRegex("Cost [0-9]+ Init Module \\{AAAAAAAA-0000-0000-0000-000000000001\\} Sucess\n"
+                                      "Cost [0-9]+ Init Module \\{BBBBBBBB-0000-0000-0000-000000000002\\} Fail\n"));
 
     std::filesystem::remove(m_folder.Path() / "debug");
     std::filesystem::create_directory(m_folder.Path() / "debug");
