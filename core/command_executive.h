@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/system/com.h"
+#include "platform/system/text.h"
 #include "platform/system/types.h"
 
-#include <cwctype>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,18 +61,6 @@ struct ControlEntry {
     Handler handler = nullptr;
 };
 
-namespace command_detail {
-inline bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
-} // namespace command_detail
-
 // ICommandExecutive over the module's table. Module derives from this class and
 // supplies AddRef and Release; the table outlives the module.
 template <class Module>
@@ -98,7 +86,7 @@ public:
         if (!name)
             return -1;
         for (size_t i = 0; i < m_table.size(); ++i)
-            if (m_table[i].name && command_detail::EqualNoCase(m_table[i].name, name))
+            if (m_table[i].name && EqualNoCase(m_table[i].name, name))
                 return static_cast<int>(i);
         return -1;
     }
@@ -124,7 +112,7 @@ public:
         if (!name)
             return E_NOTIMPL;
         for (Entry& row : m_table)
-            if (row.handler && row.name && command_detail::EqualNoCase(row.name, name))
+            if (row.handler && row.name && EqualNoCase(row.name, name))
                 return (static_cast<Module*>(this)->*row.handler)(name, a, b);
         return E_NOTIMPL;
     }
@@ -166,7 +154,7 @@ public:
         Entry* row = Row(name);
         if (!row || !text)
             return FALSE;
-        if (!command_detail::EqualNoCase(row->text, text)) {
+        if (!EqualNoCase(row->text, text)) {
             row->text = text;
             if (notify)
                 AddChangedControl(name);

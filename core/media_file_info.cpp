@@ -4,6 +4,7 @@
 #include "core/media_banner.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
@@ -17,15 +18,9 @@ namespace {
 
 constexpr int kLineBuffer = 2048;
 
-std::wstring Lower(std::wstring s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return s;
-}
-
 bool OneOf(const std::wstring& size, std::initializer_list<const wchar_t*> sizes)
 {
-    std::wstring lower = Lower(size);
+    std::wstring lower = ToLower(size);
     return std::any_of(sizes.begin(), sizes.end(), [&](const wchar_t* s) { return lower == s; });
 }
 
@@ -39,7 +34,7 @@ bool IsFile(const fs::path& p)
 
 int ChannelsFromLayout(const std::wstring& layout)
 {
-    std::wstring lower = Lower(layout);
+    std::wstring lower = ToLower(layout);
     size_t at = lower.find(L"channels");
     if (at != std::wstring::npos) {
         // "%d channels": the number the layout starts with.
@@ -145,7 +140,7 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
         if (!ec)
             m_size = static_cast<float>(static_cast<double>(bytes) / 1024.0 / 1024.0);
     }
-    m_matroska = b.matroskaContainer && Lower(m_extension) == L".mkv";
+    m_matroska = b.matroskaContainer && ToLower(m_extension) == L".mkv";
     return m_duration > 0;
 }
 

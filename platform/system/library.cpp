@@ -1,30 +1,20 @@
 #include "platform/system/library.h"
 
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cwctype>
 
 namespace {
 thread_local std::wstring t_lastError;
-
-bool EndsWithDll(const std::wstring& s)
-{
-    if (s.size() < 4)
-        return false;
-    std::wstring tail = s.substr(s.size() - 4);
-    for (auto& c : tail)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return tail == L".dll";
-}
 } // namespace
 
 std::filesystem::path LibraryFilePath(const std::wstring& path)
 {
     std::wstring p = path;
-    if (EndsWithDll(p))
+    if (EndsWithNoCase(p, L".dll"))
         p.replace(p.size() - 4, 4, L".so");
     return std::filesystem::path(WideToUtf8(p));
 }

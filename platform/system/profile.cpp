@@ -1,6 +1,7 @@
 #include "platform/system/profile.h"
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <cstdlib>
@@ -25,16 +26,6 @@ std::wstring Trim(const std::wstring& s)
     while (last > first && std::iswspace(s[last - 1]))
         --last;
     return s.substr(first, last - first);
-}
-
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
 }
 
 // The file's lines without line ends; empty when it cannot be read.
