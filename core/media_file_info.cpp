@@ -8,7 +8,6 @@
 #include "platform/system/utf8.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 
