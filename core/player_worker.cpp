@@ -1,0 +1,150 @@
+#include "core/player_worker.h"
+
+#include "core/media_info.h"
+#include "core/player_protocol.h"
+#include "platform/system/process_info.h"
+
+#include <algorithm>
+
+namespace {
+
+// Output lines are read up to 2047 bytes.
+constexpr int kLineBufferSize = 2048;
+
+using PlayerProtocol::PlayerLine;
+
+} // namespace
+
+int PlaybackState::Percent() const
+{
+    double total = length.load();
+    return total > 1 ? static_cast<int>(position.load() * 100 / total) : 0;
+}
+
+void PlaybackState::Clear()
+{
+    position = 0;
+    length = 0;
+    displayedWidth = 0;
+    displayedHeight = 0;
+    paused = false;
+}
+
+std::wstring PlayerProgramPath()
+{
+    return (ProgramFolder() / "player" / "dvdplayer").wstring();
+}
+
+ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files)
+{
+    ConsoleCommand command{PlayerProgramPath(), L"-slave", L"-identify", L"-quiet",
+                           L"-wid", std::to_wstring(windowId), L"-colorkey", L"0",
+                           L"-osdlevel", L"0", L"-nokeepaspect", L"-framedrop",
+                           // The OpenGL output where the display has it, plain X11 where not.
+                           L"-vo", L"gl,x11", L"--"};
+    for (const auto& file : files)
+        command.Add(file);
+    return command;
+}
+
+int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHost& host, IPlayEventSink* reports)
+{
+    if (!host.HasVideoWindow())
+        return -1;
+
+    state.Clear();
+    host.DrawLoading();
+
+    const double durationMs = job.durationFile.empty() ? 0 : GetMediaDurationMs(job.durationFile);
+
+    CConsoleProcess player;
+    if (state.stopping || !player.Start(job.command, NORMAL_PRIORITY_CLASS)) {
+        if (!state.stopping)
+            OutputDebugStringW((L"cannot start the player: " + job.command.ToString()).c_str());
+        host.InvalidateVideo();
+        return -1;
+    }
+
+    char line[kLineBufferSize];
+    int idlePasses = 0;
+    bool positionSeen = false;
+    bool lengthOrSizeSeen = false;
+    while (!player.Wait(1)) {
+        if (state.stopping) {
+            player.Terminate();
+            break;
+        }
+        UINT message = 0;
+        WPARAM wParam = 0;
+        if (host.TakeCommand(&message, &wParam)) {
+            if (message == PlayerProtocol::kQuit) {
+                player.Terminate();
+                break;
+            }
+            std::string text = PlayerProtocol::CommandLine(message, wParam);
+            if (!text.empty())
+                player.Write(text.c_str());
+            continue;
+        }
+        if (state.paused) {
+            // Output is left waiting while paused; Wait then answers at once.
+            Sleep(1);
+            continue;
+        }
+        if (!player.ReadLine(line, kLineBufferSize, TRUE)) {
+            if (++idlePasses > PlayerProtocol::kIdlePassesBeforeQuery) {
+                player.Write(PlayerProtocol::kQueryPosition);
+                idlePasses = 0;
+            }
+            continue;
+        }
+
+        PlayerLine parsed = PlayerProtocol::ParseLine(line);
+        switch (parsed.kind) {
+        case PlayerLine::Kind::BadPacket:
+            player.Write(PlayerProtocol::kPauseLine);
+            state.paused = true;
+            break;
+        case PlayerLine::Kind::Position: {
+            double position = parsed.number;
+            // Some streams answer in milliseconds.
+            if (position > state.length)
+                position /= 1000;
+            state.position = position;
+            if (!positionSeen) {
+                positionSeen = true;
+                host.InvalidateVideo();
+            }
+            if (reports)
+                reports->OnPosition(position, state.Percent());
+            break;
+        }
+        case PlayerLine::Kind::Length:
+            lengthOrSizeSeen = true;
+            // The library's duration is exact; the player's is an estimate.
+            state.length = durationMs != 0 ? durationMs / 1000 : std::max(parsed.number, 1.0);
+            if (reports)
+                reports->OnLength(state.length);
+            break;
+        case PlayerLine::Kind::VideoOutput:
+            lengthOrSizeSeen = true;
+            state.displayedWidth = parsed.displayedWidth;
+            state.displayedHeight = parsed.displayedHeight;
+            if (reports)
+                reports->OnVideoSize(parsed.displayedWidth, parsed.displayedHeight, parsed.sourceWidth,
+                                     parsed.sourceHeight);
+            break;
+        case PlayerLine::Kind::Other:
+            if (!lengthOrSizeSeen)
+                host.DrawLoading();
+            break;
+        }
+    }
+
+    host.InvalidateVideo();
+    state.Clear();
+    if (!state.closing && reports)
+        reports->OnEnd();
+    player.Close();
+    return 0;
+}
