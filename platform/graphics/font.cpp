@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -50,6 +51,9 @@ struct FaceFile {
 // file really belongs to the family (fontconfig always answers something).
 FaceFile MatchFace(const std::string& family, int weight, bool italic)
 {
+    // fontconfig loads its configuration on first use; it is released at exit.
+    static const bool releasedAtExit = (std::atexit(FcFini), true);
+    (void)releasedAtExit;
     FaceFile result;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

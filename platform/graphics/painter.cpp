@@ -346,12 +346,7 @@ FontPtr Painter::SelectFont(FontPtr font)
     return old;
 }
 
-const FontPtr& Painter::CurrentFont() const
-{
-    if (!m_state.font)
-        const_cast<State&>(m_state).font = Font::DefaultGui();
-    return m_state.font;
-}
+FontPtr Painter::CurrentFont() const { return m_state.font ? m_state.font : Font::DefaultGui(); }
 
 void Painter::SetPen(COLORREF color, int width)
 {
@@ -690,7 +685,8 @@ void Painter::TextOut(int x, int y, std::wstring_view text) { DrawTextLine(x, y,
 
 void Painter::DrawTextLine(int x, int y, std::wstring_view text, int underlined)
 {
-    const Font& font = *CurrentFont();
+    FontPtr held = CurrentFont();
+    const Font& font = *held;
     if (m_state.bkMode == OPAQUE) {
         SIZE extent = font.Measure(text);
         FillRect(RECT{x, y, x + extent.cx, y + extent.cy}, m_state.bkColor);
@@ -735,7 +731,8 @@ void Painter::DrawTextLine(int x, int y, std::wstring_view text, int underlined)
 
 int Painter::DrawText(std::wstring_view text, RECT& rect, UINT format)
 {
-    const Font& font = *CurrentFont();
+    FontPtr held = CurrentFont();
+    const Font& font = *held;
     TextLayout layout = LayoutText(font, text, rect, format);
     if (format & DT_CALCRECT) {
         rect = layout.measured;

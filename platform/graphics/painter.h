@@ -52,7 +52,8 @@ public:
     // Text in exact colours (two coverage levels) when false.
     bool SetTextAntialias(bool antialias);
     FontPtr SelectFont(FontPtr font);
-    const FontPtr& CurrentFont() const;
+    // The selected font, or the default GUI font when none was selected.
+    FontPtr CurrentFont() const;
     void SetPen(COLORREF color, int width = 1);
 
     // --- fills and lines ---------------------------------------------------------
