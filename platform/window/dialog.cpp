@@ -1,0 +1,242 @@
+#include "platform/window/dialog.h"
+
+#include <vector>
+
+namespace {
+
+bool IsTabStop(HWND h)
+{
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// The next (or previous) tab stop after `from` among the dialog's controls, in z-order.
+HWND NextTabStop(HWND dialog, HWND from, bool previous)
+{
+    std::vector<HWND> stops;
+    for (HWND c : GetChildWindows(dialog))
+        if (IsTabStop(c))
+            stops.push_back(c);
+    if (stops.empty())
+        return nullptr;
+    size_t at = stops.size();
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (stops[i] == from || IsChild(stops[i], from))
+            at = i;
+    if (at == stops.size())
+        return previous ? stops.back() : stops.front();
+    return previous ? stops[(at + stops.size() - 1) % stops.size()] : stops[(at + 1) % stops.size()];
+}
+
+void PressButton(HWND dialog, int id)
+{
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+}  // namespace
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg)
+{
+    if (!msg || msg->message != WM_KEYDOWN || !dialog)
+        return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
+        return FALSE;
+    LRESULT code = msg->hwnd ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
+    if (code & DLGC_WANTALLKEYS)
+        return FALSE;
+    switch (msg->wParam) {
+    case VK_TAB: {
+        if (code & DLGC_WANTTAB)
+            return FALSE;
+        if (HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0))
+            SetFocus(next);
+        return TRUE;
+    }
+    case VK_RETURN: {
+        int id;
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+            id = GetDlgCtrlID(msg->hwnd);
+        else
+            id = LOWORD(static_cast<std::uintptr_t>(SendMessage(dialog, DM_GETDEFID, 0, 0)));
+        PressButton(dialog, id ? id : IDOK);
+        return TRUE;
+    }
+    case VK_ESCAPE:
+        PressButton(dialog, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+BOOL CDialog::CreateFromTemplate(UINT templateId, HWND parent, bool modal)
+{
+    std::optional<DialogTemplate> tmpl = FindDialogTemplate(templateId);
+    if (!tmpl)
+        return FALSE;
+    m_nIDTemplate = templateId;
+    DWORD style = tmpl->style;
+    if (modal)
+        style = (style & ~WS_CHILD) | WS_POPUP;
+    bool visible = (style & WS_VISIBLE) && !modal;
+    style &= ~WS_VISIBLE;
+    HWND owner = parent;
+    if (!(style & WS_CHILD) && owner)
+        owner = GetAncestor(owner, GA_ROOT);
+    if (!CreateEx(tmpl->exStyle, kDialogClass, tmpl->caption.c_str(), style, {0, 0, tmpl->width, tmpl->height},
+                  FromHandle(owner), 0))
+        return FALSE;
+    HFONT font = MakeDialogFont(tmpl->fontFace, tmpl->fontSize);
+    if (font)
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const DialogItemTemplate& item : tmpl->items) {
+        // A control class that is not registered yet still gets its window, so
+        // the dialog's ids resolve.
+        const wchar_t* cls = GetClassInfo(item.className.c_str(), nullptr) ? item.className.c_str() : kPlainWindowClass;
+        HWND h = ::CreateWindowEx(item.exStyle, cls, item.text.c_str(), item.style | WS_CHILD, item.rect.left, item.rect.top,
+                                  item.rect.Width(), item.rect.Height(), m_hWnd, ControlId(item.id), nullptr, nullptr);
+        if (h && font)
+            ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (!(style & WS_CHILD) || (style & DS_CENTER))
+        CenterWindow();
+    HWND first = NextTabStop(m_hWnd, nullptr, false);
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(m_hWnd)) {
+        first = NextTabStop(m_hWnd, nullptr, false);
+        if (visible || modal)
+            m_focusOnShow = first;
+    }
+    if (visible && ::IsWindow(m_hWnd))
+        ShowWindow(SW_SHOW);
+    if (visible && m_focusOnShow)
+        ::SetFocus(m_focusOnShow);
+    return ::IsWindow(m_hWnd) ? TRUE : FALSE;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_pParentWnd = parent;
+    m_modal = false;
+    return CreateFromTemplate(templateId, parent ? parent->m_hWnd : nullptr, false);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
+    HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+    bool reenable = owner && ::IsWindowEnabled(owner);
+    if (reenable)
+        ::EnableWindow(owner, FALSE);
+    m_modal = true;
+    m_modalResult = -1;
+    m_modalContinue = true;  // EndDialog inside OnInitDialog ends the run at once
+    INT_PTR result = -1;
+    if (CreateFromTemplate(m_nIDTemplate, owner, true)) {
+        if (m_modalContinue) {
+            ShowWindow(SW_SHOW);
+            if (m_focusOnShow && ::IsWindow(m_focusOnShow))
+                ::SetFocus(m_focusOnShow);
+            RunModalLoop();
+        }
+        result = m_modalResult;
+    }
+    m_modal = false;
+    m_modalContinue = false;
+    if (reenable && ::IsWindow(owner)) {
+        ::EnableWindow(owner, TRUE);
+        if (::IsWindowVisible(owner))
+            SetActiveWindow(owner);
+    }
+    if (m_hWnd)
+        DestroyWindow();
+    return result;
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (m_modal) {
+        EndModalLoop(result);
+        return;
+    }
+    m_modalResult = result;
+    ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return FALSE;
+    return IsDialogMessage(m_hWnd, msg);
+}
+
+BOOL CDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == WM_INITDIALOG) {
+        *result = OnInitDialog();
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(msg, wParam, lParam, result);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    if (HIWORD(wParam) != BN_CLICKED)
+        return FALSE;
+    if (LOWORD(wParam) == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::SetDefID(UINT id)
+{
+    SendMessage(DM_SETDEFID, id, 0);
+}
+
+DWORD CDialog::GetDefID() const
+{
+    return static_cast<DWORD>(SendMessage(DM_GETDEFID, 0, 0));
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    if (HWND next = NextTabStop(m_hWnd, ::GetFocus(), false))
+        ::SetFocus(next);
+}
+
+void CDialog::PrevDlgCtrl() const
+{
+    if (HWND prev = NextTabStop(m_hWnd, ::GetFocus(), true))
+        ::SetFocus(prev);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (control && control->m_hWnd)
+        ::SetFocus(control->m_hWnd);
+}
