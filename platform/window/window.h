@@ -4,6 +4,8 @@
 // belongs to the thread that created it and its procedure runs only there.
 #pragma once
 
+#include "platform/graphics/painter.h"
+#include "platform/graphics/region.h"
 #include "platform/graphics/surface.h"
 #include "platform/window/messages.h"
 #include "platform/window/rect_set.h"
@@ -112,6 +114,8 @@ int GetSystemMetrics(int index);
 // hit; an empty list removes the shape.
 BOOL SetWindowShape(HWND hwnd, const std::vector<RECT>& rects, BOOL redraw);
 BOOL GetWindowShape(HWND hwnd, std::vector<RECT>* rects);  // FALSE when the window has no shape
+// The same with a region; null removes the shape.
+BOOL SetWindowRgn(HWND hwnd, const Region* region, BOOL redraw);
 // Constant opacity of a layered pop-up (WS_EX_LAYERED).
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
 BYTE GetWindowOpacity(HWND hwnd);
@@ -133,6 +137,9 @@ struct PAINTSTRUCT {
     BOOL fErase = FALSE;
     RECT rcPaint;  // client coordinates
 };
+
+// A painter drawing in client coordinates, clipped to the target's area.
+Painter MakePainter(const PaintTarget& target);
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL InvalidateArea(HWND hwnd, const RectSet& area, BOOL erase);

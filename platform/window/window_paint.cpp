@@ -353,3 +353,12 @@ SurfacePtr CaptureWindowFrame(HWND hwnd)
     EnsureFrame(t);
     return std::make_shared<Surface>(*t->frame);
 }
+
+Painter MakePainter(const PaintTarget& target)
+{
+    Painter painter(target.surface);
+    Region clip = Region::FromRects(target.clip.Rects());
+    painter.SetClipRegion(&clip);
+    painter.SetOrigin(target.origin.x, target.origin.y);
+    return painter;
+}

@@ -1156,6 +1156,11 @@ BOOL SetWindowShape(HWND hwnd, const std::vector<RECT>& rects, BOOL redraw)
     return TRUE;
 }
 
+BOOL SetWindowRgn(HWND hwnd, const Region* region, BOOL redraw)
+{
+    return SetWindowShape(hwnd, region ? region->Rects() : std::vector<RECT>{}, redraw);
+}
+
 BOOL GetWindowShape(HWND hwnd, std::vector<RECT>* rects)
 {
     WindowSystem& ws = WindowSystem::Get();
