@@ -1,0 +1,32 @@
+#include "platform/system/private_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::filesystem::path TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp && tmp[0] == '/')
+        return tmp;
+    return "/tmp";
+}
+
+std::filesystem::path UserTempFolder()
+{
+    return TempFolder() / ("daskeno-" + std::to_string(getuid()));
+}
+
+bool EnsurePrivateFolder(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}

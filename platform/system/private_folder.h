@@ -1,0 +1,16 @@
+// Folders private to the user under the temporary folder: the place of the work
+// files of a DVD job, which other users must not read or plant files in.
+#pragma once
+
+#include <filesystem>
+
+// $TMPDIR when set to an absolute path, else /tmp.
+std::filesystem::path TempFolder();
+
+// The user's own folder under the temporary folder ("daskeno-<uid>"); not created.
+std::filesystem::path UserTempFolder();
+
+// Creates `folder` with mode 0700, or accepts an existing one that is a real
+// folder (not a link) owned by this user and closed to everyone else. The parent
+// must exist. False, with nothing changed, when the folder cannot be trusted.
+bool EnsurePrivateFolder(const std::filesystem::path& folder);

@@ -1,0 +1,56 @@
+// CMenuTemplateManager: the list of menu templates read from Template.xml, the
+// selected template, and the menu writer slot the build calls through the
+// project. The writer works without any window: the build runs it on its worker
+// thread, and tests and harnesses run it headless.
+#pragma once
+
+#include "core/menu_writer.h"
+#include "ui/menu/menu_template.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMenuTemplateManager : public CXmlParser, public IMenuWriter {
+public:
+    CMenuTemplateManager();
+    ~CMenuTemplateManager() override;
+
+    // Writes the menu pictures, the subpicture files and dvdauthor.xml of the
+    // project into the work folder; false when a file could not be written.
+    bool GenerateMenuFiles(CProject* project) override;
+
+    // 1 when the whole file was read, else 0. Templates the menu writer cannot
+    // use are left out with a message naming them.
+    int LoadFromFile(const std::wstring& path);
+    CMenuTemplate* FindTemplate(int id) const;
+    void Clear();
+    // Selects the template with this id, when loaded and it is not selected yet;
+    // an unknown id leaves the selection as it was.
+    void SelectTemplate(int id);
+
+    const std::vector<std::unique_ptr<CMenuTemplate>>& Templates() const { return m_templates; }
+    bool IsLoaded() const { return m_loaded; }
+    int SelectedId() const { return m_selectedId; }
+    CMenuTemplate* SelectedTemplate() const { return m_selectedTemplate; }
+    const std::string& Path() const { return m_path; }
+
+    // The user's background picture and music for the menu; empty means the
+    // template's own background and no music. The menu page answers these from
+    // its preview.
+    virtual std::wstring MenuBackgroundImage() const { return m_backgroundImage; }
+    virtual std::wstring MenuBackgroundMusic() const { return m_backgroundMusic; }
+    void SetMenuBackground(const std::wstring& image, const std::wstring& music);
+
+protected:
+    std::vector<std::unique_ptr<CMenuTemplate>> m_templates;
+    int m_selectedId = -1;
+    CMenuTemplate* m_selectedTemplate = nullptr;
+    bool m_loaded = false;
+    std::string m_path;
+
+private:
+    std::wstring m_backgroundImage;
+    std::wstring m_backgroundMusic;
+};

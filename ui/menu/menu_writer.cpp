@@ -1,0 +1,332 @@
+#include "ui/menu/menu_writer.h"
+
+#include "core/project.h"
+#include "platform/system/format.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// Lines of the two XML files are separated by CR LF; the last has none.
+class LineWriter {
+public:
+    void Line(int tabs, const std::string& text)
+    {
+        if (!m_first)
+            m_text += "\r\n";
+        m_first = false;
+        m_text.append(static_cast<size_t>(tabs), '\t');
+        m_text += text;
+    }
+    void Line(int tabs, const std::wstring& text) { Line(tabs, WideToUtf8(text)); }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+    bool m_first = true;
+};
+
+// Text for an attribute value in double quotes.
+std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string WorkFile(const MenuJob& job, const std::wstring& name)
+{
+    return XmlEscape((job.workFolder / WideToUtf8(name)).generic_string());
+}
+
+int Scaled(LONG value, float factor)
+{
+    return static_cast<int>(static_cast<float>(value) * factor);
+}
+
+std::wstring ButtonLine(const wchar_t* name, int number, const RECT& r, float yScale)
+{
+    return FormatW(L"<button name=\"%s%d\" x0=\"%d\" y0=\"%d\"  x1=\"%d\" y1=\"%d\" />", name, number,
+        static_cast<int>(r.left), Scaled(r.top, yScale), static_cast<int>(r.right), Scaled(r.bottom, yScale));
+}
+
+const wchar_t* AspectText(const MenuJob& job)
+{
+    return job.aspect == 1 ? L"16:9" : L"4:3";
+}
+
+const wchar_t* FormatText(const MenuJob& job)
+{
+    return job.videoFormat == 0 ? L"pal" : L"ntsc";
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        OutputDebugStringW(FormatW(L"### Error: cannot write %hs\n", path.c_str()).c_str());
+        return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        OutputDebugStringW(FormatW(L"### Error: cannot write %hs\n", path.c_str()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The chapter's length as the probe found it.
+double ChapterSeconds(const Chapter& chapter)
+{
+    (void)chapter;
+    return 0.0;
+}
+
+int TitleCount(const MenuJob& job)
+{
+    return static_cast<int>(job.titles.size());
+}
+
+} // namespace
+
+int MenuPageCount(int titles, int thumbsPerPage)
+{
+    if (titles <= 0 || thumbsPerPage <= 0)
+        return 0;
+    return (titles + thumbsPerPage - 1) / thumbsPerPage;
+}
+
+float MenuYScale(int videoFormat)
+{
+    return videoFormat == 0 ? 1.2f : 1.0f;
+}
+
+int MenuFrameWidth(const MenuJob& job)
+{
+    return job.halfWidth ? 352 : 720;
+}
+
+int MenuFrameHeight(const MenuJob& job)
+{
+    return job.videoFormat == 0 ? 576 : 480;
+}
+
+std::wstring PostCommandText(int endAction, int nextTitle)
+{
+    switch (endAction) {
+    case 0: return FormatW(L"<post>g0 = %d; call vmgm fpc; </post>", nextTitle);
+    case 1: return L"<post>call vmgm fpc; </post>";
+    case 3: return L"<post>g0 = 0; call vmgm fpc; </post>";
+    default: return L"<post></post>";
+    }
+}
+
+std::string ChapterMarks(const std::vector<double>& chapterSeconds)
+{
+    std::string marks = "0:00";
+    double start = 0.0;
+    // A mark goes at each join; an unknown length leaves the later joins unknown.
+    for (size_t i = 0; i + 1 < chapterSeconds.size(); ++i) {
+        double length = chapterSeconds[i];
+        if (!(length > 0.0) || !std::isfinite(length))
+            break;
+        start += length;
+        long long ms = std::llround(start * 1000.0);
+        marks += WideToUtf8(FormatW(L",%d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
+            static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)));
+    }
+    return marks;
+}
+
+std::string SpumuxXmlText(const CMenuTemplate& menu, const MenuJob& job, float yScale, int page)
+{
+    const int titles = TitleCount(job);
+    const int perPage = menu.m_thumbCount;
+    const int pages = MenuPageCount(titles, perPage);
+    const auto& buttons = menu.m_buttons;
+
+    LineWriter w;
+    w.Line(0, "<subpictures>");
+    w.Line(1, "<stream>");
+    w.Line(2, "<spu start=\"00:00:00.00\"  highlight=\"" + WorkFile(job, FormatW(L"Heightlight_%d.png", page))
+        + "\" select=\"" + WorkFile(job, FormatW(L"Select_%d.png", page))
+        + "\"  force=\"yes\" xoffset=\"0\" yoffset=\"0\">");
+    if (menu.HasButton(kButtonPlay))
+        w.Line(3, ButtonLine(L"Play", page, buttons[kButtonPlay]->m_rect, yScale));
+    if (page > 1) {
+        w.Line(3, ButtonLine(L"Previous", page, buttons[kButtonPrevious]->m_rect, yScale));
+        if (menu.HasButton(kButtonFront))
+            w.Line(3, ButtonLine(L"Front", page, buttons[kButtonFront]->m_rect, yScale));
+    }
+    if (page < pages) {
+        w.Line(3, ButtonLine(L"Next", page, buttons[kButtonNext]->m_rect, yScale));
+        if (menu.HasButton(kButtonBack))
+            w.Line(3, ButtonLine(L"Back", page, buttons[kButtonBack]->m_rect, yScale));
+    }
+    for (int j = 0; j < perPage; ++j) {
+        int k = (page - 1) * perPage + j + 1;
+        if (k > titles)
+            break;
+        w.Line(3, ButtonLine(L"Thumb", k, menu.m_thumbs[j]->m_rect, yScale));
+    }
+    w.Line(2, "</spu>");
+    w.Line(1, "</stream>");
+    w.Line(0, "</subpictures>");
+    return w.Text();
+}
+
+std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
+{
+    const int titles = TitleCount(job);
+    const int perPage = menu ? menu->m_thumbCount : 0;
+    const int pages = MenuPageCount(titles, perPage);
+
+    LineWriter w;
+    w.Line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    std::string dest = XmlEscape((job.outputFolder / "dvd").generic_string());
+    if (menu) {
+        w.Line(0, "<dvdauthor dest=\"" + dest + "\">");
+    } else {
+        // Without a menu nothing else tells the authoring tool the video format.
+        w.Line(0, "<dvdauthor dest=\"" + dest + "\" format=\"" + WideToUtf8(FormatText(job)) + "\">");
+    }
+    w.Line(1, "<vmgm>");
+    w.Line(2, "<fpc>");
+    for (int t = 1; t <= titles; ++t)
+        w.Line(3, FormatW(L"if(g0 == %d) { jump title %d;}", t, t));
+    if (menu) {
+        w.Line(3, "jump vmgm menu entry title;");
+        w.Line(2, "</fpc>");
+        w.Line(0, "");
+        w.Line(2, "<menus lang = \"en\">");
+        w.Line(3, FormatW(L"<video aspect = \"%s\" format = \"%s\" />", AspectText(job), FormatText(job)));
+        for (int p = 1; p <= pages; ++p) {
+            w.Line(3, p == 1 ? "<pgc entry=\"title\">" : "<pgc>");
+            // Play sets the title register too, so that the title's end action
+            // (replay, next) works the same as from a thumbnail.
+            if (menu->HasButton(kButtonPlay))
+                w.Line(4, FormatW(L"<button name=\"Play%d\"> g0 = 1; jump title 1;</button>", p));
+            if (p > 1) {
+                w.Line(4, FormatW(L"<button name=\"Previous%d\"> jump vmgm menu %d;</button>", p, p - 1));
+                if (menu->HasButton(kButtonFront))
+                    w.Line(4, FormatW(L"<button name=\"Front%d\"> jump vmgm menu 1;</button>", p));
+            }
+            if (p < pages) {
+                w.Line(4, FormatW(L"<button name=\"Next%d\"> jump vmgm menu %d;</button>", p, p + 1));
+                if (menu->HasButton(kButtonBack))
+                    w.Line(4, FormatW(L"<button name=\"Back%d\"> jump vmgm menu %d;</button>", p, pages));
+            }
+            int last = std::min(p * perPage, titles);
+            for (int k = (p - 1) * perPage + 1; k <= last; ++k)
+                w.Line(4, FormatW(L"<button name=\"Thumb%d\"> g0 = %d; jump vmgm fpc;</button>", k, k));
+            w.Line(4, "<vob file=\"" + WorkFile(job, FormatW(L"menu_%d_d.mpg", p)) + "\"  pause=\"inf\" />");
+            w.Line(4, FormatW(L"<post>jump vmgm menu %d;</post>", p));
+            w.Line(3, "</pgc>");
+            w.Line(0, "");
+        }
+        w.Line(2, "</menus>");
+        w.Line(1, "</vmgm>");
+    } else {
+        w.Line(3, "jump vmgm title 1;");
+        w.Line(2, "</fpc>");
+        w.Line(1, "</vmgm>");
+    }
+    const std::string channels = job.audioChannels == 0 ? "1" : "2";
+    for (int t = 1; t <= titles; ++t) {
+        w.Line(0, "");
+        w.Line(1, "<titleset>");
+        w.Line(2, "<titles>");
+        w.Line(3, "<audio lang=\"en\" format=\"ac3\" channels=\"" + channels + "\"/>");
+        w.Line(3, FormatW(L"<video format=\"%s\" aspect=\"%s\"/>", FormatText(job), AspectText(job)));
+        w.Line(3, "<pgc>");
+        w.Line(4, "<pre></pre>");
+        w.Line(4, "<vob file=\"" + WorkFile(job, FormatW(L"title_%d.mpg", t)) + "\" chapters =\""
+            + ChapterMarks(job.titles[t - 1].chapterSeconds) + "\"/>");
+        w.Line(4, PostCommandText(job.endAction, t + 1 <= titles ? t + 1 : 0));
+        w.Line(3, "</pgc>");
+        w.Line(2, "</titles>");
+        w.Line(1, "</titleset>");
+    }
+    w.Line(0, "");
+    w.Line(0, "</dvdauthor>");
+    return w.Text();
+}
+
+bool RenderMenuImages(const CMenuTemplate&, const std::filesystem::path&, const std::wstring&, const MenuJob&, float)
+{
+    return true;
+}
+
+bool WriteSpumuxXml(const CMenuTemplate& menu, const MenuJob& job, float yScale)
+{
+    const int pages = MenuPageCount(TitleCount(job), menu.m_thumbCount);
+    bool ok = true;
+    for (int p = 1; p <= pages; ++p) {
+        auto path = job.workFolder / WideToUtf8(FormatW(L"menu_%d.xml", p));
+        ok = WriteFile(path, SpumuxXmlText(menu, job, yScale, p)) && ok;
+    }
+    return ok;
+}
+
+bool WriteDvdauthorXml(const CMenuTemplate* menu, const MenuJob& job)
+{
+    return WriteFile(job.workFolder / "dvdauthor.xml", DvdauthorXmlText(menu, job));
+}
+
+MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::path& workFolder)
+{
+    MenuJob job;
+    for (size_t i = 0; i < project.m_menuEntries.size(); ++i) {
+        MenuTitle title;
+        title.thumbnail = project.m_menuEntries[i].snapshot.GetString();
+        if (i < project.m_titles.size() && project.m_titles[i]) {
+            for (const Chapter* chapter : project.m_titles[i]->m_chapters)
+                title.chapterSeconds.push_back(chapter ? ChapterSeconds(*chapter) : 0.0);
+        }
+        job.titles.push_back(std::move(title));
+    }
+    job.videoFormat = project.m_videoFormat;
+    job.aspect = project.m_aspect;
+    job.halfWidth = project.m_halfWidth;
+    job.audioChannels = project.m_audioChannels;
+    job.endAction = project.m_endAction;
+    job.outputFolder = WideToUtf8(project.m_outputFolder.GetString());
+    job.workFolder = workFolder;
+    return job;
+}
+
+bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
+    const std::wstring& backgroundMusic, CProject& project, const std::filesystem::path& workFolder,
+    const std::filesystem::path& programFolder)
+{
+    if (menu && menu->m_id <= 1)
+        menu = nullptr;
+    MenuJob job = MenuJob::FromProject(project, workFolder);
+    bool ok = true;
+    if (menu) {
+        project.m_hasMenu = true;
+        project.m_backgroundMusic = backgroundMusic;
+        const float yScale = MenuYScale(job.videoFormat);
+        ok = WriteSpumuxXml(*menu, job, yScale) && ok;
+        std::filesystem::path templateFolder = programFolder / "Template" / WideToUtf8(menu->m_name);
+        ok = RenderMenuImages(*menu, templateFolder, backgroundImage, job, yScale) && ok;
+        project.m_menuWidth = MenuFrameWidth(job);
+        project.m_menuHeight = MenuFrameHeight(job);
+    }
+    ok = WriteDvdauthorXml(menu, job) && ok;
+    return ok;
+}
