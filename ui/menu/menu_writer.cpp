@@ -1,10 +1,13 @@
 #include "ui/menu/menu_writer.h"
 
 #include "core/project.h"
+#include "platform/graphics/painter.h"
+#include "platform/graphics/picture.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -95,6 +98,80 @@ double ChapterSeconds(const Chapter& chapter)
     (void)chapter;
     return 0.0;
 }
+
+// The three pictures of one menu page: the background and the two button
+// pictures the subpicture tool turns into highlights. Those two hold exactly two
+// colours, transparent and the outline, because the tool takes few colours.
+class MenuPictures {
+public:
+    MenuPictures(int width, int height, float yScale)
+        : m_yScale(yScale)
+        , m_background(Surface::Create(width, height))
+        , m_highlight(Surface::Create(width, height))
+        , m_select(Surface::Create(width, height))
+    {
+    }
+
+    // The top-left canvas-sized part of the picture, stretched over the page.
+    void DrawFull(const Surface& picture, const RECT& canvas)
+    {
+        Painter painter(m_background);
+        painter.DrawImage(0, 0, picture.Width(), picture.Height(), picture, 0, 0, picture.Width(), picture.Height());
+        int sw = std::min<int>(canvas.Width(), picture.Width());
+        int sh = std::min<int>(canvas.Height(), picture.Height());
+        painter.DrawImage(0, 0, m_background->Width(), m_background->Height(), picture, 0, 0, sw, sh);
+    }
+
+    // The whole picture stretched into the template rectangle; nothing when the
+    // picture cannot be read.
+    void DrawFit(const std::filesystem::path& file, const RECT& rect)
+    {
+        SurfacePtr picture = LoadPicture(file);
+        if (!picture)
+            return;
+        RECT r = ToPage(rect);
+        Painter(m_background).DrawImage(r.left, r.top, r.Width(), r.Height(), *picture, 0, 0, picture->Width(),
+            picture->Height());
+    }
+
+    // A frame three pixels wide just inside the button's area on the page.
+    void Outline(const RECT& rect)
+    {
+        RECT r = ToPage(rect);
+        Painter(m_highlight).FrameRect(r, kOutlineColor, kOutlineWidth);
+        Painter(m_select).FrameRect(r, kOutlineColor, kOutlineWidth);
+    }
+
+    bool Save(const std::filesystem::path& folder, int page) const
+    {
+        bool ok = true;
+        auto save = [&](const Surface& picture, const wchar_t* name) {
+            auto path = folder / WideToUtf8(FormatW(name, page));
+            if (!SavePng(picture, path)) {
+                OutputDebugStringW(FormatW(L"### Error: cannot write %hs\n", path.c_str()).c_str());
+                ok = false;
+            }
+        };
+        save(*m_background, L"background_%d.png");
+        save(*m_highlight, L"Heightlight_%d.png");
+        save(*m_select, L"Select_%d.png");
+        return ok;
+    }
+
+private:
+    static constexpr COLORREF kOutlineColor = RGB(255, 0, 0);
+    static constexpr int kOutlineWidth = 3;
+
+    RECT ToPage(const RECT& r) const
+    {
+        return RECT{r.left, Scaled(r.top, m_yScale), r.right, Scaled(r.bottom, m_yScale)};
+    }
+
+    float m_yScale;
+    SurfacePtr m_background;
+    SurfacePtr m_highlight;
+    SurfacePtr m_select;
+};
 
 int TitleCount(const MenuJob& job)
 {
@@ -266,9 +343,54 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
     return w.Text();
 }
 
-bool RenderMenuImages(const CMenuTemplate&, const std::filesystem::path&, const std::wstring&, const MenuJob&, float)
+bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
+    const std::wstring& background, const MenuJob& job, float yScale)
 {
-    return true;
+    const int titles = TitleCount(job);
+    const int perPage = menu.m_thumbCount;
+    const int pages = MenuPageCount(titles, perPage);
+    const int width = menu.m_rect.Width();
+    const int height = Scaled(menu.m_rect.Height(), yScale);
+    if (width <= 0 || height <= 0)
+        return pages == 0;
+
+    SurfacePtr backgroundPicture = LoadPicture(background.empty()
+            ? templateFolder / WideToUtf8(menu.m_backgroundImage)
+            : std::filesystem::path(WideToUtf8(background)));
+    bool ok = true;
+    for (int p = 1; p <= pages; ++p) {
+        MenuPictures pictures(width, height, yScale);
+        if (backgroundPicture)
+            pictures.DrawFull(*backgroundPicture, menu.m_rect);
+        auto button = [&](int index) {
+            const CMenuButton& b = *menu.m_buttons[index];
+            pictures.DrawFit(templateFolder / WideToUtf8(b.m_text), b.m_rect);
+            pictures.Outline(b.m_rect);
+        };
+        if (menu.HasButton(kButtonPlay))
+            button(kButtonPlay);
+        if (p > 1) {
+            button(kButtonPrevious);
+            if (menu.HasButton(kButtonFront))
+                button(kButtonFront);
+        }
+        if (p < pages) {
+            button(kButtonNext);
+            if (menu.HasButton(kButtonBack))
+                button(kButtonBack);
+        }
+        for (int j = 0; j < perPage; ++j) {
+            int k = (p - 1) * perPage + j;
+            if (k >= titles)
+                break;
+            const CMenuThumb& frame = *menu.m_titleFrames[j];
+            pictures.DrawFit(templateFolder / WideToUtf8(frame.m_imageFile), frame.m_rect);
+            pictures.DrawFit(std::filesystem::path(WideToUtf8(job.titles[k].thumbnail)), menu.m_thumbs[j]->m_rect);
+            pictures.Outline(menu.m_thumbs[j]->m_rect);
+        }
+        ok = pictures.Save(job.workFolder, p) && ok;
+    }
+    return ok;
 }
 
 bool WriteSpumuxXml(const CMenuTemplate& menu, const MenuJob& job, float yScale)
