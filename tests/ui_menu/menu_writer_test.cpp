@@ -227,7 +227,6 @@ TEST(MenuWriter, ProjectInAndOut)
     MenuJob job = MenuJob::FromProject(project, work);
     ASSERT_EQ(job.titles.size(), 3u);
     EXPECT_EQ(job.titles[2].thumbnail, L"/snap/2.png");
-    EXPECT_EQ(job.titles[2].chapterSeconds.size(), 1u);
     EXPECT_EQ(job.outputFolder, "/out/disc");
     EXPECT_EQ(job.endAction, 3);
     EXPECT_EQ(job.aspect, 1);

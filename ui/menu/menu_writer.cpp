@@ -92,13 +92,6 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text)
     return true;
 }
 
-// The chapter's length as the probe found it.
-double ChapterSeconds(const Chapter& chapter)
-{
-    (void)chapter;
-    return 0.0;
-}
-
 // The three pictures of one menu page: the background and the two button
 // pictures the subpicture tool turns into highlights. Those two hold exactly two
 // colours, transparent and the outline, because the tool takes few colours.
@@ -415,10 +408,6 @@ MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::pat
     for (size_t i = 0; i < project.m_menuEntries.size(); ++i) {
         MenuTitle title;
         title.thumbnail = project.m_menuEntries[i].snapshot.GetString();
-        if (i < project.m_titles.size() && project.m_titles[i]) {
-            for (const Chapter* chapter : project.m_titles[i]->m_chapters)
-                title.chapterSeconds.push_back(chapter ? ChapterSeconds(*chapter) : 0.0);
-        }
         job.titles.push_back(std::move(title));
     }
     job.videoFormat = project.m_videoFormat;
