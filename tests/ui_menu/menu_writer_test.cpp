@@ -238,6 +238,12 @@ TEST(MenuWriter, ProjectInAndOut)
     EXPECT_FALSE(project.m_hasMenu);
     EXPECT_TRUE(project.m_backgroundMusic.empty());
 
+    // A template that cannot make a menu is refused, not half written.
+    CMenuTemplate unchecked;
+    unchecked.m_id = 2;
+    EXPECT_FALSE(WriteMenuFiles(&unchecked, L"", L"", project, work, DASKENO_BIN_DIR));
+    EXPECT_FALSE(project.m_hasMenu);
+
     // A work folder that is not there: the failure is reported.
     EXPECT_FALSE(WriteMenuFiles(nullptr, L"", L"", project, work / "missing", DASKENO_BIN_DIR));
 }

@@ -44,24 +44,21 @@ std::vector<std::unique_ptr<T>> ReadChildren(XmlNode* parent, bool& failed, bool
 
 } // namespace
 
-bool CMenuButton::Parse(XmlNode* node)
+bool CMenuButton::Read()
 {
-    m_node = node;
     return ReadAttributeText("Text", m_text) && ReadAttributeRect("Rect", m_rect)
         && ReadAttributeText("Font", m_font) && ReadAttributeInt("FontSize", m_fontSize)
         && ReadAttributeInt("HAlign", m_hAlign) && ReadAttributeColor("TextColor", m_textColor);
 }
 
-bool CMenuThumb::Parse(XmlNode* node)
+bool CMenuThumb::Read()
 {
-    m_node = node;
     ReadAttributeText("ImageFile", m_imageFile);
     return ReadAttributeRect("Rect", m_rect);
 }
 
-bool CMenuTemplate::Parse(XmlNode* node)
+bool CMenuTemplate::Read()
 {
-    m_node = node;
     if (!ReadAttributeInt("id", m_id))
         return false;
     if (!ReadElementText("name", m_name) || !ReadElementText("author", m_author)

@@ -20,8 +20,6 @@ enum MenuButtonRole {
 
 class CMenuButton : public CXmlParser {
 public:
-    // Reads the button from the attributes of `node`; false when one is missing.
-    bool Parse(XmlNode* node);
     std::wstring GetText() const { return m_text; }
 
     RECT m_rect{};
@@ -30,17 +28,23 @@ public:
     std::wstring m_font = L"SamSon";
     int m_fontSize = 24;
     int m_hAlign = 36;
+
+protected:
+    // Every attribute is required.
+    bool Read() override;
 };
 
 // A thumbnail slot or a title frame.
 class CMenuThumb : public CXmlParser {
 public:
-    // Reads the slot from the attributes of `node`; false when it has no Rect.
-    bool Parse(XmlNode* node);
     std::wstring GetImageFile() const { return m_imageFile; }
 
     std::wstring m_imageFile;
     RECT m_rect{};
+
+protected:
+    // Only Rect is required.
+    bool Read() override;
 };
 
 // What the template list draws for one template; kept here, written by the list.
@@ -57,9 +61,6 @@ struct TemplateListDisplay {
 
 class CMenuTemplate : public CXmlParser {
 public:
-    // Reads the template from `node`; false when a required item is missing.
-    bool Parse(XmlNode* node);
-
     // 0 id, 5 transparent colour, 7 highlight colour, 8 select colour; else -1.
     int GetIntProperty(int index) const;
     // 1 name, 2 author, 3 description, 4 copyrights, 6 background image; else empty.
@@ -90,4 +91,7 @@ public:
     std::vector<std::unique_ptr<CMenuButton>> m_buttons;
     std::vector<std::unique_ptr<CMenuThumb>> m_thumbs;
     std::vector<std::unique_ptr<CMenuThumb>> m_titleFrames;
+
+protected:
+    bool Read() override;
 };

@@ -426,6 +426,14 @@ bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundIma
 {
     if (menu && menu->m_id <= 1)
         menu = nullptr;
+    if (menu) {
+        std::wstring problem = menu->GeometryProblem();
+        if (!problem.empty()) {
+            OutputDebugStringW(FormatW(L"### Error: Menu template \"%s\" cannot make a menu: %s.\n",
+                menu->m_name.c_str(), problem.c_str()).c_str());
+            return false;
+        }
+    }
     MenuJob job = MenuJob::FromProject(project, workFolder);
     bool ok = true;
     if (menu) {

@@ -52,6 +52,16 @@ CXmlParser::~CXmlParser()
     m_lastAttribute = nullptr;
 }
 
+bool CXmlParser::Parse(XmlNode* node)
+{
+    m_node = node;
+    bool ok = node && Read();
+    m_node = nullptr;
+    m_lastElement = nullptr;
+    m_lastAttribute = nullptr;
+    return ok;
+}
+
 int CXmlParser::ParseInt(std::string_view text)
 {
     size_t i = 0;

@@ -21,6 +21,10 @@ public:
     CXmlParser& operator=(const CXmlParser&) = delete;
     virtual ~CXmlParser();
 
+    // Reads this object from `node`; false when a required item is missing. The
+    // document belongs to the caller: the reader lets go of it when done.
+    bool Parse(XmlNode* node);
+
     // Value syntax, shared by every reader of the template file.
     static int ParseInt(std::string_view text);
     static std::vector<int> ParseTokenList(std::string_view text, size_t parts);
@@ -28,6 +32,9 @@ public:
     static RECT ParseRect(std::string_view text);
 
 protected:
+    // What Parse reads, with the node bound.
+    virtual bool Read() { return false; }
+
     // The first child element (or attribute) of the bound node with this name;
     // remembered as the last element (attribute). NULL when there is none.
     XmlNode* FindElement(const char* name);
