@@ -1,0 +1,73 @@
+#include "build/app_module_discwright.h"
+
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+
+HRESULT CAppModuleDiscwright::QueryInterface(const IID& iid, void** out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IDiscwright) {
+        *out = static_cast<IDiscwright*>(this);
+        return S_OK;
+    }
+    if (iid == IID_IZintarAppModuleUICtrl) {
+        *out = static_cast<IZintarAppModuleUICtrl*>(this);
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+std::filesystem::path CAppModuleDiscwright::GetHostFolder()
+{
+    return ProgramFolder();
+}
+
+std::filesystem::path CAppModuleDiscwright::GetHostToolPath(const std::wstring& name)
+{
+    if (name.empty())
+        return {};
+    return GetHostFolder() / WideToUtf8(name);
+}
+
+bool CAppModuleDiscwright::CancelRequested()
+{
+    if (!m_sink || !m_sink->IsCancelled())
+        return false;
+    m_cancelled = true;
+    m_sink->ResetCancel();
+    return true;
+}
+
+void CAppModuleDiscwright::Status(const std::wstring& text)
+{
+    if (m_sink)
+        m_sink->OnStatusText(text.c_str());
+}
+
+void CAppModuleDiscwright::Percent(int percent)
+{
+    if (m_sink)
+        m_sink->OnPercent(percent);
+}
+
+std::filesystem::path CAppModuleDiscwright::ChapterFile(int titleIndex, int chapterNumber,
+                                                        const wchar_t* extension) const
+{
+    return m_workPath / (std::to_string(titleIndex + 1) + "." + std::to_string(chapterNumber) + WideToUtf8(extension));
+}
+
+std::filesystem::path CAppModuleDiscwright::OutputDvdFolder() const
+{
+    return WidePath(m_outputFolder.GetString()) / "dvd";
+}
+
+std::wstring PathText(const std::filesystem::path& path)
+{
+    return Utf8ToWide(path.string());
+}
+
+std::filesystem::path WidePath(const wchar_t* text)
+{
+    return std::filesystem::path(WideToUtf8(text ? text : L""));
+}

@@ -1,0 +1,97 @@
+// CAppModuleDiscwright: the build module object. It answers IDiscwright, runs a
+// build step by step on the caller's thread and reports to the sink set by
+// SetSink. The steps live in their own files (video, audio, menu, driver).
+#pragma once
+
+#include "core/appmodule.h"
+#include "core/burn_event_sink.h"
+#include "core/discwright.h"
+#include "core/zntstring.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CProject;
+class Title;
+class Chapter;
+struct ConsoleCommand;
+
+// How one tool run is watched and judged.
+struct ToolRunOptions {
+    // Show the encoder's running percentage (off for still pictures).
+    bool reportProgress = true;
+    // The run's own time limit in seconds (0: none); progress counts against it.
+    double limitSeconds = 0;
+    // The tool reports failure by printing "ERR:" lines (spumux, dvdauthor).
+    bool errLinesFail = false;
+};
+
+// What a finished tool run printed that the steps look at.
+struct ToolRunReport {
+    long lastFrame = 0;
+    std::vector<std::string> tail; // the last lines of its output
+};
+
+class CAppModuleDiscwright
+    : public IInterface<IDiscwright, CZintarAppModuleBaseEx, CAppModuleDiscwright, IID_IDiscwright> {
+public:
+    CAppModuleDiscwright() = default;
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+
+    HRESULT Build(CProject* project) override;
+    void SetSink(IBurnEventSink* sink) override { m_sink = sink; }
+
+    // The tool runner: runs `command`, reads its output for progress and ERR
+    // lines, polls the sink for a cancel (ending the tool), and decides success:
+    // exit code 0 and, when `outputPath` is not empty, that file existing and not
+    // empty. S_OK, E_ABORT on cancel, E_FAIL otherwise.
+    HRESULT RunTool(const ConsoleCommand& command, const std::filesystem::path& outputPath,
+                    const ToolRunOptions& options = {}, ToolRunReport* report = nullptr);
+
+    // The program folder where the tools lie, and a tool's full path there.
+    static std::filesystem::path GetHostFolder();
+    static std::filesystem::path GetHostToolPath(const std::wstring& name);
+
+    // The steps, in build order.
+    HRESULT EncodeVideo();
+    HRESULT JoinVideo();
+    HRESULT EncodeAudio();
+    HRESULT JoinAudio();
+    HRESULT Multiplex();
+    HRESULT MakeMenu();
+    HRESULT Author();
+
+    const std::filesystem::path& WorkFolder() const { return m_workPath; }
+    bool LastCancelSeen() const { return m_cancelled; }
+
+private:
+    // A cancel the user asked for: clears it and answers true.
+    bool CancelRequested();
+    // Deletes what an earlier build made: the work files and the output's "dvd".
+    void CleanUp();
+    HRESULT EncodeChapter(Title& title, int titleIndex, Chapter& chapter, int chapterIndex);
+    HRESULT EncodeChapterAudio(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex);
+    HRESULT JoinStreams(const wchar_t* extension);
+    HRESULT MultiplexTitle(int titleIndex);
+    HRESULT MakeMenuStreams();
+    void Status(const std::wstring& text);
+    void Percent(int percent);
+
+    std::filesystem::path ChapterFile(int titleIndex, int chapterNumber, const wchar_t* extension) const;
+    std::filesystem::path OutputDvdFolder() const;
+
+    CProject* m_project = nullptr;
+    int m_titleCount = 0;
+    ZntString::CString m_outputFolder;
+    ZntString::CString m_workFolder;
+    IBurnEventSink* m_sink = nullptr;
+    bool m_cancelled = false;
+    std::filesystem::path m_workPath;
+};
+
+// Text of a file-system path for the sink and the logs.
+std::wstring PathText(const std::filesystem::path& path);
+// A file-system path from the system's wide text.
+std::filesystem::path WidePath(const wchar_t* text);

@@ -1,0 +1,169 @@
+#include "build/tool_commands.h"
+
+#include "platform/system/utf8.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+std::string Fmt(const char* format, double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+std::string Kbps(int value)
+{
+    return std::to_string(value) + "k";
+}
+
+std::wstring Wide(const std::filesystem::path& p)
+{
+    return Utf8ToWide(p.string());
+}
+
+// Appends narrow arguments (UTF-8) and paths to a command.
+struct CommandBuilder {
+    explicit CommandBuilder(const std::filesystem::path& program) { command.Add(Wide(program)); }
+    CommandBuilder& Add(const std::string& arg)
+    {
+        command.Add(Utf8ToWide(arg));
+        return *this;
+    }
+    CommandBuilder& Add(const char* arg) { return Add(std::string(arg)); }
+    CommandBuilder& Add(const std::filesystem::path& p)
+    {
+        command.Add(Wide(p));
+        return *this;
+    }
+    ConsoleCommand command;
+};
+} // namespace
+
+ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
+{
+    CommandBuilder c(a.encoder);
+    if (a.unpackedTrack)
+        c.Add("-r").Add(Fmt("%0.2f", a.sourceRate));
+    c.Add("-y").Add("-i").Add(a.source).Add("-vcodec").Add("mpeg2video");
+    c.Add("-vf").Add(VideoFilterChain(a.geometry, a.format.width, a.format.height));
+    c.Add("-r").Add(Fmt("%0.2f", a.format.frameRate));
+    c.Add("-g").Add(std::to_string(a.format.gop));
+    c.Add("-bufsize").Add("1835008").Add("-packetsize").Add("2048").Add("-muxrate").Add("10080000");
+    c.Add("-aspect").Add(a.wide ? "16:9" : "4:3");
+    const std::string rate = Kbps(VideoBitrateKbps(a.bitrateSetting));
+    c.Add("-minrate").Add(rate).Add("-maxrate").Add(rate).Add("-b:v").Add(rate);
+    c.Add("-precmp").Add("2").Add("-subcmp").Add("8");
+    switch (a.profile) {
+    case 0:
+        c.Add("-mbd").Add("1").Add("-sws_flags").Add("fast_bilinear");
+        break;
+    case 1:
+        c.Add("-cmp").Add("1").Add("-mbcmp").Add("8").Add("-sws_flags").Add("bilinear+accurate_rnd");
+        break;
+    case 2:
+        c.Add("-mbcmp").Add("8").Add("-cmp").Add("1").Add("-sws_flags").Add("lanczos+accurate_rnd");
+        c.Add("-mbd").Add("2");
+        break;
+    case 3:
+        c.Add("-mbcmp").Add("8").Add("-cmp").Add("1").Add("-sws_flags").Add("spline+accurate_rnd");
+        c.Add("-trellis").Add("1").Add("-mbd").Add("2");
+        break;
+    default:
+        break;
+    }
+    c.Add("-psnr").Add("-an");
+    c.Add("-threads").Add(std::to_string(a.threads));
+    c.Add("-fflags").Add("+genpts");
+    c.Add("-f").Add("mpeg2video");
+    if (a.unpackedTrack)
+        c.Add("-map").Add("0:v:0");
+    c.Add(a.output);
+    return c.command;
+}
+
+ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, const std::filesystem::path& source, int track, const std::filesystem::path& output)
+{
+    CommandBuilder c(extractor);
+    c.Add(source).Add("tracks").Add(std::to_string(track) + ":" + output.string());
+    return c.command;
+}
+
+ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a)
+{
+    CommandBuilder c(a.encoder);
+    c.Add("-y");
+    const bool silent = a.audioStream < 0;
+    if (silent)
+        c.Add("-f").Add("lavfi").Add("-i").Add("anullsrc=r=48000:cl=stereo");
+    else
+        c.Add("-i").Add(a.source).Add("-map").Add("0:" + std::to_string(a.audioStream));
+    c.Add("-vn").Add("-acodec").Add("ac3").Add("-b:a").Add(Kbps(AudioBitrateKbps(a.bitrateSetting)));
+    c.Add("-ac").Add(std::to_string(silent ? 2 : a.channels)).Add("-ar").Add("48000");
+    c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + ",apad");
+    c.Add("-t").Add(Fmt("%.3f", a.durationSeconds));
+    c.Add("-threads").Add("2");
+    c.Add("-f").Add("ac3");
+    c.Add(a.output);
+    return c.command;
+}
+
+ConsoleCommand JoinCommand(const std::filesystem::path& concatenator, const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output)
+{
+    CommandBuilder c(concatenator);
+    for (const auto& in : inputs)
+        c.Add(in);
+    c.command.outputFile = Wide(output);
+    return c.command;
+}
+
+ConsoleCommand MultiplexCommand(const std::filesystem::path& multiplexer, const std::filesystem::path& video, const std::filesystem::path& audio, const std::filesystem::path& output)
+{
+    CommandBuilder c(multiplexer);
+    c.Add("-f").Add("8").Add("--vbr").Add("-o").Add(output).Add(video).Add(audio);
+    return c.command;
+}
+
+ConsoleCommand MenuMusicCommand(const std::filesystem::path& encoder, const std::filesystem::path& music, int bitrateSetting, int volumePercent,
+                             const std::filesystem::path& output)
+{
+    CommandBuilder c(encoder);
+    c.Add("-y").Add("-i").Add(music).Add("-vn");
+    c.Add("-acodec").Add("ac3").Add("-b:a").Add(Kbps(AudioBitrateKbps(bitrateSetting)));
+    c.Add("-ac").Add("2").Add("-ar").Add("48000");
+    c.Add("-af").Add("volume=" + VolumeFilterValue(volumePercent));
+    c.Add("-threads").Add("2").Add("-f").Add("ac3");
+    c.Add(output);
+    return c.command;
+}
+
+ConsoleCommand MenuStillCommand(const MenuStillArgs& a)
+{
+    CommandBuilder c(a.encoder);
+    c.Add("-y").Add("-loop").Add("1").Add("-i").Add(a.picture).Add("-vframes").Add("4");
+    c.Add("-vf").Add("scale=" + std::to_string(a.width) + ":" + std::to_string(a.height));
+    c.Add("-r").Add(a.pal ? "25" : "29.97");
+    c.Add("-bufsize").Add("1835008").Add("-packetsize").Add("2048").Add("-muxrate").Add("10080000");
+    c.Add("-aspect").Add(a.wide ? "16:9" : "4:3");
+    c.Add("-f").Add("mpeg2video").Add("-qmin").Add("1").Add("-qmax").Add("4").Add("-q:v").Add("1");
+    c.Add("-minrate").Add("8000k").Add("-b:v").Add("8000k").Add("-maxrate").Add("8000k");
+    c.Add("-t").Add(Fmt("%g", kMenuStillSeconds));
+    c.Add(a.output);
+    return c.command;
+}
+
+ConsoleCommand SubpictureCommand(const std::filesystem::path& spumux, const std::filesystem::path& menuXml, const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    CommandBuilder c(spumux);
+    c.Add("-m").Add("dvd").Add(menuXml);
+    c.command.inputFile = Wide(input);
+    c.command.outputFile = Wide(output);
+    return c.command;
+}
+
+ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml)
+{
+    CommandBuilder c(dvdauthor);
+    c.Add("-x").Add(authoringXml);
+    return c.command;
+}

@@ -1,0 +1,71 @@
+// The command lines of the build's tool runs, as argument vectors: args[0] is
+// the tool's full path, file names pass through untouched.
+#pragma once
+
+#include "build/encode_rules.h"
+#include "core/console_process.h"
+
+#include <filesystem>
+
+// One chapter's MPEG-2 video encode.
+struct VideoEncodeArgs {
+    std::filesystem::path encoder;
+    std::filesystem::path source;       // the chapter's file, or the unpacked track of a Matroska chapter
+    bool unpackedTrack = false;
+    float sourceRate = 0;  // the rate of an unpacked track, which carries none of its own
+    TitleFormat format;
+    FrameGeometry geometry;
+    bool wide = false;
+    int bitrateSetting = 0;
+    int profile = 0;
+    int threads = 1;
+    std::filesystem::path output;
+};
+ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a);
+
+// Unpacking a Matroska chapter's video track.
+ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, const std::filesystem::path& source, int track, const std::filesystem::path& output);
+
+// One chapter's AC-3 audio, cut and padded to the chapter's video duration.
+// audioStream < 0: the chapter has no audio; silence of that length is made.
+struct AudioEncodeArgs {
+    std::filesystem::path encoder;
+    std::filesystem::path source;
+    int audioStream = -1;
+    int channels = 2;
+    int bitrateSetting = 0;
+    int volumePercent = 100;
+    double durationSeconds = 0;
+    std::filesystem::path output;
+};
+ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);
+
+// Byte join of files into one (the concatenator's output goes to `output`).
+ConsoleCommand JoinCommand(const std::filesystem::path& concatenator, const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output);
+
+// DVD program stream from one video and one audio stream.
+ConsoleCommand MultiplexCommand(const std::filesystem::path& multiplexer, const std::filesystem::path& video, const std::filesystem::path& audio, const std::filesystem::path& output);
+
+// The menu's background music as AC-3.
+ConsoleCommand MenuMusicCommand(const std::filesystem::path& encoder, const std::filesystem::path& music, int bitrateSetting, int volumePercent,
+                             const std::filesystem::path& output);
+
+// A menu page's still stream from its background picture.
+struct MenuStillArgs {
+    std::filesystem::path encoder;
+    std::filesystem::path picture;
+    int width = 720;
+    int height = 576;
+    bool pal = true;
+    bool wide = false;
+    std::filesystem::path output;
+};
+ConsoleCommand MenuStillCommand(const MenuStillArgs& a);
+// The time limit that the still stream's command carries.
+constexpr double kMenuStillSeconds = 10;
+
+// Button highlights laid over a menu stream.
+ConsoleCommand SubpictureCommand(const std::filesystem::path& spumux, const std::filesystem::path& menuXml, const std::filesystem::path& input, const std::filesystem::path& output);
+
+// The DVD-Video folder from the authoring file.
+ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml);

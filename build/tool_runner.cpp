@@ -1,0 +1,94 @@
+#include "build/app_module_discwright.h"
+
+#include "build/tool_progress.h"
+#include "core/console_process.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+
+#include <deque>
+
+namespace {
+constexpr size_t kTailLines = 12;
+// The longest the runner waits for a silent tool before it asks the sink again.
+constexpr DWORD kPollMs = 1000;
+
+bool NonEmptyFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+void LogFailure(const ConsoleCommand& command, const std::string& why, const std::deque<std::string>& tail)
+{
+    std::wstring text = L"Discwright: tool failed (" + Utf8ToWide(why) + L"): " + command.ToString() + L"\n";
+    for (const auto& line : tail)
+        text += L"  | " + Utf8ToWide(line) + L"\n";
+    OutputDebugStringW(text.c_str());
+}
+} // namespace
+
+HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::filesystem::path& outputPath,
+                                      const ToolRunOptions& options, ToolRunReport* report)
+{
+    std::error_code ec;
+    if (!outputPath.empty())
+        std::filesystem::remove(outputPath, ec);
+
+    ToolProgressParser progress(options.reportProgress, options.limitSeconds);
+    std::deque<std::string> tail;
+    bool errLine = false;
+
+    ::CConsoleProcess process;
+    // The build waits on the tool itself, so no settling pause after the start.
+    if (!process.Start(command, DETACHED_PROCESS | IDLE_PRIORITY_CLASS, 0)) {
+        LogFailure(command, "cannot start", tail);
+        return E_FAIL;
+    }
+
+    char line[2048];
+    for (;;) {
+        m_cancelled = m_sink && m_sink->IsCancelled();
+        if (m_cancelled) {
+            process.Terminate();
+            process.Close();
+            return E_ABORT;
+        }
+        if (process.ReadLine(line, sizeof line, TRUE)) {
+            std::string_view text(line);
+            if (auto percent = progress.OnLine(text))
+                Percent(*percent);
+            if (text.substr(0, 4) == "ERR:")
+                errLine = true;
+            if (!text.empty()) {
+                tail.emplace_back(text);
+                if (tail.size() > kTailLines)
+                    tail.pop_front();
+            }
+            continue;
+        }
+        if (!process.HasProcess() || process.Wait(kPollMs))
+            break;
+    }
+
+    DWORD exitCode = 0xFFFFFFFF;
+    process.GetExitCode(&exitCode);
+    process.Close();
+
+    if (report) {
+        report->lastFrame = progress.LastFrame();
+        report->tail.assign(tail.begin(), tail.end());
+    }
+    std::string why;
+    if (exitCode != 0)
+        why = "exit code " + std::to_string(static_cast<long>(exitCode));
+    else if (options.errLinesFail && errLine)
+        why = "ERR line";
+    else if (!outputPath.empty() && !NonEmptyFile(outputPath))
+        why = "no output " + outputPath.string();
+    if (!why.empty()) {
+        LogFailure(command, why, tail);
+        return E_FAIL;
+    }
+    Percent(100);
+    return S_OK;
+}

@@ -1,0 +1,153 @@
+// The video step: each chapter encoded to an MPEG-2 stream of its title's TV
+// format; the video join: each title's chapter streams joined into one.
+#include "build/app_module_discwright.h"
+
+#include "build/tool_commands.h"
+#include "core/chapter_media.h"
+#include "core/project.h"
+#include "platform/system/format.h"
+
+namespace {
+TitleFormat FormatOf(const Title& title)
+{
+    TitleFormat f;
+    f.frameRate = title.m_frameRate;
+    f.height = title.m_height;
+    f.width = title.m_width;
+    f.gop = title.m_gopLength;
+    f.standard = title.m_standard;
+    f.film = title.m_film;
+    return f;
+}
+
+void ApplyFormat(const CProject& project, Title& title)
+{
+    if (title.m_chapters.empty() || !title.m_chapters.front())
+        return;
+    TitleFormat f = FormatOf(title);
+    const bool full = ApplyFormatRule(project.m_videoFormat, title.m_chapters.front()->m_frameRate,
+                                      project.m_film23976, project.m_halfWidth, f);
+    title.m_width = f.width;
+    if (!full)
+        return;
+    title.m_frameRate = f.frameRate;
+    title.m_height = f.height;
+    title.m_gopLength = f.gop;
+    title.m_standard = f.standard;
+    title.m_film = f.film;
+}
+} // namespace
+
+HRESULT CAppModuleDiscwright::EncodeVideo()
+{
+    if (!m_project || !m_sink)
+        return E_FAIL;
+    if (CancelRequested())
+        return E_ABORT;
+    m_sink->OnStep(BUILD_STEP_VIDEO, FALSE);
+
+    HRESULT hr = E_FAIL;
+    const int titleCount = static_cast<int>(m_project->m_titles.size());
+    for (int t = 0; t < titleCount; ++t) {
+        Title* title = m_project->m_titles[t];
+        if (!title)
+            continue;
+        ApplyFormat(*m_project, *title);
+        const int chapterCount = static_cast<int>(title->m_chapters.size());
+        for (int c = 0; c < chapterCount; ++c) {
+            Chapter* chapter = title->m_chapters[c];
+            Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
+            Percent(0);
+            hr = chapter ? EncodeChapter(*title, t, *chapter, c) : E_FAIL;
+            if (hr == E_ABORT || CancelRequested())
+                return E_ABORT;
+            if (FAILED(hr)) {
+                Status(FormatW(L"Error: Encode title: %d ,chapter: %d failed.", title->m_id, chapter ? chapter->m_id : c));
+                Percent(0);
+                return hr;
+            }
+        }
+    }
+    Status(L"Encode videos has finished.");
+    m_sink->OnStep(BUILD_STEP_VIDEO, TRUE);
+    return hr;
+}
+
+HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapter& chapter, int chapterIndex)
+{
+    VideoEncodeArgs args;
+    args.encoder = GetHostToolPath(L"ffmpeg");
+    args.source = WidePath(chapter.m_sourceFile);
+    if (chapter.m_matroska) {
+        const auto track = m_workPath / "mkvtemp";
+        HRESULT hr = RunTool(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
+                             track, {.reportProgress = false});
+        if (FAILED(hr))
+            return hr;
+        args.source = track;
+        args.unpackedTrack = true;
+        args.sourceRate = chapter.m_frameRate;
+    }
+    args.format = FormatOf(title);
+    const bool wide = m_project->m_aspect == 1;
+    args.geometry = ComputeFrameGeometry(title.m_height, title.m_width, wide, chapter.m_width, chapter.m_height,
+                                         GetChapterDisplayAspect(chapter));
+    args.wide = wide;
+    args.bitrateSetting = m_project->m_videoBitrate;
+    args.profile = m_project->m_encodingProfile;
+    args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : 1;
+    args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
+
+    ToolRunReport report;
+    HRESULT hr = RunTool(VideoEncodeCommand(args), args.output, {}, &report);
+    if (FAILED(hr))
+        return hr;
+    // The chapter's audio is cut to this length, and the title's chapter marks
+    // are placed by it.
+    if (report.lastFrame <= 0 || title.m_frameRate <= 0)
+        return E_FAIL;
+    SetChapterDuration(chapter, report.lastFrame / static_cast<double>(title.m_frameRate));
+    return S_OK;
+}
+
+HRESULT CAppModuleDiscwright::JoinVideo()
+{
+    if (CancelRequested())
+        return E_ABORT;
+    Status(L"It is Concating Videos...");
+    HRESULT hr = JoinStreams(L".m2v");
+    if (hr == E_ABORT || CancelRequested())
+        return E_ABORT;
+    if (FAILED(hr))
+        return hr;
+    Status(L"Concat videos Finished.");
+    return S_OK;
+}
+
+HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
+{
+    const int titleCount = static_cast<int>(m_project->m_titles.size());
+    for (int t = 0; t < titleCount; ++t) {
+        const Title* title = m_project->m_titles[t];
+        if (!title)
+            return E_FAIL;
+        std::vector<std::filesystem::path> parts;
+        for (size_t c = 0; c < title->m_chapters.size(); ++c) {
+            auto part = ChapterFile(t, static_cast<int>(c) + 1, extension);
+            std::error_code ec;
+            // A missing chapter would silently shorten the title.
+            if (!std::filesystem::is_regular_file(part, ec) || std::filesystem::file_size(part, ec) == 0) {
+                Status(FormatW(L"Missing stream of title: %d ,chapter: %d.", t + 1, static_cast<int>(c) + 1));
+                return E_FAIL;
+            }
+            parts.push_back(part);
+        }
+        if (parts.empty())
+            return E_FAIL;
+        HRESULT hr = RunTool(JoinCommand(GetHostToolPath(L"cat"), parts, ChapterFile(t, 0, extension)),
+                             ChapterFile(t, 0, extension), {.reportProgress = false});
+        if (FAILED(hr))
+            return hr;
+    }
+    return titleCount > 0 ? S_OK : E_FAIL;
+}

@@ -1,0 +1,116 @@
+#include "build/encode_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct FormatCase {
+    int videoFormat;
+    float sourceRate;
+    bool film;
+    bool halfWidth;
+    TitleFormat expected;
+};
+
+TEST(FormatRule, SetsRateSizeGopStandardAndFilmFlag)
+{
+    const FormatCase cases[] = {
+        {0, 29.97f, false, false, {25.0f, 576, 720, 12, 0, false}},
+        {1, 25.0f, false, false, {29.97f, 480, 720, 14, 1, false}},
+        {1, 23.976f, true, false, {23.976f, 480, 720, 14, 1, true}},
+        {1, 23.976f, false, false, {29.97f, 480, 720, 14, 1, false}},
+        {1, 24.0f, true, false, {29.97f, 480, 720, 14, 1, false}},
+        {2, 25.0f, false, true, {23.976f, 480, 352, 14, 2, false}},
+        {3, 25.0f, false, false, {25.0f, 576, 720, 12, 0, false}},
+        {3, 29.97f, true, false, {29.97f, 480, 720, 14, 1, false}},
+        {3, 23.976f, true, false, {23.976f, 480, 720, 14, 1, true}},
+        {3, 23.976f, false, false, {29.97f, 480, 720, 14, 1, false}},
+        {3, 27.0f, false, false, {25.0f, 576, 720, 12, 0, false}},
+    };
+    for (const auto& c : cases) {
+        TitleFormat f;
+        EXPECT_TRUE(ApplyFormatRule(c.videoFormat, c.sourceRate, c.film, c.halfWidth, f));
+        SCOPED_TRACE(testing::Message() << "format " << c.videoFormat << " rate " << c.sourceRate);
+        EXPECT_FLOAT_EQ(f.frameRate, c.expected.frameRate);
+        EXPECT_EQ(f.height, c.expected.height);
+        EXPECT_EQ(f.width, c.expected.width);
+        EXPECT_EQ(f.gop, c.expected.gop);
+        EXPECT_EQ(f.standard, c.expected.standard);
+        EXPECT_EQ(f.film, c.expected.film);
+    }
+}
+
+TEST(FormatRule, UnknownFormatSetsOnlyTheWidth)
+{
+    TitleFormat f{1.0f, 2, 3, 4, 5, true};
+    EXPECT_FALSE(ApplyFormatRule(7, 25.0f, false, true, f));
+    EXPECT_EQ(f.width, 352);
+    EXPECT_EQ(f.height, 2);
+    EXPECT_EQ(f.gop, 4);
+}
+
+struct GeometryCase {
+    const char* name;
+    int titleHeight, titleWidth;
+    bool wide;
+    int sourceWidth, sourceHeight;
+    double displayAspect;
+    const char* chain;
+};
+
+TEST(FrameGeometry, ScalesThenPadsOrCropsIntoTheDvdFrame)
+{
+    const GeometryCase cases[] = {
+        {"1080p into PAL 16:9", 576, 720, true, 1920, 1080, 0, "scale=720:576"},
+        {"4:3 into NTSC 16:9", 480, 720, true, 640, 480, 0, "scale=536:480,pad=720:480:92:0"},
+        {"4:3 into PAL 4:3", 576, 720, false, 640, 480, 0, "scale=720:576"},
+        {"720p into PAL 4:3 (crop the sides)", 576, 720, false, 1280, 720, 0, "scale=960:576,crop=720:576:120:0"},
+        {"1080p into PAL 4:3 (letterbox)", 576, 720, false, 1920, 1080, 0, "scale=720:432,pad=720:576:0:72"},
+        {"720p into NTSC 16:9", 480, 720, true, 1280, 720, 0, "scale=720:480"},
+        {"4:3 into NTSC 4:3", 480, 720, false, 320, 240, 0, "scale=720:480"},
+        {"unknown size fills the frame", 576, 720, false, 0, 0, 0, "scale=720:576"},
+        {"anamorphic 16:9 DVD source into PAL 16:9", 576, 720, true, 720, 576, 16.0 / 9, "scale=720:576"},
+        {"anamorphic 16:9 source into PAL 4:3", 576, 720, false, 720, 576, 16.0 / 9, "scale=960:576,crop=720:576:120:0"},
+        {"anamorphic 4:3 NTSC source into NTSC 16:9", 480, 720, true, 720, 480, 4.0 / 3,
+         "scale=536:480,pad=720:480:92:0"},
+        {"half width PAL 4:3", 576, 352, false, 640, 480, 0, "scale=352:576"},
+    };
+    for (const auto& c : cases) {
+        const FrameGeometry g =
+            ComputeFrameGeometry(c.titleHeight, c.titleWidth, c.wide, c.sourceWidth, c.sourceHeight, c.displayAspect);
+        EXPECT_EQ(VideoFilterChain(g, c.titleWidth, c.titleHeight), c.chain) << c.name;
+    }
+}
+
+TEST(FrameGeometry, PadAndCropOnDifferentAxes)
+{
+    const FrameGeometry g{800, 400, 0, 40, 40, 0};
+    EXPECT_EQ(VideoFilterChain(g, 720, 480), "scale=800:400,pad=800:480:0:40,crop=720:480:40:0");
+}
+
+TEST(EncodeMaps, VideoBitrate)
+{
+    const std::pair<int, int> cases[] = {{0, 1950}, {3, 4950}, {7, 8950}, {8, 8950}, {20, 8950}, {-5, 1950}};
+    for (auto [setting, kbps] : cases)
+        EXPECT_EQ(VideoBitrateKbps(setting), kbps) << setting;
+}
+
+TEST(EncodeMaps, AudioBitrate)
+{
+    const std::pair<int, int> cases[] = {{0, 64}, {1, 128}, {2, 256}, {3, 384}, {4, 448}, {5, 64}, {7, 64}, {-1, 64}};
+    for (auto [setting, kbps] : cases)
+        EXPECT_EQ(AudioBitrateKbps(setting), kbps) << setting;
+}
+
+TEST(EncodeMaps, Volume)
+{
+    struct {
+        int percent;
+        int factor;
+        const char* filter;
+    } cases[] = {{100, 256, "1"}, {150, 384, "1.5"}, {0, 0, "0"}, {50, 128, "0.5"}, {33, 84, "0.328125"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(VolumeFactor(c.percent), c.factor) << c.percent;
+        EXPECT_EQ(VolumeFilterValue(c.percent), c.filter) << c.percent;
+    }
+}
+} // namespace

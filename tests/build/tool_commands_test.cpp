@@ -1,0 +1,137 @@
+#include "build/tool_commands.h"
+
+#include "platform/system/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string Text(const ConsoleCommand& c)
+{
+    return WideToUtf8(c.ToString());
+}
+
+VideoEncodeArgs PalChapter()
+{
+    VideoEncodeArgs a;
+    a.encoder = "/p/ffmpeg";
+    a.source = "/media/my clip.mp4";
+    a.format = {25.0f, 576, 720, 12, 0, false};
+    a.geometry = ComputeFrameGeometry(576, 720, false, 640, 480);
+    a.bitrateSetting = 4;
+    a.threads = 2;
+    a.output = "/w/1.1.m2v";
+    return a;
+}
+
+TEST(ToolCommands, VideoEncodeByProfile)
+{
+    const char* base = "/p/ffmpeg -y -i \"/media/my clip.mp4\" -vcodec mpeg2video -vf scale=720:576 -r 25.00 -g 12 "
+                       "-bufsize 1835008 -packetsize 2048 -muxrate 10080000 -aspect 4:3 -minrate 5950k -maxrate 5950k "
+                       "-b:v 5950k -precmp 2 -subcmp 8 ";
+    const char* tail = "-psnr -an -threads 2 -fflags +genpts -f mpeg2video /w/1.1.m2v";
+    const std::pair<int, std::string> cases[] = {
+        {0, "-mbd 1 -sws_flags fast_bilinear "},
+        {1, "-cmp 1 -mbcmp 8 -sws_flags bilinear+accurate_rnd "},
+        {2, "-mbcmp 8 -cmp 1 -sws_flags lanczos+accurate_rnd -mbd 2 "},
+        {3, "-mbcmp 8 -cmp 1 -sws_flags spline+accurate_rnd -trellis 1 -mbd 2 "},
+        {9, ""},
+    };
+    for (const auto& [profile, options] : cases) {
+        VideoEncodeArgs a = PalChapter();
+        a.profile = profile;
+        EXPECT_EQ(Text(VideoEncodeCommand(a)), std::string(base) + options + tail) << profile;
+    }
+}
+
+TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
+{
+    VideoEncodeArgs a = PalChapter();
+    a.source = "/w/mkvtemp";
+    a.unpackedTrack = true;
+    a.sourceRate = 23.976f;
+    a.wide = true;
+    a.format = {29.97f, 480, 720, 14, 1, false};
+    a.geometry = ComputeFrameGeometry(480, 720, true, 640, 480);
+    const std::string text = Text(VideoEncodeCommand(a));
+    EXPECT_EQ(text.rfind("/p/ffmpeg -r 23.98 -y -i /w/mkvtemp ", 0), 0u) << text;
+    EXPECT_NE(text.find(" -vf scale=536:480,pad=720:480:92:0 -r 29.97 -g 14 "), std::string::npos) << text;
+    EXPECT_NE(text.find(" -aspect 16:9 "), std::string::npos);
+    EXPECT_NE(text.find(" -map 0:v:0 /w/1.1.m2v"), std::string::npos) << text;
+}
+
+TEST(ToolCommands, AudioEncodeCutsAndPadsToTheVideo)
+{
+    AudioEncodeArgs a;
+    a.encoder = "/p/ffmpeg";
+    a.source = "/media/a.mp4";
+    a.audioStream = 1;
+    a.channels = 1;
+    a.bitrateSetting = 1;
+    a.volumePercent = 150;
+    a.durationSeconds = 2.0;
+    a.output = "/w/1.2.ac3";
+    EXPECT_EQ(Text(AudioEncodeCommand(a)),
+              "/p/ffmpeg -y -i /media/a.mp4 -map 0:1 -vn -acodec ac3 -b:a 128k -ac 1 -ar 48000 "
+              "-af volume=1.5,apad -t 2.000 -threads 2 -f ac3 /w/1.2.ac3");
+    a.audioStream = -1;
+    a.bitrateSetting = 7;
+    EXPECT_EQ(Text(AudioEncodeCommand(a)),
+              "/p/ffmpeg -y -f lavfi -i anullsrc=r=48000:cl=stereo -vn -acodec ac3 -b:a 64k -ac 2 -ar 48000 "
+              "-af volume=1.5,apad -t 2.000 -threads 2 -f ac3 /w/1.2.ac3");
+}
+
+TEST(ToolCommands, JoinMultiplexAndMenuTools)
+{
+    struct {
+        ConsoleCommand command;
+        const char* text;
+    } cases[] = {
+        {JoinCommand("/p/cat", {"/w/1.1.m2v", "/w/1.2.m2v"}, "/w/1.0.m2v"), "/p/cat /w/1.1.m2v /w/1.2.m2v > /w/1.0.m2v"},
+        {MultiplexCommand("/p/mplex", "/w/1.0.m2v", "/w/1.0.ac3", "/w/title_1.mpg"),
+         "/p/mplex -f 8 --vbr -o /w/title_1.mpg /w/1.0.m2v /w/1.0.ac3"},
+        {MatroskaExtractCommand("/p/mkvextract", "/m/a b.mkv", 0, "/w/mkvtemp"),
+         "/p/mkvextract \"/m/a b.mkv\" tracks 0:/w/mkvtemp"},
+        {MenuMusicCommand("/p/ffmpeg", "/m/song.mp3", 2, 100, "/w/background.ac3"),
+         "/p/ffmpeg -y -i /m/song.mp3 -vn -acodec ac3 -b:a 256k -ac 2 -ar 48000 -af volume=1 -threads 2 -f ac3 "
+         "/w/background.ac3"},
+        {SubpictureCommand("/p/spumux", "/w/menu_1.xml", "/w/Menu_1.mpg", "/w/menu_1_d.mpg"),
+         "/p/spumux -m dvd /w/menu_1.xml < /w/Menu_1.mpg > /w/menu_1_d.mpg"},
+        {AuthoringCommand("/p/dvdauthor", "/w/dvdauthor.xml"), "/p/dvdauthor -x /w/dvdauthor.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(c.command), c.text);
+}
+
+TEST(ToolCommands, MenuStillByStandard)
+{
+    MenuStillArgs a;
+    a.encoder = "/p/ffmpeg";
+    a.picture = "/w/background_1.png";
+    a.output = "/w/background_1.m2v";
+    const std::string common = " -bufsize 1835008 -packetsize 2048 -muxrate 10080000";
+    const std::string rates = " -f mpeg2video -qmin 1 -qmax 4 -q:v 1 -minrate 8000k -b:v 8000k -maxrate 8000k -t 10 "
+                              "/w/background_1.m2v";
+    EXPECT_EQ(Text(MenuStillCommand(a)), "/p/ffmpeg -y -loop 1 -i /w/background_1.png -vframes 4 -vf scale=720:576 "
+                                         "-r 25" + common + " -aspect 4:3" + rates);
+    a.pal = false;
+    a.wide = true;
+    a.width = 352;
+    a.height = 480;
+    EXPECT_EQ(Text(MenuStillCommand(a)), "/p/ffmpeg -y -loop 1 -i /w/background_1.png -vframes 4 -vf scale=352:480 "
+                                         "-r 29.97" + common + " -aspect 16:9" + rates);
+}
+
+TEST(ToolCommands, FileNamesPassThroughUntouched)
+{
+    const char* odd = "/m/$(rm -rf x); \"quoted\" `tick`.mp4";
+    AudioEncodeArgs a;
+    a.encoder = "/p/ffmpeg";
+    a.source = odd;
+    a.audioStream = 1;
+    a.durationSeconds = 1;
+    a.output = "/w/1.1.ac3";
+    const ConsoleCommand c = AudioEncodeCommand(a);
+    ASSERT_GE(c.args.size(), 4u);
+    EXPECT_EQ(WideToUtf8(c.args[3]), odd);
+}
+} // namespace
