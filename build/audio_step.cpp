@@ -28,7 +28,7 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
             Percent(0);
             const Chapter* chapter = title->m_chapters[c];
             hr = chapter ? EncodeChapterAudio(*title, t, *chapter, c) : E_FAIL;
-            if (hr == E_ABORT || CancelRequested())
+            if (CancelRequested() || hr == E_ABORT)
                 return E_ABORT;
             if (FAILED(hr)) {
                 Status(FormatW(L" Encode title: %d ,chapter: %d failed.", t + 1, c + 1));
@@ -81,7 +81,7 @@ HRESULT CAppModuleDiscwright::JoinAudio()
     Status(L"It is concating the Audio...");
     Percent(0);
     HRESULT hr = JoinStreams(L".ac3");
-    if (hr == E_ABORT || CancelRequested())
+    if (CancelRequested() || hr == E_ABORT)
         return E_ABORT;
     if (FAILED(hr))
         return hr;
@@ -105,7 +105,7 @@ HRESULT CAppModuleDiscwright::Multiplex()
         Status(FormatW(L" Muxing title %d's streams", t + 1));
         Percent(0);
         hr = MultiplexTitle(t);
-        if (hr == E_ABORT || CancelRequested())
+        if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr))
             return hr;

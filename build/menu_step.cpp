@@ -36,7 +36,7 @@ HRESULT CAppModuleDiscwright::MakeMenu()
     Status(L"General menu video finished.");
     Percent(100);
     m_sink->OnStep(BUILD_STEP_MENU, TRUE);
-    if (hr == E_ABORT || CancelRequested())
+    if (CancelRequested() || hr == E_ABORT)
         return E_ABORT;
     return hr;
 }
@@ -125,7 +125,7 @@ HRESULT CAppModuleDiscwright::Author()
     Percent(100);
     Status(L"General dvd files finished.");
     m_sink->OnStep(BUILD_STEP_AUTHORING, TRUE);
-    if (hr == E_ABORT || CancelRequested())
+    if (CancelRequested() || hr == E_ABORT)
         return E_ABORT;
     return hr;
 }

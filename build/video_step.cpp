@@ -59,7 +59,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
             Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
             Percent(0);
             hr = chapter ? EncodeChapter(*title, t, *chapter, c) : E_FAIL;
-            if (hr == E_ABORT || CancelRequested())
+            if (CancelRequested() || hr == E_ABORT)
                 return E_ABORT;
             if (FAILED(hr)) {
                 Status(FormatW(L"Error: Encode title: %d ,chapter: %d failed.", title->m_id, chapter ? chapter->m_id : c));
@@ -116,7 +116,7 @@ HRESULT CAppModuleDiscwright::JoinVideo()
         return E_ABORT;
     Status(L"It is Concating Videos...");
     HRESULT hr = JoinStreams(L".m2v");
-    if (hr == E_ABORT || CancelRequested())
+    if (CancelRequested() || hr == E_ABORT)
         return E_ABORT;
     if (FAILED(hr))
         return hr;

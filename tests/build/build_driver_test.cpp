@@ -1,0 +1,280 @@
+// The build driver against a program folder of stand-in tools: which failure is
+// reported, cancels, clean-up, and the module's interfaces.
+#include "build/app_module_discwright.h"
+#include "core/module_loader.h"
+#include "core/work_folder.h"
+#include "platform/system/process_info.h"
+#include "support/build_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+// One script stands in for every tool. It logs its arguments, fails when a file
+// fail_<tool> names a word of its command line, and otherwise writes a little
+// output where the real tool would.
+const char* kFakeTool = R"SH(#!/bin/bash
+tool=$(basename "$0"); dir=$(dirname "$0")
+echo "$tool $*" >> "$dir/calls.log"
+if [ -f "$dir/fail_$tool" ] && [[ " $* " == *"$(cat "$dir/fail_$tool")"* ]]; then
+  echo "ERR: failing on purpose" >&2
+  case $tool in spumux|dvdauthor) exit 0;; *) exit 1;; esac
+fi
+case $tool in
+ffmpeg)
+  out="${@: -1}"
+  if [ -f "$dir/noaudio" ] && [[ " $* " == *" -map 0:"* ]]; then
+    echo "Stream map '0:1' matches no streams." >&2; exit 1
+  fi
+  echo "  Duration: 00:00:02.00, start: 0.000000, bitrate: 1 kb/s" >&2
+  if [ -f "$dir/slow" ] && [[ " $* " == *mpeg2video* ]]; then exec sleep 30; fi
+  echo "frame=   50 fps=0.0 q=2.0 size=1kB time=00:00:02.00 bitrate=1k" >&2
+  echo data > "$out";;
+mkvextract) echo data > "${3#*:}";;
+mplex) while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out";;
+spumux) exec cat;;
+dvdauthor)
+  dest=$(sed -n 's/.*dest="\([^"]*\)".*/\1/p' "$2")
+  mkdir -p "$dest/VIDEO_TS" && echo ifo > "$dest/VIDEO_TS/VIDEO_TS.IFO";;
+cat) exec /bin/cat "$@";;
+esac
+)SH";
+
+class BuildDriver : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        bin = scratch.Path() / "bin";
+        work = scratch.Path() / "tmp" / "MenuImage";
+        output = scratch.Path() / "out";
+        fs::create_directories(bin);
+        fs::create_directories(output);
+        for (const char* tool : {"ffmpeg", "mkvextract", "mplex", "spumux", "dvdauthor", "cat"})
+            WriteScript(bin / tool, kFakeTool);
+        std::ofstream(bin / "silence.ac3") << "ac3";
+        std::ofstream(scratch.Path() / "bg.png") << "png";
+        SetProgramFolder(bin);
+        SetMenuWorkFolder(work);
+        module.SetSink(&sink);
+    }
+    void TearDown() override
+    {
+        SetProgramFolder({});
+        SetMenuWorkFolder({});
+    }
+
+    // titles x chapters of one source each, output into `output`.
+    std::unique_ptr<CProject> MakeProject(int titles, int chapters, IMenuWriter* writer)
+    {
+        auto project = std::make_unique<CProject>();
+        project->m_outputFolder = output.wstring().c_str();
+        project->m_menuWriter = writer;
+        project->m_audioChannels = 1;
+        for (int t = 0; t < titles; ++t) {
+            auto* title = new Title;
+            title->m_id = t;
+            for (int c = 0; c < chapters; ++c) {
+                auto* chapter = new Chapter;
+                chapter->m_id = c;
+                chapter->m_sourceFile = L"/media/clip.mp4";
+                chapter->m_width = 320;
+                chapter->m_height = 240;
+                chapter->m_frameRate = 25.0f;
+                chapter->m_audioStream = 1;
+                chapter->m_channels = 2;
+                title->m_chapters.push_back(chapter);
+            }
+            project->AddTitle(title);
+        }
+        return project;
+    }
+
+    void MakePrivateWorkFolder()
+    {
+        fs::create_directories(work);
+        fs::permissions(work, fs::perms::owner_all);
+    }
+
+    std::string Calls() { return ReadText(bin / "calls.log"); }
+
+    ScratchFolder scratch;
+    fs::path bin, work, output;
+    RecordingSink sink;
+    CAppModuleDiscwright module;
+    TestMenuWriter noMenuWriter;
+    TestMenuWriter menuWriter{1, scratch.Path() / "bg.png", scratch.Path() / "bg.png"};
+};
+
+TEST_F(BuildDriver, SucceedsWithoutReports)
+{
+    auto project = MakeProject(2, 2, &menuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(fs::exists(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    const std::vector<std::pair<int, bool>> steps = {{0, false}, {0, true}, {1, false}, {1, true}, {2, false},
+                                                     {2, true},  {3, false}, {3, true}, {4, false}, {4, true}};
+    EXPECT_EQ(sink.steps, steps);
+    for (int p : sink.percents) {
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, 100);
+    }
+    // The chapter streams are joined per title in chapter order.
+    EXPECT_NE(Calls().find("cat " + (work / "1.1.m2v").string() + " " + (work / "1.2.m2v").string()), std::string::npos);
+    EXPECT_EQ(project->m_menuWidth, 720);
+    EXPECT_EQ(project->m_menuHeight, 576);
+}
+
+TEST_F(BuildDriver, EachFailureIsReportedOnceWithItsStepsText)
+{
+    struct {
+        const char* tool;
+        const char* word;
+        const wchar_t* text;
+    } cases[] = {
+        {"ffmpeg", "mpeg2video", L"Encode video failed."},
+        {"cat", ".m2v", L"Concat video failed."},
+        {"ffmpeg", "apad", L" Encode audio failed."},
+        {"cat", ".ac3", L"Concat audio failed."},
+        {"mplex", "title_", L"Mix streams failed."},
+        {"ffmpeg", "-loop", L" Create DVD menu failed."},
+        {"spumux", "menu_", L" Create DVD menu failed."},
+        {"dvdauthor", "-x", L"Generate DVD failed."},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(bin / (std::string("fail_") + c.tool)) << c.word;
+        RecordingSink failing;
+        module.SetSink(&failing);
+        auto project = MakeProject(1, 2, &menuWriter);
+        EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.tool << " " << c.word;
+        EXPECT_EQ(failing.messages, std::vector<std::wstring>{c.text}) << c.tool << " " << c.word;
+        fs::remove(bin / (std::string("fail_") + c.tool));
+    }
+}
+
+TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)
+{
+    sink.cancelAtStep = BUILD_STEP_AUDIO;
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), E_ABORT);
+    EXPECT_TRUE(sink.messages.empty());
+    for (const auto& [step, finished] : sink.steps)
+        EXPECT_LT(step, BUILD_STEP_MULTIPLEX);
+    EXPECT_FALSE(sink.IsCancelled());
+    EXPECT_EQ(Calls().find("mplex"), std::string::npos);
+}
+
+TEST_F(BuildDriver, CancelEndsARunningToolAndTheNextBuildSucceeds)
+{
+    std::ofstream(bin / "slow") << "";
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    std::thread abort([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sink.RequestCancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(module.Build(project.get()), E_ABORT);
+    abort.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(sink.messages.empty());
+
+    fs::remove(bin / "slow");
+    EXPECT_FALSE(sink.IsCancelled());
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(BuildDriver, CleanUpTouchesOnlyWhatBuildsMake)
+{
+    fs::create_directories(output / "mine");
+    std::ofstream(output / "keep.txt") << "mine";
+    std::ofstream(output / "mine" / "notes.txt") << "mine";
+    fs::create_directories(output / "dvd" / "VIDEO_TS");
+    std::ofstream(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO") << "stale";
+    MakePrivateWorkFolder();
+    std::ofstream(work / "3.1.m2v") << "stale";
+    std::ofstream(work / "menu_7.xml") << "stale";
+    std::ofstream(work / "user.txt") << "not ours";
+
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_TRUE(fs::exists(output / "keep.txt"));
+    EXPECT_TRUE(fs::exists(output / "mine" / "notes.txt"));
+    EXPECT_FALSE(fs::exists(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO"));
+    EXPECT_FALSE(fs::exists(work / "3.1.m2v"));
+    EXPECT_FALSE(fs::exists(work / "menu_7.xml"));
+    EXPECT_TRUE(fs::exists(work / "user.txt"));
+}
+
+TEST_F(BuildDriver, ChapterWithoutSoundGetsSilenceOfItsVideosLength)
+{
+    std::ofstream(bin / "noaudio") << "";
+    auto project = MakeProject(1, 2, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_EQ(sink.messages, std::vector<std::wstring>{});
+    const std::string calls = Calls();
+    EXPECT_NE(calls.find("anullsrc=r=48000:cl=stereo"), std::string::npos);
+    // 50 frames at 25 per second.
+    EXPECT_NE(calls.find("-t 2.000"), std::string::npos);
+}
+
+TEST_F(BuildDriver, ProjectProblemsFailBeforeAnythingRuns)
+{
+    MakePrivateWorkFolder();
+    std::ofstream(work / "1.1.m2v") << "stale";
+    EXPECT_EQ(module.Build(nullptr), E_FAIL);
+
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    project->m_outputFolder = L"";
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_TRUE(fs::exists(work / "1.1.m2v"));
+    EXPECT_TRUE(sink.messages.empty());
+
+    CAppModuleDiscwright sinkless;
+    project->m_outputFolder = output.wstring().c_str();
+    EXPECT_EQ(sinkless.Build(project.get()), E_FAIL);
+    EXPECT_FALSE(fs::exists(bin / "calls.log"));
+}
+
+TEST_F(BuildDriver, MenuStepWithoutMenuRunsNoMenuTool)
+{
+    TestMenuWriter noMenu;
+    auto project = MakeProject(1, 1, &noMenu);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_EQ(noMenu.calls, 1);
+    EXPECT_FALSE(project->m_hasMenu);
+    const std::string calls = Calls();
+    EXPECT_EQ(calls.find("spumux"), std::string::npos);
+    EXPECT_EQ(calls.find("-loop"), std::string::npos);
+}
+
+TEST_F(BuildDriver, MenuPagesFollowTheWritersFilesAndUseSilenceWithoutMusic)
+{
+    auto project = MakeProject(3, 1, &menuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    const std::string calls = Calls();
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(calls.find((work / ("menu_" + std::to_string(page) + ".xml")).string()), std::string::npos);
+    EXPECT_EQ(calls.find("menu_4.xml"), std::string::npos);
+    EXPECT_NE(calls.find((bin / "silence.ac3").string()), std::string::npos);
+}
+
+TEST(DiscwrightModule, AnswersItsInterfaces)
+{
+    auto* module = new CAppModuleDiscwright;
+    void* out = nullptr;
+    EXPECT_EQ(module->QueryInterface(IID_IDiscwright, &out), S_OK);
+    EXPECT_EQ(out, static_cast<IDiscwright*>(module));
+    EXPECT_EQ(module->QueryInterface(IID_IZintarAppModuleUICtrl, &out), S_OK);
+    EXPECT_EQ(out, static_cast<IZintarAppModuleUICtrl*>(module));
+    out = nullptr;
+    EXPECT_EQ(module->QueryInterface(IID_IAppModuleAdaptor, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(module->QueryInterface(IID_IDiscwright, nullptr), E_POINTER);
+    EXPECT_EQ(module->Init(), S_OK);
+    EXPECT_EQ(module->Uninit(), S_OK);
+    module->Release();
+}
+} // namespace

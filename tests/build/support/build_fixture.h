@@ -1,0 +1,70 @@
+// Helpers of the build module's tests: a scratch folder per test, a sink that
+// records what the build reports, and a small menu writer that lays out the
+// menu and authoring files the way the program's own writer does.
+#pragma once
+
+#include "core/burn_event_sink.h"
+#include "core/menu_writer.h"
+#include "core/project.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one test, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+class RecordingSink : public IBurnEventSink {
+public:
+    void OnPercent(int percent) override;
+    void OnMessage(const wchar_t* text, UINT style) override;
+    void OnStep(int step, BOOL finished) override;
+    void OnStatusText(const wchar_t* text) override;
+
+    // Cancels as soon as a step starts (OnStep(step, FALSE)).
+    int cancelAtStep = -1;
+    // Cancels once the running tool has reported this percentage.
+    int cancelAtPercent = -1;
+
+    std::vector<std::wstring> messages;
+    std::vector<std::wstring> statusTexts;
+    std::vector<std::pair<int, bool>> steps;
+    std::vector<int> percents;
+};
+
+// Writes dvdauthor.xml (and, with pages, the subpicture files and pictures) in
+// the work folder for the project, as the program's menu writer does.
+class TestMenuWriter : public IMenuWriter {
+public:
+    // pictures: a background and a highlight picture to copy for every page.
+    TestMenuWriter(int titlesPerPage, fs::path background, fs::path highlight);
+    // No menu: only the authoring file.
+    TestMenuWriter() = default;
+
+    bool GenerateMenuFiles(CProject* project) override;
+    int calls = 0;
+
+private:
+    int m_titlesPerPage = 0;
+    fs::path m_background;
+    fs::path m_highlight;
+};
+
+// Runs a command line through the shell (fixtures only); true on exit code 0.
+bool RunShell(const std::string& command);
+// Writes an executable script.
+void WriteScript(const fs::path& path, const std::string& text);
+std::string ReadText(const fs::path& path);
