@@ -1,0 +1,285 @@
+// Whole builds with the real tools on clips made here: the DVD-Video folder is
+// read back with lsdvd, ffprobe and dvdunauthor.
+#include "build/app_module_discwright.h"
+#include "core/chapter_media.h"
+#include "core/media_file_info.h"
+#include "core/work_folder.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+#include "support/build_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+// Clips shared by every case: made once into the test folder, under a temporary
+// name first so that parallel tests never read a half-written one.
+fs::path Clip(const std::string& name, const std::string& ffmpegArgs)
+{
+    const fs::path folder = fs::path(DASKENO_TEST_DIR) / "discwright-clips";
+    fs::create_directories(folder);
+    const fs::path clip = folder / name;
+    if (fs::exists(clip))
+        return clip;
+    const fs::path part = folder / (name + "." + std::to_string(getpid()) + ".part" + clip.extension().string());
+    const bool made = RunShell("ffmpeg -v error -y " + ffmpegArgs + " " + Quoted(part));
+    EXPECT_TRUE(made) << name;
+    fs::rename(part, clip);
+    return clip;
+}
+
+fs::path Clip16x9Pal()
+{
+    return Clip("wide25.mp4", "-f lavfi -i testsrc2=size=192x108:rate=25:duration=2 -f lavfi -i "
+                              "sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                              "-c:a aac -ac 2 -shortest");
+}
+fs::path Clip4x3Ntsc()
+{
+    return Clip("square30.mp4", "-f lavfi -i testsrc2=size=160x120:rate=30000/1001:duration=2 -f lavfi -i "
+                                "sine=frequency=660:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                "-c:a aac -ac 1 -shortest");
+}
+fs::path ClipSilent()
+{
+    return Clip("silent25.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 -c:v libx264 -preset "
+                                "ultrafast -pix_fmt yuv420p");
+}
+fs::path ClipMatroska()
+{
+    return Clip("movie.mkv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 -f lavfi -i "
+                             "sine=frequency=330:duration=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                             "-c:a ac3 -ac 2 -shortest");
+}
+fs::path ClipLong()
+{
+    return Clip("long25.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=60 -c:v libx264 -preset "
+                              "ultrafast -pix_fmt yuv420p");
+}
+fs::path MenuMusic()
+{
+    return Clip("music.wav", "-f lavfi -i sine=frequency=220:duration=3");
+}
+fs::path MenuBackground()
+{
+    return Clip("background.png", "-f lavfi -i testsrc2=size=720x576 -frames:v 1");
+}
+fs::path MenuHighlight()
+{
+    return Clip("highlight.png", "-f lavfi -i color=c=black@0.0:size=720x576,format=rgba -vf "
+                                 "drawbox=x=40:y=100:w=280:h=200:color=red@1.0:t=3 -frames:v 1");
+}
+
+struct LsdvdTitle {
+    double length = 0;
+    int chapters = 0;
+    std::vector<double> chapterLengths;
+};
+
+double Clock(const std::string& h, const std::string& m, const std::string& s)
+{
+    return std::stoi(h) * 3600.0 + std::stoi(m) * 60.0 + std::stod(s);
+}
+
+std::vector<LsdvdTitle> ReadDvd(const fs::path& dvd)
+{
+    const std::string text = Capture("lsdvd -c " + Quoted(dvd) + " 2>/dev/null");
+    std::vector<LsdvdTitle> titles;
+    static const std::regex kTitle(R"(Title: \d+, Length: (\d+):(\d+):([\d.]+) Chapters: (\d+))");
+    static const std::regex kChapter(R"(Chapter: \d+, Length: (\d+):(\d+):([\d.]+))");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, kTitle))
+            titles.push_back({Clock(m[1], m[2], m[3]), std::stoi(m[4]), {}});
+        else if (std::regex_search(line, m, kChapter) && !titles.empty())
+            titles.back().chapterLengths.push_back(Clock(m[1], m[2], m[3]));
+    }
+    return titles;
+}
+
+class BuildWithTools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        bin = scratch.Path() / "bin";
+        output = scratch.Path() / "output";
+        fs::create_directories(bin);
+        fs::create_directories(output);
+        for (const char* tool : {"ffmpeg", "cat", "mplex", "spumux", "dvdauthor", "mkvextract"}) {
+            const std::string found = Capture(std::string("command -v ") + tool);
+            ASSERT_FALSE(found.empty()) << tool << " is not installed";
+            fs::create_symlink(found.substr(0, found.find('\n')), bin / tool);
+        }
+        fs::copy_file(fs::path(DASKENO_BIN_DIR) / "silence.ac3", bin / "silence.ac3");
+        SetProgramFolder(bin);
+        SetMenuWorkFolder(scratch.Path() / "tmp" / "MenuImage");
+        module.SetSink(&sink);
+    }
+    void TearDown() override
+    {
+        SetProgramFolder({});
+        SetMenuWorkFolder({});
+    }
+
+    // A project as the user interface fills it: one title per list of sources,
+    // chapters probed with the program's own probe.
+    std::unique_ptr<CProject> MakeProject(const std::vector<std::vector<fs::path>>& titles, int videoFormat,
+                                          int aspect, IMenuWriter* writer)
+    {
+        auto project = std::make_unique<CProject>();
+        project->m_outputFolder = Utf8ToWide(output.string()).c_str();
+        project->m_videoFormat = videoFormat;
+        project->m_aspect = aspect;
+        project->m_videoBitrate = 2;
+        project->m_encoderThreads = 2;
+        project->m_audioChannels = 1;
+        project->m_audioBitrate = 1;
+        project->m_menuWriter = writer;
+        for (size_t t = 0; t < titles.size(); ++t) {
+            auto* title = new Title;
+            title->m_id = static_cast<int>(t);
+            for (size_t c = 0; c < titles[t].size(); ++c) {
+                const std::wstring source = Utf8ToWide(titles[t][c].string());
+                CMediaFileInfo info(source, L"ffmpeg");
+                EXPECT_TRUE(info.m_success) << titles[t][c];
+                auto* chapter = new Chapter;
+                chapter->m_id = static_cast<int>(c);
+                chapter->m_sourceFile = source.c_str();
+                chapter->m_matroska = info.m_matroska;
+                chapter->m_videoStream = info.m_videoStream;
+                chapter->m_audioStream = info.m_audioStream;
+                chapter->m_width = info.m_width;
+                chapter->m_height = info.m_height;
+                chapter->m_channels = info.m_channels;
+                chapter->m_frameRate = info.m_frameRate;
+                SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
+                title->m_chapters.push_back(chapter);
+            }
+            project->AddTitle(title);
+        }
+        return project;
+    }
+
+    void ExpectVobs(int width, int height)
+    {
+        const fs::path vob = output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB";
+        const std::string probe = Capture("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate "
+                                          "-of compact " + Quoted(vob));
+        EXPECT_NE(probe.find("codec_name=mpeg2video|width=" + std::to_string(width) + "|height=" +
+                             std::to_string(height)),
+                  std::string::npos)
+            << probe;
+        EXPECT_NE(probe.find("codec_name=ac3|sample_rate=48000"), std::string::npos) << probe;
+    }
+
+    ScratchFolder scratch;
+    fs::path bin, output;
+    RecordingSink sink;
+    CAppModuleDiscwright module;
+};
+
+TEST_F(BuildWithTools, OneTitleOneChapterPalWideWithoutMenu)
+{
+    std::ofstream(output / "kept by the user.txt") << "mine";
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{Clip16x9Pal()}}, 0, 1, &noMenu);
+    ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
+    EXPECT_TRUE(sink.messages.empty());
+
+    const auto titles = ReadDvd(output / "dvd");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].chapters, 1);
+    EXPECT_NEAR(titles[0].length, 2.0, 0.5);
+    ExpectVobs(720, 576);
+    EXPECT_EQ(ReadText(output / "kept by the user.txt"), "mine");
+}
+
+TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
+{
+    TestMenuWriter menu(1, MenuBackground(), MenuHighlight());
+    auto project = MakeProject({{Clip4x3Ntsc(), Clip4x3Ntsc()}, {Clip4x3Ntsc(), Clip4x3Ntsc()}}, 1, 0, &menu);
+    project->m_backgroundMusic = Utf8ToWide(MenuMusic().string());
+    ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
+
+    const auto titles = ReadDvd(output / "dvd");
+    ASSERT_EQ(titles.size(), 2u);
+    for (const auto& title : titles) {
+        EXPECT_EQ(title.chapters, 2);
+        EXPECT_NEAR(title.length, 4.0, 0.5);
+        ASSERT_EQ(title.chapterLengths.size(), 2u);
+        EXPECT_NEAR(title.chapterLengths[0], 2.0, 0.5);
+    }
+    ExpectVobs(720, 480);
+
+    const fs::path unpacked = scratch.Path() / "unauthored";
+    fs::create_directories(unpacked);
+    Capture("cd " + Quoted(unpacked) + " && dvdunauthor " + Quoted(output / "dvd") + " 2>/dev/null");
+    const std::string xml = ReadText(unpacked / "dvdauthor.xml");
+    // Two menu pages: Play and Next on the first, Play on the second, one thumbnail each.
+    const std::regex button(R"(<button name=)");
+    const auto count = std::distance(std::sregex_iterator(xml.begin(), xml.end(), button), std::sregex_iterator());
+    EXPECT_EQ(count, 5) << xml;
+    EXPECT_NE(xml.find("<menus"), std::string::npos);
+    EXPECT_NE(xml.find("jump title 2"), std::string::npos) << xml;
+}
+
+TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)
+{
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{ClipSilent(), Clip16x9Pal()}, {ClipMatroska()}}, 0, 0, &noMenu);
+    ASSERT_TRUE(project->m_titles[1]->m_chapters[0]->m_matroska);
+    ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
+
+    const auto titles = ReadDvd(output / "dvd");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].chapters, 2);
+    EXPECT_NEAR(titles[0].length, 4.0, 0.5);
+    EXPECT_EQ(titles[1].chapters, 1);
+    EXPECT_NEAR(titles[1].length, 2.0, 0.5);
+    ExpectVobs(720, 576);
+}
+
+TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)
+{
+    TestMenuWriter noMenu;
+    auto longProject = MakeProject({{ClipLong()}}, 0, 0, &noMenu);
+    sink.cancelAtPercent = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(module.Build(longProject.get()), E_ABORT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_FALSE(sink.steps.empty());
+    EXPECT_EQ(sink.steps.back(), std::make_pair(0, false));
+
+    sink.cancelAtPercent = -1;
+    auto project = MakeProject({{Clip16x9Pal()}}, 0, 0, &noMenu);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(ReadDvd(output / "dvd").size(), 1u);
+}
+} // namespace
