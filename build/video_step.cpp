@@ -7,6 +7,8 @@
 #include "core/project.h"
 #include "platform/system/format.h"
 
+#include <algorithm>
+
 namespace {
 TitleFormat FormatOf(const Title& title)
 {
@@ -95,7 +97,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapte
     args.wide = wide;
     args.bitrateSetting = m_project->m_videoBitrate;
     args.profile = m_project->m_encodingProfile;
-    args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : 1;
+    args.threads = std::max(0, m_project->m_encoderThreads);
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
     ToolRunReport report;

@@ -1,0 +1,59 @@
+#include "tools/dvdbuild/console_sink.h"
+
+#include "platform/system/utf8.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+const char* StepName(int step)
+{
+    static const char* kNames[] = {"video", "audio", "multiplex", "menu", "authoring", "iso", "burn", "packaging"};
+    return step >= 0 && step < 8 ? kNames[step] : "?";
+}
+
+ConsoleSink* g_signalSink = nullptr;
+
+void OnSignal(int)
+{
+    if (g_signalSink)
+        g_signalSink->RequestCancel();
+}
+} // namespace
+
+void ConsoleSink::OnPercent(int percent)
+{
+    // Every tenth percent is enough on a terminal.
+    if (percent == m_lastPercent || (percent / 10 == m_lastPercent / 10 && percent != 100 && percent != 0))
+        return;
+    m_lastPercent = percent;
+    std::printf("percent %d\n", percent);
+    std::fflush(stdout);
+}
+
+void ConsoleSink::OnMessage(const wchar_t* text, UINT)
+{
+    m_failure = text ? text : L"";
+    std::printf("error %s\n", WideToUtf8(m_failure).c_str());
+    std::fflush(stdout);
+}
+
+void ConsoleSink::OnStep(int step, BOOL finished)
+{
+    m_lastPercent = -1;
+    std::printf("step %d %s %s\n", step, StepName(step), finished ? "finished" : "started");
+    std::fflush(stdout);
+}
+
+void ConsoleSink::OnStatusText(const wchar_t* text)
+{
+    std::printf("status %s\n", WideToUtf8(text ? text : L"").c_str());
+    std::fflush(stdout);
+}
+
+void CancelOnSignals(ConsoleSink& sink)
+{
+    g_signalSink = &sink;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}

@@ -1,0 +1,24 @@
+// The build's reports as lines on standard output, and Ctrl-C as the user's cancel.
+#pragma once
+
+#include "core/burn_event_sink.h"
+
+#include <string>
+
+class ConsoleSink : public IBurnEventSink {
+public:
+    void OnPercent(int percent) override;
+    void OnMessage(const wchar_t* text, UINT style) override;
+    void OnStep(int step, BOOL finished) override;
+    void OnStatusText(const wchar_t* text) override;
+
+    // The failure text the build reported, if any.
+    const std::wstring& Failure() const { return m_failure; }
+
+private:
+    int m_lastPercent = -1;
+    std::wstring m_failure;
+};
+
+// Makes SIGINT and SIGTERM cancel the build through `sink`.
+void CancelOnSignals(ConsoleSink& sink);

@@ -1,0 +1,89 @@
+#include "tools/dvdbuild/project_loader.h"
+
+#include "core/chapter_media.h"
+#include "core/media_file_info.h"
+#include "core/project_file.h"
+#include "platform/system/utf8.h"
+
+#include <cwchar>
+
+namespace {
+ZntString::CString Text(const std::wstring& s)
+{
+    return ZntString::CString(s.c_str());
+}
+} // namespace
+
+std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, const std::filesystem::path& output,
+                                      std::string& error)
+{
+    ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
+    const ProjectFileRecord record = ReadProjectFile(projectFile, &status);
+    if (status != ProjectFileReadStatus::Opened) {
+        error = "cannot read the project file " + projectFile.string();
+        return nullptr;
+    }
+
+    auto project = std::make_unique<CProject>();
+    project->m_projectTitle = Text(record.project);
+    project->m_targetSize = record.capacity;
+    project->m_encoderPriority = record.priority;
+    project->m_encoderThreads = record.threadCount;
+    project->m_logPsnr = record.psnr;
+    project->m_videoFormat = record.format;
+    project->m_encodingProfile = record.encode;
+    project->m_videoBitrate = record.videoBitrate;
+    project->m_aspect = record.aspect;
+    project->m_copyMpeg2 = record.isMP2 != 0;
+    project->m_volume = record.volume.empty() ? 100 : static_cast<int>(std::wcstol(record.volume.c_str(), nullptr, 10));
+    project->m_audioChannels = record.channels;
+    project->m_audioBitrate = record.audioBitrate;
+    project->m_endAction = record.finish;
+    project->m_loop = record.loop;
+    project->m_createIso = record.iso != 0;
+    project->m_burnToDisc = record.burnDisc != 0;
+    project->m_discLabel = Text(record.discLabel);
+    project->m_isoFileName = Text(record.isoLabel);
+    project->m_backgroundMusic = record.backgroundMusic;
+    project->m_outputFolder = Utf8ToWide(output.string()).c_str();
+
+    const std::filesystem::path base = projectFile.parent_path();
+    for (const auto& fileTitle : record.titles) {
+        if (fileTitle.chapters.empty())
+            continue;
+        auto title = std::make_unique<Title>();
+        title->m_id = static_cast<int>(project->m_titles.size());
+        title->m_name = Text(fileTitle.alias);
+        for (const auto& fileChapter : fileTitle.chapters) {
+            std::filesystem::path source(WideToUtf8(fileChapter.filePath));
+            if (source.is_relative())
+                source = base / source;
+            const std::wstring sourceText = Utf8ToWide(source.string());
+            CMediaFileInfo info(sourceText, L"ffmpeg");
+            if (!info.m_success) {
+                error = "cannot read the media file " + source.string();
+                return nullptr;
+            }
+            auto chapter = std::make_unique<Chapter>();
+            chapter->m_id = static_cast<int>(title->m_chapters.size());
+            chapter->m_name = Text(fileChapter.label.empty() ? info.GetBaseName() : fileChapter.label);
+            chapter->m_sourceFile = sourceText.c_str();
+            chapter->m_matroska = info.m_matroska;
+            chapter->m_videoStream = info.m_videoStream;
+            // A source without sound names no audio stream; the build gives it silence.
+            chapter->m_audioStream = info.m_audioStreams > 0 ? info.m_audioStream : -1;
+            chapter->m_width = info.m_width;
+            chapter->m_height = info.m_height;
+            chapter->m_channels = info.m_channels;
+            chapter->m_frameRate = info.m_frameRate;
+            SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
+            title->m_chapters.push_back(chapter.release());
+        }
+        project->AddTitle(title.release());
+    }
+    if (project->m_titles.empty()) {
+        error = "the project has no title with a chapter";
+        return nullptr;
+    }
+    return project;
+}
