@@ -1,0 +1,540 @@
+#include "platform/window/x11_backend.h"
+
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+#include "platform/window/styles.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+UINT VirtualKeyOf(KeySym sym)
+{
+    if (sym >= XK_a && sym <= XK_z)
+        return static_cast<UINT>('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z)
+        return static_cast<UINT>('A' + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9)
+        return static_cast<UINT>('0' + (sym - XK_0));
+    if (sym >= XK_F1 && sym <= XK_F12)
+        return VK_F1 + static_cast<UINT>(sym - XK_F1);
+    switch (sym) {
+    case XK_Return:
+    case XK_KP_Enter:
+        return VK_RETURN;
+    case XK_Escape:
+        return VK_ESCAPE;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return VK_TAB;
+    case XK_BackSpace:
+        return VK_BACK;
+    case XK_Delete:
+        return VK_DELETE;
+    case XK_Insert:
+        return VK_INSERT;
+    case XK_Home:
+        return VK_HOME;
+    case XK_End:
+        return VK_END;
+    case XK_Prior:
+        return VK_PRIOR;
+    case XK_Next:
+        return VK_NEXT;
+    case XK_Left:
+        return VK_LEFT;
+    case XK_Right:
+        return VK_RIGHT;
+    case XK_Up:
+        return VK_UP;
+    case XK_Down:
+        return VK_DOWN;
+    case XK_space:
+        return VK_SPACE;
+    case XK_Shift_L:
+    case XK_Shift_R:
+        return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R:
+        return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+        return VK_MENU;
+    case XK_Pause:
+        return VK_PAUSE;
+    default:
+        return 0;
+    }
+}
+
+unsigned FontCursorFor(int standardId)
+{
+    switch (standardId) {
+    case IDC_IBEAM_ID:
+        return XC_xterm;
+    case IDC_WAIT_ID:
+    case IDC_APPSTARTING_ID:
+        return XC_watch;
+    case IDC_CROSS_ID:
+        return XC_crosshair;
+    case IDC_UPARROW_ID:
+        return XC_center_ptr;
+    case IDC_SIZENWSE_ID:
+        return XC_bottom_right_corner;
+    case IDC_SIZENESW_ID:
+        return XC_bottom_left_corner;
+    case IDC_SIZEWE_ID:
+        return XC_sb_h_double_arrow;
+    case IDC_SIZENS_ID:
+        return XC_sb_v_double_arrow;
+    case IDC_SIZEALL_ID:
+        return XC_fleur;
+    case IDC_NO_ID:
+        return XC_X_cursor;
+    case IDC_HAND_ID:
+        return XC_hand2;
+    default:
+        return XC_left_ptr;
+    }
+}
+
+class X11Backend : public WindowBackend {
+public:
+    explicit X11Backend(Display* display) : m_display(display)
+    {
+        m_screen = DefaultScreen(display);
+        m_root = RootWindow(display, m_screen);
+        m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        m_deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        m_opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+        m_motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        m_netName = XInternAtom(display, "_NET_WM_NAME", False);
+        m_utf8 = XInternAtom(display, "UTF8_STRING", False);
+        m_gc = XCreateGC(display, m_root, 0, nullptr);
+    }
+
+    ~X11Backend() override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        for (auto& [h, w] : m_windows)
+            XDestroyWindow(m_display, w.xid);
+        for (auto& [id, c] : m_cursors)
+            XFreeCursor(m_display, c);
+        XFreeGC(m_display, m_gc);
+        XCloseDisplay(m_display);
+        close(m_wake);
+    }
+
+    DWORD Now() override { return GetTickCount(); }
+
+    SIZE ScreenSize() override
+    {
+        return {DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)};
+    }
+
+    void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        XSetWindowAttributes attrs{};
+        attrs.override_redirect = info.overrideRedirect ? True : False;
+        attrs.background_pixel = BlackPixel(m_display, m_screen);
+        attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                           KeyReleaseMask | StructureNotifyMask | LeaveWindowMask;
+        attrs.bit_gravity = NorthWestGravity;
+        unsigned w = static_cast<unsigned>(std::max<LONG>(1, info.rect.Width()));
+        unsigned h = static_cast<unsigned>(std::max<LONG>(1, info.rect.Height()));
+        Window xid = XCreateWindow(m_display, m_root, info.rect.left, info.rect.top, w, h, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel | CWEventMask | CWBitGravity, &attrs);
+        XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
+        if (!(info.style & WS_CAPTION)) {
+            // No decoration from a window manager: the window draws all of itself.
+            long hints[5] = {2, 0, 0, 0, 0};
+            XChangeProperty(m_display, xid, m_motifHints, m_motifHints, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(hints), 5);
+        }
+        XSizeHints size{};
+        size.flags = PPosition | USPosition;
+        size.x = info.rect.left;
+        size.y = info.rect.top;
+        XSetWMNormalHints(m_display, xid, &size);
+        m_windows[hwnd] = {xid, info.rect, nullptr};
+        m_byXid[xid] = hwnd;
+        SetTitleLocked(xid, info.title);
+        XFlush(m_display);
+    }
+
+    void DestroyTopLevel(HWND hwnd) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end())
+            return;
+        m_byXid.erase(it->second.xid);
+        XDestroyWindow(m_display, it->second.xid);
+        m_windows.erase(it);
+        XFlush(m_display);
+    }
+
+    void ShowTopLevel(HWND hwnd, bool show, bool) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (Window xid = Xid(hwnd)) {
+            if (show)
+                XMapRaised(m_display, xid);
+            else
+                XUnmapWindow(m_display, xid);
+            XFlush(m_display);
+        }
+    }
+
+    void MoveTopLevel(HWND hwnd, const RECT& r) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end())
+            return;
+        it->second.rect = r;
+        XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
+                          static_cast<unsigned>(std::max<LONG>(1, r.Height())));
+        XFlush(m_display);
+    }
+
+    void MinimizeTopLevel(HWND hwnd) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (Window xid = Xid(hwnd)) {
+            XIconifyWindow(m_display, xid, m_screen);
+            XFlush(m_display);
+        }
+    }
+
+    void SetTopLevelShape(HWND hwnd, const std::vector<RECT>* rects) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window xid = Xid(hwnd);
+        if (!xid)
+            return;
+        if (!rects) {
+            XShapeCombineMask(m_display, xid, ShapeBounding, 0, 0, None, ShapeSet);
+        } else {
+            std::vector<XRectangle> xr;
+            for (const RECT& r : *rects)
+                xr.push_back({static_cast<short>(r.left), static_cast<short>(r.top),
+                              static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
+            XShapeCombineRectangles(m_display, xid, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()),
+                                    ShapeSet, Unsorted);
+        }
+        XFlush(m_display);
+    }
+
+    void SetTopLevelOpacity(HWND hwnd, BYTE alpha) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (Window xid = Xid(hwnd)) {
+            unsigned long value = static_cast<unsigned long>(alpha) * 0x01010101ul;
+            XChangeProperty(m_display, xid, m_opacity, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&value), 1);
+            XFlush(m_display);
+        }
+    }
+
+    void SetTopLevelTitle(HWND hwnd, const std::wstring& title) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (Window xid = Xid(hwnd))
+            SetTitleLocked(xid, title);
+    }
+
+    void RestackTopLevels(const std::vector<HWND>& topFirst) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        std::vector<Window> order;
+        for (HWND h : topFirst)
+            if (Window xid = Xid(h))
+                order.push_back(xid);
+        if (!order.empty()) {
+            XRaiseWindow(m_display, order.front());
+            XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
+            XFlush(m_display);
+        }
+    }
+
+    void Present(HWND hwnd, const Surface& frame, const RECT& dirty) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window xid = Xid(hwnd);
+        if (!xid || frame.IsEmpty())
+            return;
+        RECT r{std::max<LONG>(0, dirty.left), std::max<LONG>(0, dirty.top), std::min<LONG>(frame.Width(), dirty.right),
+               std::min<LONG>(frame.Height(), dirty.bottom)};
+        if (r.IsEmpty())
+            return;
+        Visual* visual = DefaultVisual(m_display, m_screen);
+        int depth = DefaultDepth(m_display, m_screen);
+        // The frame's 0xAARRGGBB words are what a 24/32-bit TrueColor visual expects.
+        XImage* image = XCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.Row(0))),
+                                     static_cast<unsigned>(frame.Width()), static_cast<unsigned>(frame.Height()), 32,
+                                     frame.Width() * 4);
+        if (!image)
+            return;
+        XPutImage(m_display, xid, m_gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
+                  static_cast<unsigned>(r.Height()));
+        image->data = nullptr;  // the frame keeps its pixels
+        XDestroyImage(image);
+        m_windows[hwnd].frame = std::make_shared<Surface>(frame);
+        XFlush(m_display);
+    }
+
+    void SetCursorShape(HWND topLevel, const CursorData* cursor) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window xid = Xid(topLevel);
+        if (!xid)
+            return;
+        int id = cursor && cursor->standardId ? cursor->standardId : IDC_ARROW_ID;
+        auto& c = m_cursors[id];
+        if (!c)
+            c = XCreateFontCursor(m_display, FontCursorFor(id));
+        XDefineCursor(m_display, xid, c);
+        XFlush(m_display);
+    }
+
+    void GrabPointer(HWND topLevel) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (!topLevel) {
+            XUngrabPointer(m_display, CurrentTime);
+        } else if (Window xid = Xid(topLevel)) {
+            XGrabPointer(m_display, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
+        }
+        XFlush(m_display);
+    }
+
+    std::uintptr_t CreateNativeChild(HWND topLevel, const RECT& r, bool visible) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window parent = Xid(topLevel);
+        if (!parent)
+            return 0;
+        Window child = XCreateSimpleWindow(m_display, parent, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
+                                           static_cast<unsigned>(std::max<LONG>(1, r.Height())), 0,
+                                           BlackPixel(m_display, m_screen), BlackPixel(m_display, m_screen));
+        if (visible)
+            XMapWindow(m_display, child);
+        XSync(m_display, False);
+        return static_cast<std::uintptr_t>(child);
+    }
+
+    void UpdateNativeChild(std::uintptr_t id, HWND, const RECT& r, bool visible) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window child = static_cast<Window>(id);
+        XMoveResizeWindow(m_display, child, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
+                          static_cast<unsigned>(std::max<LONG>(1, r.Height())));
+        if (visible)
+            XMapWindow(m_display, child);
+        else
+            XUnmapWindow(m_display, child);
+        XFlush(m_display);
+    }
+
+    void DestroyNativeChild(std::uintptr_t id) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        XDestroyWindow(m_display, static_cast<Window>(id));
+        XFlush(m_display);
+    }
+
+    bool HasEventSource() override { return true; }
+
+    void Poll(const std::function<void(const RawInput&)>& sink) override
+    {
+        std::vector<RawInput> inputs;
+        {
+            std::lock_guard<std::recursive_mutex> g(m_lock);
+            while (XPending(m_display)) {
+                XEvent ev;
+                XNextEvent(m_display, &ev);
+                Translate(ev, inputs);
+            }
+        }
+        for (const RawInput& in : inputs)
+            sink(in);
+    }
+
+    void Wait(int timeoutMs) override
+    {
+        {
+            std::lock_guard<std::recursive_mutex> g(m_lock);
+            XFlush(m_display);
+            if (XPending(m_display))
+                return;
+        }
+        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        poll(fds, 2, timeoutMs);
+        std::uint64_t drained;
+        while (read(m_wake, &drained, sizeof drained) > 0) {
+        }
+    }
+
+    void Wake() override
+    {
+        std::uint64_t one = 1;
+        (void)!write(m_wake, &one, sizeof one);
+    }
+
+    Window Xid(HWND hwnd)
+    {
+        auto it = m_windows.find(hwnd);
+        return it != m_windows.end() ? it->second.xid : 0;
+    }
+
+    std::recursive_mutex m_lock;
+
+private:
+    struct TopLevel {
+        Window xid = 0;
+        RECT rect;
+        SurfacePtr frame;
+    };
+
+    void SetTitleLocked(Window xid, const std::wstring& title)
+    {
+        std::string utf8 = WideToUtf8(title);
+        XStoreName(m_display, xid, utf8.c_str());
+        XChangeProperty(m_display, xid, m_netName, m_utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    }
+
+    void Translate(XEvent& ev, std::vector<RawInput>& out)
+    {
+        auto found = m_byXid.find(ev.xany.window);
+        HWND hwnd = found != m_byXid.end() ? found->second : nullptr;
+        RawInput in;
+        switch (ev.type) {
+        case Expose:
+            if (hwnd) {
+                auto& tl = m_windows[hwnd];
+                if (tl.frame) {
+                    RECT r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
+                    SurfacePtr keep = tl.frame;
+                    Present(hwnd, *keep, r);
+                }
+            }
+            return;
+        case ButtonPress:
+        case ButtonRelease:
+            in.pt = {ev.xbutton.x_root, ev.xbutton.y_root};
+            if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+                if (ev.type == ButtonRelease)
+                    return;
+                in.kind = RawInput::Kind::Wheel;
+                in.wheel = ev.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+            } else {
+                in.kind = ev.type == ButtonPress ? RawInput::Kind::ButtonDown : RawInput::Kind::ButtonUp;
+                in.button = ev.xbutton.button == Button3 ? 1 : ev.xbutton.button == Button2 ? 2 : 0;
+            }
+            out.push_back(in);
+            return;
+        case MotionNotify:
+            in.kind = RawInput::Kind::MouseMove;
+            in.pt = {ev.xmotion.x_root, ev.xmotion.y_root};
+            out.push_back(in);
+            return;
+        case LeaveNotify:
+            if (ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior) {
+                in.kind = RawInput::Kind::PointerLeft;
+                out.push_back(in);
+            }
+            return;
+        case KeyPress:
+        case KeyRelease: {
+            char text[8] = {};
+            KeySym sym = 0;
+            int n = XLookupString(&ev.xkey, text, sizeof text, &sym, nullptr);
+            in.kind = ev.type == KeyPress ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+            in.vk = VirtualKeyOf(sym);
+            if (n > 0 && ev.type == KeyPress) {
+                std::wstring wide = Utf8ToWide(std::string(text, static_cast<size_t>(n)));
+                in.ch = wide.empty() ? 0 : wide[0];
+            }
+            if (in.vk || in.ch)
+                out.push_back(in);
+            return;
+        }
+        case ClientMessage:
+            if (hwnd && static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteWindow) {
+                in.kind = RawInput::Kind::Close;
+                in.target = hwnd;
+                out.push_back(in);
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    Display* m_display;
+    int m_screen = 0;
+    Window m_root = 0;
+    GC m_gc;
+    int m_wake = -1;
+    Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8;
+    std::map<HWND, TopLevel> m_windows;
+    std::map<Window, HWND> m_byXid;
+    std::map<int, Cursor> m_cursors;
+};
+
+X11Backend* g_x11 = nullptr;
+
+}  // namespace
+
+bool UseX11Backend(std::string* error)
+{
+    if (g_x11)
+        return true;
+    XInitThreads();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        if (error)
+            *error = "cannot open the X display";
+        return false;
+    }
+    int eventBase, errorBase;
+    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) {
+        XCloseDisplay(display);
+        if (error)
+            *error = "the X display has no shape extension";
+        return false;
+    }
+    auto backend = std::make_unique<X11Backend>(display);
+    g_x11 = backend.get();
+    InstallWindowBackend(std::move(backend));
+    return true;
+}
+
+unsigned long X11WindowOf(HWND topLevel)
+{
+    if (!g_x11)
+        return 0;
+    std::lock_guard<std::recursive_mutex> g(g_x11->m_lock);
+    return g_x11->Xid(topLevel);
+}

@@ -1,0 +1,123 @@
+// The window tree on a real X display (run under xvfb-run).
+#include "support/recording_window.h"
+#include "support/x_probe.h"
+
+#include "platform/graphics/picture.h"
+#include "platform/window/x11_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+class X11Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(UseX11Backend(&error)) << error;
+        CloseAllWindows();
+    }
+    void TearDown() override { CloseAllWindows(); }
+
+    // Lets the display and the loop settle: maps, exposures, input.
+    static void Settle(const std::function<bool()>& done = [] { return false; })
+    {
+        for (int i = 0; i < 100; ++i) {
+            PumpWaitingMessages();
+            if (done())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+// The pixels a list of rectangles covers inside a w x h box.
+std::vector<bool> Coverage(const std::vector<RECT>& rects, int w, int h)
+{
+    std::vector<bool> out(static_cast<size_t>(w * h));
+    for (const RECT& r : rects)
+        for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(h, r.bottom); ++y)
+            for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(w, r.right); ++x)
+                out[static_cast<size_t>(y * w + x)] = true;
+    return out;
+}
+
+TEST_F(X11Window, AShapedTopLevelWindowReadsBackItsShape)
+{
+    RecordingWnd w("shaped");
+    ASSERT_TRUE(MakeWindow(w, kPopup, {40, 40, 140, 120}));
+    std::vector<RECT> shape = {{0, 0, 50, 80}, {50, 0, 100, 40}};
+    w.SetWindowRgn(shape, TRUE);
+    Settle();
+    std::vector<RECT> got = ProbeShapeRects(X11WindowOf(w));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(Coverage(got, 100, 80), Coverage(shape, 100, 80));
+}
+
+TEST_F(X11Window, ASyntheticClickReachesTheRightChild)
+{
+    RecordingWnd top("top"), a("a"), b("b");
+    ASSERT_TRUE(MakeWindow(top, kPopup, {100, 100, 300, 250}));
+    ASSERT_TRUE(MakeWindow(a, kChild, {10, 10, 90, 60}, &top, 1));
+    ASSERT_TRUE(MakeWindow(b, kChild, {100, 10, 190, 60}, &top, 2));
+    Settle();
+    Log().Clear();
+    ProbeClick(250, 130);
+    std::vector<Received> downs;
+    Settle([&] {
+        for (const Received& r : Log().Take({WM_LBUTTONDOWN}))
+            downs.push_back(r);
+        return !downs.empty();
+    });
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (Received{"b", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 20)}));
+}
+
+TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)
+{
+    WNDCLASS wc;
+    wc.lpszClassName = L"GreenPanel";
+    wc.lpfnWndProc = DefWindowProc;
+    wc.background = RGB(0, 160, 0);
+    RegisterClass(&wc);
+    RecordingWnd top("top");
+    ASSERT_TRUE(top.CreateEx(0, kDialogClass, L"", kPopup | WS_BORDER, {20, 20, 84, 68}, nullptr, 0));
+    ASSERT_NE(CreateWindowEx(0, L"GreenPanel", L"", kChild, 8, 8, 20, 12, top, ControlId(1), nullptr, nullptr), nullptr);
+    SurfacePtr frame = CaptureWindowFrame(top);
+    Settle();
+    SurfacePtr shot = ProbeScreenshot(X11WindowOf(top));
+    ASSERT_TRUE(frame && shot);
+    std::filesystem::path png = std::filesystem::path(DASKENO_TEST_DIR) / "window_x11_screenshot.png";
+    ASSERT_TRUE(SavePng(*shot, png));
+    SurfacePtr saved = LoadPicture(png);
+    std::filesystem::remove(png);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->Width(), frame->Width());
+    ASSERT_EQ(saved->Height(), frame->Height());
+    EXPECT_EQ(saved->Pixels(), frame->Pixels());
+    EXPECT_EQ(frame->Pixel(10, 10), 0xFF00A000u);
+}
+
+TEST_F(X11Window, ANativeChildWindowExistsWithTheSizeAskedFor)
+{
+    RecordingWnd top("top"), video("video");
+    ASSERT_TRUE(MakeWindow(top, kPopup, {0, 0, 400, 300}));
+    ASSERT_TRUE(MakeWindow(video, kChild, {20, 20, 180, 140}, &top, 1));
+    std::uintptr_t id = CreateNativeChildWindow(video);
+    ASSERT_NE(id, 0u);
+    int w = 0, h = 0;
+    unsigned long parent = 0;
+    ASSERT_TRUE(ProbeWindowSize(id, &w, &h, &parent));
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+    EXPECT_EQ(parent, X11WindowOf(top));
+}
+
+}  // namespace
