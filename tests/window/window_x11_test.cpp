@@ -64,12 +64,13 @@ TEST_F(X11Window, AShapedTopLevelWindowReadsBackItsShape)
 TEST_F(X11Window, ASyntheticClickReachesTheRightChild)
 {
     RecordingWnd top("top"), a("a"), b("b");
-    ASSERT_TRUE(MakeWindow(top, kPopup, {100, 100, 300, 250}));
+    // Every test keeps to its own part of the screen: CI runs them side by side.
+    ASSERT_TRUE(MakeWindow(top, kPopup, {700, 100, 900, 250}));
     ASSERT_TRUE(MakeWindow(a, kChild, {10, 10, 90, 60}, &top, 1));
     ASSERT_TRUE(MakeWindow(b, kChild, {100, 10, 190, 60}, &top, 2));
     Settle();
     Log().Clear();
-    ProbeClick(250, 130);
+    ProbeClick(850, 130);
     std::vector<Received> downs;
     Settle([&] {
         for (const Received& r : Log().Take({WM_LBUTTONDOWN}))
@@ -88,7 +89,7 @@ TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)
     wc.background = RGB(0, 160, 0);
     RegisterClass(&wc);
     RecordingWnd top("top");
-    ASSERT_TRUE(top.CreateEx(0, kDialogClass, L"", kPopup | WS_BORDER, {20, 20, 84, 68}, nullptr, 0));
+    ASSERT_TRUE(top.CreateEx(0, kDialogClass, L"", kPopup | WS_BORDER, {20, 400, 84, 448}, nullptr, 0));
     ASSERT_NE(CreateWindowEx(0, L"GreenPanel", L"", kChild, 8, 8, 20, 12, top, ControlId(1), nullptr, nullptr), nullptr);
     SurfacePtr frame = CaptureWindowFrame(top);
     Settle();
@@ -108,7 +109,7 @@ TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)
 TEST_F(X11Window, ANativeChildWindowExistsWithTheSizeAskedFor)
 {
     RecordingWnd top("top"), video("video");
-    ASSERT_TRUE(MakeWindow(top, kPopup, {0, 0, 400, 300}));
+    ASSERT_TRUE(MakeWindow(top, kPopup, {300, 600, 700, 900}));
     ASSERT_TRUE(MakeWindow(video, kChild, {20, 20, 180, 140}, &top, 1));
     std::uintptr_t id = CreateNativeChildWindow(video);
     ASSERT_NE(id, 0u);
