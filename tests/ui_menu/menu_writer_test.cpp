@@ -2,6 +2,7 @@
 #include "ui/menu/menu_template_manager.h"
 #include "ui/menu/menu_writer.h"
 
+#include "core/chapter_media.h"
 #include "core/project.h"
 #include "platform/system/utf8.h"
 
@@ -224,8 +225,12 @@ TEST(MenuWriter, ProjectInAndOut)
         title->m_chapters.push_back(new Chapter);
         project.AddTitle(title);
     }
+    SetChapterDuration(*project.m_titles[1]->m_chapters[0], 2.5);
+    project.m_titles[1]->m_chapters.push_back(new Chapter);
     MenuJob job = MenuJob::FromProject(project, work);
     ASSERT_EQ(job.titles.size(), 3u);
+    EXPECT_EQ(job.titles[1].chapterSeconds, (std::vector<double>{2.5, 0.0}));
+    EXPECT_EQ(ChapterMarks(job.titles[1].chapterSeconds), "0:00,0:00:02.500");
     EXPECT_EQ(job.titles[2].thumbnail, L"/snap/2.png");
     EXPECT_EQ(job.outputFolder, "/out/disc");
     EXPECT_EQ(job.endAction, 3);

@@ -7,9 +7,10 @@
 #include "core/softbus.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
-#include "tools/dvdbuild/authoring_writer.h"
+#include "ui/menu/menu_template_manager.h"
 #include "tools/dvdbuild/console_sink.h"
 #include "tools/dvdbuild/project_loader.h"
+#include "tools/dvdbuild/thumbnails.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,11 +38,23 @@ int main(int argc, char** argv)
         return Fail("cannot use the output folder " + output.string());
 
     std::string error;
-    auto project = LoadProject(fs::absolute(argv[1]), output, error);
-    if (!project)
+    LoadedProject loaded = LoadProject(fs::absolute(argv[1]), output, error);
+    if (!loaded.project)
         return Fail(error);
-    AuthoringOnlyWriter writer;
-    project->m_menuWriter = &writer;
+    CProject* project = loaded.project.get();
+
+    // The program's menu writer with the project's template; template 1 (or one
+    // that is not there) makes a disc without a menu.
+    CMenuTemplateManager menus;
+    const fs::path templates = ProgramFolder() / "Template" / "Template.xml";
+    if (!menus.LoadFromFile(Utf8ToWide(templates.string())))
+        return Fail("cannot read the menu templates " + templates.string());
+    menus.SelectTemplate(loaded.templateNumber);
+    ThumbnailFolder thumbnails;
+    if (menus.SelectedId() > 1)
+        thumbnails.MakeThumbnails(*project);
+    menus.SetMenuBackground(loaded.backgroundImage, loaded.backgroundMusic);
+    project->m_menuWriter = &menus;
 
     CZintarSoftBus bus;
     const fs::path module = ProgramFolder() / "Discwright.so";
@@ -56,7 +69,7 @@ int main(int argc, char** argv)
     ConsoleSink sink;
     CancelOnSignals(sink);
     discwright->SetSink(&sink);
-    const HRESULT hr = discwright->Build(project.get());
+    const HRESULT hr = discwright->Build(project);
     if (hr == E_ABORT)
         return Fail("cancelled");
     if (FAILED(hr))

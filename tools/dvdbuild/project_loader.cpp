@@ -14,14 +14,14 @@ ZntString::CString Text(const std::wstring& s)
 }
 } // namespace
 
-std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, const std::filesystem::path& output,
-                                      std::string& error)
+LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::filesystem::path& output,
+                          std::string& error)
 {
     ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
     const ProjectFileRecord record = ReadProjectFile(projectFile, &status);
     if (status != ProjectFileReadStatus::Opened) {
         error = "cannot read the project file " + projectFile.string();
-        return nullptr;
+        return {};
     }
 
     auto project = std::make_unique<CProject>();
@@ -44,10 +44,15 @@ std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, 
     project->m_burnToDisc = record.burnDisc != 0;
     project->m_discLabel = Text(record.discLabel);
     project->m_isoFileName = Text(record.isoLabel);
-    project->m_backgroundMusic = record.backgroundMusic;
     project->m_outputFolder = Utf8ToWide(output.string()).c_str();
 
     const std::filesystem::path base = projectFile.parent_path();
+    auto resolve = [&](const std::wstring& file) {
+        std::filesystem::path path(WideToUtf8(file));
+        if (!file.empty() && path.is_relative())
+            path = base / path;
+        return path;
+    };
     for (const auto& fileTitle : record.titles) {
         if (fileTitle.chapters.empty())
             continue;
@@ -55,14 +60,12 @@ std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, 
         title->m_id = static_cast<int>(project->m_titles.size());
         title->m_name = Text(fileTitle.alias);
         for (const auto& fileChapter : fileTitle.chapters) {
-            std::filesystem::path source(WideToUtf8(fileChapter.filePath));
-            if (source.is_relative())
-                source = base / source;
+            const std::filesystem::path source = resolve(fileChapter.filePath);
             const std::wstring sourceText = Utf8ToWide(source.string());
             CMediaFileInfo info(sourceText, L"ffmpeg");
             if (!info.m_success) {
                 error = "cannot read the media file " + source.string();
-                return nullptr;
+                return {};
             }
             auto chapter = std::make_unique<Chapter>();
             chapter->m_id = static_cast<int>(title->m_chapters.size());
@@ -83,7 +86,12 @@ std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, 
     }
     if (project->m_titles.empty()) {
         error = "the project has no title with a chapter";
-        return nullptr;
+        return {};
     }
-    return project;
+    LoadedProject loaded;
+    loaded.project = std::move(project);
+    loaded.templateNumber = record.templateNum;
+    loaded.backgroundImage = record.backgroundImage.empty() ? L"" : Utf8ToWide(resolve(record.backgroundImage).string());
+    loaded.backgroundMusic = record.backgroundMusic.empty() ? L"" : Utf8ToWide(resolve(record.backgroundMusic).string());
+    return loaded;
 }

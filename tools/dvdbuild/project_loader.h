@@ -9,6 +9,15 @@
 #include <memory>
 #include <string>
 
-// Null with `error` set when the file cannot be read or a chapter cannot be probed.
-std::unique_ptr<CProject> LoadProject(const std::filesystem::path& projectFile, const std::filesystem::path& output,
-                                      std::string& error);
+// The project and the menu choices of the file, which go to the menu writer.
+struct LoadedProject {
+    std::unique_ptr<CProject> project;
+    int templateNumber = 0;
+    std::wstring backgroundImage;
+    std::wstring backgroundMusic;
+};
+
+// No project, with `error` set, when the file cannot be read or a chapter cannot
+// be probed.
+LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::filesystem::path& output,
+                          std::string& error);

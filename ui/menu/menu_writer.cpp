@@ -1,5 +1,6 @@
 #include "ui/menu/menu_writer.h"
 
+#include "core/chapter_media.h"
 #include "core/project.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/picture.h"
@@ -408,6 +409,11 @@ MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::pat
     for (size_t i = 0; i < project.m_menuEntries.size(); ++i) {
         MenuTitle title;
         title.thumbnail = project.m_menuEntries[i].snapshot.GetString();
+        // The build has put each chapter's encoded length into the chapter.
+        if (i < project.m_titles.size() && project.m_titles[i]) {
+            for (const Chapter* chapter : project.m_titles[i]->m_chapters)
+                title.chapterSeconds.push_back(chapter ? GetChapterDuration(*chapter) : 0.0);
+        }
         job.titles.push_back(std::move(title));
     }
     job.videoFormat = project.m_videoFormat;
