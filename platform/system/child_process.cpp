@@ -157,7 +157,11 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     else
         posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, spec.outputFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDERR_FILENO);
+    if (spec.errorFile.empty())
+        posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, spec.errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
 
     // Own process group (so a kill reaches the child's own children), default
     // signal dispositions (this program ignores SIGPIPE) and nothing blocked.

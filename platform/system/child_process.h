@@ -34,6 +34,9 @@ struct ChildProcessSpec {
     // When set, the child's standard output is this file (created or emptied)
     // instead of the pipe; its standard error stays on the pipe.
     std::string outputFile;
+    // When set, the child's standard error is appended to this file instead of
+    // going to the pipe, so that the pipe carries its standard output alone.
+    std::string errorFile;
     int niceValue = 0;
 };
 
