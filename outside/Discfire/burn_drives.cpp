@@ -334,8 +334,16 @@ BurnOutcome BurnImage(const std::string& address, const ImageFeed& feed,
     BurnOutcome outcome = BurnOutcome::Failed;
     bool cancelSent = false;
     if (burn_write_opts_auto_write_type(options, disc, reasons, 0) != BURN_WRITE_NONE) {
+        // A cancel also wakes a reader that waits for the image maker.
+        auto cancelledNow = [&] {
+            if (!cancelled || !cancelled())
+                return false;
+            if (feed.stop)
+                feed.stop();
+            return true;
+        };
         burn_disc_write(options, disc);
-        WaitUntilIdle(drive, percent, cancelled, &cancelSent);
+        WaitUntilIdle(drive, percent, cancelledNow, &cancelSent);
         if (cancelSent)
             outcome = BurnOutcome::Cancelled;
         else if (burn_drive_wrote_well(drive))

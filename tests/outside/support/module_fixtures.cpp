@@ -6,9 +6,10 @@
 #include <stdexcept>
 
 template <class T>
-LoadedModule<T>::LoadedModule(const std::string& name)
+LoadedModule<T>::LoadedModule(const std::string& name, const std::filesystem::path& folder)
 {
-    m_library = LoadLibraryW(Utf8ToWide(std::string(DASKENO_BIN_DIR) + "/" + name));
+    std::filesystem::path place = folder.empty() ? std::filesystem::path(DASKENO_BIN_DIR) : folder;
+    m_library = LoadLibraryW(Utf8ToWide((place / name).string()));
     if (!m_library)
         throw std::runtime_error("cannot load " + name);
     auto factory = reinterpret_cast<OutsideModuleFactory>(GetProcAddressByOrdinal(m_library, 1));

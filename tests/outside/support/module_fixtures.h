@@ -18,7 +18,8 @@
 template <class T>
 class LoadedModule {
 public:
-    explicit LoadedModule(const std::string& name);
+    // `name` in the program folder, or in `folder` when given.
+    explicit LoadedModule(const std::string& name, const std::filesystem::path& folder = {});
     ~LoadedModule();
     T* operator->() const { return m_interface; }
     T* Get() const { return m_interface; }
