@@ -1,0 +1,252 @@
+#include "core/disc_output.h"
+
+#include "core/iso_file.h"
+#include "core/project.h"
+#include "core/utilities.h"
+#include "outside/iso_maker.h"
+#include "platform/system/format.h"
+#include "platform/system/private_folder.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+
+#include <cwctype>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kMegabyte = 1048576;
+constexpr UINT kSizeMessageStyle = 0x40040;
+
+bool IsVideoTsName(const fs::path& path)
+{
+    std::wstring name = path.filename().wstring();
+    if (name.empty())
+        name = path.parent_path().filename().wstring();
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return name == L"VIDEO_TS";
+}
+
+// The image's log: its file name with ".log" in place of the ISO extension.
+std::wstring LogNameFor(const std::wstring& isoName)
+{
+    std::wstring name = WithIsoExtension(isoName);
+    return name.substr(0, name.size() - 4) + L".log";
+}
+
+} // namespace
+
+std::uint64_t FolderSizeBytes(const fs::path& path)
+{
+    std::error_code ec;
+    if (!IsVideoTsName(path) || !fs::is_directory(path, ec))
+        return 0;
+    std::uint64_t total = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
+        std::error_code sizeError;
+        if (entry.is_regular_file(sizeError))
+            total += entry.file_size(sizeError);
+    }
+    return total;
+}
+
+unsigned FolderSizeMB(const fs::path& path)
+{
+    return static_cast<unsigned>(FolderSizeBytes(path) / kMegabyte);
+}
+
+BOOL ToVideoTsFolder(fs::path& path)
+{
+    std::error_code ec;
+    if (path.empty() || !fs::is_directory(path, ec))
+        return FALSE;
+    if (!IsVideoTsName(path))
+        path /= "VIDEO_TS";
+    return fs::is_directory(path, ec) ? TRUE : FALSE;
+}
+
+bool IsPlainFileName(const std::wstring& name)
+{
+    if (name.empty() || name == L"." || name == L"..")
+        return false;
+    return name.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
+}
+
+fs::path DiscLogFolder()
+{
+    fs::path folder = UserTempFolder();
+    return EnsurePrivateFolder(folder) ? folder : fs::path();
+}
+
+HRESULT Burn(const std::string& label, const std::string& folder, CBurner* burner, IBurnEventSink* sink,
+             BOOL eraseDisc)
+{
+    if (folder.empty() || !sink || !burner || !burner->IsLoaded() || !burner->GetCurrentDrive() ||
+        !burner->GetCurrentBurner())
+        return E_FAIL;
+    SetCurrentBurnSink(sink);
+    if (!burner->PrepareDisc(eraseDisc))
+        return E_FAIL;
+
+    fs::path videoTs = folder;
+    ToVideoTsFolder(videoTs);
+    std::uint64_t size = FolderSizeBytes(videoTs);
+    DiscInformation info;
+    if (burner->ReadDiscInformation(info)) {
+        std::uint64_t capacity = static_cast<std::uint64_t>(info.blocks) * 2048;
+        if (size > capacity) {
+            int sizeMB = static_cast<int>(size / kMegabyte);
+            int capacityMB = static_cast<int>((capacity + kMegabyte / 2) / kMegabyte);
+            sink->OnMessage(FormatW(L"Current movie size %d exceeds your specified target size %d, \n"
+                                    L"please remove some unecessary content.\n",
+                                    sizeMB, capacityMB)
+                                .c_str(),
+                            kSizeMessageStyle);
+            return E_OUTOFMEMORY;
+        }
+    }
+
+    std::string discLabel = label.empty() ? "Zintarmeda" : label;
+    fs::path logFolder = DiscLogFolder();
+    std::string logFile = logFolder.empty() ? std::string() : (logFolder / "ZntBurn.log").string();
+    BurnParameters parameters;
+    parameters.folder = folder.c_str();
+    parameters.label = discLabel.c_str();
+    parameters.logFile = logFile.c_str();
+    int result = burner->GetCurrentBurner()->Burn(0, &parameters, 0, sink);
+    if (result == kBurnDone) {
+        sink->OnEvent(EVT_PROGRESS, 100, 0, 0);
+        return S_OK;
+    }
+    return result == kBurnCancelled ? E_ABORT : E_FAIL;
+}
+
+HRESULT MakeIso(IBurnEventSink* sink, const std::string& folder, const fs::path& isoPath, const std::string& label)
+{
+    if (!sink || folder.empty() || isoPath.empty() || isoPath.filename().empty())
+        return E_FAIL;
+    CModuleInterface<IIsoMaker> imgpress;
+    HRESULT hr = imgpress.Load(GetAppFilePath(L"Imgpress.dll").c_str());
+    if (FAILED(hr))
+        return hr;
+    if (!imgpress.GetInterface())
+        return E_FAIL;
+
+    fs::path logFolder = DiscLogFolder();
+    if (logFolder.empty())
+        return E_ACCESSDENIED;
+    std::string logFile = (logFolder / fs::path(LogNameFor(isoPath.filename().wstring()))).string();
+    std::string source = folder + "/.";
+    std::string volumeLabel = label.empty() ? "Zintar DVD Video" : label;
+    const char* arguments[] = {" ", "-dvd-video", "-log-file", logFile.c_str(), "-V", volumeLabel.c_str(),
+                               source.c_str()};
+    hr = imgpress->SetArguments(7, arguments);
+    if (FAILED(hr))
+        return hr;
+
+    {
+        CIsoFile image(isoPath);
+        hr = image.OpenResult();
+        if (SUCCEEDED(hr)) {
+            hr = imgpress->WriteImage(&image, sink);
+            if (SUCCEEDED(hr))
+                hr = image.Commit();
+            else
+                image.Discard();
+        }
+    }
+    std::error_code ec;
+    fs::remove(logFile, ec);
+    imgpress.Unload();
+    return hr;
+}
+
+HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
+{
+    std::unique_ptr<CProject> owned(project);
+    IBurnEventSink* sink = page ? page->GetJobSink() : nullptr;
+    if (!sink || !project)
+        return E_FAIL;
+
+    fs::path output = fs::path(std::wstring(project->m_outputFolder.GetString()));
+    std::string label = WideToUtf8(project->m_discLabel.GetString());
+    fs::path folder = output / "dvd";
+
+    if (sink->IsCancelled()) {
+        sink->OnFinished(E_ABORT);
+        sink->ResetCancel();
+        return E_ABORT;
+    }
+
+    HRESULT result = S_OK;
+    if (project->m_createIso) {
+        sink->OnStep(BUILD_STEP_ISO, FALSE);
+        sink->OnStatusText(L"Begin to Create ISO Image.");
+        sink->OnPercent(0);
+        Sleep(500);
+        std::wstring name = project->m_isoFileName.GetString();
+        result = IsPlainFileName(name) ? MakeIso(sink, folder.string(), output / name, label) : E_INVALIDARG;
+        if (result == E_ABORT || sink->IsCancelled()) {
+            sink->OnFinished(E_ABORT);
+            sink->ResetCancel();
+            return E_ABORT;
+        }
+        if (FAILED(result)) {
+            sink->OnMessage(L"Create ISO image file failed.", 0);
+            sink->OnFinished(result);
+            return result;
+        }
+        sink->OnStep(BUILD_STEP_ISO, TRUE);
+        sink->OnStatusText(L"ISO Image has finished Creating.");
+        Sleep(500);
+    }
+
+    if (project->m_burnToDisc) {
+        sink->OnStep(BUILD_STEP_BURN, FALSE);
+        sink->OnStatusText(L"Begin to burn dvd disc.");
+        sink->OnPercent(0);
+        Sleep(500);
+        page->SetBurningMark(true);
+        result = Burn(label, folder.string(), page->GetJobBurner(), sink, project->m_eraseDisc ? TRUE : FALSE);
+        page->SetBurningMark(false);
+        if (FAILED(result)) {
+            if (result == E_ABORT)
+                sink->ResetCancel();
+            sink->OnFinished(result);
+            return result;
+        }
+        sink->OnStatusText(L"packaging dvd disc finished.");
+        Sleep(500);
+    }
+
+    sink->OnFinished(result);
+    return result;
+}
+
+int StartOutputJob(IOutputJobPage* page, CProject* project)
+{
+    return StartOutputJobWith(page, project, [](std::function<void()> job) {
+        try {
+            std::thread(std::move(job)).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    });
+}
+
+int StartOutputJobWith(IOutputJobPage* page, CProject* project, const OutputJobStarter& start)
+{
+    if (start([page, project] { RunOutputJob(page, project); }))
+        return 0;
+    // No thread, no job: the progress dialog still needs its one result.
+    if (IBurnEventSink* sink = page ? page->GetJobSink() : nullptr)
+        sink->OnFinished(E_FAIL);
+    delete project;
+    return 0;
+}
