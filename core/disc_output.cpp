@@ -173,7 +173,11 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
     if (!sink || !project)
         return E_FAIL;
 
-    fs::path output = fs::path(std::wstring(project->m_outputFolder.GetString()));
+    // Absolute, so that no folder name can pass for an option of the tools.
+    std::error_code ec;
+    fs::path output = project->m_outputFolder.IsEmpty()
+                          ? fs::path()
+                          : fs::absolute(fs::path(std::wstring(project->m_outputFolder.GetString())), ec);
     std::string label = WideToUtf8(project->m_discLabel.GetString());
     fs::path folder = output / "dvd";
 
@@ -181,6 +185,11 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
         sink->OnFinished(E_ABORT);
         sink->ResetCancel();
         return E_ABORT;
+    }
+
+    if (output.empty() && (project->m_createIso || project->m_burnToDisc)) {
+        sink->OnFinished(E_INVALIDARG);
+        return E_INVALIDARG;
     }
 
     HRESULT result = S_OK;

@@ -202,3 +202,16 @@ TEST(OutputJob, ACancelBeforeTheStartEndsTheJob)
     EXPECT_FALSE(sink.IsCancelled());
     EXPECT_FALSE(page.burner.IsLoaded());
 }
+
+TEST(OutputJob, AProjectWithoutAnOutputFolderFails)
+{
+    RecordingSink sink;
+    RecordingPage page(&sink);
+    bool deleted = false;
+    auto* project = new WatchedProject(&deleted);
+    project->m_createIso = true;
+    project->m_isoFileName = L"x.iso";
+    EXPECT_EQ(RunOutputJob(&page, project), E_INVALIDARG);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"finished 0x80070057"}));
+}
