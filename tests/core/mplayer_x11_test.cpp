@@ -1,0 +1,170 @@
+// The player front end with the real player program on an X display: a short
+// clip made by the encoder plays into the video window's X child window, and
+// length, positions, video size and end come back to the owner.
+#include "core/console_process.h"
+#include "core/mplayer.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+#include "platform/window/x11_backend.h"
+
+#include "support/player_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace player_test;
+using Kind = Report::Kind;
+
+namespace {
+
+class NotifyWnd : public CWnd {
+public:
+    BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (msg >= CMPlayer::WM_PLAYER_LENGTH_OR_SIZE && msg <= CMPlayer::WM_PLAYER_END) {
+            MSG m;
+            m.message = msg;
+            m.wParam = wParam;
+            m.lParam = lParam;
+            received.push_back(m);
+        }
+        return CWnd::OnWndMsg(msg, wParam, lParam, result);
+    }
+    bool Has(UINT msg) const
+    {
+        return std::any_of(received.begin(), received.end(), [msg](const MSG& m) { return m.message == msg; });
+    }
+    std::vector<MSG> received;
+};
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        PumpWaitingMessages();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// A 3-second 160x120 clip with sound, made once per test program.
+fs::path Clip()
+{
+    static fs::path clip = [] {
+        fs::path folder = FreshFolder("x11_clip");
+        fs::path file = folder / "clip.avi";
+        ConsoleCommand make{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y",
+                            L"-f", L"lavfi", L"-i", L"testsrc2=size=160x120:rate=25:duration=3",
+                            L"-f", L"lavfi", L"-i", L"sine=duration=3",
+                            L"-c:v", L"mpeg4", L"-c:a", L"mp2", L"-shortest", file.wstring()};
+        CConsoleProcess encoder;
+        if (encoder.Start(make, NORMAL_PRIORITY_CLASS, 0))
+            encoder.Close();
+        return file;
+    }();
+    return clip;
+}
+
+class PlayerX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool backend = [] {
+            std::string error;
+            bool ok = UseX11Backend(&error);
+            if (!ok)
+                ADD_FAILURE() << "no X display: " << error;
+            return ok;
+        }();
+        ASSERT_TRUE(backend);
+        SetProgramFolder(DASKENO_BIN_DIR);
+        ASSERT_TRUE(fs::exists(fs::path(DASKENO_BIN_DIR) / "player" / "dvdplayer")) << "player link missing";
+        ASSERT_TRUE(fs::file_size(Clip()) > 0);
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, L"player test", WS_POPUP | WS_VISIBLE, RECT{40, 40, 360, 280},
+                                   nullptr, 0));
+        PumpWaitingMessages();
+    }
+    void TearDown() override
+    {
+        player.reset();
+        owner.DestroyWindow();
+        SetProgramFolder({});
+    }
+
+    NotifyWnd owner;
+    std::unique_ptr<CMPlayer> player = std::make_unique<CMPlayer>();
+    const RECT videoRect{0, 0, 320, 240};
+};
+
+} // namespace
+
+TEST_F(PlayerX11Test, ReportsReachTheSink)
+{
+    RecordingSink sink;
+    player->m_pSink = &sink;
+    ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::End) > 0; }, std::chrono::seconds(20)))
+        << "no end; command: " << WideToUtf8(player->GetCommandLine());
+
+    auto reports = sink.Reports();
+    auto first = [&](Kind kind) {
+        return std::find_if(reports.begin(), reports.end(), [kind](const Report& r) { return r.kind == kind; });
+    };
+    ASSERT_NE(first(Kind::Length), reports.end());
+    // The library's exact duration of the clip.
+    EXPECT_NEAR(first(Kind::Length)->seconds, 3, 0.1);
+    ASSERT_NE(first(Kind::VideoSize), reports.end());
+    EXPECT_EQ(first(Kind::VideoSize)->sourceWidth, 160);
+    EXPECT_EQ(first(Kind::VideoSize)->sourceHeight, 120);
+    EXPECT_GT(first(Kind::VideoSize)->displayedWidth, 0);
+    EXPECT_GT(first(Kind::VideoSize)->displayedHeight, 0);
+    ASSERT_GE(sink.Count(Kind::Position), 1u);
+    for (const auto& r : reports) {
+        if (r.kind == Kind::Position) {
+            EXPECT_GE(r.seconds, 0);
+            EXPECT_LE(r.seconds, 3.5);
+            EXPECT_LE(r.percent, 100);
+        }
+    }
+    EXPECT_EQ(reports.back().kind, Kind::End);
+    EXPECT_EQ(sink.Count(Kind::End), 1u);
+}
+
+TEST_F(PlayerX11Test, ReportsArePostedWithoutASink)
+{
+    player->m_hNotifyWnd = owner;
+    ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
+    ASSERT_TRUE(PumpUntil([&] { return owner.Has(CMPlayer::WM_PLAYER_END); }, std::chrono::seconds(20)));
+
+    bool length = false, size = false, position = false;
+    for (const MSG& m : owner.received) {
+        if (m.message == CMPlayer::WM_PLAYER_LENGTH_OR_SIZE && m.wParam == 0)
+            length = length || m.lParam == 3;
+        else if (m.message == CMPlayer::WM_PLAYER_LENGTH_OR_SIZE)
+            size = size || (m.wParam > 0 && m.lParam > 0);
+        else if (m.message == CMPlayer::WM_PLAYER_POSITION)
+            position = position || (m.wParam <= 100 && m.lParam >= 0 && m.lParam <= 3);
+    }
+    EXPECT_TRUE(length);
+    EXPECT_TRUE(size);
+    EXPECT_TRUE(position);
+    EXPECT_EQ(owner.received.back().message, CMPlayer::WM_PLAYER_END);
+}
+
+TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
+{
+    RecordingSink sink;
+    player->m_pSink = &sink;
+    ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }, std::chrono::seconds(10)));
+    auto before = std::chrono::steady_clock::now();
+    player->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(sink.Count(Kind::End), 1u);
+}
