@@ -26,11 +26,13 @@ endfunction()
 #   *_gui_test.cpp   -> gui   (headless window backend)
 #   *_x11_test.cpp   -> x11   (under xvfb-run)
 #   *_test.cpp       -> unit
-# One program per label keeps the number of links small.
+# One program per label keeps the number of links small. DASKENO_TEST_LABELS
+# limits which labels are built at all (the sanitizer tree needs only unit and gui).
+set(DASKENO_TEST_LABELS "unit;tools;gui;x11" CACHE STRING "Test labels to build")
 function(daskeno_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(label unit tools gui x11)
+  foreach(label ${DASKENO_TEST_LABELS})
     set(srcs "")
     foreach(f ${all})
       get_filename_component(n ${f} NAME)
