@@ -142,7 +142,7 @@ TEST(MenuAuthoringTools, NoMenuWithChapterMarks)
     fs::create_directories(root / "out");
 
     MenuJob job;
-    job.titles = {{L"", {0.4, 0.6}}, {L"", {1.0}}};
+    job.titles = {{L"", L"0:00.000,0:00.400"}, {L"", L"0:00.000"}};
     job.videoFormat = 1;
     job.aspect = 1;
     job.audioChannels = 1;
@@ -150,7 +150,7 @@ TEST(MenuAuthoringTools, NoMenuWithChapterMarks)
     job.outputFolder = root / "out";
     job.workFolder = work;
     ASSERT_TRUE(WriteDvdauthorXml(nullptr, job));
-    EXPECT_NE(ReadText(work / "dvdauthor.xml").find("chapters =\"0:00,0:00:00.400\""), std::string::npos);
+    EXPECT_NE(ReadText(work / "dvdauthor.xml").find("chapters =\"0:00.000,0:00.400\""), std::string::npos);
 
     MakeTitles(work, 2, "ntsc-dvd", "720x480", 30);
     auto log = work / "dvdauthor.log";

@@ -30,7 +30,7 @@ MenuJob Job(int titles, int format, int aspect, int endAction)
 {
     MenuJob job;
     for (int t = 0; t < titles; ++t)
-        job.titles.push_back({L"/thumbs/t" + std::to_wstring(t) + L".png", {}});
+        job.titles.push_back({L"/thumbs/t" + std::to_wstring(t) + L".png"});
     job.videoFormat = format;
     job.aspect = aspect;
     job.audioChannels = 1;
@@ -151,16 +151,6 @@ TEST(MenuWriter, PostCommands)
     EXPECT_EQ(PostCommandText(7, 3), L"<post></post>");
 }
 
-TEST(MenuWriter, ChapterMarksAtTheJoins)
-{
-    EXPECT_EQ(ChapterMarks({}), "0:00");
-    EXPECT_EQ(ChapterMarks({12.0}), "0:00");
-    EXPECT_EQ(ChapterMarks({1.0, 2.5, 3.0}), "0:00,0:00:01.000,0:00:03.500");
-    EXPECT_EQ(ChapterMarks({3725.25, 1.0}), "0:00,1:02:05.250");
-    // An unknown length leaves the later joins unknown.
-    EXPECT_EQ(ChapterMarks({5.0, 0.0, 2.0, 1.0}), "0:00,0:00:05.000");
-}
-
 TEST(MenuWriter, NoMenuCarriesTheVideoFormat)
 {
     MenuJob job = Job(3, 0, 1, 0);
@@ -200,8 +190,7 @@ TEST(MenuWriter, GoldenFiles)
 {
     auto manager = LoadFixture(TemplateSpec{});
     MenuJob job = Job(7, 0, 0, 0);
-    job.titles[0].chapterSeconds = {1.0, 1.0};
-    job.titles[1].chapterSeconds = {90.5};
+    job.titles[0].chapterMarks = L"0:00.000,0:01.000";
     const CMenuTemplate& menu = *manager->FindTemplate(2);
     auto data = std::filesystem::path(DASKENO_SOURCE_DIR) / "tests/ui_menu/data";
     EXPECT_EQ(DvdauthorXmlText(&menu, job), ReadText(data / "dvdauthor_pal_7.xml"));
@@ -225,13 +214,18 @@ TEST(MenuWriter, ProjectInAndOut)
         title->m_chapters.push_back(new Chapter);
         project.AddTitle(title);
     }
-    SetChapterDuration(*project.m_titles[1]->m_chapters[0], 2.5);
-    project.m_titles[1]->m_chapters.push_back(new Chapter);
+    // The chapter marks come from the lengths the build found.
+    auto* chaptered = new Title;
+    for (double seconds : {1.0, 2.5, 3.0}) {
+        chaptered->m_chapters.push_back(new Chapter);
+        SetChapterDuration(*chaptered->m_chapters.back(), seconds);
+    }
+    project.AddTitle(chaptered);
     MenuJob job = MenuJob::FromProject(project, work);
-    ASSERT_EQ(job.titles.size(), 3u);
-    EXPECT_EQ(job.titles[1].chapterSeconds, (std::vector<double>{2.5, 0.0}));
-    EXPECT_EQ(ChapterMarks(job.titles[1].chapterSeconds), "0:00,0:00:02.500");
+    ASSERT_EQ(job.titles.size(), 4u);
+    EXPECT_EQ(job.titles[3].chapterMarks, L"0:00.000,0:01.000,0:03.500");
     EXPECT_EQ(job.titles[2].thumbnail, L"/snap/2.png");
+    EXPECT_EQ(job.titles[2].chapterMarks, L"0:00.000");
     EXPECT_EQ(job.outputFolder, "/out/disc");
     EXPECT_EQ(job.endAction, 3);
     EXPECT_EQ(job.aspect, 1);

@@ -206,23 +206,6 @@ std::wstring PostCommandText(int endAction, int nextTitle)
     }
 }
 
-std::string ChapterMarks(const std::vector<double>& chapterSeconds)
-{
-    std::string marks = "0:00";
-    double start = 0.0;
-    // A mark goes at each join; an unknown length leaves the later joins unknown.
-    for (size_t i = 0; i + 1 < chapterSeconds.size(); ++i) {
-        double length = chapterSeconds[i];
-        if (!(length > 0.0) || !std::isfinite(length))
-            break;
-        start += length;
-        long long ms = std::llround(start * 1000.0);
-        marks += WideToUtf8(FormatW(L",%d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
-            static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)));
-    }
-    return marks;
-}
-
 std::string SpumuxXmlText(const CMenuTemplate& menu, const MenuJob& job, float yScale, int page)
 {
     const int titles = TitleCount(job);
@@ -326,7 +309,7 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
         w.Line(3, "<pgc>");
         w.Line(4, "<pre></pre>");
         w.Line(4, "<vob file=\"" + WorkFile(job, FormatW(L"title_%d.mpg", t)) + "\" chapters =\""
-            + ChapterMarks(job.titles[t - 1].chapterSeconds) + "\"/>");
+            + XmlEscape(WideToUtf8(job.titles[t - 1].chapterMarks)) + "\"/>");
         w.Line(4, PostCommandText(job.endAction, t + 1 <= titles ? t + 1 : 0));
         w.Line(3, "</pgc>");
         w.Line(2, "</titles>");
@@ -409,11 +392,8 @@ MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::pat
     for (size_t i = 0; i < project.m_menuEntries.size(); ++i) {
         MenuTitle title;
         title.thumbnail = project.m_menuEntries[i].snapshot.GetString();
-        // The build has put each chapter's encoded length into the chapter.
-        if (i < project.m_titles.size() && project.m_titles[i]) {
-            for (const Chapter* chapter : project.m_titles[i]->m_chapters)
-                title.chapterSeconds.push_back(chapter ? GetChapterDuration(*chapter) : 0.0);
-        }
+        if (i < project.m_titles.size() && project.m_titles[i])
+            title.chapterMarks = ChapterMarksText(*project.m_titles[i]);
         job.titles.push_back(std::move(title));
     }
     job.videoFormat = project.m_videoFormat;

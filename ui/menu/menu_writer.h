@@ -15,9 +15,9 @@ class CProject;
 // What the writer needs of one title.
 struct MenuTitle {
     std::wstring thumbnail;
-    // Lengths of the title's chapters in seconds, in order; a length of 0 or
-    // less is unknown and sets no chapter mark after it.
-    std::vector<double> chapterSeconds;
+    // The chapter list of the title's vob: the start of each chapter in the
+    // joined title stream.
+    std::wstring chapterMarks = L"0:00";
 };
 
 // What the writer needs of the project, with the folders it writes to.
@@ -43,8 +43,6 @@ int MenuFrameWidth(const MenuJob& job);
 int MenuFrameHeight(const MenuJob& job);
 // The post command line of a title after it plays.
 std::wstring PostCommandText(int endAction, int nextTitle);
-// The chapter list of a title's vob: "0:00" and the start of each later chapter.
-std::string ChapterMarks(const std::vector<double>& chapterSeconds);
 
 // The file texts, as the writers put them into the work folder.
 std::string SpumuxXmlText(const CMenuTemplate& menu, const MenuJob& job, float yScale, int page);
