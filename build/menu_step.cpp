@@ -25,14 +25,14 @@ HRESULT CAppModuleDiscwright::MakeMenu()
 
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
     m_project->m_menuHeight = m_project->m_videoFormat == 0 ? 576 : 480;
-    // The writer's own result says nothing: missing files fail the tools below.
-    if (m_project->m_menuWriter)
-        m_project->m_menuWriter->GenerateMenuFiles(m_project);
+    // A writer that could not write its files fails the step at once, rather
+    // than leaving the tools below to trip over what is missing.
+    const bool written = !m_project->m_menuWriter || m_project->m_menuWriter->GenerateMenuFiles(m_project);
     if (CancelRequested())
         return E_ABORT;
     Percent(50);
 
-    HRESULT hr = m_project->m_hasMenu ? MakeMenuStreams() : S_OK;
+    HRESULT hr = !written ? E_FAIL : m_project->m_hasMenu ? MakeMenuStreams() : S_OK;
     Status(L"General menu video finished.");
     Percent(100);
     m_sink->OnStep(BUILD_STEP_MENU, TRUE);

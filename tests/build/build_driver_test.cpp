@@ -154,6 +154,22 @@ TEST_F(BuildDriver, EachFailureIsReportedOnceWithItsStepsText)
     }
 }
 
+// A menu writer that could not write its files.
+class UnwritableMenuWriter : public IMenuWriter {
+public:
+    bool GenerateMenuFiles(CProject*) override { return false; }
+};
+
+TEST_F(BuildDriver, AWriterThatCannotWriteFailsTheMenuStep)
+{
+    UnwritableMenuWriter writer;
+    auto project = MakeProject(1, 1, &writer);
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_EQ(sink.messages, std::vector<std::wstring>{L" Create DVD menu failed."});
+    EXPECT_EQ(Calls().find("spumux"), std::string::npos);
+    EXPECT_EQ(Calls().find("dvdauthor"), std::string::npos);
+}
+
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)
 {
     sink.cancelAtStep = BUILD_STEP_AUDIO;
