@@ -17,7 +17,16 @@ RECT Intersect(const RECT& a, const RECT& b)
     return r;
 }
 
-RECT MakeRect(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// Coordinates are kept within +-2^30 so that sums and products of them cannot overflow.
+constexpr long long kCoordinateLimit = 1LL << 30;
+
+LONG Bounded(long long value) { return static_cast<LONG>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit)); }
+
+RECT MakeRect(int x, int y, int width, int height)
+{
+    return RECT{Bounded(x), Bounded(y), Bounded(static_cast<long long>(x) + width),
+                Bounded(static_cast<long long>(y) + height)};
+}
 
 inline std::uint32_t Lerp(std::uint32_t dst, std::uint32_t src, unsigned alpha)
 {
@@ -57,25 +66,26 @@ inline std::uint32_t Over(std::uint32_t dst, std::uint32_t src, unsigned alpha)
     return out;
 }
 
-// Nearest-pixel source index of every destination index: the pixel under the centre.
-std::vector<int> NearestMap(int destLength, int sourceStart, int sourceLength)
+// Nearest-pixel source index (the pixel under the centre) of the destination indexes
+// [begin, end) of a destination of destLength pixels; map[k] is for index begin + k.
+std::vector<int> NearestMap(int begin, int end, int destLength, int sourceStart, int sourceLength)
 {
-    std::vector<int> map(destLength);
-    for (int i = 0; i < destLength; ++i)
-        map[i] = sourceStart + static_cast<int>((2LL * i + 1) * sourceLength / (2LL * destLength));
+    std::vector<int> map(end - begin);
+    for (int i = begin; i < end; ++i)
+        map[i - begin] = sourceStart + static_cast<int>((2LL * i + 1) * sourceLength / (2LL * destLength));
     return map;
 }
 
-// The contiguous range [begin, end) of indexes whose map lies in [0, limit).
+// The contiguous range [first, last) of positions whose map lies in [0, limit).
 std::pair<int, int> ValidRange(const std::vector<int>& map, int limit)
 {
-    int begin = 0;
-    int end = static_cast<int>(map.size());
-    while (begin < end && map[begin] < 0)
-        ++begin;
-    while (end > begin && map[end - 1] >= limit)
-        --end;
-    return {begin, end};
+    int first = 0;
+    int last = static_cast<int>(map.size());
+    while (first < last && map[first] < 0)
+        ++first;
+    while (last > first && map[last - 1] >= limit)
+        --last;
+    return {first, last};
 }
 
 constexpr int kWeightBits = 14;
@@ -83,7 +93,8 @@ constexpr int kWeightOne = 1 << kWeightBits;
 
 // Smooth resampling weights along one axis: an area average when shrinking, linear
 // interpolation between neighbours when growing. Only source pixels inside both the
-// source rectangle and the picture take part.
+// source rectangle and the picture take part. Position k holds the taps of the
+// destination index begin + k.
 struct AxisTaps {
     std::vector<int> first;
     std::vector<int> count;
@@ -93,19 +104,21 @@ struct AxisTaps {
     int validEnd = 0;
 };
 
-AxisTaps SmoothTaps(int destLength, int sourceStart, int sourceLength, int limit)
+AxisTaps SmoothTaps(int begin, int end, int destLength, int sourceStart, int sourceLength, int limit)
 {
     AxisTaps taps;
-    taps.first.resize(destLength);
-    taps.count.resize(destLength);
-    taps.start.resize(destLength);
+    int positions = end - begin;
+    taps.first.resize(positions);
+    taps.count.resize(positions);
+    taps.start.resize(positions);
     int low = std::max(sourceStart, 0);
     int high = std::min(sourceStart + sourceLength, limit);  // exclusive
     double scale = static_cast<double>(sourceLength) / destLength;
     std::vector<std::pair<int, double>> raw;
-    taps.validBegin = destLength;
+    taps.validBegin = positions;
     taps.validEnd = 0;
-    for (int i = 0; i < destLength; ++i) {
+    for (int k = 0; k < positions; ++k) {
+        int i = begin + k;
         raw.clear();
         if (scale > 1.0) {
             double a = sourceStart + i * scale;
@@ -132,10 +145,10 @@ AxisTaps SmoothTaps(int destLength, int sourceStart, int sourceLength, int limit
         raw.erase(std::remove_if(raw.begin(), raw.end(),
                                  [&](const auto& t) { return t.first < low || t.first >= high || t.second <= 0; }),
                   raw.end());
-        taps.start[i] = static_cast<int>(taps.weights.size());
+        taps.start[k] = static_cast<int>(taps.weights.size());
         if (raw.empty()) {
-            taps.first[i] = 0;
-            taps.count[i] = 0;
+            taps.first[k] = 0;
+            taps.count[k] = 0;
             continue;
         }
         double sum = 0;
@@ -143,20 +156,20 @@ AxisTaps SmoothTaps(int destLength, int sourceStart, int sourceLength, int limit
             sum += t.second;
         int total = 0;
         size_t biggest = 0;
-        taps.first[i] = raw.front().first;
-        taps.count[i] = raw.back().first - raw.front().first + 1;
-        std::vector<int> ints(taps.count[i], 0);
-        for (size_t k = 0; k < raw.size(); ++k) {
-            int w = static_cast<int>(std::lround(raw[k].second / sum * kWeightOne));
-            ints[raw[k].first - taps.first[i]] = w;
+        taps.first[k] = raw.front().first;
+        taps.count[k] = raw.back().first - raw.front().first + 1;
+        std::vector<int> ints(taps.count[k], 0);
+        for (size_t t = 0; t < raw.size(); ++t) {
+            int w = static_cast<int>(std::lround(raw[t].second / sum * kWeightOne));
+            ints[raw[t].first - taps.first[k]] = w;
             total += w;
-            if (raw[k].second > raw[biggest].second)
-                biggest = k;
+            if (raw[t].second > raw[biggest].second)
+                biggest = t;
         }
-        ints[raw[biggest].first - taps.first[i]] += kWeightOne - total;
+        ints[raw[biggest].first - taps.first[k]] += kWeightOne - total;
         taps.weights.insert(taps.weights.end(), ints.begin(), ints.end());
-        taps.validBegin = std::min(taps.validBegin, i);
-        taps.validEnd = std::max(taps.validEnd, i + 1);
+        taps.validBegin = std::min(taps.validBegin, k);
+        taps.validEnd = std::max(taps.validEnd, k + 1);
     }
     if (taps.validBegin > taps.validEnd)
         taps.validBegin = taps.validEnd = 0;
@@ -176,8 +189,8 @@ inline std::uint32_t Premultiply(std::uint32_t p)
     return (a << 24) | ((r / 255) << 16) | ((g / 255) << 8) | (b / 255);
 }
 
-// Resamples the source for destination columns [c0, c1) and rows [r0, r1) (indexes
-// into the taps) into out, row by row, straight ARGB.
+// Resamples the source for tap positions [c0, c1) of the columns and [r0, r1) of the
+// rows into out, row by row, straight ARGB.
 void ResampleSmooth(const Surface& source, const AxisTaps& cols, int c0, int c1, const AxisTaps& rows, int r0, int r1,
                     std::vector<std::uint32_t>& out)
 {
@@ -356,8 +369,10 @@ void Painter::SetPen(COLORREF color, int width)
 
 RECT Painter::ToDevice(const RECT& logical) const
 {
-    return RECT{logical.left + m_state.origin.x, logical.top + m_state.origin.y, logical.right + m_state.origin.x,
-                logical.bottom + m_state.origin.y};
+    long long ox = m_state.origin.x;
+    long long oy = m_state.origin.y;
+    return RECT{Bounded(logical.left + ox), Bounded(logical.top + oy), Bounded(logical.right + ox),
+                Bounded(logical.bottom + oy)};
 }
 
 template <class Fn>
@@ -487,6 +502,39 @@ void Painter::DrawLineDevice(int x0, int y0, int x1, int y1)
         ForEachSpan(RECT{x - half, y - half, x - half + width, y - half + width},
                     [&](int py, int px0, int px1) { std::fill(target.Row(py) + px0, target.Row(py) + px1, pixel); });
     };
+
+    // A line reaching far outside the picture is first cut to the picture widened by
+    // the pen, so the walk below never runs over millions of invisible pixels.
+    double lo[2] = {-static_cast<double>(width), -static_cast<double>(width)};
+    double hi[2] = {static_cast<double>(target.Width() + width), static_cast<double>(target.Height() + width)};
+    auto inside = [&](int x, int y) { return x >= lo[0] && x <= hi[0] && y >= lo[1] && y <= hi[1]; };
+    if (!inside(x0, y0) || !inside(x1, y1)) {
+        double t0 = 0, t1 = 1;
+        double p0[2] = {static_cast<double>(x0), static_cast<double>(y0)};
+        double d[2] = {static_cast<double>(x1) - x0, static_cast<double>(y1) - y0};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (d[axis] == 0) {
+                if (p0[axis] < lo[axis] || p0[axis] > hi[axis])
+                    return;
+                continue;
+            }
+            double ta = (lo[axis] - p0[axis]) / d[axis];
+            double tb = (hi[axis] - p0[axis]) / d[axis];
+            t0 = std::max(t0, std::min(ta, tb));
+            t1 = std::min(t1, std::max(ta, tb));
+        }
+        if (t0 > t1)
+            return;
+        int nx0 = static_cast<int>(std::lround(p0[0] + t0 * d[0]));
+        int ny0 = static_cast<int>(std::lround(p0[1] + t0 * d[1]));
+        if (t1 < 1) {
+            x1 = static_cast<int>(std::lround(p0[0] + t1 * d[0]));
+            y1 = static_cast<int>(std::lround(p0[1] + t1 * d[1]));
+        }
+        x0 = nx0;
+        y0 = ny0;
+    }
+
     // Bresenham's walk; the end point itself is left out, as line drawing does.
     long long dx = std::llabs(static_cast<long long>(x1) - x0);
     long long dy = -std::llabs(static_cast<long long>(y1) - y0);
@@ -578,34 +626,39 @@ bool Painter::Blit(const RECT& destLogical, const Surface& source, const RECT& s
         return true;
     }
 
+    // Only the visible destination pixels are mapped, however large the rectangle.
+    RECT visible = Intersect(dest, RECT{0, 0, target.Width(), target.Height()});
+    if (m_state.clip)
+        visible = Intersect(visible, m_state.clip->Bounds());
+    if (visible.IsEmpty())
+        return true;
+    int i0 = visible.left - dest.left, i1 = visible.right - dest.left;
+    int j0 = visible.top - dest.top, j1 = visible.bottom - dest.top;
+
     if (!spec.smooth) {
-        std::vector<int> cols = NearestMap(dw, sourceRect.left, sw);
-        std::vector<int> rows = NearestMap(dh, sourceRect.top, sh);
+        std::vector<int> cols = NearestMap(i0, i1, dw, sourceRect.left, sw);
+        std::vector<int> rows = NearestMap(j0, j1, dh, sourceRect.top, sh);
         auto [c0, c1] = ValidRange(cols, source.Width());
         auto [r0, r1] = ValidRange(rows, source.Height());
-        RECT area{dest.left + c0, dest.top + r0, dest.left + c1, dest.top + r1};
-        std::vector<std::uint32_t> buffer(dw);
+        RECT area{visible.left + c0, visible.top + r0, visible.left + c1, visible.top + r1};
+        std::vector<std::uint32_t> buffer(std::max(c1 - c0, 0));
         ForEachSpan(area, [&](int y, int x0, int x1) {
-            const std::uint32_t* s = source.Row(rows[y - dest.top]);
+            const std::uint32_t* s = source.Row(rows[y - visible.top]);
             for (int x = x0; x < x1; ++x)
-                buffer[x - x0] = s[cols[x - dest.left]];
+                buffer[x - x0] = s[cols[x - visible.left]];
             combine(target.Row(y) + x0, buffer.data(), x1 - x0);
         });
         return true;
     }
 
-    AxisTaps cols = SmoothTaps(dw, sourceRect.left, sw, source.Width());
-    AxisTaps rows = SmoothTaps(dh, sourceRect.top, sh, source.Height());
-    RECT area{dest.left + cols.validBegin, dest.top + rows.validBegin, dest.left + cols.validEnd,
-              dest.top + rows.validEnd};
-    area = Intersect(area, RECT{0, 0, target.Width(), target.Height()});
-    if (m_state.clip)
-        area = Intersect(area, m_state.clip->Bounds());
+    AxisTaps cols = SmoothTaps(i0, i1, dw, sourceRect.left, sw, source.Width());
+    AxisTaps rows = SmoothTaps(j0, j1, dh, sourceRect.top, sh, source.Height());
+    RECT area{visible.left + cols.validBegin, visible.top + rows.validBegin, visible.left + cols.validEnd,
+              visible.top + rows.validEnd};
     if (area.IsEmpty())
         return true;
     std::vector<std::uint32_t> resampled;
-    ResampleSmooth(source, cols, area.left - dest.left, area.right - dest.left, rows, area.top - dest.top,
-                   area.bottom - dest.top, resampled);
+    ResampleSmooth(source, cols, cols.validBegin, cols.validEnd, rows, rows.validBegin, rows.validEnd, resampled);
     int width = area.Width();
     ForEachSpan(area, [&](int y, int x0, int x1) {
         const std::uint32_t* s = resampled.data() + static_cast<size_t>(y - area.top) * width + (x0 - area.left);
@@ -668,9 +721,15 @@ void Painter::Tile(const RECT& area, const Surface& source, const RECT& tile)
     int th = tile.Height();
     if (area.IsEmpty() || tw <= 0 || th <= 0)
         return;
-    for (LONG x = area.left; x < area.right; x += tw) {
+    // Tiles wholly outside what may be drawn are skipped, keeping the tiling phase.
+    RECT visible = Intersect(area, ClipBox());
+    if (visible.IsEmpty())
+        return;
+    LONG firstX = area.left + (visible.left - area.left) / tw * tw;
+    LONG firstY = area.top + (visible.top - area.top) / th * th;
+    for (LONG x = firstX; x < visible.right; x += tw) {
         int w = static_cast<int>(std::min<LONG>(tw, area.right - x));
-        for (LONG y = area.top; y < area.bottom; y += th) {
+        for (LONG y = firstY; y < visible.bottom; y += th) {
             int h = static_cast<int>(std::min<LONG>(th, area.bottom - y));
             BitBlt(x, y, w, h, source, tile.left, tile.top, SRCCOPY);
         }

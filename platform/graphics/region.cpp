@@ -63,13 +63,12 @@ std::vector<Span> SpansAt(const std::vector<RECT>& rects, size_t& cursor, LONG y
     return spans;
 }
 
-bool Inside(const std::vector<Span>& spans, LONG x)
+// Whether x lies in one of the sorted spans; `cursor` walks forward as x grows.
+bool Inside(const std::vector<Span>& spans, size_t& cursor, LONG x)
 {
-    for (const Span& s : spans) {
-        if (x >= s.first && x < s.second)
-            return true;
-    }
-    return false;
+    while (cursor < spans.size() && spans[cursor].second <= x)
+        ++cursor;
+    return cursor < spans.size() && spans[cursor].first <= x;
 }
 
 }  // namespace
@@ -253,9 +252,10 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
         std::sort(xs.begin(), xs.end());
         xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
         spans.clear();
+        size_t spanA = 0, spanB = 0;
         for (size_t j = 0; j + 1 < xs.size(); ++j) {
-            bool inA = Inside(sa, xs[j]);
-            bool inB = Inside(sb, xs[j]);
+            bool inA = Inside(sa, spanA, xs[j]);
+            bool inB = Inside(sb, spanB, xs[j]);
             bool keep = op == Op::Union ? (inA || inB) : op == Op::Intersect ? (inA && inB) : (inA && !inB);
             if (!keep)
                 continue;

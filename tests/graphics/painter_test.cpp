@@ -536,3 +536,32 @@ TEST(Painter, OnePixelOutlineIsOneWiderThanItsSize)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Painter, HugeRectanglesAndLinesStayCheap)
+{
+    // Rectangles and lines far larger than the picture only touch its pixels; mapping
+    // or walking them whole would take gigabytes or minutes.
+    auto source = FromRows({"RG", "BY"});
+    auto target = FromRows({"WW", "WW"});
+    Painter painter(target);
+    painter.SetStretchBltMode(COLORONCOLOR);
+    EXPECT_TRUE(painter.StretchBlt(-1000000000, 0, 2000000000, 2, *source, 0, 0, 2, 2));
+    EXPECT_EQ(ToRows(*target), (Rows{"GG", "YY"}));
+    painter.SetStretchBltMode(HALFTONE);
+    auto uniform = Surface::Create(2, 2, 0xFF112233);
+    EXPECT_TRUE(painter.StretchBlt(0, -1000000000, 2, 2000000000, *uniform, 0, 0, 2, 2));
+    EXPECT_EQ(Colours(*target), (std::set<std::uint32_t>{0xFF112233}));
+    painter.Tile(RECT{-2000000000, -2000000000, 2000000000, 2000000000}, *source, RECT{0, 0, 1, 1});
+    EXPECT_EQ(ToRows(*target), (Rows{"RR", "RR"}));
+
+    painter.SetPen(RGB(0, 0, 255));
+    painter.MoveTo(-2000000000, 1);
+    painter.LineTo(2000000000, 1);
+    painter.MoveTo(-2000000000, -2000000000);
+    painter.LineTo(-1999999000, 2000000000);
+    EXPECT_EQ(ToRows(*target), (Rows{"RR", "BB"}));
+}
+
+}  // namespace
