@@ -136,3 +136,92 @@ TEST(Region, ManyRowsWithOneRunEach)
 }
 
 }  // namespace
+
+namespace {
+
+// Every operation checked pixel by pixel against a plain grid, over random lists of
+// rectangles, together with the form of the result: disjoint bands sorted by top and
+// left, no two touching rectangles of one band, no two equal touching bands.
+using Grid = std::vector<std::vector<bool>>;
+constexpr int kGrid = 16;
+
+Grid Paint(const Region& region)
+{
+    Grid grid(kGrid, std::vector<bool>(kGrid, false));
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x)
+            grid[y][x] = region.Contains(x, y);
+    return grid;
+}
+
+Grid Paint(const Rects& rects)
+{
+    Grid grid(kGrid, std::vector<bool>(kGrid, false));
+    for (const RECT& r : rects)
+        for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, kGrid); ++y)
+            for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, kGrid); ++x)
+                grid[y][x] = true;
+    return grid;
+}
+
+void ExpectBanded(const Region& region)
+{
+    const Rects& r = region.Rects();
+    for (size_t i = 0; i < r.size(); ++i) {
+        ASSERT_FALSE(r[i].IsEmpty());
+        if (i == 0)
+            continue;
+        const RECT& a = r[i - 1];
+        const RECT& b = r[i];
+        if (a.top == b.top) {
+            EXPECT_EQ(a.bottom, b.bottom);
+            EXPECT_LT(a.right, b.left);  // touching spans would have been merged
+        } else {
+            EXPECT_GE(b.top, a.bottom);
+        }
+    }
+}
+
+TEST(Region, OperationsMatchAPixelGrid)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed](int limit) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(limit));
+    };
+    auto randomRects = [&](int count) {
+        Rects rects;
+        for (int i = 0; i < count; ++i) {
+            int x = next(kGrid) - 2, y = next(kGrid) - 2;
+            rects.push_back(RECT{x, y, x + next(8), y + next(8)});
+        }
+        return rects;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Rects a = randomRects(1 + next(5));
+        Rects b = randomRects(1 + next(5));
+        Region ra = Region::FromRects(a);
+        Region rb = Region::FromRects(b);
+        Grid ga = Paint(a), gb = Paint(b);
+        ASSERT_EQ(Paint(ra), ga);
+        ExpectBanded(ra);
+
+        Region u = ra.Union(rb), i = ra.Intersect(rb), d = ra.Subtract(rb);
+        ExpectBanded(u);
+        ExpectBanded(i);
+        ExpectBanded(d);
+        Grid gu = Paint(u), gi = Paint(i), gd = Paint(d);
+        for (int y = 0; y < kGrid; ++y) {
+            for (int x = 0; x < kGrid; ++x) {
+                ASSERT_EQ(gu[y][x], ga[y][x] || gb[y][x]) << round;
+                ASSERT_EQ(gi[y][x], ga[y][x] && gb[y][x]) << round;
+                ASSERT_EQ(gd[y][x], ga[y][x] && !gb[y][x]) << round;
+            }
+        }
+        Rects both = a;
+        both.insert(both.end(), b.begin(), b.end());
+        EXPECT_EQ(u, Region::FromRects(both));
+    }
+}
+
+}  // namespace
