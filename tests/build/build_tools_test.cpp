@@ -18,40 +18,6 @@
 #include <unistd.h>
 
 namespace {
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string Quoted(const fs::path& p)
-{
-    return "'" + p.string() + "'";
-}
-
-// Clips shared by every case: made once into the test folder, under a temporary
-// name first so that parallel tests never read a half-written one.
-fs::path Clip(const std::string& name, const std::string& ffmpegArgs)
-{
-    const fs::path folder = fs::path(DASKENO_TEST_DIR) / "discwright-clips";
-    fs::create_directories(folder);
-    const fs::path clip = folder / name;
-    if (fs::exists(clip))
-        return clip;
-    const fs::path part = folder / (name + "." + std::to_string(getpid()) + ".part" + clip.extension().string());
-    const bool made = RunShell("ffmpeg -v error -y " + ffmpegArgs + " " + Quoted(part));
-    EXPECT_TRUE(made) << name;
-    fs::rename(part, clip);
-    return clip;
-}
-
 fs::path Clip16x9Pal()
 {
     return Clip("wide25.mp4", "-f lavfi -i testsrc2=size=192x108:rate=25:duration=2 -f lavfi -i "

@@ -4,6 +4,7 @@
 #include "core/work_folder.h"
 #include "platform/system/utf8.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -156,4 +157,37 @@ std::string ReadText(const fs::path& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+fs::path Clip(const std::string& name, const std::string& ffmpegArgs)
+{
+    const fs::path folder = fs::path(DASKENO_TEST_DIR) / "discwright-clips";
+    fs::create_directories(folder);
+    const fs::path clip = folder / name;
+    if (fs::exists(clip))
+        return clip;
+    const fs::path part = folder / (name + "." + std::to_string(getpid()) + ".part" + clip.extension().string());
+    const bool made = RunShell("ffmpeg -v error -y " + ffmpegArgs + " " + Quoted(part));
+    if (!made)
+        return {};
+    fs::rename(part, clip);
+    return clip;
 }

@@ -68,3 +68,11 @@ bool RunShell(const std::string& command);
 // Writes an executable script.
 void WriteScript(const fs::path& path, const std::string& text);
 std::string ReadText(const fs::path& path);
+// Runs a command line through the shell (fixtures only) and returns its output.
+std::string Capture(const std::string& command);
+// The path in single quotes for a shell line.
+std::string Quoted(const fs::path& path);
+// A clip made once with `ffmpeg -v error -y ARGS FILE` into the test folder and
+// shared by every test, written under a temporary name first so that parallel
+// tests never read a half-made one.
+fs::path Clip(const std::string& name, const std::string& ffmpegArgs);
