@@ -24,6 +24,8 @@ std::vector<WORD> ControlHost::Codes(UINT message) const
 
 BOOL ControlHost::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (watch)
+        watch(msg, wParam, lParam);
     switch (msg) {
     case WM_COMMAND:
     case WM_HSCROLL:

@@ -7,6 +7,7 @@
 #include "platform/window/cwnd.h"
 #include "platform/window/headless_backend.h"
 
+#include <functional>
 #include <vector>
 
 struct Note {
@@ -22,6 +23,8 @@ class ControlHost : public CWnd {
 public:
     std::vector<Note> notes;
     std::vector<DRAWITEMSTRUCT> drawn;
+    // Sees every message first (menu tests watch WM_MENUSELECT with it).
+    std::function<void(UINT, WPARAM, LPARAM)> watch;
 
     bool Make(const RECT& screen);
     HWND Add(const wchar_t* cls, const wchar_t* text, int id, DWORD style, const RECT& rect);
