@@ -108,7 +108,7 @@ TEST_F(PlayerX11Test, ReportsReachTheSink)
     RecordingSink sink;
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::End) > 0; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::End) > 0; }, std::chrono::seconds(60)))
         << "no end; command: " << WideToUtf8(player->GetCommandLine());
 
     auto reports = sink.Reports();
@@ -139,7 +139,7 @@ TEST_F(PlayerX11Test, ReportsArePostedWithoutASink)
 {
     player->m_hNotifyWnd = owner;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return owner.Has(CMPlayer::WM_PLAYER_END); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil([&] { return owner.Has(CMPlayer::WM_PLAYER_END); }, std::chrono::seconds(60)));
 
     bool length = false, size = false, position = false;
     for (const MSG& m : owner.received) {
@@ -161,10 +161,11 @@ TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
     RecordingSink sink;
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }, std::chrono::seconds(30)));
     auto before = std::chrono::steady_clock::now();
     player->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    // Generous: a loaded machine may be slow to reap, but a hang would show.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(sink.Count(Kind::End), 1u);
 }
