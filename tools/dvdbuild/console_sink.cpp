@@ -51,6 +51,21 @@ void ConsoleSink::OnStatusText(const wchar_t* text)
     std::fflush(stdout);
 }
 
+BOOL ConsoleSink::OnInsertDisc()
+{
+    std::printf("status waiting for a writable disc (Ctrl-C gives up)\n");
+    std::fflush(stdout);
+    return TRUE;
+}
+
+BOOL ConsoleSink::OnDiscNotEmpty()
+{
+    m_failure = L"The disc is not empty; erase it first.";
+    std::printf("error %s\n", WideToUtf8(m_failure).c_str());
+    std::fflush(stdout);
+    return FALSE;
+}
+
 void CancelOnSignals(ConsoleSink& sink)
 {
     g_signalSink = &sink;

@@ -1,7 +1,9 @@
 // dvdbuild PROJECT.kzv OUTPUT_FOLDER: builds the project's DVD-Video folder
 // (OUTPUT_FOLDER/dvd) through the build module, loaded from the program folder
-// onto a soft bus as the program loads it. Prints step, status and percent lines;
-// exits 0 only when the DVD-Video folder was made.
+// onto a soft bus as the program loads it, then makes the ISO image beside it
+// and/or burns it when the project asks (Burn/ISO, Burn/BurnDisc; the drive is
+// the first Discfire finds, or the first of DISCFIRE_DRIVES). Prints step,
+// status and percent lines; exits 0 only when everything asked for was made.
 #include "core/discwright.h"
 #include "core/module_loader.h"
 #include "core/softbus.h"
@@ -9,6 +11,7 @@
 #include "platform/system/utf8.h"
 #include "ui/menu/menu_template_manager.h"
 #include "tools/dvdbuild/console_sink.h"
+#include "tools/dvdbuild/output_page.h"
 #include "tools/dvdbuild/project_loader.h"
 #include "tools/dvdbuild/thumbnails.h"
 
@@ -76,6 +79,20 @@ int main(int argc, char** argv)
         return Fail(sink.Failure().empty() ? "the build failed" : WideToUtf8(sink.Failure()));
     if (!fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO", ec))
         return Fail("no DVD-Video folder was made");
+
+    if (project->m_createIso || project->m_burnToDisc) {
+        if (project->m_isoFileName.IsEmpty())
+            project->m_isoFileName = DefaultIsoFileName(project->m_discLabel.GetString()).c_str();
+        ConsoleOutputPage page(sink);
+        if (project->m_burnToDisc && !page.PrepareBurner())
+            return Fail("no drive to burn on");
+        // The disc job owns and deletes the project, as in the program.
+        const HRESULT outputResult = RunOutputJob(&page, loaded.project.release());
+        if (outputResult == E_ABORT)
+            return Fail("cancelled");
+        if (FAILED(outputResult))
+            return Fail(sink.Failure().empty() ? "the disc output failed" : WideToUtf8(sink.Failure()));
+    }
     std::printf("done %s\n", (output / "dvd").string().c_str());
     return 0;
 }
