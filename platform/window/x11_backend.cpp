@@ -1,5 +1,7 @@
 #include "platform/window/x11_backend.h"
 
+#include "platform/window/x11_clipboard.h"
+
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/styles.h"
@@ -528,6 +530,7 @@ bool UseX11Backend(std::string* error)
     auto backend = std::make_unique<X11Backend>(display);
     g_x11 = backend.get();
     InstallWindowBackend(std::move(backend));
+    UseX11Clipboard();
     return true;
 }
 
