@@ -39,10 +39,12 @@ protected:
         }
     }
 
-    // Shoots the dialog once it is up, then closes it with `closeId`.
-    void ShootWhenShown(const char* file, int closeId)
+    // Shoots the dialog once it is up, then closes it with `closeId`. Every test
+    // keeps to its own part of the screen: CI runs them side by side.
+    void ShootWhenShown(const char* file, int closeId, POINT at)
     {
-        SetCommonDialogShownHook([this, file, closeId](const CommonDialogRequest&, HWND dialog) {
+        SetCommonDialogShownHook([this, file, closeId, at](const CommonDialogRequest&, HWND dialog) {
+            SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             Settle();
             shot = ScreenShotOfXWindow(X11WindowOf(dialog));
             frame = CaptureWindowFrame(dialog);
@@ -73,7 +75,7 @@ protected:
 
 TEST_F(DialogOnX, MessageBoxScreenshot)
 {
-    ShootWhenShown("message_box.png", IDYES);
+    ShootWhenShown("message_box.png", IDYES, {760, 290});
     int r = MessageBox(nullptr, L"The project was changed and not saved. Do you want to save it now?", L"Daskeno",
                        MB_YESNOCANCEL | MB_ICONQUESTION);
     EXPECT_EQ(r, IDYES);
@@ -88,7 +90,7 @@ TEST_F(DialogOnX, FileDialogScreenshot)
     fs::create_directories(folder / "Holiday");
     for (const char* name : {"wedding.kzv", "birthday.kzv", "notes.txt"})
         std::ofstream(folder / name) << "x";
-    ShootWhenShown("file_dialog.png", IDCANCEL);
+    ShootWhenShown("file_dialog.png", IDCANCEL, {740, 560});
     std::wstring initial = Utf8ToWide(folder.string()) + L"/";
     CFileDialog open(TRUE, nullptr, initial.c_str(), OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      L"Project file(*.kzv)|*.kzv|All Files(*.*)|*.*||");

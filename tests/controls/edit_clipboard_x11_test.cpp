@@ -16,7 +16,7 @@ TEST(EditOnX, CopyAndPasteGoThroughTheXClipboard)
     std::unique_ptr<ClipboardStore> other = OpenX11Clipboard();
     ASSERT_TRUE(other);
 
-    HWND edit = CreateWindowEx(0, WC_EDIT, L"copy me", WS_POPUP | WS_VISIBLE | WS_BORDER, 620, 420, 200, 24, nullptr,
+    HWND edit = CreateWindowEx(0, WC_EDIT, L"copy me", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 960, 200, 24, nullptr,
                                nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     SendMessage(edit, EM_SETSEL, 0, -1);
