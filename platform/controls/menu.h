@@ -45,7 +45,8 @@ public:
     HMENU m_hMenu = nullptr;
     HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return m_hMenu; }
-    // A menu object for a handle, kept until the handle is destroyed; never owns it.
+    // A menu object for a handle, kept until the handle is destroyed (then it is
+    // deleted: do not use it afterwards); never owns the handle.
     static CMenu* FromHandle(HMENU menu);
 
     BOOL CreateMenu();

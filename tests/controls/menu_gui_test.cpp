@@ -141,9 +141,10 @@ TEST_F(MenuTest, ItemsAreReadAndChangedByPositionAndCommand)
     EXPECT_EQ(menu.GetMenuState(kTwo, MF_BYCOMMAND) & MF_CHECKED, 0u);
     menu.EnableMenuItem(kDisabled, MF_ENABLED);
     EXPECT_EQ(menu.GetMenuState(kDisabled, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    HMENU recentHandle = recent->m_hMenu;
     EXPECT_TRUE(menu.DeleteMenu(3, MF_BYPOSITION));
     EXPECT_EQ(menu.GetMenuItemCount(), 5);
-    EXPECT_FALSE(IsMenu(recent->m_hMenu)) << "a deleted sub-menu is destroyed";
+    EXPECT_FALSE(IsMenu(recentHandle)) << "a deleted sub-menu is destroyed, and with it its menu object";
 }
 
 }  // namespace
