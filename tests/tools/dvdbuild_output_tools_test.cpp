@@ -8,6 +8,8 @@
 
 namespace fs = std::filesystem;
 
+// Each run gets TMPDIR in its scratch folder, so the build's work folder is its
+// own and builds of other tests running beside it never share one.
 namespace {
 
 std::string ProjectFile(const fs::path& clip, const std::string& burn)
@@ -40,7 +42,7 @@ TEST(DvdbuildOutput, WritesTheImageBesideTheFolderAndBurnsTheDisc)
     fs::path target = scratch / "disc.img";
     setenv("DISCFIRE_DRIVES", ("stdio:" + target.string()).c_str(), 1);
     int status = 0;
-    std::string printed = CommandOutput(Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
+    std::string printed = CommandOutput("TMPDIR=" + Quoted(scratch.Path()) + " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
                                             Quoted(scratch / "project.kzv") + " " + Quoted(output),
                                         &status);
     unsetenv("DISCFIRE_DRIVES");
@@ -64,7 +66,7 @@ TEST(DvdbuildOutput, AProjectWithoutOutputChoicesMakesOnlyTheFolder)
                    ProjectFile(clip, "<ISO>0</ISO><ISOLabel>x</ISOLabel><BurnDisc>0</BurnDisc><DiscLable>x</DiscLable>"));
     fs::path output = scratch / "output";
     int status = 0;
-    std::string printed = CommandOutput(Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
+    std::string printed = CommandOutput("TMPDIR=" + Quoted(scratch.Path()) + " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
                                             Quoted(scratch / "project.kzv") + " " + Quoted(output),
                                         &status);
     ASSERT_EQ(status, 0) << printed;
