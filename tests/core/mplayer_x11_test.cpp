@@ -52,11 +52,13 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return false;
 }
 
-// A 3-second 160x120 clip with sound, made once per test program.
+// A 3-second 160x120 clip with sound. CTest runs each test in a process of its
+// own and several at once, so each test makes its clip in a folder of its own.
 fs::path Clip()
 {
     static fs::path clip = [] {
-        fs::path folder = FreshFolder("x11_clip");
+        fs::path folder = FreshFolder(std::string("x11_clip_") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::path file = folder / "clip.avi";
         ConsoleCommand make{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y",
                             L"-f", L"lavfi", L"-i", L"testsrc2=size=160x120:rate=25:duration=3",
