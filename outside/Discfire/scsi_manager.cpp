@@ -5,6 +5,7 @@
 
 #include "core/burn_event_sink.h"
 #include "outside/Discfire/burn_drives.h"
+#include "outside/common/counted_interface.h"
 #include "outside/common/genisoimage_run.h"
 
 #include <algorithm>
@@ -155,29 +156,8 @@ private:
     bool m_haveDisc = false;
 };
 
-class CSCSIManager final : public ISCSIManager {
+class CSCSIManager final : public CountedInterface<ISCSIManager> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid != IID_ISCSIManager) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        *out = static_cast<ISCSIManager*>(this);
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     int GetEngineCount() override { return m_library.Started() ? 1 : 0; }
 
     BOOL GetEngineName(int index, char* name, int capacity) override
@@ -211,7 +191,6 @@ public:
     }
 
 private:
-    std::atomic<ULONG> m_references{1};
     BurnLibraryUse m_library;
     std::vector<std::unique_ptr<CDriveObject>> m_drives;
 };

@@ -3,37 +3,16 @@
 #include "outside/iso_maker.h"
 
 #include "core/burn_event_sink.h"
+#include "outside/common/counted_interface.h"
 #include "outside/common/genisoimage_run.h"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace {
 
-class CIsoMaker final : public IIsoMaker {
+class CIsoMaker final : public CountedInterface<IIsoMaker> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid != IID_IIsoMaker) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        *out = static_cast<IIsoMaker*>(this);
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT Reserved1(void*) override { return E_NOTIMPL; }
     HRESULT Reserved2(void*) override { return E_NOTIMPL; }
 
@@ -93,7 +72,6 @@ public:
     }
 
 private:
-    std::atomic<ULONG> m_references{1};
     std::vector<std::string> m_arguments;
     std::string m_logFile;
 };
