@@ -1,7 +1,6 @@
 #include "core/media_info.h"
 
 #include "platform/system/library.h"
-#include "platform/system/system_library.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,5 +1,6 @@
 #include "platform/system/library.h"
 
+#include "platform/system/process_info.h"
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
@@ -35,6 +36,18 @@ HMODULE LoadLibraryW(const std::wstring& path)
     if (!handle) {
         const char* why = dlerror();
         t_lastError = Utf8ToWide(why ? why : "cannot load library");
+    }
+    return handle;
+}
+
+HMODULE LoadSystemLibrary(const std::string& soname)
+{
+    if (soname.empty() || soname.find('/') != std::string::npos)
+        return nullptr;
+    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        OutputDebugStringW(Utf8ToWide(why ? why : ("cannot load " + soname).c_str()).c_str());
     }
     return handle;
 }

@@ -14,6 +14,11 @@ std::filesystem::path LibraryFilePath(const std::wstring& path);
 // Loads the library (dlopen with RTLD_NOW | RTLD_LOCAL); null when it cannot be
 // loaded. The reason is kept for LastLibraryError.
 HMODULE LoadLibraryW(const std::wstring& path);
+// Loads a library the operating system provides ("libfoo.so.0") as the dynamic
+// loader finds it in the system's folders; null when it cannot. Names with a
+// folder part are refused: those go through LoadLibraryW. The loader's reason
+// for a failure goes to the debugger output.
+HMODULE LoadSystemLibrary(const std::string& soname);
 // The address of the named export, or null.
 void* GetProcAddress(HMODULE library, const char* name);
 // The export the platform numbers 1: DllCreateObject. Null for other ordinals.
