@@ -1,8 +1,8 @@
 // The menu step: the menu writer's pictures and XML files turned into menu
 // streams with button highlights; the authoring step: the DVD-Video folder.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
-#include "build/tool_commands.h"
+#include "authoring/tool_commands.h"
 #include "core/project.h"
 #include "platform/system/format.h"
 

@@ -1,4 +1,4 @@
-#include "build/tool_commands.h"
+#include "authoring/tool_commands.h"
 
 #include "platform/system/utf8.h"
 

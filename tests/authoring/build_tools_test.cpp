@@ -1,6 +1,6 @@
 // Whole builds with the real tools on clips made here: the DVD-Video folder is
 // read back with lsdvd, ffprobe and dvdunauthor.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 #include "core/chapter_media.h"
 #include "core/media_file_info.h"
 #include "core/work_folder.h"

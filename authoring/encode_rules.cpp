@@ -1,4 +1,4 @@
-#include "build/encode_rules.h"
+#include "authoring/encode_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The video step: each chapter encoded to an MPEG-2 stream of its title's TV
 // format; the video join: each title's chapter streams joined into one.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
-#include "build/tool_commands.h"
+#include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/project.h"
 #include "platform/system/format.h"

@@ -1,4 +1,4 @@
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"

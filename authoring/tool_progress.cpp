@@ -1,4 +1,4 @@
-#include "build/tool_progress.h"
+#include "authoring/tool_progress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the tool's full path, file names pass through untouched.
 #pragma once
 
-#include "build/encode_rules.h"
+#include "authoring/encode_rules.h"
 #include "core/console_process.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
-#include "build/tool_progress.h"
+#include "authoring/tool_progress.h"
 #include "core/console_process.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"

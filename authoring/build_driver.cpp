@@ -1,6 +1,6 @@
 // IDiscwright::Build: clears what an earlier build left, then runs the seven steps
 // in order; the first failure ends the build and is reported once.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
 #include "core/project.h"
 #include "core/work_folder.h"

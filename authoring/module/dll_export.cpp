@@ -1,5 +1,5 @@
 // The module library's factory, looked up by the host as DllCreateObject.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
 #include <new>
 

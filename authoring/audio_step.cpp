@@ -1,8 +1,8 @@
 // The audio step: each chapter's sound as AC-3 of exactly its video's length
 // (silence when it has none); the audio join; the multiplex of each title.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 
-#include "build/tool_commands.h"
+#include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/project.h"
 #include "platform/system/format.h"

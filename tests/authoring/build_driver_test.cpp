@@ -1,6 +1,6 @@
 // The build driver against a program folder of stand-in tools: which failure is
 // reported, cancels, clean-up, and the module's interfaces.
-#include "build/app_module_discwright.h"
+#include "authoring/app_module_discwright.h"
 #include "core/module_loader.h"
 #include "core/work_folder.h"
 #include "platform/system/process_info.h"
