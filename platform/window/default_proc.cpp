@@ -37,9 +37,8 @@ void FillArea(Surface& s, const RectSet& area, std::uint32_t argb)
 
 void PaintBorder(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w || !(w->style & WS_BORDER))
         return;
     WindowObject* top = ws.TopLevelOf(w);
@@ -54,9 +53,8 @@ void PaintBorder(HWND hwnd)
 
 LRESULT DefaultHitTest(HWND hwnd, POINT screen)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return HTNOWHERE;
     POINT o = ws.ScreenOrigin(w);
@@ -203,7 +201,6 @@ void RunMoveSizeLoop(HWND hwnd, LRESULT hit)
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    WindowSystem& ws = WindowSystem::Get();
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;
@@ -226,11 +223,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         auto* target = reinterpret_cast<PaintTarget*>(wParam);
         COLORREF bg = CLR_NONE;
-        {
-            std::lock_guard<std::mutex> g(ws.lock);
-            if (WindowObject* w = ws.Find(hwnd))
-                bg = w->cls->background;
-        }
+        if (LockedWindow w(hwnd); w)
+            bg = w->cls->background;
         if (!target || !target->surface || bg == CLR_NONE)
             return 0;
         FillArea(*target->surface, target->clip, ToArgb(bg));
@@ -246,8 +240,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
         bool topLevel;
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* w = ws.Find(hwnd);
+            LockedWindow w(hwnd);
             if (!w)
                 return FALSE;
             w->text = text ? text : L"";
@@ -262,8 +255,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         auto* buffer = reinterpret_cast<wchar_t*>(lParam);
         if (!buffer || wParam == 0)
             return 0;
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return 0;
         size_t n = std::min<size_t>(w->text.size(), wParam - 1);
@@ -272,23 +264,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH: {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
     case WM_SETFONT: {
-        {
-            std::lock_guard<std::mutex> g(ws.lock);
-            if (WindowObject* w = ws.Find(hwnd))
-                w->font = reinterpret_cast<HFONT>(wParam);
-        }
+        if (LockedWindow w(hwnd); w)
+            w->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(static_cast<std::uintptr_t>(lParam)))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     }
     case WM_GETFONT: {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         return w ? reinterpret_cast<LRESULT>(w->font) : 0;
     }
     case WM_CLOSE:
@@ -303,11 +290,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         auto hit = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         if (hit == HTCLIENT) {
             HCURSOR classCursor = nullptr;
-            {
-                std::lock_guard<std::mutex> g(ws.lock);
-                if (WindowObject* w = ws.Find(hwnd))
-                    classCursor = w->cls->cursor;
-            }
+            if (LockedWindow w(hwnd); w)
+                classCursor = w->cls->cursor;
             if (classCursor)
                 SetCursor(classCursor);
             else
@@ -338,8 +322,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT client, window;
         GetClientRect(hwnd, &client);
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* w = ws.Find(hwnd);
+            LockedWindow w(hwnd);
             if (!w)
                 return 0;
             window = OffsetRectBy(w->client, w->rect.left, w->rect.top);

@@ -126,8 +126,7 @@ bool RouteOneRawInput()
     LRESULT hit = HTCLIENT;
     bool captured;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* cap = ws.Find(ws.capture);
+        LockedWindow cap(ws.capture);
         captured = cap != nullptr;
         if (cap) {
             target = cap->handle;
@@ -152,8 +151,7 @@ bool RouteOneRawInput()
         }
     }
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(target);
+        LockedWindow w(target);
         if (!w || hit == HTERROR || hit == HTNOWHERE) {
             LeaveWindow(ws, nullptr);
             return true;
@@ -185,8 +183,7 @@ bool RouteOneRawInput()
         }
     }
 
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(target);
+    LockedWindow w(target);
     if (!w)
         return true;
     MSG m{target, 0, 0, 0, now, in.pt};
@@ -515,8 +512,7 @@ HWND SetCapture(HWND hwnd)
     HWND old;
     HWND top;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return nullptr;
         old = ws.capture;

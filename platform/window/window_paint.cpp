@@ -120,9 +120,8 @@ bool FindPaintMessage(DWORD thread, HWND filter, MSG* out)
 
 BOOL InvalidateArea(HWND hwnd, const RectSet& area, BOOL erase)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return FALSE;
     InvalidateLocked(ws, w, area, erase != FALSE, false);
@@ -131,9 +130,8 @@ BOOL InvalidateArea(HWND hwnd, const RectSet& area, BOOL erase)
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return FALSE;
     InvalidateLocked(ws, w, RectSet(rect ? *rect : ClientRectOf(w)), erase != FALSE, false);
@@ -142,9 +140,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
     if (rect)
@@ -158,9 +154,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
     if (rect)
@@ -171,9 +165,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, UINT flags)
 {
     {
-        WindowSystem& ws = WindowSystem::Get();
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
+        WindowSystem& ws = w.System();
         if (!w)
             return FALSE;
         RectSet area(rect ? *rect : ClientRectOf(w));
@@ -199,8 +192,7 @@ BOOL UpdateWindow(HWND hwnd)
     DWORD me = GetCurrentThreadId();
     std::vector<HWND> order;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         std::vector<WindowObject*> all;
@@ -213,8 +205,7 @@ BOOL UpdateWindow(HWND hwnd)
     for (HWND h : order) {
         WindowPtr o;
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* found = ws.Find(h);
+            LockedWindow found(h);
             if (!found || !NeedsPaint(ws, found))
                 continue;
             o = ws.FindAny(h);
@@ -231,8 +222,7 @@ PaintTarget* BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     bool erase, frame;
     RECT bounds;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w || !ps)
             return nullptr;
         WindowObject* top = ws.TopLevelOf(w);
@@ -265,9 +255,8 @@ namespace {
 
 void MarkFrameDirty(HWND hwnd, const PaintTarget& target)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return;
     WindowObject* top = ws.TopLevelOf(w);
@@ -289,9 +278,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 
 std::unique_ptr<PaintTarget> GetPaintTarget(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return nullptr;
     WindowObject* top = ws.TopLevelOf(w);
@@ -345,9 +333,7 @@ SurfacePtr CaptureWindowFrame(HWND hwnd)
         return nullptr;
     UpdateWindow(top);
     PresentFrames();
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* t = ws.Find(top);
+    LockedWindow t(top);
     if (!t)
         return nullptr;
     EnsureFrame(t);

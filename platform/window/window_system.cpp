@@ -244,8 +244,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     WindowPtr w;
     auto rec = std::make_shared<SendRecord>();
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* found = ws.Find(hwnd);
+        LockedWindow found(hwnd);
         if (!found)
             return 0;
         w = ws.FindAny(hwnd);
@@ -279,8 +278,7 @@ LRESULT RunOnOwnerThread(HWND hwnd, const std::function<LRESULT()>& fn)
     WindowSystem& ws = WindowSystem::Get();
     DWORD owner;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return 0;
         owner = w->thread;
@@ -478,8 +476,7 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     WindowPtr w;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* found = ws.Find(msg->hwnd);
+        LockedWindow found(msg->hwnd);
         if (!found || found->thread != CurrentQueue().id)
             return 0;
         w = ws.FindAny(msg->hwnd);

@@ -148,6 +148,26 @@ public:
     DWORD Now();
 };
 
+// The layer's lock held for a scope together with the live window a handle names.
+// Converts to the window, or to null when the handle names no live window; the lock
+// is held either way until the scope ends.
+class LockedWindow {
+public:
+    explicit LockedWindow(HWND hwnd) : ws_(WindowSystem::Get()), held_(ws_.lock), window_(ws_.Find(hwnd)) {}
+    LockedWindow(const LockedWindow&) = delete;
+    LockedWindow& operator=(const LockedWindow&) = delete;
+
+    WindowSystem& System() const { return ws_; }
+    WindowObject* get() const { return window_; }
+    operator WindowObject*() const { return window_; }
+    WindowObject* operator->() const { return window_; }
+
+private:
+    WindowSystem& ws_;
+    std::lock_guard<std::mutex> held_;
+    WindowObject* window_;
+};
+
 // The calling thread's queue (made on first use).
 ThreadQueue& CurrentQueue();
 // Runs a window's procedure on the calling thread, which must own the window.

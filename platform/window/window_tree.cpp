@@ -318,8 +318,7 @@ BOOL DestroyWindow(HWND hwnd)
     DWORD me = GetCurrentThreadId();
     std::vector<HWND> owned;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w || w->destroying || w->thread != me)
             return FALSE;
         w->destroying = true;
@@ -335,8 +334,7 @@ BOOL DestroyWindow(HWND hwnd)
     HWND ownerToActivate = nullptr;
     bool topLevel;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         std::vector<WindowObject*> all;
@@ -432,9 +430,7 @@ void* GetWindowLibraryObject(HWND hwnd)
 
 HWND GetParent(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return nullptr;
     if (w->IsChild())
@@ -444,9 +440,8 @@ HWND GetParent(HWND hwnd)
 
 HWND SetParent(HWND child, HWND newParent)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(child);
+    LockedWindow w(child);
+    WindowSystem& ws = w.System();
     WindowObject* p = newParent ? ws.Find(newParent) : nullptr;
     if (!w || (newParent && !p) || !(w->style & WS_CHILD) || !p)
         return nullptr;
@@ -462,9 +457,8 @@ HWND SetParent(HWND child, HWND newParent)
 
 HWND GetWindow(HWND hwnd, UINT cmd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w)
         return nullptr;
     if (cmd == GW_CHILD)
@@ -489,14 +483,12 @@ HWND GetWindow(HWND hwnd, UINT cmd)
 
 HWND GetAncestor(HWND hwnd, UINT flags)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
-    if (!w)
+    LockedWindow found(hwnd);
+    if (!found)
         return nullptr;
     if (flags == GA_PARENT)
-        return w->IsChild() ? w->parent->handle : nullptr;
-    w = ws.TopLevelOf(w);
+        return found->IsChild() ? found->parent->handle : nullptr;
+    WindowObject* w = found.System().TopLevelOf(found);
     if (flags == GA_ROOTOWNER)
         while (w->owner)
             w = w->owner;
@@ -514,10 +506,8 @@ HWND GetTopWindow(HWND parent)
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
-    for (; w && w->IsChild(); w = w->parent)
+    LockedWindow found(hwnd);
+    for (WindowObject* w = found; w && w->IsChild(); w = w->parent)
         if (w->parent->handle == parent)
             return TRUE;
     return FALSE;
@@ -525,9 +515,7 @@ BOOL IsChild(HWND parent, HWND hwnd)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(dialog);
+    LockedWindow w(dialog);
     if (!w)
         return nullptr;
     for (WindowObject* c : w->children)
@@ -538,18 +526,15 @@ HWND GetDlgItem(HWND dialog, int id)
 
 int GetDlgCtrlID(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w && w->IsChild() ? static_cast<int>(w->id) : 0;
 }
 
 std::vector<HWND> GetChildWindows(HWND parent)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
+    LockedWindow w(parent);
     std::vector<HWND> out;
-    if (WindowObject* w = ws.Find(parent))
+    if (w)
         for (WindowObject* c : w->children)
             out.push_back(c->handle);
     return out;
@@ -567,9 +552,7 @@ std::vector<HWND> GetTopLevelWindows()
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (processId)
         *processId = w ? 1 : 0;
     return w ? w->thread : 0;
@@ -579,9 +562,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return 0;
     switch (index) {
@@ -604,11 +585,9 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
-    WindowSystem& ws = WindowSystem::Get();
     DWORD oldStyle, newStyle;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return 0;
         LONG_PTR old = 0;
@@ -648,12 +627,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
-    if (!w)
+    LockedWindow found(hwnd);
+    if (!found)
         return FALSE;
-    for (; w; w = w->IsChild() ? w->parent : nullptr)
+    for (WindowObject* w = found; w; w = w->IsChild() ? w->parent : nullptr)
         if (!(w->style & WS_VISIBLE))
             return FALSE;
     return TRUE;
@@ -661,17 +638,13 @@ BOOL IsWindowVisible(HWND hwnd)
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w && w->iconic ? TRUE : FALSE;
 }
 
@@ -682,8 +655,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     bool loseFocus = false;
     bool loseCapture = false;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -738,9 +710,7 @@ std::wstring GetWindowTextString(HWND hwnd)
 
 std::wstring GetClassNameString(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w ? w->cls->name : std::wstring();
 }
 
@@ -767,9 +737,8 @@ WindowClassData* GetWindowClassData(HWND hwnd)
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w || !rect)
         return FALSE;
     POINT o = ws.ScreenOrigin(w);
@@ -779,9 +748,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
 
 BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = ClientRectOf(w);
@@ -790,9 +757,8 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
 
 BOOL ClientToScreen(HWND hwnd, POINT* pt)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w || !pt)
         return FALSE;
     POINT o = ws.ClientScreenOrigin(w);
@@ -803,9 +769,8 @@ BOOL ClientToScreen(HWND hwnd, POINT* pt)
 
 BOOL ScreenToClient(HWND hwnd, POINT* pt)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     if (!w || !pt)
         return FALSE;
     POINT o = ws.ClientScreenOrigin(w);
@@ -851,8 +816,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         WindowPtr w;
         WINDOWPOS pos;
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* found = ws.Find(hwnd);
+            LockedWindow found(hwnd);
             if (!found)
                 return FALSE;
             w = Shared(ws, found);
@@ -948,8 +912,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         WindowPtr w;
         bool wasVisible, wasIconic, topLevel;
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* found = ws.Find(hwnd);
+            LockedWindow found(hwnd);
             if (!found)
                 return FALSE;
             w = Shared(ws, found);
@@ -1080,9 +1043,7 @@ HWND WindowFromPoint(POINT screen)
 
 HWND ChildWindowFromPoint(HWND parent, POINT client)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(parent);
+    LockedWindow w(parent);
     if (!w || !RectContains(ClientRectOf(w), client))
         return nullptr;
     for (WindowObject* c : w->children)
@@ -1135,8 +1096,7 @@ BOOL SetWindowShape(HWND hwnd, const std::vector<RECT>& rects, BOOL redraw)
     bool topLevel;
     std::vector<RECT> copy;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         RECT old = w->rect;
@@ -1163,9 +1123,7 @@ BOOL SetWindowRgn(HWND hwnd, const Region* region, BOOL redraw)
 
 BOOL GetWindowShape(HWND hwnd, std::vector<RECT>* rects)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !w->hasShape)
         return FALSE;
     if (rects)
@@ -1175,11 +1133,9 @@ BOOL GetWindowShape(HWND hwnd, std::vector<RECT>* rects)
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags)
 {
-    WindowSystem& ws = WindowSystem::Get();
     bool topLevel;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* w = ws.Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w || !(w->exStyle & WS_EX_LAYERED))
             return FALSE;
         if (!(flags & LWA_ALPHA))
@@ -1195,9 +1151,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags)
 
 BYTE GetWindowOpacity(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w ? w->alpha : 0;
 }
 
@@ -1209,8 +1163,7 @@ std::uintptr_t CreateNativeChildWindow(HWND hwnd)
         RECT r;
         bool visible;
         {
-            std::lock_guard<std::mutex> g(ws.lock);
-            WindowObject* w = ws.Find(hwnd);
+            LockedWindow w(hwnd);
             if (!w)
                 return 0;
             if (w->nativeChild)
@@ -1222,8 +1175,7 @@ std::uintptr_t CreateNativeChildWindow(HWND hwnd)
         }
         WindowBackend* b = CurrentWindowBackend();
         std::uintptr_t id = b ? b->CreateNativeChild(top, r, visible) : 0;
-        std::lock_guard<std::mutex> g(ws.lock);
-        if (WindowObject* w = ws.Find(hwnd))
+        if (LockedWindow w(hwnd); w)
             w->nativeChild = id;
         return static_cast<LRESULT>(id);
     }));
@@ -1231,8 +1183,6 @@ std::uintptr_t CreateNativeChildWindow(HWND hwnd)
 
 std::uintptr_t GetNativeWindowId(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    WindowObject* w = ws.Find(hwnd);
+    LockedWindow w(hwnd);
     return w ? w->nativeChild : 0;
 }
