@@ -305,9 +305,205 @@ void Paint(HWND hwnd, EditModel& m, PaintTarget* target)
     }
 }
 
+void SetTextFromCode(HWND hwnd, EditModel& m, const wchar_t* text)
+{
+    m.text = text ? text : L"";
+    m.caret = m.anchor = 0;
+    m.scrollX = 0;
+    m.modified = false;
+    m.canUndo = false;
+    StoreText(hwnd, m);
+    Changed(hwnd);
+}
+
+void SetFocused(HWND hwnd, EditModel& m, bool focused)
+{
+    m.focused = focused;
+    if (!focused)
+        m.selecting = false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void OnButtonDown(HWND hwnd, EditModel& m, WPARAM keys, int x)
+{
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    size_t at = HitCharacter(hwnd, m, x);
+    SetSelection(hwnd, m, (keys & MK_SHIFT) ? m.anchor : at, at);
+    m.selecting = true;
+    SetCapture(hwnd);
+}
+
+// A double click selects the word under the pointer.
+void OnDoubleClick(HWND hwnd, EditModel& m, int x)
+{
+    size_t at = HitCharacter(hwnd, m, x);
+    size_t s = at, e = at;
+    while (s > 0 && IsWordChar(m.text[s - 1]))
+        --s;
+    while (e < m.text.size() && IsWordChar(m.text[e]))
+        ++e;
+    SetSelection(hwnd, m, s, e);
+}
+
+void OnButtonUp(HWND hwnd, EditModel& m)
+{
+    if (!m.selecting)
+        return;
+    m.selecting = false;
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+LRESULT Undo(HWND hwnd, EditModel& m)
+{
+    if (!m.canUndo || ReadOnly(hwnd))
+        return FALSE;
+    std::swap(m.text, m.undoText);
+    m.caret = m.anchor = std::min(m.undoCaret, m.text.size());
+    m.undoCaret = m.caret;
+    StoreText(hwnd, m);
+    ScrollCaretIntoView(hwnd, m);
+    Changed(hwnd);
+    return TRUE;
+}
+
+// Copy, cut, clear, paste and undo; answers false for any other message.
+bool ClipboardMessage(HWND hwnd, EditModel& m, UINT msg, LRESULT* result)
+{
+    *result = 0;
+    switch (msg) {
+    case WM_COPY:
+        CopySelection(m);
+        return true;
+    case WM_CUT:
+        if (!ReadOnly(hwnd) && !m.passwordChar && SelStart(m) != SelEnd(m)) {
+            CopySelection(m);
+            ReplaceSelection(hwnd, m, L"", false);
+        }
+        return true;
+    case WM_CLEAR:
+        if (!ReadOnly(hwnd))
+            ReplaceSelection(hwnd, m, L"", false);
+        return true;
+    case WM_PASTE:
+        if (!ReadOnly(hwnd))
+            ReplaceSelection(hwnd, m, GetClipboardText(), true);
+        return true;
+    case WM_UNDO:
+    case EM_UNDO:
+        *result = Undo(hwnd, m);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT GetSel(const EditModel& m, DWORD* start, DWORD* end)
+{
+    auto s = static_cast<DWORD>(SelStart(m)), e = static_cast<DWORD>(SelEnd(m));
+    if (start)
+        *start = s;
+    if (end)
+        *end = e;
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(s, 0xFFFF)), static_cast<WORD>(std::min<DWORD>(e, 0xFFFF))));
+}
+
+// -1 as start removes the selection; -1 as end (or any beyond) means the end.
+void SetSel(HWND hwnd, EditModel& m, std::intptr_t start, std::intptr_t end)
+{
+    if (static_cast<int>(start) == -1) {
+        SetSelection(hwnd, m, m.caret, m.caret);
+        return;
+    }
+    size_t len = m.text.size();
+    size_t s = start < 0 ? len : std::min<size_t>(static_cast<size_t>(start), len);
+    size_t e = (end < 0 || static_cast<int>(end) == -1) ? len : std::min<size_t>(static_cast<size_t>(end), len);
+    SetSelection(hwnd, m, s, e);
+}
+
+void SetPasswordChar(HWND hwnd, EditModel& m, wchar_t ch)
+{
+    m.passwordChar = ch;
+    SetWindowLongPtr(hwnd, GWL_STYLE, ch ? StyleOf(hwnd) | ES_PASSWORD : StyleOf(hwnd) & ~ES_PASSWORD);
+    ScrollCaretIntoView(hwnd, m);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The EM_ messages on the selection, the undo step, the limit and the styles;
+// answers false for any other message.
+bool EditMessage(HWND hwnd, EditModel& m, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
+    switch (msg) {
+    case EM_CANUNDO:
+        *result = m.canUndo;
+        return true;
+    case EM_EMPTYUNDOBUFFER:
+        m.canUndo = false;
+        m.undoText.clear();
+        return true;
+    case EM_GETSEL:
+        *result = GetSel(m, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+        return true;
+    case EM_SETSEL:
+        SetSel(hwnd, m, static_cast<std::intptr_t>(wParam), static_cast<std::intptr_t>(lParam));
+        return true;
+    case EM_REPLACESEL:
+        ReplaceSelection(hwnd, m, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", false);
+        return true;
+    case EM_SCROLLCARET:
+        ScrollCaretIntoView(hwnd, m);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        *result = TRUE;
+        return true;
+    case EM_GETMODIFY:
+        *result = m.modified;
+        return true;
+    case EM_SETMODIFY:
+        m.modified = wParam != 0;
+        return true;
+    case EM_GETLINECOUNT:
+        *result = 1;
+        return true;
+    case EM_GETFIRSTVISIBLELINE:
+        return true;
+    case EM_LIMITTEXT:
+        m.limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
+        return true;
+    case EM_GETLIMITTEXT:
+        *result = static_cast<LRESULT>(m.limit);
+        return true;
+    case EM_SETPASSWORDCHAR:
+        SetPasswordChar(hwnd, m, static_cast<wchar_t>(wParam));
+        return true;
+    case EM_GETPASSWORDCHAR:
+        *result = m.passwordChar;
+        return true;
+    case EM_SETREADONLY:
+        SetWindowLongPtr(hwnd, GWL_STYLE, wParam ? StyleOf(hwnd) | ES_READONLY : StyleOf(hwnd) & ~ES_READONLY);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        *result = TRUE;
+        return true;
+    case EM_GETRECT:
+        if (auto* r = reinterpret_cast<RECT*>(lParam)) {
+            GetClientRect(hwnd, r);
+            r->left += kMargin;
+            r->right -= kMargin;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     EditModel& m = Model(hwnd);
+    LRESULT result = 0;
+    if (ClipboardMessage(hwnd, m, msg, &result) || EditMessage(hwnd, m, msg, wParam, lParam, &result))
+        return result;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -318,65 +514,32 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETCURSOR:
-        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
-            SetCursor(LoadCursor(nullptr, IDC_IBEAM));
-            return TRUE;
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_SETTEXT: {
-        const auto* text = reinterpret_cast<const wchar_t*>(lParam);
-        m.text = text ? text : L"";
-        m.caret = m.anchor = 0;
-        m.scrollX = 0;
-        m.modified = false;
-        m.canUndo = false;
-        StoreText(hwnd, m);
-        Changed(hwnd);
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) != HTCLIENT)
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        SetCursor(LoadCursor(nullptr, IDC_IBEAM));
         return TRUE;
-    }
+    case WM_SETTEXT:
+        SetTextFromCode(hwnd, m, reinterpret_cast<const wchar_t*>(lParam));
+        return TRUE;
     case WM_SETFOCUS:
-        m.focused = true;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
     case WM_KILLFOCUS:
-        m.focused = false;
-        m.selecting = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NotifyParent(hwnd, EN_KILLFOCUS);
+        SetFocused(hwnd, m, msg == WM_SETFOCUS);
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        size_t at = HitCharacter(hwnd, m, GET_X_LPARAM(lParam));
-        SetSelection(hwnd, m, (wParam & MK_SHIFT) ? m.anchor : at, at);
-        m.selecting = true;
-        SetCapture(hwnd);
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hwnd, m, wParam, GET_X_LPARAM(lParam));
         return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        size_t at = HitCharacter(hwnd, m, GET_X_LPARAM(lParam));
-        size_t s = at, e = at;
-        while (s > 0 && IsWordChar(m.text[s - 1]))
-            --s;
-        while (e < m.text.size() && IsWordChar(m.text[e]))
-            ++e;
-        SetSelection(hwnd, m, s, e);
+    case WM_LBUTTONDBLCLK:
+        OnDoubleClick(hwnd, m, GET_X_LPARAM(lParam));
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (m.selecting && GetCapture() == hwnd)
             SetSelection(hwnd, m, m.anchor, HitCharacter(hwnd, m, GET_X_LPARAM(lParam)));
         return 0;
     case WM_LBUTTONUP:
-        if (m.selecting) {
-            m.selecting = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-        }
+        OnButtonUp(hwnd, m);
         return 0;
     case WM_CAPTURECHANGED:
         m.selecting = false;
@@ -386,102 +549,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
         OnChar(hwnd, m, static_cast<wchar_t>(wParam));
-        return 0;
-    case WM_COPY:
-        CopySelection(m);
-        return 0;
-    case WM_CUT:
-        if (!ReadOnly(hwnd) && !m.passwordChar && SelStart(m) != SelEnd(m)) {
-            CopySelection(m);
-            ReplaceSelection(hwnd, m, L"", false);
-        }
-        return 0;
-    case WM_CLEAR:
-        if (!ReadOnly(hwnd))
-            ReplaceSelection(hwnd, m, L"", false);
-        return 0;
-    case WM_PASTE:
-        if (!ReadOnly(hwnd))
-            ReplaceSelection(hwnd, m, GetClipboardText(), true);
-        return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-        if (!m.canUndo || ReadOnly(hwnd))
-            return FALSE;
-        std::swap(m.text, m.undoText);
-        m.caret = m.anchor = std::min(m.undoCaret, m.text.size());
-        m.undoCaret = m.caret;
-        StoreText(hwnd, m);
-        ScrollCaretIntoView(hwnd, m);
-        Changed(hwnd);
-        return TRUE;
-    case EM_CANUNDO:
-        return m.canUndo;
-    case EM_EMPTYUNDOBUFFER:
-        m.canUndo = false;
-        m.undoText.clear();
-        return 0;
-    case EM_GETSEL: {
-        auto s = static_cast<DWORD>(SelStart(m)), e = static_cast<DWORD>(SelEnd(m));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = s;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = e;
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(s, 0xFFFF)),
-                                             static_cast<WORD>(std::min<DWORD>(e, 0xFFFF))));
-    }
-    case EM_SETSEL: {
-        // -1 as start removes the selection; -1 as end (or any beyond) means the end.
-        auto start = static_cast<std::intptr_t>(wParam), end = static_cast<std::intptr_t>(lParam);
-        if (static_cast<int>(start) == -1) {
-            SetSelection(hwnd, m, m.caret, m.caret);
-            return 0;
-        }
-        size_t len = m.text.size();
-        size_t s = start < 0 ? len : std::min<size_t>(static_cast<size_t>(start), len);
-        size_t e = (end < 0 || static_cast<int>(end) == -1) ? len : std::min<size_t>(static_cast<size_t>(end), len);
-        SetSelection(hwnd, m, s, e);
-        return 0;
-    }
-    case EM_REPLACESEL:
-        ReplaceSelection(hwnd, m, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", false);
-        return 0;
-    case EM_SCROLLCARET:
-        ScrollCaretIntoView(hwnd, m);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    case EM_GETMODIFY:
-        return m.modified;
-    case EM_SETMODIFY:
-        m.modified = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return 1;
-    case EM_GETFIRSTVISIBLELINE:
-        return 0;
-    case EM_LIMITTEXT:
-        m.limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(m.limit);
-    case EM_SETPASSWORDCHAR:
-        m.passwordChar = static_cast<wchar_t>(wParam);
-        SetWindowLongPtr(hwnd, GWL_STYLE, m.passwordChar ? StyleOf(hwnd) | ES_PASSWORD : StyleOf(hwnd) & ~ES_PASSWORD);
-        ScrollCaretIntoView(hwnd, m);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case EM_GETPASSWORDCHAR:
-        return m.passwordChar;
-    case EM_SETREADONLY:
-        SetWindowLongPtr(hwnd, GWL_STYLE, wParam ? StyleOf(hwnd) | ES_READONLY : StyleOf(hwnd) & ~ES_READONLY);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    case EM_GETRECT:
-        if (auto* r = reinterpret_cast<RECT*>(lParam)) {
-            GetClientRect(hwnd, r);
-            r->left += kMargin;
-            r->right -= kMargin;
-        }
         return 0;
     case WM_SIZE:
         ScrollCaretIntoView(hwnd, m);
