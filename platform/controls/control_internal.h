@@ -5,6 +5,7 @@
 #include "platform/controls/controls.h"
 #include "platform/graphics/painter.h"
 
+#include <functional>
 #include <memory>
 
 template <class Model>
@@ -57,3 +58,30 @@ void DrawScrollBar(Painter& p, const ScrollBarState& s, const RECT& bar, bool en
 // The window scroll bar of a window (SB_HORZ or SB_VERT).
 ScrollBarState& WindowScrollBar(HWND hwnd, int bar);
 void ForgetWindowScrollBars(HWND hwnd);
+
+// The mouse on a scroll bar drawn at `bar` in `hwnd`'s client area: a held arrow or
+// track part repeats on the window's timer kScrollRepeatTimer, the thumb drags.
+// Every request goes to `send` as an SB_ code and a position. The scroll-bar
+// control sends them to its parent, a control with its own bar to itself.
+constexpr UINT_PTR kScrollRepeatTimer = 0x5C01;
+using ScrollSink = std::function<void(WORD code, int pos)>;
+class ScrollBarMouse {
+public:
+    ScrollBarMouse(HWND hwnd, ScrollBarState& state, const RECT& bar, ScrollSink send)
+        : m_hwnd(hwnd), m_state(state), m_bar(bar), m_send(std::move(send))
+    {
+    }
+    // Answers whether the press hit a part of the bar (and so was taken).
+    bool Press(POINT pt);
+    void Move(POINT pt);
+    void Repeat(UINT_PTR timer);
+    // The button goes up (`releaseCapture`) or the capture was lost.
+    void Release(bool releaseCapture);
+    bool Active() const { return m_state.dragging || m_state.pressedPart != kScrollNone; }
+
+private:
+    HWND m_hwnd;
+    ScrollBarState& m_state;
+    RECT m_bar;
+    ScrollSink m_send;
+};

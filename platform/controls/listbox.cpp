@@ -22,8 +22,7 @@ struct ListModel : WindowClassData {
     int top = 0;
     int itemHeight = 0;
     bool focused = false;
-    bool tracking = false;
-    int barPart = kScrollNone;  // part of the scroll bar held down
+    bool tracking = false;  // a single-selection box follows the held button
 };
 
 ListModel& Model(HWND hwnd)
@@ -313,15 +312,355 @@ void Paint(HWND hwnd, ListModel& m, PaintTarget* target)
     p.Restore();
     if (StyleOf(hwnd) & WS_VSCROLL) {
         SyncBar(hwnd, m);
-        ScrollBarState& bar = WindowScrollBar(hwnd, SB_VERT);
-        bar.pressedPart = m.barPart;
-        DrawScrollBar(p, bar, BarRect(hwnd), IsWindowEnabled(hwnd) && MaxTop(hwnd, m) > 0);
+        DrawScrollBar(p, WindowScrollBar(hwnd, SB_VERT), BarRect(hwnd), IsWindowEnabled(hwnd) && MaxTop(hwnd, m) > 0);
     }
+}
+
+ScrollBarMouse BarMouse(HWND hwnd, ListModel& m)
+{
+    SyncBar(hwnd, m);
+    return ScrollBarMouse(hwnd, WindowScrollBar(hwnd, SB_VERT), BarRect(hwnd), [hwnd](WORD code, int pos) {
+        SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+    });
+}
+
+void OnButtonDown(HWND hwnd, ListModel& m, WPARAM keys, POINT pt)
+{
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    if (BarMouse(hwnd, m).Press(pt))
+        return;
+    int index = ItemAt(hwnd, m, pt);
+    if (index < 0 || index >= Count(m))
+        return;
+    bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    UserSelect(hwnd, m, index, shift, ctrl, ctrl || (StyleOf(hwnd) & LBS_MULTIPLESEL));
+    m.tracking = !Multi(hwnd);
+    if (m.tracking)
+        SetCapture(hwnd);
+}
+
+void OnMouseMove(HWND hwnd, ListModel& m, POINT pt)
+{
+    ScrollBarMouse bar = BarMouse(hwnd, m);
+    if (bar.Active()) {
+        bar.Move(pt);
+        return;
+    }
+    if (!m.tracking || GetCapture() != hwnd)
+        return;
+    RECT area = ItemArea(hwnd);
+    int index = std::clamp(ItemAt(hwnd, m, pt), 0, std::max(0, Count(m) - 1));
+    if (pt.y >= area.bottom)
+        index = std::min(Count(m) - 1, m.top + VisibleRows(hwnd, m));
+    UserSelect(hwnd, m, index, false, false, false);
+}
+
+void OnButtonUp(HWND hwnd, ListModel& m, bool releaseCapture)
+{
+    BarMouse(hwnd, m).Release(releaseCapture);
+    m.tracking = false;
+    if (releaseCapture && GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+void OnDoubleClick(HWND hwnd, ListModel& m, WPARAM keys, POINT pt)
+{
+    if (PointIn(BarRect(hwnd), pt.x, pt.y)) {
+        OnButtonDown(hwnd, m, keys, pt);
+        return;
+    }
+    int index = ItemAt(hwnd, m, pt);
+    if (index >= 0 && index < Count(m))
+        Notify(hwnd, LBN_DBLCLK);
+}
+
+void OnWheel(HWND hwnd, int delta)
+{
+    int notches = delta / WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches) * 3; ++i)
+        SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+}
+
+void OnChar(HWND hwnd, ListModel& m, wchar_t ch)
+{
+    if (ch <= 0x20)
+        return;
+    int found = FindString(m, Multi(hwnd) ? m.caret : m.cur, std::wstring(1, ch), false);
+    if (found >= 0)
+        UserSelect(hwnd, m, found, false, false, false);
+}
+
+bool ValidIndex(const ListModel& m, WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < Count(m); }
+
+int AddString(HWND hwnd, ListModel& m, const wchar_t* text)
+{
+    int index = Count(m);
+    if (StyleOf(hwnd) & LBS_SORT) {
+        std::wstring t = text ? text : L"";
+        index = static_cast<int>(std::upper_bound(m.items.begin(), m.items.end(), t,
+                                                  [](const std::wstring& v, const Item& it) { return CompareNoCase(v, it.text) < 0; }) -
+                                 m.items.begin());
+    }
+    return InsertAt(hwnd, m, index, text);
+}
+
+LRESULT DeleteString(HWND hwnd, ListModel& m, int index)
+{
+    if (index < 0 || index >= Count(m))
+        return LB_ERR;
+    m.items.erase(m.items.begin() + index);
+    if (m.cur == index)
+        m.cur = -1;
+    else if (m.cur > index)
+        --m.cur;
+    m.caret = std::clamp(m.caret > index ? m.caret - 1 : m.caret, 0, std::max(0, Count(m) - 1));
+    SetTop(hwnd, m, m.top);
+    SyncBar(hwnd, m);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return Count(m);
+}
+
+LRESULT GetText(const ListModel& m, WPARAM index, wchar_t* out)
+{
+    if (!ValidIndex(m, index))
+        return LB_ERR;
+    const std::wstring& t = m.items[index].text;
+    if (out) {
+        std::copy(t.begin(), t.end(), out);
+        out[t.size()] = 0;
+    }
+    return static_cast<LRESULT>(t.size());
+}
+
+// The LB_ messages on the items themselves; answers false for any other message.
+bool ItemMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+    switch (msg) {
+    case LB_ADDSTRING:
+        *result = AddString(hwnd, m, text);
+        return true;
+    case LB_INSERTSTRING:
+        *result = static_cast<int>(wParam) > Count(m) ? LB_ERR : InsertAt(hwnd, m, static_cast<int>(wParam), text);
+        return true;
+    case LB_DELETESTRING:
+        *result = DeleteString(hwnd, m, static_cast<int>(wParam));
+        return true;
+    case LB_RESETCONTENT:
+        m.items.clear();
+        m.cur = -1;
+        m.caret = m.anchor = m.top = 0;
+        SyncBar(hwnd, m);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        *result = 0;
+        return true;
+    case LB_GETCOUNT:
+        *result = Count(m);
+        return true;
+    case LB_GETTEXT:
+        *result = GetText(m, wParam, reinterpret_cast<wchar_t*>(lParam));
+        return true;
+    case LB_GETTEXTLEN:
+        *result = ValidIndex(m, wParam) ? static_cast<LRESULT>(m.items[wParam].text.size()) : LB_ERR;
+        return true;
+    case LB_GETITEMDATA:
+        *result = ValidIndex(m, wParam) ? static_cast<LRESULT>(m.items[wParam].data) : LB_ERR;
+        return true;
+    case LB_SETITEMDATA:
+        if (!ValidIndex(m, wParam)) {
+            *result = LB_ERR;
+            return true;
+        }
+        m.items[wParam].data = static_cast<UINT_PTR>(lParam);
+        *result = 0;
+        return true;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        *result = FindString(m, static_cast<int>(wParam), text ? text : L"", msg == LB_FINDSTRINGEXACT);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT SetSel(HWND hwnd, ListModel& m, bool select, int index)
+{
+    if (!Multi(hwnd))
+        return LB_ERR;
+    if (index == -1) {
+        for (Item& it : m.items)
+            it.selected = select;
+    } else if (index >= 0 && index < Count(m)) {
+        m.items[index].selected = select;
+    } else {
+        return LB_ERR;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT GetSelItems(HWND hwnd, const ListModel& m, int room, int* out)
+{
+    if (!Multi(hwnd))
+        return LB_ERR;
+    int n = 0;
+    for (int i = 0; i < Count(m) && n < room; ++i)
+        if (m.items[i].selected && out)
+            out[n++] = i;
+    return n;
+}
+
+LRESULT SelectString(HWND hwnd, ListModel& m, int start, const wchar_t* text)
+{
+    int found = FindString(m, start, text ? text : L"", false);
+    if (found < 0 || Multi(hwnd))
+        return LB_ERR;
+    SelectSingle(hwnd, m, found);
+    EnsureVisible(hwnd, m, found);
+    return found;
+}
+
+// The LB_ messages on the selection and the caret; answers false for any other message.
+bool SelectionMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case LB_SETCURSEL: {
+        if (Multi(hwnd)) {
+            *result = LB_ERR;
+            return true;
+        }
+        int index = static_cast<int>(wParam);
+        bool valid = ValidIndex(m, wParam);
+        SelectSingle(hwnd, m, valid ? index : -1);
+        EnsureVisible(hwnd, m, index);
+        *result = valid ? index : LB_ERR;
+        return true;
+    }
+    case LB_GETCURSEL:
+        *result = !Multi(hwnd) ? m.cur : (Count(m) ? m.caret : LB_ERR);
+        return true;
+    case LB_SETSEL:
+        *result = SetSel(hwnd, m, wParam != 0, static_cast<int>(lParam));
+        return true;
+    case LB_GETSEL:
+        if (!ValidIndex(m, wParam))
+            *result = LB_ERR;
+        else
+            *result = Multi(hwnd) ? m.items[wParam].selected : static_cast<int>(wParam) == m.cur;
+        return true;
+    case LB_GETSELCOUNT:
+        *result = Multi(hwnd) ? std::count_if(m.items.begin(), m.items.end(), [](const Item& it) { return it.selected; })
+                              : LB_ERR;
+        return true;
+    case LB_GETSELITEMS:
+        *result = GetSelItems(hwnd, m, static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
+        return true;
+    case LB_SELECTSTRING:
+        *result = SelectString(hwnd, m, static_cast<int>(wParam), reinterpret_cast<const wchar_t*>(lParam));
+        return true;
+    case LB_GETCARETINDEX:
+        *result = m.caret;
+        return true;
+    case LB_SETCARETINDEX:
+        if (!ValidIndex(m, wParam)) {
+            *result = LB_ERR;
+            return true;
+        }
+        m.caret = static_cast<int>(wParam);
+        EnsureVisible(hwnd, m, m.caret);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT ItemFromPoint(HWND hwnd, const ListModel& m, POINT pt)
+{
+    int index = ItemAt(hwnd, m, pt);
+    bool outside = !PointIn(ItemArea(hwnd), pt.x, pt.y) || index >= Count(m) || index < 0;
+    index = std::clamp(index, 0, std::max(0, Count(m) - 1));
+    return MAKELONG(static_cast<WORD>(index), outside ? 1 : 0);
+}
+
+// The LB_ messages on rows, their height and the scrolling; answers false for any other message.
+bool GeometryMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case LB_GETTOPINDEX:
+        *result = m.top;
+        return true;
+    case LB_SETTOPINDEX:
+        if (static_cast<int>(wParam) >= Count(m) && Count(m) > 0) {
+            *result = LB_ERR;
+            return true;
+        }
+        SetTop(hwnd, m, static_cast<int>(wParam));
+        *result = 0;
+        return true;
+    case LB_GETITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (!r || !ValidIndex(m, wParam)) {
+            *result = LB_ERR;
+            return true;
+        }
+        RECT area = ItemArea(hwnd);
+        int row = static_cast<int>(wParam) - m.top;
+        *r = {area.left, area.top + row * m.itemHeight, area.right, area.top + (row + 1) * m.itemHeight};
+        *result = 0;
+        return true;
+    }
+    case LB_GETITEMHEIGHT:
+        *result = m.itemHeight;
+        return true;
+    case LB_SETITEMHEIGHT:
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) {
+            *result = LB_ERR;
+            return true;
+        }
+        m.itemHeight = LOWORD(lParam);
+        SetTop(hwnd, m, m.top);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        *result = 0;
+        return true;
+    case LB_ITEMFROMPOINT:
+        *result = ItemFromPoint(hwnd, m, PointFromLParam(lParam));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetFocused(HWND hwnd, ListModel& m, bool focused)
+{
+    m.focused = focused;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    Notify(hwnd, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+LRESULT EraseBackground(HWND hwnd, PaintTarget* target)
+{
+    if (!target)
+        return 0;
+    Painter p = MakePainter(*target);
+    COLORREF bg;
+    if (AskBackground(hwnd, WM_CTLCOLORLISTBOX, p, GetSysColor(COLOR_WINDOW), &bg)) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        p.FillRect(rc, bg);
+    }
+    return 1;
 }
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ListModel& m = Model(hwnd);
+    LRESULT result = 0;
+    if (ItemMessage(hwnd, m, msg, wParam, lParam, &result) || SelectionMessage(hwnd, m, msg, wParam, lParam, &result) ||
+        GeometryMessage(hwnd, m, msg, wParam, lParam, &result))
+        return result;
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -333,104 +672,31 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SyncBar(hwnd, m);
         return 0;
     case WM_SETFOCUS:
-        m.focused = true;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, LBN_SETFOCUS);
-        return 0;
     case WM_KILLFOCUS:
-        m.focused = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, LBN_KILLFOCUS);
+        SetFocused(hwnd, m, msg == WM_SETFOCUS);
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        POINT pt = PointFromLParam(lParam);
-        ScrollBarState& bar = WindowScrollBar(hwnd, SB_VERT);
-        SyncBar(hwnd, m);
-        RECT barRect = BarRect(hwnd);
-        if (PointIn(barRect, pt.x, pt.y)) {
-            ScrollPart part = ScrollHitTest(bar, barRect, pt);
-            SetCapture(hwnd);
-            if (part == kScrollThumb) {
-                RECT thumb = ScrollThumbRect(bar, barRect);
-                bar.dragging = true;
-                bar.info.nTrackPos = bar.info.nPos;
-                bar.dragOffset = pt.y - thumb.top;
-                m.barPart = kScrollThumb;
-            } else if (part != kScrollNone) {
-                m.barPart = part;
-                static const WORD codes[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN};
-                SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(codes[part], 0), 0);
-            }
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        }
-        int index = ItemAt(hwnd, m, pt);
-        if (index >= 0 && index < Count(m)) {
-            bool shift = (wParam & MK_SHIFT) != 0, ctrl = (wParam & MK_CONTROL) != 0;
-            UserSelect(hwnd, m, index, shift, ctrl, ctrl || (StyleOf(hwnd) & LBS_MULTIPLESEL));
-            m.tracking = !Multi(hwnd);
-            if (m.tracking)
-                SetCapture(hwnd);
-        }
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hwnd, m, wParam, PointFromLParam(lParam));
         return 0;
-    }
-    case WM_MOUSEMOVE: {
-        POINT pt = PointFromLParam(lParam);
-        if (m.barPart == kScrollThumb) {
-            ScrollBarState& bar = WindowScrollBar(hwnd, SB_VERT);
-            int pos = ScrollPosFromThumb(bar, BarRect(hwnd), pt.y - bar.dragOffset);
-            if (pos != bar.info.nTrackPos) {
-                bar.info.nTrackPos = pos;
-                SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
-            }
-            return 0;
-        }
-        if (m.tracking && GetCapture() == hwnd) {
-            RECT area = ItemArea(hwnd);
-            int index = std::clamp(ItemAt(hwnd, m, pt), 0, std::max(0, Count(m) - 1));
-            if (pt.y >= area.bottom)
-                index = std::min(Count(m) - 1, m.top + VisibleRows(hwnd, m));
-            UserSelect(hwnd, m, index, false, false, false);
-        }
+    case WM_MOUSEMOVE:
+        OnMouseMove(hwnd, m, PointFromLParam(lParam));
         return 0;
-    }
+    case WM_TIMER:
+        BarMouse(hwnd, m).Repeat(wParam);
+        return 0;
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        if (m.barPart != kScrollNone) {
-            ScrollBarState& bar = WindowScrollBar(hwnd, SB_VERT);
-            if (m.barPart == kScrollThumb) {
-                bar.dragging = false;
-                SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(bar.info.nTrackPos)), 0);
-            }
-            m.barPart = kScrollNone;
-            SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        m.tracking = false;
-        if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
-            ReleaseCapture();
+    case WM_CAPTURECHANGED:
+        OnButtonUp(hwnd, m, msg == WM_LBUTTONUP);
         return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        POINT pt = PointFromLParam(lParam);
-        if (PointIn(BarRect(hwnd), pt.x, pt.y))
-            return ListBoxProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
-        int index = ItemAt(hwnd, m, pt);
-        if (index >= 0 && index < Count(m))
-            Notify(hwnd, LBN_DBLCLK);
+    case WM_LBUTTONDBLCLK:
+        OnDoubleClick(hwnd, m, wParam, PointFromLParam(lParam));
         return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(notches) * 3; ++i)
-            SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+    case WM_MOUSEWHEEL:
+        OnWheel(hwnd, static_cast<SHORT>(HIWORD(wParam)));
         return 0;
-    }
     case WM_VSCROLL:
         if (lParam == 0)
             Scroll(hwnd, m, LOWORD(wParam), HIWORD(wParam));
@@ -438,203 +704,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         OnKey(hwnd, m, static_cast<UINT>(wParam));
         return 0;
-    case WM_CHAR: {
-        auto ch = static_cast<wchar_t>(wParam);
-        if (ch <= 0x20)
-            return 0;
-        int found = FindString(m, Multi(hwnd) ? m.caret : m.cur, std::wstring(1, ch), false);
-        if (found >= 0)
-            UserSelect(hwnd, m, found, false, false, false);
+    case WM_CHAR:
+        OnChar(hwnd, m, static_cast<wchar_t>(wParam));
         return 0;
-    }
-    case LB_ADDSTRING: {
-        const auto* text = reinterpret_cast<const wchar_t*>(lParam);
-        int index = Count(m);
-        if (StyleOf(hwnd) & LBS_SORT) {
-            std::wstring t = text ? text : L"";
-            index = static_cast<int>(std::upper_bound(m.items.begin(), m.items.end(), t,
-                                                      [](const std::wstring& v, const Item& it) { return CompareNoCase(v, it.text) < 0; }) -
-                                     m.items.begin());
-        }
-        return InsertAt(hwnd, m, index, text);
-    }
-    case LB_INSERTSTRING: {
-        int index = static_cast<int>(wParam);
-        if (index > Count(m))
-            return LB_ERR;
-        return InsertAt(hwnd, m, index, reinterpret_cast<const wchar_t*>(lParam));
-    }
-    case LB_DELETESTRING: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        m.items.erase(m.items.begin() + index);
-        if (m.cur == index)
-            m.cur = -1;
-        else if (m.cur > index)
-            --m.cur;
-        m.caret = std::clamp(m.caret > index ? m.caret - 1 : m.caret, 0, std::max(0, Count(m) - 1));
-        SetTop(hwnd, m, m.top);
-        SyncBar(hwnd, m);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return Count(m);
-    }
-    case LB_RESETCONTENT:
-        m.items.clear();
-        m.cur = -1;
-        m.caret = m.anchor = m.top = 0;
-        SyncBar(hwnd, m);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case LB_GETCOUNT:
-        return Count(m);
-    case LB_SETCURSEL: {
-        if (Multi(hwnd))
-            return LB_ERR;
-        int index = static_cast<int>(wParam);
-        bool valid = index >= 0 && index < Count(m);
-        SelectSingle(hwnd, m, valid ? index : -1);
-        EnsureVisible(hwnd, m, index);
-        return valid ? index : LB_ERR;
-    }
-    case LB_GETCURSEL:
-        if (Multi(hwnd))
-            return Count(m) ? m.caret : LB_ERR;
-        return m.cur;
-    case LB_SETSEL: {
-        if (!Multi(hwnd))
-            return LB_ERR;
-        int index = static_cast<int>(lParam);
-        if (index == -1) {
-            for (Item& it : m.items)
-                it.selected = wParam != 0;
-        } else if (index >= 0 && index < Count(m)) {
-            m.items[index].selected = wParam != 0;
-        } else {
-            return LB_ERR;
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case LB_GETSEL: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        return Multi(hwnd) ? (m.items[index].selected ? 1 : 0) : (index == m.cur ? 1 : 0);
-    }
-    case LB_GETSELCOUNT:
-        if (!Multi(hwnd))
-            return LB_ERR;
-        return std::count_if(m.items.begin(), m.items.end(), [](const Item& it) { return it.selected; });
-    case LB_GETSELITEMS: {
-        if (!Multi(hwnd))
-            return LB_ERR;
-        auto* out = reinterpret_cast<int*>(lParam);
-        int n = 0;
-        for (int i = 0; i < Count(m) && n < static_cast<int>(wParam); ++i)
-            if (m.items[i].selected && out)
-                out[n++] = i;
-        return n;
-    }
-    case LB_GETTEXT: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        if (auto* out = reinterpret_cast<wchar_t*>(lParam)) {
-            const std::wstring& t = m.items[index].text;
-            std::copy(t.begin(), t.end(), out);
-            out[t.size()] = 0;
-        }
-        return static_cast<LRESULT>(m.items[index].text.size());
-    }
-    case LB_GETTEXTLEN: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        return static_cast<LRESULT>(m.items[index].text.size());
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return FindString(m, static_cast<int>(wParam), lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
-                          msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        int found = FindString(m, static_cast<int>(wParam), lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", false);
-        if (found < 0 || Multi(hwnd))
-            return LB_ERR;
-        SelectSingle(hwnd, m, found);
-        EnsureVisible(hwnd, m, found);
-        return found;
-    }
-    case LB_GETTOPINDEX:
-        return m.top;
-    case LB_SETTOPINDEX:
-        if (static_cast<int>(wParam) >= Count(m) && Count(m) > 0)
-            return LB_ERR;
-        SetTop(hwnd, m, static_cast<int>(wParam));
-        return 0;
-    case LB_GETITEMRECT: {
-        int index = static_cast<int>(wParam);
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        if (!r || index < 0 || index >= Count(m))
-            return LB_ERR;
-        RECT area = ItemArea(hwnd);
-        *r = {area.left, area.top + (index - m.top) * m.itemHeight, area.right, area.top + (index - m.top + 1) * m.itemHeight};
-        return 0;
-    }
-    case LB_GETITEMDATA: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        return static_cast<LRESULT>(m.items[index].data);
-    }
-    case LB_SETITEMDATA: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        m.items[index].data = static_cast<UINT_PTR>(lParam);
-        return 0;
-    }
-    case LB_GETCARETINDEX:
-        return m.caret;
-    case LB_SETCARETINDEX: {
-        int index = static_cast<int>(wParam);
-        if (index < 0 || index >= Count(m))
-            return LB_ERR;
-        m.caret = index;
-        EnsureVisible(hwnd, m, index);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case LB_GETITEMHEIGHT:
-        return m.itemHeight;
-    case LB_SETITEMHEIGHT:
-        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255)
-            return LB_ERR;
-        m.itemHeight = LOWORD(lParam);
-        SetTop(hwnd, m, m.top);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case LB_ITEMFROMPOINT: {
-        POINT pt = PointFromLParam(lParam);
-        RECT area = ItemArea(hwnd);
-        int index = ItemAt(hwnd, m, pt);
-        bool outside = !PointIn(area, pt.x, pt.y) || index >= Count(m) || index < 0;
-        index = std::clamp(index, 0, std::max(0, Count(m) - 1));
-        return MAKELONG(static_cast<WORD>(index), outside ? 1 : 0);
-    }
-    case WM_ERASEBKGND: {
-        auto* target = reinterpret_cast<PaintTarget*>(wParam);
-        if (!target)
-            return 0;
-        Painter p = MakePainter(*target);
-        COLORREF bg;
-        if (AskBackground(hwnd, WM_CTLCOLORLISTBOX, p, GetSysColor(COLOR_WINDOW), &bg)) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            p.FillRect(rc, bg);
-        }
-        return 1;
-    }
+    case WM_ERASEBKGND:
+        return EraseBackground(hwnd, reinterpret_cast<PaintTarget*>(wParam));
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (PaintTarget* target = BeginPaint(hwnd, &ps))

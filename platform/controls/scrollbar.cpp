@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kRepeatFirst = 400;
 constexpr UINT kRepeatNext = 60;
 
@@ -145,6 +144,85 @@ void ForgetWindowScrollBars(HWND hwnd)
 
 namespace {
 
+WORD PartCode(int part)
+{
+    switch (part) {
+    case kScrollLineUp:
+        return SB_LINEUP;
+    case kScrollLineDown:
+        return SB_LINEDOWN;
+    case kScrollPageUp:
+        return SB_PAGEUP;
+    default:
+        return SB_PAGEDOWN;
+    }
+}
+
+}  // namespace
+
+bool ScrollBarMouse::Press(POINT pt)
+{
+    ScrollPart part = ScrollHitTest(m_state, m_bar, pt);
+    if (part == kScrollNone)
+        return PointIn(m_bar, pt.x, pt.y);
+    SetCapture(m_hwnd);
+    if (part == kScrollThumb) {
+        RECT thumb = ScrollThumbRect(m_state, m_bar);
+        m_state.dragging = true;
+        m_state.info.nTrackPos = m_state.info.nPos;
+        m_state.dragOffset = m_state.vertical ? pt.y - thumb.top : pt.x - thumb.left;
+    } else {
+        m_state.pressedPart = part;
+        m_send(PartCode(part), 0);
+        SetTimer(m_hwnd, kScrollRepeatTimer, kRepeatFirst, nullptr);
+    }
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return true;
+}
+
+void ScrollBarMouse::Move(POINT pt)
+{
+    if (!m_state.dragging)
+        return;
+    int pos = ScrollPosFromThumb(m_state, m_bar, (m_state.vertical ? pt.y : pt.x) - m_state.dragOffset);
+    if (pos == m_state.info.nTrackPos)
+        return;
+    m_state.info.nTrackPos = pos;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    m_send(SB_THUMBTRACK, pos);
+}
+
+void ScrollBarMouse::Repeat(UINT_PTR timer)
+{
+    if (timer != kScrollRepeatTimer || m_state.pressedPart == kScrollNone)
+        return;
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(m_hwnd, &pt);
+    // Held on a part the pointer has left, the bar waits for the pointer to come back.
+    if (ScrollHitTest(m_state, m_bar, pt) == m_state.pressedPart)
+        m_send(PartCode(m_state.pressedPart), 0);
+    SetTimer(m_hwnd, kScrollRepeatTimer, kRepeatNext, nullptr);
+}
+
+void ScrollBarMouse::Release(bool releaseCapture)
+{
+    if (!Active())
+        return;
+    KillTimer(m_hwnd, kScrollRepeatTimer);
+    bool dragged = m_state.dragging;
+    m_state.dragging = false;
+    m_state.pressedPart = kScrollNone;
+    if (releaseCapture && GetCapture() == m_hwnd)
+        ReleaseCapture();
+    if (dragged)
+        m_send(SB_THUMBPOSITION, m_state.info.nTrackPos);
+    m_send(SB_ENDSCROLL, 0);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+namespace {
+
 ScrollBarState& ControlState(HWND hwnd)
 {
     ScrollControlModel& m = ModelOf<ScrollControlModel>(hwnd);
@@ -190,83 +268,26 @@ void SendScroll(HWND hwnd, const ScrollBarState& s, WORD code, int pos)
                     reinterpret_cast<LPARAM>(hwnd));
 }
 
-WORD PartCode(int part)
-{
-    switch (part) {
-    case kScrollLineUp:
-        return SB_LINEUP;
-    case kScrollLineDown:
-        return SB_LINEDOWN;
-    case kScrollPageUp:
-        return SB_PAGEUP;
-    default:
-        return SB_PAGEDOWN;
-    }
-}
-
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ScrollBarState& s = ControlState(hwnd);
     RECT bar;
     GetClientRect(hwnd, &bar);
+    ScrollBarMouse mouse(hwnd, s, bar, [hwnd, &s](WORD code, int pos) { SendScroll(hwnd, s, code, pos); });
     switch (msg) {
-    case WM_LBUTTONDOWN: {
-        POINT pt = PointFromLParam(lParam);
-        ScrollPart part = ScrollHitTest(s, bar, pt);
-        if (part == kScrollNone)
-            return 0;
-        SetCapture(hwnd);
-        if (part == kScrollThumb) {
-            RECT thumb = ScrollThumbRect(s, bar);
-            s.dragging = true;
-            s.info.nTrackPos = s.info.nPos;
-            s.dragOffset = s.vertical ? pt.y - thumb.top : pt.x - thumb.left;
-        } else {
-            s.pressedPart = part;
-            SendScroll(hwnd, s, PartCode(part), 0);
-            SetTimer(hwnd, kRepeatTimer, kRepeatFirst, nullptr);
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
+    case WM_LBUTTONDOWN:
+        mouse.Press(PointFromLParam(lParam));
         return 0;
-    }
     case WM_MOUSEMOVE:
-        if (s.dragging) {
-            POINT pt = PointFromLParam(lParam);
-            int pos = ScrollPosFromThumb(s, bar, (s.vertical ? pt.y : pt.x) - s.dragOffset);
-            if (pos != s.info.nTrackPos) {
-                s.info.nTrackPos = pos;
-                InvalidateRect(hwnd, nullptr, FALSE);
-                SendScroll(hwnd, s, SB_THUMBTRACK, pos);
-            }
-        }
+        mouse.Move(PointFromLParam(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kRepeatTimer && s.pressedPart != kScrollNone) {
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(hwnd, &pt);
-            if (ScrollHitTest(s, bar, pt) == s.pressedPart)
-                SendScroll(hwnd, s, PartCode(s.pressedPart), 0);
-            SetTimer(hwnd, kRepeatTimer, kRepeatNext, nullptr);
-        }
+        mouse.Repeat(wParam);
         return 0;
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        bool wasActive = s.dragging || s.pressedPart != kScrollNone;
-        if (!wasActive)
-            return 0;
-        KillTimer(hwnd, kRepeatTimer);
-        bool dragged = s.dragging;
-        s.dragging = false;
-        s.pressedPart = kScrollNone;
-        if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
-            ReleaseCapture();
-        if (dragged)
-            SendScroll(hwnd, s, SB_THUMBPOSITION, s.info.nTrackPos);
-        SendScroll(hwnd, s, SB_ENDSCROLL, 0);
-        InvalidateRect(hwnd, nullptr, FALSE);
+    case WM_CAPTURECHANGED:
+        mouse.Release(msg == WM_LBUTTONUP);
         return 0;
-    }
     case SBM_SETSCROLLINFO: {
         auto* info = reinterpret_cast<const SCROLLINFO*>(lParam);
         if (info)

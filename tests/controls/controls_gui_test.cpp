@@ -605,6 +605,107 @@ TEST_F(ControlTest, ScrollBarControlReportsArrowsPagesAndThumbToItsParent)
     EXPECT_EQ(GetScrollPos(s, SB_CTL), 90) << "clamped to max - page + 1";
 }
 
+// A held arrow repeats after a first delay, stops when the pointer leaves it or the
+// button goes up, and the thumb drags: alike on the scroll-bar control and on the
+// bar a list box draws for itself.
+struct HeldBarCase {
+    const char* name;
+    bool listBox;
+};
+
+void PrintTo(const HeldBarCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldScrollBar : public ControlTest, public ::testing::WithParamInterface<HeldBarCase> {
+protected:
+    // The bar's window and its client rectangle, with 30 lines of which some show.
+    HWND Make(RECT* bar)
+    {
+        HWND w;
+        if (GetParam().listBox) {
+            w = host.Add(WC_LISTBOX, L"", 11, WS_BORDER | WS_VSCROLL, {10, 10, 210, 110});
+            for (int i = 0; i < 30; ++i)
+                SendMessage(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"item " + std::to_wstring(i)).c_str()));
+        } else {
+            w = host.Add(WC_SCROLLBAR, L"", 31, SBS_VERT, {10, 10, 27, 110});
+            SCROLLINFO info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = 29;
+            info.nPage = 5;
+            info.nPos = 0;
+            SetScrollInfo(w, SB_CTL, &info, TRUE);
+        }
+        GetClientRect(w, bar);
+        if (GetParam().listBox)
+            bar->left = bar->right - GetSystemMetrics(SM_CXVSCROLL);
+        Pump();
+        host.Clear();
+        return w;
+    }
+    // Lines moved down so far: the list's top row, or the requests the control sent.
+    int Lines(HWND w)
+    {
+        if (GetParam().listBox)
+            return static_cast<int>(SendMessage(w, LB_GETTOPINDEX, 0, 0));
+        std::vector<WORD> codes = host.Codes(WM_VSCROLL);
+        return static_cast<int>(std::count(codes.begin(), codes.end(), SB_LINEDOWN));
+    }
+};
+
+TEST_P(HeldScrollBar, HeldArrowRepeatsUntilReleasedOrLeft)
+{
+    RECT bar;
+    HWND w = Make(&bar);
+    POINT down = At(w, bar.left + 3, bar.bottom - 3);
+    b->Press(down);
+    Pump();
+    EXPECT_EQ(Lines(w), 1);
+    b->Advance(390);
+    EXPECT_EQ(Lines(w), 1) << "no repeat before the first delay";
+    b->Advance(200);  // the first repeat, then one every 60 ms
+    EXPECT_EQ(Lines(w), 5);
+    b->MoveMouse(At(w, bar.left + 3, bar.top + 3));
+    b->Advance(200);
+    EXPECT_EQ(Lines(w), 5) << "the pointer left the arrow";
+    b->MoveMouse(down);
+    b->Advance(70);
+    EXPECT_EQ(Lines(w), 6) << "back on the arrow";
+    b->Release(down);
+    Pump();
+    b->Advance(500);
+    EXPECT_EQ(Lines(w), 6);
+}
+
+TEST_P(HeldScrollBar, ThumbDragsToTheEnd)
+{
+    RECT bar;
+    HWND w = Make(&bar);
+    int arrow = std::min<int>(bar.Width(), bar.Height() / 2);
+    POINT thumb = At(w, bar.left + 3, bar.top + arrow + 2);
+    b->Press(thumb);
+    b->MoveMouse(At(w, bar.left + 3, bar.bottom + 40));
+    b->Release(At(w, bar.left + 3, bar.bottom + 40));
+    Pump();
+    if (GetParam().listBox) {
+        int rows = static_cast<int>(bar.Height() / SendMessage(w, LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(SendMessage(w, LB_GETTOPINDEX, 0, 0), 30 - rows);
+    } else {
+        std::vector<Note> scrolls;
+        for (const Note& n : host.notes)
+            if (n.message == WM_VSCROLL)
+                scrolls.push_back(n);
+        ASSERT_EQ(scrolls.size(), 3u);
+        EXPECT_EQ(scrolls[0].code, SB_THUMBTRACK);
+        EXPECT_EQ(scrolls[1].code, SB_THUMBPOSITION);
+        EXPECT_EQ(scrolls[1].pos, 25) << "max - page + 1";
+        EXPECT_EQ(scrolls[2].code, SB_ENDSCROLL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldScrollBar,
+                         ::testing::Values(HeldBarCase{"scroll_bar_control", false}, HeldBarCase{"list_box", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- tooltips ------------------------------------------------------------------
 
 TEST_F(ControlTest, TooltipShowsAfterItsDelayAndHidesWhenThePointerLeaves)
