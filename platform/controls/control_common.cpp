@@ -136,5 +136,6 @@ void InitCommonControls()
         RegisterScrollBarClass();
         RegisterTrackBarClass();
         RegisterToolTipClass();
+        RegisterWindowScrollBars();
     });
 }

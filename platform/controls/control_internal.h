@@ -40,6 +40,7 @@ void RegisterListBoxClass();
 void RegisterScrollBarClass();
 void RegisterTrackBarClass();
 void RegisterToolTipClass();
+void RegisterWindowScrollBars();
 
 // A scroll bar drawn inside a control's client area (list box, scroll-bar control).
 struct ScrollBarState {
@@ -85,3 +86,7 @@ private:
     RECT m_bar;
     ScrollSink m_send;
 };
+
+// After SetScrollInfo on a window's own bar: shows a bar that can now scroll,
+// hides one that cannot (unless SIF_DISABLENOSCROLL keeps it), redraws.
+void WindowScrollInfoChanged(HWND hwnd, int bar, UINT mask, BOOL redraw);

@@ -48,3 +48,23 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+// Shows or hides a window's own scroll bar; the client area gives or takes the room.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+// A window's own scroll bar (WS_HSCROLL, WS_VSCROLL) as it is drawn and hit, in
+// window coordinates: the whole bar, the two arrows, the track between them and
+// the thumb (empty when the bar cannot scroll). pressedPart is the part held
+// down: 0 the up or left arrow, 1 the down or right arrow, 2 and 3 the track
+// before and after the thumb, 4 the thumb, -1 none.
+struct ScrollBarParts {
+    RECT bar;
+    RECT lineUp;
+    RECT lineDown;
+    RECT track;
+    RECT thumb;
+    int pressedPart = -1;
+    bool enabled = false;
+};
+BOOL GetScrollBarParts(HWND hwnd, int bar, ScrollBarParts* parts);
+RECT GetScrollBarRect(HWND hwnd, int bar);  // empty when the window shows no such bar
+RECT ScrollBarCorner(HWND hwnd);            // the box where both bars meet, or empty

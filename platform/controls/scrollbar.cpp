@@ -363,9 +363,9 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
         return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
     ScrollBarState& s = WindowScrollBar(hwnd, bar);
     ApplyInfo(s.info, *info);
-    if (redraw)
-        InvalidateRect(hwnd, nullptr, FALSE);
-    return s.info.nPos;
+    int pos = s.info.nPos;
+    WindowScrollInfoChanged(hwnd, bar, info->fMask, redraw);
+    return pos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)

@@ -54,6 +54,8 @@ public:
     virtual void SetTopLevelShape(HWND, const std::vector<RECT>* /*rects, null = none*/) {}
     virtual void SetTopLevelOpacity(HWND, BYTE) {}
     virtual void SetTopLevelTitle(HWND, const std::wstring&) {}
+    // The style changed after creation: a caption removed or added shows at once.
+    virtual void SetTopLevelStyle(HWND, DWORD /*style*/, DWORD /*exStyle*/) {}
     virtual void RestackTopLevels(const std::vector<HWND>& /*topFirst*/) {}
     virtual void MinimizeTopLevel(HWND) {}
     // A frame (window coordinates) is ready; `dirty` is the part that changed.

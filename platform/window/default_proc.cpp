@@ -213,13 +213,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             r->right -= b;
             r->bottom -= b;
         }
+        LRESULT result = 0;
+        OfferToScrollBars(hwnd, msg, wParam, lParam, &result);
         return 0;
     }
-    case WM_NCHITTEST:
-        return DefaultHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT:
+    case WM_NCHITTEST: {
+        LRESULT hit = DefaultHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        LRESULT bar = 0;
+        if (hit != HTCLIENT && hit != HTNOWHERE && OfferToScrollBars(hwnd, msg, wParam, lParam, &bar))
+            return bar;
+        return hit;
+    }
+    case WM_NCPAINT: {
         PaintBorder(hwnd);
+        LRESULT result = 0;
+        OfferToScrollBars(hwnd, msg, wParam, lParam, &result);
         return 0;
+    }
     case WM_ERASEBKGND: {
         auto* target = reinterpret_cast<PaintTarget*>(wParam);
         COLORREF bg = CLR_NONE;
@@ -335,11 +345,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+        LRESULT result = 0;
+        if (OfferToScrollBars(hwnd, msg, wParam, lParam, &result))
+            return result;
+        if (msg == WM_NCLBUTTONDBLCLK)
+            return 0;
         if (wParam == static_cast<WPARAM>(HTCAPTION))
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         else if (wParam >= static_cast<WPARAM>(HTLEFT) && wParam <= static_cast<WPARAM>(HTBOTTOMRIGHT))
             SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - 9), lParam);
         return 0;
+    }
     case WM_SYSCOMMAND: {
         WPARAM cmd = wParam & 0xFFF0;
         if (cmd == SC_MOVE)

@@ -9,6 +9,18 @@ DWORD HeadlessBackend::Now()
     return m_clock;
 }
 
+void HeadlessBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_styles[hwnd] = info.style;
+}
+
+void HeadlessBackend::SetTopLevelStyle(HWND hwnd, DWORD style, DWORD)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_styles[hwnd] = style;
+}
+
 void HeadlessBackend::ShowTopLevel(HWND hwnd, bool show, bool)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -218,6 +230,13 @@ BYTE HeadlessBackend::Opacity(HWND hwnd)
     std::lock_guard<std::mutex> g(m_lock);
     auto it = m_opacity.find(hwnd);
     return it == m_opacity.end() ? 255 : it->second;
+}
+
+DWORD HeadlessBackend::TopLevelStyle(HWND hwnd)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_styles.find(hwnd);
+    return it == m_styles.end() ? 0 : it->second;
 }
 
 HeadlessBackend& UseHeadlessBackend()

@@ -13,7 +13,9 @@ public:
     DWORD Now() override;
     SIZE ScreenSize() override { return {1280, 1024}; }
 
+    void CreateTopLevel(HWND, const TopLevelInfo& info) override;
     void ShowTopLevel(HWND, bool show, bool activate) override;
+    void SetTopLevelStyle(HWND, DWORD style, DWORD exStyle) override;
     void SetTopLevelOpacity(HWND, BYTE alpha) override;
     void Present(HWND, const Surface&, const RECT&) override;
     void SetCursorShape(HWND, const CursorData*) override;
@@ -49,6 +51,8 @@ public:
     HWND GrabbedWindow();
     bool IsShown(HWND hwnd);
     BYTE Opacity(HWND hwnd);
+    // The style the screen was last told of (what decides a title bar).
+    DWORD TopLevelStyle(HWND hwnd);
 
 private:
     std::mutex m_lock;
@@ -58,6 +62,7 @@ private:
     std::map<HWND, int> m_presents;
     std::map<HWND, bool> m_shown;
     std::map<HWND, BYTE> m_opacity;
+    std::map<HWND, DWORD> m_styles;
     int m_cursor = -1;
     HWND m_grab = nullptr;
 };

@@ -156,6 +156,23 @@ std::unique_ptr<PaintTarget> GetPaintTarget(HWND hwnd);
 void ReleasePaintTarget(HWND hwnd, std::unique_ptr<PaintTarget> target);
 // Paints what is due and returns a copy of a top-level window's frame.
 SurfacePtr CaptureWindowFrame(HWND hwnd);
+// Drawing in the whole window, non-client area included: the origin is the
+// window's top-left corner. Give it back with ReleasePaintTarget.
+std::unique_ptr<PaintTarget> GetWindowPaintTarget(HWND hwnd);
+
+// --- window scroll bars and scrolling --------------------------------------
+
+// The scroll bars of a window with WS_HSCROLL or WS_VSCROLL live in its
+// non-client area; the controls layer sizes, draws and drives them. Default
+// processing offers the handler WM_NCCALCSIZE (after the border is taken off),
+// WM_NCHITTEST, WM_NCPAINT (after the border is drawn) and the non-client
+// button presses; it answers true with a result when it took the message.
+using NonClientScrollBarHandler = bool (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+void SetNonClientScrollBarHandler(NonClientScrollBarHandler handler);
+// Moves the client area's contents by (dx, dy): without `scroll` the child
+// windows move with it; the area inside `clip` (client coordinates, all of it
+// when null) is repainted.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
 
 // --- messages --------------------------------------------------------------
 

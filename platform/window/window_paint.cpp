@@ -293,6 +293,22 @@ std::unique_ptr<PaintTarget> GetPaintTarget(HWND hwnd)
     return target;
 }
 
+std::unique_ptr<PaintTarget> GetWindowPaintTarget(HWND hwnd)
+{
+    LockedWindow w(hwnd);
+    if (!w)
+        return nullptr;
+    WindowSystem& ws = w.System();
+    WindowObject* top = ws.TopLevelOf(w);
+    EnsureFrame(top);
+    auto target = std::make_unique<PaintTarget>();
+    target->hwnd = hwnd;
+    target->surface = top->frame;
+    target->origin = ws.FrameOrigin(w);
+    target->clip = ws.VisibleChain(w) ? VisibleArea(ws, w, true) : RectSet();
+    return target;
+}
+
 void ReleasePaintTarget(HWND hwnd, std::unique_ptr<PaintTarget> target)
 {
     if (target)

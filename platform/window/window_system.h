@@ -188,6 +188,8 @@ LRESULT RunOnOwnerThread(HWND hwnd, const std::function<LRESULT()>& fn);
 BOOL RunPreTranslate(MSG* msg);
 // Forgets timers, focus, capture and tracking of a window that goes.
 void ForgetWindowInput(HWND hwnd);
+// Offers a non-client message to the scroll-bar handler; true when it took it.
+bool OfferToScrollBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // The loops of DefWindowProc.
 void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode);
 void ChangeCursorForWindow(HWND hwnd, HCURSOR cursor);

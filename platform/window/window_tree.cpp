@@ -585,12 +585,14 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
-    DWORD oldStyle, newStyle;
+    DWORD oldStyle = 0, newStyle = 0, exStyle = 0;
+    LONG_PTR old = 0;
+    bool topLevel;
     {
         LockedWindow w(hwnd);
         if (!w)
             return 0;
-        LONG_PTR old = 0;
+        topLevel = !w->IsChild();
         switch (index) {
         case GWLP_WNDPROC:
             old = reinterpret_cast<LONG_PTR>(w->proc);
@@ -607,22 +609,30 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(w->exStyle);
             w->exStyle = static_cast<DWORD>(value);
-            return old;
+            oldStyle = newStyle = w->style;
+            exStyle = w->exStyle;
+            break;
         case GWL_STYLE:
-            oldStyle = w->style;
+            old = oldStyle = w->style;
             // Visibility and the enabled state change through their own functions.
             newStyle = (static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_DISABLED)) | (w->style & (WS_VISIBLE | WS_DISABLED));
             w->style = newStyle;
+            exStyle = w->exStyle;
             break;
         default:
             return 0;
         }
     }
+    if (topLevel)
+        if (WindowBackend* b = CurrentWindowBackend())
+            b->SetTopLevelStyle(hwnd, newStyle, exStyle);
+    if (index == GWL_EXSTYLE)
+        return old;
     if ((oldStyle ^ static_cast<DWORD>(value)) & WS_DISABLED)
         EnableWindow(hwnd, (static_cast<DWORD>(value) & WS_DISABLED) ? FALSE : TRUE);
     if ((oldStyle ^ static_cast<DWORD>(value)) & WS_VISIBLE)
         ShowWindow(hwnd, (static_cast<DWORD>(value) & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
-    return static_cast<LONG_PTR>(oldStyle);
+    return old;
 }
 
 BOOL IsWindowVisible(HWND hwnd)

@@ -164,12 +164,7 @@ public:
                                    InputOutput, CopyFromParent,
                                    CWOverrideRedirect | CWBackPixel | CWEventMask | CWBitGravity, &attrs);
         XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
-        if (!(info.style & WS_CAPTION)) {
-            // No decoration from a window manager: the window draws all of itself.
-            long hints[5] = {2, 0, 0, 0, 0};
-            XChangeProperty(m_display, xid, m_motifHints, m_motifHints, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(hints), 5);
-        }
+        SetDecorationsLocked(xid, info.style);
         XSizeHints size{};
         size.flags = PPosition | USPosition;
         size.x = info.rect.left;
@@ -261,6 +256,15 @@ public:
         std::lock_guard<std::recursive_mutex> g(m_lock);
         if (Window xid = Xid(hwnd))
             SetTitleLocked(xid, title);
+    }
+
+    void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        if (Window xid = Xid(hwnd)) {
+            SetDecorationsLocked(xid, style);
+            XFlush(m_display);
+        }
     }
 
     void RestackTopLevels(const std::vector<HWND>& topFirst) override
@@ -417,6 +421,18 @@ private:
         RECT rect;
         SurfacePtr frame;
     };
+
+    // Without a caption the window manager adds no decoration: the window draws all of itself.
+    void SetDecorationsLocked(Window xid, DWORD style)
+    {
+        if (style & WS_CAPTION) {
+            XDeleteProperty(m_display, xid, m_motifHints);
+            return;
+        }
+        long hints[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(m_display, xid, m_motifHints, m_motifHints, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(hints), 5);
+    }
 
     void SetTitleLocked(Window xid, const std::wstring& title)
     {
