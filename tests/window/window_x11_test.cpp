@@ -61,6 +61,17 @@ TEST_F(X11Window, AShapedTopLevelWindowReadsBackItsShape)
     EXPECT_EQ(Coverage(got, 100, 80), Coverage(shape, 100, 80));
 }
 
+TEST_F(X11Window, ACaptionRemovedAfterCreationTakesTheDecorationAway)
+{
+    RecordingWnd w("captioned");
+    ASSERT_TRUE(MakeWindow(w, kPopup | WS_CAPTION, {60, 60, 260, 200}));
+    Settle();
+    EXPECT_TRUE(ProbeWantsDecorations(X11WindowOf(w)));
+    w.ModifyStyle(WS_CAPTION, WS_SYSMENU);
+    Settle();
+    EXPECT_FALSE(ProbeWantsDecorations(X11WindowOf(w)));
+}
+
 TEST_F(X11Window, ASyntheticClickReachesTheRightChild)
 {
     RecordingWnd top("top"), a("a"), b("b");

@@ -31,6 +31,30 @@ std::vector<RECT> ProbeShapeRects(unsigned long xid)
     return out;
 }
 
+bool ProbeWantsDecorations(unsigned long xid)
+{
+    Display* d = Probe();
+    if (!d)
+        return false;
+    XSync(d, False);
+    Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, xid, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+        Success)
+        return true;
+    bool wants = true;
+    if (data && format == 32 && count >= 3) {
+        auto* values = reinterpret_cast<long*>(data);
+        wants = !(values[0] & 2) || values[2] != 0;  // MWM_HINTS_DECORATIONS with none
+    }
+    if (data)
+        XFree(data);
+    return wants;
+}
+
 bool ProbeWindowSize(unsigned long xid, int* width, int* height, unsigned long* parent)
 {
     Display* d = Probe();
