@@ -61,13 +61,3 @@ std::filesystem::path CAppModuleDiscwright::OutputDvdFolder() const
 {
     return WidePath(m_outputFolder.GetString()) / "dvd";
 }
-
-std::wstring PathText(const std::filesystem::path& path)
-{
-    return Utf8ToWide(path.string());
-}
-
-std::filesystem::path WidePath(const wchar_t* text)
-{
-    return std::filesystem::path(WideToUtf8(text ? text : L""));
-}

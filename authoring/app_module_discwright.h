@@ -7,6 +7,7 @@
 #include "core/burn_event_sink.h"
 #include "core/discwright.h"
 #include "core/zntstring.h"
+#include "platform/system/utf8.h"
 
 #include <filesystem>
 #include <string>
@@ -90,8 +91,3 @@ private:
     bool m_cancelled = false;
     std::filesystem::path m_workPath;
 };
-
-// Text of a file-system path for the sink and the logs.
-std::wstring PathText(const std::filesystem::path& path);
-// A file-system path from the system's wide text.
-std::filesystem::path WidePath(const wchar_t* text);

@@ -48,7 +48,7 @@ HRESULT CAppModuleDiscwright::EncodeChapterAudio(const Title&, int titleIndex, c
 {
     AudioEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
-    args.source = WidePath(chapter.m_sourceFile);
+    args.source = WidePath(chapter.m_sourceFile.GetString());
     args.audioStream = chapter.m_audioStream;
     args.channels = chapter.m_channels > 0 ? chapter.m_channels : 2;
     args.bitrateSetting = m_project->m_audioBitrate;

@@ -48,7 +48,7 @@ HRESULT CAppModuleDiscwright::MakeMenuStreams()
         const auto music = m_workPath / "background.ac3";
         if (CancelRequested())
             return E_ABORT;
-        HRESULT hr = RunTool(MenuMusicCommand(GetHostToolPath(L"ffmpeg"), WidePath(m_project->m_backgroundMusic.c_str()),
+        HRESULT hr = RunTool(MenuMusicCommand(GetHostToolPath(L"ffmpeg"), WidePath(m_project->m_backgroundMusic),
                                               m_project->m_audioBitrate, m_project->m_volume, music),
                              music);
         if (FAILED(hr))

@@ -79,7 +79,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapte
 {
     VideoEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
-    args.source = WidePath(chapter.m_sourceFile);
+    args.source = WidePath(chapter.m_sourceFile.GetString());
     if (chapter.m_matroska) {
         const auto track = m_workPath / "mkvtemp";
         HRESULT hr = RunTool(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),

@@ -24,9 +24,9 @@ constexpr UINT kSizeMessageStyle = 0x40040;
 
 bool IsVideoTsName(const fs::path& path)
 {
-    std::wstring name = path.filename().wstring();
+    std::wstring name = PathText(path.filename());
     if (name.empty())
-        name = path.parent_path().filename().wstring();
+        name = PathText(path.parent_path().filename());
     for (wchar_t& c : name)
         c = static_cast<wchar_t>(std::towupper(c));
     return name == L"VIDEO_TS";
@@ -140,7 +140,7 @@ HRESULT MakeIso(IBurnEventSink* sink, const std::string& folder, const fs::path&
     fs::path logFolder = DiscLogFolder();
     if (logFolder.empty())
         return E_ACCESSDENIED;
-    std::string logFile = (logFolder / fs::path(LogNameFor(isoPath.filename().wstring()))).string();
+    std::string logFile = (logFolder / WidePath(LogNameFor(PathText(isoPath.filename())))).string();
     std::string source = folder + "/.";
     std::string volumeLabel = label.empty() ? "Zintar DVD Video" : label;
     const char* arguments[] = {" ", "-dvd-video", "-log-file", logFile.c_str(), "-V", volumeLabel.c_str(),
@@ -177,7 +177,7 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
     std::error_code ec;
     fs::path output = project->m_outputFolder.IsEmpty()
                           ? fs::path()
-                          : fs::absolute(fs::path(std::wstring(project->m_outputFolder.GetString())), ec);
+                          : fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
     std::string label = WideToUtf8(project->m_discLabel.GetString());
     fs::path folder = output / "dvd";
 
@@ -199,7 +199,7 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
         sink->OnPercent(0);
         Sleep(500);
         std::wstring name = project->m_isoFileName.GetString();
-        result = IsPlainFileName(name) ? MakeIso(sink, folder.string(), output / name, label) : E_INVALIDARG;
+        result = IsPlainFileName(name) ? MakeIso(sink, folder.string(), output / WidePath(name), label) : E_INVALIDARG;
         if (result == E_ABORT || sink->IsCancelled()) {
             sink->OnFinished(E_ABORT);
             sink->ResetCancel();

@@ -1,5 +1,7 @@
 #include "core/iso_file.h"
 
+#include "platform/system/utf8.h"
+
 #include <cwctype>
 #include <string>
 #include <system_error>
@@ -20,7 +22,7 @@ std::wstring WithIsoExtension(const std::wstring& name)
 
 CIsoFile::CIsoFile(const fs::path& path)
 {
-    m_imagePath = path.parent_path() / fs::path(WithIsoExtension(path.filename().wstring()));
+    m_imagePath = path.parent_path() / WidePath(WithIsoExtension(PathText(path.filename())));
     std::error_code ec;
     if (!m_imagePath.parent_path().empty() && !fs::exists(m_imagePath.parent_path(), ec))
         fs::create_directory(m_imagePath.parent_path(), ec);
@@ -29,7 +31,7 @@ CIsoFile::CIsoFile(const fs::path& path)
         std::wstring suffix = attempt == 0 ? L".part" : L".part" + std::to_wstring(attempt);
         fs::path candidate = m_imagePath;
         candidate += suffix;
-        m_openResult = m_file.Create(candidate.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+        m_openResult = m_file.Create(PathText(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                      CREATE_NEW);
         if (SUCCEEDED(m_openResult)) {
             m_partialPath = candidate;

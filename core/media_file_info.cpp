@@ -52,15 +52,15 @@ int ChannelsFromLayout(const std::wstring& layout)
 
 CMediaFileInfo::CMediaFileInfo(const std::wstring& mediaPath, const std::wstring& toolName) : m_path(mediaPath)
 {
-    fs::path media(mediaPath);
-    m_fileName = media.filename().wstring();
-    m_extension = media.filename().extension().wstring();
-    m_baseName = media.filename().stem().wstring();
+    const fs::path media = WidePath(mediaPath);
+    m_fileName = PathText(media.filename());
+    m_extension = PathText(media.filename().extension());
+    m_baseName = PathText(media.filename().stem());
 
-    fs::path tool = ProgramFolder() / toolName;
+    const fs::path tool = ProgramFolder() / WidePath(toolName);
     if (mediaPath.empty() || toolName.empty() || !IsFile(tool) || !IsFile(media))
         return;
-    m_success = Probe(tool.wstring());
+    m_success = Probe(PathText(tool));
 }
 
 bool CMediaFileInfo::Probe(const std::wstring& toolPath)
@@ -88,15 +88,15 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
     Reset();
     // An absolute path: the encoder reads "name:rest" as a protocol otherwise.
     std::error_code ec;
-    fs::path media = fs::absolute(fs::path(m_path), ec);
+    fs::path media = fs::absolute(WidePath(m_path), ec);
     if (ec)
         return false;
 
     CConsoleProcess process;
-    if (!process.Start({toolPath, L"-i", media.wstring()}, IDLE_PRIORITY_CLASS))
+    if (!process.Start({toolPath, L"-i", PathText(media)}, IDLE_PRIORITY_CLASS))
         return false;
 
-    MediaBannerParser parser(WideToUtf8(media.wstring()));
+    MediaBannerParser parser(media.string());
     char line[kLineBuffer];
     for (;;) {
         if (process.ReadLine(line, kLineBuffer, TRUE)) {

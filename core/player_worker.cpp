@@ -3,6 +3,7 @@
 #include "core/media_info.h"
 #include "core/player_protocol.h"
 #include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void PlaybackState::Clear()
 
 std::wstring PlayerProgramPath()
 {
-    return (ProgramFolder() / "player" / "dvdplayer").wstring();
+    return PathText(ProgramFolder() / "player" / "dvdplayer");
 }
 
 ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files)

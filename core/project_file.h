@@ -2,6 +2,7 @@
 // the settings of the pages, saved and opened by the user interface.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,8 +65,38 @@ enum class ProjectFileReadStatus {
     Opened,     // the record holds the file's values
     NotFound,   // empty path or no such file: the default record
     Unreadable, // the file could not be read: the default record
-    Malformed,  // not well-formed XML: the default record
+    Malformed,  // not well-formed XML, or nested too deep: the default record
+    NotAFile,   // a folder, pipe or device: the default record
+    TooLarge,   // larger than kMaxProjectFileBytes: the default record
 };
+
+// No project comes near these; a file beyond them is damaged or hostile.
+constexpr size_t kMaxProjectFileBytes = 16 * 1024 * 1024;
+constexpr int kMaxProjectFileDepth = 64;
+
+// The range each number of the record is clamped to when a file is read: the
+// items of the settings pages' combos and check boxes.
+struct SettingRange {
+    int min;
+    int max;
+};
+constexpr SettingRange kTemplateRange{0, 1000};
+constexpr SettingRange kCapacityRange{0, 4};
+constexpr SettingRange kPriorityRange{0, 3};
+constexpr SettingRange kThreadCountRange{0, 8}; // 0: the encoder's own choice
+constexpr SettingRange kFlagRange{0, 1};
+constexpr SettingRange kFormatRange{0, 3};
+constexpr SettingRange kEncodeRange{0, 3};
+constexpr SettingRange kVideoBitrateRange{0, 7};
+constexpr SettingRange kAspectRange{0, 1};
+constexpr SettingRange kVolumeRange{0, 200}; // percent
+constexpr SettingRange kChannelsRange{0, 1};
+constexpr SettingRange kAudioBitrateRange{0, 4};
+constexpr SettingRange kFinishRange{0, 3};
+
+// One line for the user on why the file at `path` could not be opened (empty
+// for Opened).
+std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status);
 
 // Reads a project file. Whatever goes wrong, the result is a usable record (the
 // default one); `status`, when given, tells the caller what happened.

@@ -4,9 +4,13 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 #include <string_view>
 #include <system_error>
 
@@ -45,12 +49,15 @@ int LeadingInteger(std::string_view text)
     return static_cast<int>(value);
 }
 
-void ReadNumber(const Node* parent, const char* name, int& field)
+// A number out of its setting's range is taken as the nearest end of it, so
+// that a damaged or hand-made file cannot give a combo index nothing has or a
+// volume that wraps round.
+void ReadNumber(const Node* parent, const char* name, int& field, SettingRange range)
 {
     if (!parent)
         return;
     if (const Node* node = parent->first_node(name))
-        field = LeadingInteger(std::string_view(node->value(), node->value_size()));
+        field = std::clamp(LeadingInteger(std::string_view(node->value(), node->value_size())), range.min, range.max);
 }
 
 void ReadText(const Node* parent, const char* name, std::wstring& field)
@@ -59,6 +66,49 @@ void ReadText(const Node* parent, const char* name, std::wstring& field)
         return;
     if (const Node* node = parent->first_node(name))
         field = Value(node);
+}
+
+// Whether no element of the document lies deeper than `limit` levels. Comments,
+// CDATA, declarations and quoted attribute values are stepped over; anything
+// odd is left for the parser to refuse.
+bool NestingWithin(const char* text, int limit)
+{
+    int depth = 0;
+    auto skipPast = [&](const char* p, const char* end) {
+        const char* found = std::strstr(p, end);
+        return found ? found + std::strlen(end) : p + std::strlen(p);
+    };
+    const char* p = text;
+    while ((p = std::strchr(p, '<')) != nullptr) {
+        if (std::strncmp(p, "<!--", 4) == 0) {
+            p = skipPast(p + 4, "-->");
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+            p = skipPast(p + 9, "]]>");
+        } else if (p[1] == '?' || p[1] == '!') {
+            p = skipPast(p + 2, ">");
+        } else if (p[1] == '/') {
+            --depth;
+            p = skipPast(p + 2, ">");
+        } else {
+            ++p;
+            char quote = 0;
+            bool closed = false;
+            for (; *p; ++p) {
+                if (quote) {
+                    quote = *p == quote ? 0 : quote;
+                } else if (*p == '"' || *p == '\'') {
+                    quote = *p;
+                } else if (*p == '>') {
+                    closed = p[-1] == '/';
+                    ++p;
+                    break;
+                }
+            }
+            if (!closed && ++depth > limit)
+                return false;
+        }
+    }
+    return true;
 }
 
 const Node* Child(const Node* parent, const char* name)
@@ -93,34 +143,39 @@ void ReadRecord(const Node* root, ProjectFileRecord& record)
     ReadTitles(root, record);
 
     const Node* menu = Child(root, "menu");
-    ReadNumber(menu, "TemplateNum", record.templateNum);
+    ReadNumber(menu, "TemplateNum", record.templateNum, kTemplateRange);
     ReadText(menu, "BackgroundMusic", record.backgroundMusic);
     ReadText(menu, "BackgroundImage", record.backgroundImage);
 
     const Node* setting = Child(root, "Setting");
     const Node* general = Child(setting, "General");
-    ReadNumber(general, "capacity", record.capacity);
-    ReadNumber(general, "Priority", record.priority);
-    ReadNumber(general, "ThreadCount", record.threadCount);
-    ReadNumber(general, "PSNR", record.psnr);
+    ReadNumber(general, "capacity", record.capacity, kCapacityRange);
+    ReadNumber(general, "Priority", record.priority, kPriorityRange);
+    ReadNumber(general, "ThreadCount", record.threadCount, kThreadCountRange);
+    ReadNumber(general, "PSNR", record.psnr, kFlagRange);
     ReadText(general, "Project", record.project);
     const Node* video = Child(setting, "Video");
-    ReadNumber(video, "Format", record.format);
-    ReadNumber(video, "Encode", record.encode);
-    ReadNumber(video, "Bitrate", record.videoBitrate);
-    ReadNumber(video, "Aspect", record.aspect);
-    ReadNumber(video, "isMP2", record.isMP2);
+    ReadNumber(video, "Format", record.format, kFormatRange);
+    ReadNumber(video, "Encode", record.encode, kEncodeRange);
+    ReadNumber(video, "Bitrate", record.videoBitrate, kVideoBitrateRange);
+    ReadNumber(video, "Aspect", record.aspect, kAspectRange);
+    ReadNumber(video, "isMP2", record.isMP2, kFlagRange);
     const Node* audio = Child(setting, "Audio");
+    // The element's name is misspelt in every file ever saved; it stays so.
     ReadText(audio, "Volumn", record.volume);
-    ReadNumber(audio, "Channels", record.channels);
-    ReadNumber(audio, "Bitrate", record.audioBitrate);
+    if (!record.volume.empty())
+        record.volume = std::to_wstring(std::clamp(LeadingInteger(WideToUtf8(record.volume)), kVolumeRange.min,
+                                                   kVolumeRange.max));
+    ReadNumber(audio, "Channels", record.channels, kChannelsRange);
+    ReadNumber(audio, "Bitrate", record.audioBitrate, kAudioBitrateRange);
     const Node* playback = Child(setting, "Playback");
-    ReadNumber(playback, "Finish", record.finish);
-    ReadNumber(playback, "Loop", record.loop);
+    ReadNumber(playback, "Finish", record.finish, kFinishRange);
+    ReadNumber(playback, "Loop", record.loop, kFlagRange);
 
     const Node* burn = Child(root, "Burn");
-    ReadNumber(burn, "ISO", record.iso);
-    ReadNumber(burn, "BurnDisc", record.burnDisc);
+    ReadNumber(burn, "ISO", record.iso, kFlagRange);
+    ReadNumber(burn, "BurnDisc", record.burnDisc, kFlagRange);
+    // Misspelt like "Volumn", and kept for the same reason.
     ReadText(burn, "DiscLable", record.discLabel);
     ReadText(burn, "ISOLabel", record.isoLabel);
 }
@@ -130,19 +185,32 @@ ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord&
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
         return ProjectFileReadStatus::NotFound;
-    if (std::filesystem::is_directory(path, error))
+    // A pipe or a device would never end (or never start) giving bytes.
+    if (!std::filesystem::is_regular_file(path, error))
+        return ProjectFileReadStatus::NotAFile;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
         return ProjectFileReadStatus::Unreadable;
+    if (size > kMaxProjectFileBytes)
+        return ProjectFileReadStatus::TooLarge;
 
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return ProjectFileReadStatus::Unreadable;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // rapidxml parses in place and stops at the first zero byte. The read stops
+    // past the limit too, for a file that grew after it was measured.
+    std::vector<char> text(kMaxProjectFileBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad())
         return ProjectFileReadStatus::Unreadable;
-
-    // rapidxml parses in place and stops at the first zero byte.
-    std::vector<char> text(bytes.begin(), bytes.end());
+    const auto got = static_cast<size_t>(file.gcount());
+    if (got > kMaxProjectFileBytes)
+        return ProjectFileReadStatus::TooLarge;
+    text.resize(got);
     text.push_back('\0');
+    // The parser descends once per level; a deep file would run it off the stack.
+    if (!NestingWithin(text.data(), kMaxProjectFileDepth))
+        return ProjectFileReadStatus::Malformed;
     rapidxml::xml_document<char> document;
     try {
         document.parse<rapidxml::parse_validate_closing_tags>(text.data());
@@ -168,4 +236,25 @@ ProjectFileRecord ReadProjectFile(const std::filesystem::path& path, ProjectFile
     if (status)
         *status = result;
     return record;
+}
+
+std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status)
+{
+    const std::string name = "cannot read the project file " + path.string() + ": ";
+    switch (status) {
+    case ProjectFileReadStatus::Opened:
+        return {};
+    case ProjectFileReadStatus::NotFound:
+        return name + "there is no such file";
+    case ProjectFileReadStatus::Unreadable:
+        break;
+    case ProjectFileReadStatus::Malformed:
+        return name + "it is not well-formed XML or nests deeper than " + std::to_string(kMaxProjectFileDepth) +
+               " levels";
+    case ProjectFileReadStatus::NotAFile:
+        return name + "it is not a regular file";
+    case ProjectFileReadStatus::TooLarge:
+        return name + "it is larger than " + std::to_string(kMaxProjectFileBytes / (1024 * 1024)) + " MB";
+    }
+    return name + "it cannot be opened";
 }

@@ -101,3 +101,13 @@ std::string_view Utf8Prefix(std::string_view text, size_t maxBytes)
         --end;
     return text.substr(0, end);
 }
+
+std::filesystem::path WidePath(std::wstring_view text)
+{
+    return std::filesystem::path(WideToUtf8(text));
+}
+
+std::wstring PathText(const std::filesystem::path& path)
+{
+    return Utf8ToWide(path.native());
+}

@@ -2,6 +2,7 @@
 // which is UTF-8 on this platform. Invalid input becomes U+FFFD, never a cut.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,10 @@ std::wstring Utf8ToWide(std::string_view text);
 // The longest prefix of the UTF-8 text `text` that has at most `maxBytes` bytes
 // and does not end inside a character.
 std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
+// File-system paths from and to wide text, always as UTF-8 bytes. The standard
+// library's own wide conversions go through the process locale, which is "C"
+// here and cannot hold non-ASCII letters, so wide text never meets a path
+// except through these two.
+std::filesystem::path WidePath(std::wstring_view text);
+std::wstring PathText(const std::filesystem::path& path);

@@ -1,8 +1,7 @@
 // Whole builds with the real tools on clips made here: the DVD-Video folder is
 // read back with lsdvd, ffprobe and dvdunauthor.
 #include "authoring/app_module_discwright.h"
-#include "core/chapter_media.h"
-#include "core/media_file_info.h"
+#include "core/project_loader.h"
 #include "core/work_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -112,13 +111,24 @@ protected:
         SetMenuWorkFolder({});
     }
 
-    // A project as the user interface fills it: one title per list of sources,
-    // chapters probed with the program's own probe.
+    // A project as the program's open command fills it: one title per list of
+    // sources, chapters probed by the program's own loader.
     std::unique_ptr<CProject> MakeProject(const std::vector<std::vector<fs::path>>& titles, int videoFormat,
                                           int aspect, IMenuWriter* writer)
     {
-        auto project = std::make_unique<CProject>();
-        project->m_outputFolder = Utf8ToWide(output.string()).c_str();
+        ProjectFileRecord record;
+        for (const auto& sources : titles) {
+            ProjectFileTitle title;
+            for (const auto& source : sources)
+                title.chapters.push_back({L"", Utf8ToWide(source.string())});
+            record.titles.push_back(std::move(title));
+        }
+        std::string error;
+        LoadedProject loaded = ProjectFromRecord(record, scratch.Path(), output, error);
+        EXPECT_TRUE(loaded.project) << error;
+        if (!loaded.project)
+            return std::make_unique<CProject>();
+        auto project = std::move(loaded.project);
         project->m_videoFormat = videoFormat;
         project->m_aspect = aspect;
         project->m_videoBitrate = 2;
@@ -126,28 +136,6 @@ protected:
         project->m_audioChannels = 1;
         project->m_audioBitrate = 1;
         project->m_menuWriter = writer;
-        for (size_t t = 0; t < titles.size(); ++t) {
-            auto* title = new Title;
-            title->m_id = static_cast<int>(t);
-            for (size_t c = 0; c < titles[t].size(); ++c) {
-                const std::wstring source = Utf8ToWide(titles[t][c].string());
-                CMediaFileInfo info(source, L"ffmpeg");
-                EXPECT_TRUE(info.m_success) << titles[t][c];
-                auto* chapter = new Chapter;
-                chapter->m_id = static_cast<int>(c);
-                chapter->m_sourceFile = source.c_str();
-                chapter->m_matroska = info.m_matroska;
-                chapter->m_videoStream = info.m_videoStream;
-                chapter->m_audioStream = info.m_audioStream;
-                chapter->m_width = info.m_width;
-                chapter->m_height = info.m_height;
-                chapter->m_channels = info.m_channels;
-                chapter->m_frameRate = info.m_frameRate;
-                SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
-                title->m_chapters.push_back(chapter);
-            }
-            project->AddTitle(title);
-        }
         return project;
     }
 

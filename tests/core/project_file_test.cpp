@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -285,15 +286,113 @@ TEST_F(ProjectFile, NumbersAreTheDigitsAtTheStart)
         int value;
     };
     const Case cases[] = {
-        {"12ab", 12}, {"ab", 0}, {"", 0},      {" 7", 7},
-        {"-3x", -3},  {"+4", 4}, {"1 2", 1},   {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1},
+        {"12ab", 12}, {"ab", 0}, {"", 0}, {" 7", 7}, {"-3x", 0}, {"+4", 4}, {"1 2", 1}, {"99999999999", 1000},
+        {"-99999999999", 0},
     };
     for (const Case& c : cases) {
-        fs::path path = Write("number.kzv", std::string("<Daskeno><Burn><ISO>") + c.text +
-                                                "</ISO></Burn></Daskeno>");
-        EXPECT_EQ(Read(path, ProjectFileReadStatus::Opened).iso, c.value) << c.text;
+        fs::path path = Write("number.kzv", std::string("<Daskeno><menu><TemplateNum>") + c.text +
+                                                "</TemplateNum></menu></Daskeno>");
+        EXPECT_EQ(Read(path, ProjectFileReadStatus::Opened).templateNum, c.value) << c.text;
     }
+}
+
+TEST_F(ProjectFile, NumbersOutOfTheirSettingsRangeAreClamped)
+{
+    struct Case {
+        const char* open; // the parent elements
+        const char* close;
+        const char* element;
+        int ProjectFileRecord::*field;
+        SettingRange range;
+    };
+    const Case cases[] = {
+        {"<Setting><General>", "</General></Setting>", "capacity", &ProjectFileRecord::capacity, kCapacityRange},
+        {"<Setting><General>", "</General></Setting>", "Priority", &ProjectFileRecord::priority, kPriorityRange},
+        {"<Setting><General>", "</General></Setting>", "ThreadCount", &ProjectFileRecord::threadCount, kThreadCountRange},
+        {"<Setting><General>", "</General></Setting>", "PSNR", &ProjectFileRecord::psnr, kFlagRange},
+        {"<Setting><Video>", "</Video></Setting>", "Format", &ProjectFileRecord::format, kFormatRange},
+        {"<Setting><Video>", "</Video></Setting>", "Encode", &ProjectFileRecord::encode, kEncodeRange},
+        {"<Setting><Video>", "</Video></Setting>", "Bitrate", &ProjectFileRecord::videoBitrate, kVideoBitrateRange},
+        {"<Setting><Video>", "</Video></Setting>", "Aspect", &ProjectFileRecord::aspect, kAspectRange},
+        {"<Setting><Video>", "</Video></Setting>", "isMP2", &ProjectFileRecord::isMP2, kFlagRange},
+        {"<Setting><Audio>", "</Audio></Setting>", "Channels", &ProjectFileRecord::channels, kChannelsRange},
+        {"<Setting><Audio>", "</Audio></Setting>", "Bitrate", &ProjectFileRecord::audioBitrate, kAudioBitrateRange},
+        {"<Setting><Playback>", "</Playback></Setting>", "Finish", &ProjectFileRecord::finish, kFinishRange},
+        {"<Setting><Playback>", "</Playback></Setting>", "Loop", &ProjectFileRecord::loop, kFlagRange},
+        {"<Burn>", "</Burn>", "ISO", &ProjectFileRecord::iso, kFlagRange},
+        {"<Burn>", "</Burn>", "BurnDisc", &ProjectFileRecord::burnDisc, kFlagRange},
+        {"<menu>", "</menu>", "TemplateNum", &ProjectFileRecord::templateNum, kTemplateRange},
+    };
+    for (const Case& c : cases) {
+        const std::pair<std::string, int> values[] = {{"99999999999999999999", c.range.max},
+                                                      {"-5", c.range.min},
+                                                      {std::to_string(c.range.max + 1), c.range.max},
+                                                      {std::to_string(c.range.max), c.range.max},
+                                                      {std::to_string(c.range.min), c.range.min}};
+        for (const auto& [text, expected] : values) {
+            const std::string xml = std::string("<Daskeno>") + c.open + "<" + c.element + ">" + text + "</" + c.element +
+                                    ">" + c.close + "</Daskeno>";
+            ProjectFileRecord r = Read(Write("range.kzv", xml), ProjectFileReadStatus::Opened);
+            EXPECT_EQ(r.*c.field, expected) << xml;
+        }
+    }
+    const std::pair<const char*, const wchar_t*> volumes[] = {
+        {"99999999999999999999", L"200"}, {"-1", L"0"}, {"150", L"150"}, {"100", L"100"}, {"", L""}, {"loud", L"0"}};
+    for (const auto& [text, expected] : volumes) {
+        const std::string xml = std::string("<Daskeno><Setting><Audio><Volumn>") + text +
+                                "</Volumn></Audio></Setting></Daskeno>";
+        EXPECT_EQ(Read(Write("volume.kzv", xml), ProjectFileReadStatus::Opened).volume, expected) << xml;
+    }
+}
+
+TEST_F(ProjectFile, HostileFilesAreRefusedWithTheirReason)
+{
+    std::string deep;
+    for (int i = 0; i < 70000; ++i)
+        deep += "<a>";
+    const fs::path deepFile = Write("deep.kzv", "<Daskeno>" + deep);
+    EXPECT_TRUE(Read(deepFile, ProjectFileReadStatus::Malformed) == ProjectFileRecord());
+    std::string nested = "<Daskeno>";
+    for (int i = 1; i < kMaxProjectFileDepth; ++i)
+        nested += "<a x='/>'>";
+    for (int i = 1; i < kMaxProjectFileDepth; ++i)
+        nested += "</a>";
+    nested += "<menu><TemplateNum>2</TemplateNum></menu><!-- <b><b><b> --></Daskeno>";
+    EXPECT_EQ(Read(Write("nested.kzv", nested), ProjectFileReadStatus::Opened).templateNum, 2);
+
+    const fs::path large = m_dir / "large.kzv";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << "<Daskeno>";
+        out << std::string(kMaxProjectFileBytes, ' ');
+        out << "</Daskeno>";
+    }
+    EXPECT_TRUE(Read(large, ProjectFileReadStatus::TooLarge) == ProjectFileRecord());
+
+    const fs::path fifo = m_dir / "fifo.kzv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(Read(fifo, ProjectFileReadStatus::NotAFile) == ProjectFileRecord());
+    EXPECT_TRUE(Read("/dev/zero", ProjectFileReadStatus::NotAFile) == ProjectFileRecord());
+    EXPECT_TRUE(Read(m_dir, ProjectFileReadStatus::NotAFile) == ProjectFileRecord());
+
+    struct Message {
+        fs::path path;
+        ProjectFileReadStatus status;
+        const char* says;
+    };
+    const Message messages[] = {
+        {m_dir / "none.kzv", ProjectFileReadStatus::NotFound, "there is no such file"},
+        {deepFile, ProjectFileReadStatus::Malformed, "nests deeper than 64 levels"},
+        {large, ProjectFileReadStatus::TooLarge, "larger than 16 MB"},
+        {fifo, ProjectFileReadStatus::NotAFile, "not a regular file"},
+        {large, ProjectFileReadStatus::Unreadable, "cannot be opened"},
+    };
+    for (const Message& m : messages) {
+        const std::string text = ProjectFileProblem(m.path, m.status);
+        EXPECT_EQ(text.rfind("cannot read the project file " + m.path.string() + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(m.says), std::string::npos) << text;
+    }
+    EXPECT_EQ(ProjectFileProblem(large, ProjectFileReadStatus::Opened), "");
 }
 
 TEST_F(ProjectFile, BrokenFilesGiveTheDefaultRecordAndSayWhy)
@@ -321,7 +420,7 @@ TEST_F(ProjectFile, MissingOrUnreadableFilesGiveTheDefaultRecord)
 {
     EXPECT_TRUE(Read("", ProjectFileReadStatus::NotFound) == ProjectFileRecord());
     EXPECT_TRUE(Read(m_dir / "none.kzv", ProjectFileReadStatus::NotFound) == ProjectFileRecord());
-    EXPECT_TRUE(Read(m_dir, ProjectFileReadStatus::Unreadable) == ProjectFileRecord());
+    EXPECT_TRUE(Read(m_dir, ProjectFileReadStatus::NotAFile) == ProjectFileRecord());
     EXPECT_TRUE(ReadProjectFile(m_dir / "none.kzv") == ProjectFileRecord());
 }
 

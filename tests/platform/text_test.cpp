@@ -29,6 +29,22 @@ TEST(Utf8, PrefixNeverCutsInsideACharacter)
     EXPECT_EQ(Utf8Prefix(s, 0), "");
 }
 
+// The process keeps the "C" locale, where the standard library's own wide
+// conversion of paths throws on these letters.
+TEST(Utf8, PathsAndWideTextMeetAsUtf8Bytes)
+{
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"/tmp/Фильм/клип.mp4", "/tmp/\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/\xD0\xBA\xD0\xBB\xD0\xB8\xD0\xBF.mp4"},
+        {L"视频 é.iso", "\xE8\xA7\x86\xE9\xA2\x91 \xC3\xA9.iso"},
+        {L"", ""},
+    };
+    for (const auto& [wide, bytes] : cases) {
+        EXPECT_EQ(WidePath(wide).native(), bytes);
+        EXPECT_EQ(PathText(std::filesystem::path(bytes)), wide);
+    }
+    EXPECT_EQ(PathText(WidePath(L"/a/Фильм.mkv").filename()), L"Фильм.mkv");
+}
+
 TEST(Guid, RegistryTextRoundTrip)
 {
     constexpr GUID g = MakeGuid("{525F9D75-0264-46B1-B930-73D329DA8516}");

@@ -12,7 +12,7 @@
 #include "ui/menu/menu_template_manager.h"
 #include "tools/dvdbuild/console_sink.h"
 #include "tools/dvdbuild/output_page.h"
-#include "tools/dvdbuild/project_loader.h"
+#include "core/project_loader.h"
 #include "tools/dvdbuild/thumbnails.h"
 
 #include <cstdio>

@@ -1,8 +1,7 @@
-#include "tools/dvdbuild/project_loader.h"
+#include "core/project_loader.h"
 
 #include "core/chapter_media.h"
 #include "core/media_file_info.h"
-#include "core/project_file.h"
 #include "platform/system/utf8.h"
 
 #include <cwchar>
@@ -20,10 +19,15 @@ LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::f
     ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
     const ProjectFileRecord record = ReadProjectFile(projectFile, &status);
     if (status != ProjectFileReadStatus::Opened) {
-        error = "cannot read the project file " + projectFile.string();
+        error = ProjectFileProblem(projectFile, status);
         return {};
     }
+    return ProjectFromRecord(record, projectFile.parent_path(), output, error);
+}
 
+LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::filesystem::path& base,
+                                const std::filesystem::path& output, std::string& error)
+{
     auto project = std::make_unique<CProject>();
     project->m_projectTitle = Text(record.project);
     project->m_targetSize = record.capacity;
@@ -46,7 +50,6 @@ LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::f
     project->m_isoFileName = Text(record.isoLabel);
     project->m_outputFolder = Utf8ToWide(output.string()).c_str();
 
-    const std::filesystem::path base = projectFile.parent_path();
     auto resolve = [&](const std::wstring& file) {
         std::filesystem::path path(WideToUtf8(file));
         if (!file.empty() && path.is_relative())
