@@ -30,3 +30,15 @@ bool EnsurePrivateFolder(const std::filesystem::path& folder)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
+
+bool EnsureFolderClosedToOthers(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return false;
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 022) == 0;
+}

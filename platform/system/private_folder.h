@@ -14,3 +14,8 @@ std::filesystem::path UserTempFolder();
 // folder (not a link) owned by this user and closed to everyone else. The parent
 // must exist. False, with nothing changed, when the folder cannot be trusted.
 bool EnsurePrivateFolder(const std::filesystem::path& folder);
+
+// Creates `folder` (mode 0755) or accepts an existing one that is a real folder
+// (not a link) owned by this user that neither group nor others may write to:
+// the place of files a program later trusts, such as downloaded updates.
+bool EnsureFolderClosedToOthers(const std::filesystem::path& folder);

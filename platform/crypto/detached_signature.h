@@ -1,0 +1,13 @@
+// Checks a detached CMS signature of a file against one pinned certificate: the
+// file counts as signed only when the signature covers its exact bytes and was
+// made with the key of that very certificate.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// `signature` is DER or PEM; `certificate` is the pinned signer's PEM
+// certificate. False, with the reason in `reason` when given, when any of the
+// three cannot be read or the signature does not hold.
+bool VerifyDetachedSignature(const std::filesystem::path& content, const std::filesystem::path& signature,
+                             const std::filesystem::path& certificate, std::string* reason = nullptr);

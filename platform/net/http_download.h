@@ -1,0 +1,54 @@
+// HTTP and HTTPS transfers: a GET into a file or into memory, with time-outs,
+// connection retries, a few redirects, progress and cancel. Only http and https
+// are spoken (also on redirects) and TLS peers and host names are always verified.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct HttpRequestOptions {
+    std::string url;
+    // PEM bundle of the certificate authorities to trust for https; empty: the
+    // system's store.
+    std::filesystem::path caFile;
+    long connectTimeoutMs = 5000;
+    // The transfer fails when no byte arrives for this long.
+    long receiveTimeoutMs = 5000;
+    // Further attempts when the connection cannot be made.
+    int connectRetries = 5;
+    int maxRedirects = 3;
+};
+
+enum class HttpOutcome { Done, Failed, Cancelled };
+
+struct HttpResult {
+    HttpOutcome outcome = HttpOutcome::Failed;
+    long status = 0;            // the last response's status; 0 when none came
+    std::uint64_t received = 0; // body bytes received
+    std::string error;          // why it failed, for the log
+};
+
+// Called with the bytes received so far and the expected total (0 when unknown);
+// returning false cancels the transfer.
+using HttpProgress = std::function<bool(std::uint64_t received, std::uint64_t total)>;
+
+// Downloads `options.url` into `destination`. The body goes to a fresh private
+// file beside the destination, which replaces the destination only when the
+// answer was 200 and the whole body arrived (as many bytes as Content-Length
+// announced). Otherwise the destination is left as it was and nothing is left
+// behind.
+HttpResult HttpDownloadFile(const HttpRequestOptions& options, const std::filesystem::path& destination,
+                            const HttpProgress& progress = {});
+
+// Fetches `options.url` into `body`, at most `maxBytes` of it (a longer answer
+// fails). The same rules of success as for a file.
+HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes);
+
+// Whether `url` parses as an absolute http or https address with a host.
+bool IsWebAddress(const std::string& url);
+
+// `text` with every byte outside the unreserved set percent-encoded, for a value
+// put into a query string.
+std::string UrlEncode(const std::string& text);

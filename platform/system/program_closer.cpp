@@ -1,0 +1,110 @@
+#include "platform/system/program_closer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+class PidFd {
+public:
+    explicit PidFd(pid_t pid) : m_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+    ~PidFd()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    PidFd(const PidFd&) = delete;
+    PidFd& operator=(const PidFd&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Signal(int signal) const
+    {
+        return ::syscall(SYS_pidfd_send_signal, m_fd, signal, nullptr, 0) == 0;
+    }
+    // The pidfd turns readable when the process ends (reaped or not).
+    bool WaitForEnd(int milliseconds) const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        for (;;) {
+            int n = poll(&p, 1, milliseconds);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n > 0;
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+bool SameUserThroughout(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Uid:", 0) != 0)
+            continue;
+        std::istringstream ids(line.substr(4));
+        const uid_t me = getuid();
+        long id = -1;
+        int count = 0;
+        while (ids >> id) {
+            if (static_cast<uid_t>(id) != me)
+                return false;
+            ++count;
+        }
+        return count == 4;
+    }
+    return false;
+}
+
+bool ExecutableInside(pid_t pid, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    if (ec || exe.empty())
+        return false;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec)
+        return false;
+    // The link names the file the process runs; a replaced file reads "... (deleted)"
+    // and still lies in the folder it was started from.
+    const std::filesystem::path parent = exe.parent_path();
+    auto r = root.begin();
+    auto p = parent.begin();
+    for (; r != root.end(); ++r, ++p)
+        if (p == parent.end() || *r != *p)
+            return false;
+    return true;
+}
+
+} // namespace
+
+CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& programFolder, int graceMs)
+{
+    if (pid <= 0)
+        return CloseProgramResult::NotFound;
+    PidFd process(pid);
+    if (!process.IsOpen())
+        return errno == ESRCH ? CloseProgramResult::NotFound : CloseProgramResult::Failed;
+    // The checks read /proc by number; the pidfd was taken first, so a signal 0
+    // through it afterwards proves the number still meant the same process.
+    const bool allowed = SameUserThroughout(pid) && ExecutableInside(pid, programFolder);
+    if (!process.Signal(0))
+        return CloseProgramResult::Ended;
+    if (!allowed)
+        return CloseProgramResult::NotAllowed;
+    if (!process.Signal(SIGTERM))
+        return process.WaitForEnd(0) ? CloseProgramResult::Ended : CloseProgramResult::Failed;
+    if (process.WaitForEnd(graceMs))
+        return CloseProgramResult::Ended;
+    if (!process.Signal(SIGKILL) && !process.WaitForEnd(0))
+        return CloseProgramResult::Failed;
+    return process.WaitForEnd(5000) ? CloseProgramResult::Ended : CloseProgramResult::Failed;
+}

@@ -1,0 +1,68 @@
+// One file fetched over HTTP or HTTPS on a worker thread, so that the caller
+// can follow the progress, keep its window alive and cancel. The file arrives
+// under its destination name only when it came whole.
+#pragma once
+
+#include "platform/system/com.h"
+#include "platform/system/types.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+enum class DownloadState { Idle, Running, Done, Failed, Cancelled };
+
+class CFileDownloadHttp {
+public:
+    CFileDownloadHttp() = default;
+    CFileDownloadHttp(const CFileDownloadHttp&) = delete;
+    CFileDownloadHttp& operator=(const CFileDownloadHttp&) = delete;
+    // Waits for the worker, cancelling it when it does not end within 2 s.
+    virtual ~CFileDownloadHttp();
+
+    // Starts fetching `url` (http or https only) into `destination`. E_FAIL when
+    // the address is not one or a download already runs.
+    HRESULT Start(const std::wstring& url, const std::filesystem::path& destination);
+
+    // The certificate authorities trusted for https; empty: the system's store.
+    void SetTrustedAuthorities(const std::filesystem::path& caFile) { m_caFile = caFile; }
+
+    // 1 once the file is in place.
+    BOOL IsDone() const { return State() == DownloadState::Done; }
+    DownloadState State() const;
+    bool HasEnded() const;
+    // Bytes written so far.
+    ULONG Received() const;
+    // Asks the worker to stop; the request stays until the next Start, so a
+    // cancel that comes before the worker looks is never lost.
+    void Cancel();
+    // Waits up to `milliseconds` for the download to end; true once it has.
+    bool WaitForEnd(int milliseconds);
+    // Why the download failed.
+    std::wstring Error() const;
+
+protected:
+    virtual void DownloadProc();
+
+private:
+    void Finish(DownloadState state, const std::string& error);
+    void Join();
+
+    std::wstring m_url;
+    std::filesystem::path m_destination;
+    std::filesystem::path m_caFile;
+    std::thread m_worker;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<std::uint64_t> m_received{0};
+    mutable std::mutex m_lock;
+    std::condition_variable m_ended;
+    DownloadState m_state = DownloadState::Idle;
+    std::string m_error;
+};
+
+// Wide text to the UTF-8 form transfers use.
+std::string UrlBytes(const std::wstring& url);

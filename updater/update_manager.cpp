@@ -1,0 +1,156 @@
+#include "updater/update_manager.h"
+
+#include "updater/cabinet_check.h"
+#include "updater/update_notices.h"
+#include "updater/update_paths.h"
+
+#include "platform/net/http_download.h"
+#include "platform/system/format.h"
+#include "platform/system/process_info.h"
+#include "platform/system/program_closer.h"
+#include "platform/system/utf8.h"
+
+namespace {
+
+// The notification's answer is one line; anything longer is not read.
+constexpr std::size_t kMaxLineAnswer = 64 * 1024;
+
+void Log(const std::wstring& text)
+{
+    OutputDebugStringW((text + L"\n").c_str());
+}
+
+std::wstring Encoded(const std::wstring& value)
+{
+    return Utf8ToWide(UrlEncode(WideToUtf8(value)));
+}
+
+} // namespace
+
+std::filesystem::path CabinetExtractorPath()
+{
+    const std::filesystem::path beside = UpdaterLibraryFolder() / "cabextract";
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec))
+        return beside;
+    return "/usr/bin/cabextract";
+}
+
+BOOL CKillProcessHelper::Kill(std::int32_t pid, const std::filesystem::path& programFolder, int graceMs)
+{
+    switch (CloseProgramProcess(pid, programFolder, graceMs)) {
+    case CloseProgramResult::Ended: return TRUE;
+    case CloseProgramResult::NotAllowed:
+        Log(L"Process " + std::to_wstring(pid) + L" is not this user's program; it is left running");
+        return FALSE;
+    case CloseProgramResult::NotFound: return FALSE;
+    case CloseProgramResult::Failed:
+        Log(L"Process " + std::to_wstring(pid) + L" could not be ended");
+        return FALSE;
+    }
+    return FALSE;
+}
+
+CUpdateManager::CUpdateManager() = default;
+CUpdateManager::~CUpdateManager() = default;
+
+void CUpdateManager::WaitForDownload()
+{
+    // Every download is followed to its end by the operation that started it.
+}
+
+std::wstring CUpdateManager::HttpGetLine(const std::wstring& url)
+{
+    HttpRequestOptions options;
+    options.url = WideToUtf8(url);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
+        options.caFile = ServerAuthoritiesPath();
+    std::string body;
+    const HttpResult result = HttpGetText(options, body, kMaxLineAnswer);
+    if (result.outcome != HttpOutcome::Done) {
+        ReportUpdateError(L"Cannot reach " + url + L": " + Utf8ToWide(result.error), m_silent);
+        return {};
+    }
+    const std::size_t end = body.find_first_of("\r\n");
+    return Utf8ToWide(body.substr(0, end));
+}
+
+HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
+{
+    m_pid = commandLine.pid;
+    m_silent = commandLine.silent;
+    m_proOffer = false;
+    m_fileManager.SetSilent(m_silent);
+    if (commandLine.url.empty())
+        return E_INVALIDARG;
+    CLocalUpdateInfo* local = m_fileManager.LoadLocal();
+    if (!local)
+        return E_FAIL;
+
+    const std::wstring notification = FormatW(L"%s&version=%s&SP=%d", commandLine.url.c_str(),
+                                              Encoded(local->GetVersion()).c_str(), local->GetServicePack());
+    HttpGetLine(notification);
+
+    const std::wstring infoUrl = notification.substr(0, notification.find(L'&'));
+    if (!m_fileManager.DownloadRemote(infoUrl))
+        return E_FAIL;
+    if (m_fileManager.Analyse(FALSE))
+        return S_OK;
+    if (!m_fileManager.IsPro() && m_fileManager.Analyse(TRUE)) {
+        m_proOffer = true;
+        return S_OK;
+    }
+    RemoveWithSignature(UpdateIniPath());
+    return E_ABORT;
+}
+
+HRESULT CUpdateManager::Install()
+{
+    m_extractArgs.clear();
+    m_staging.clear();
+    m_cabinet.clear();
+    if (!m_fileManager.Analyse(FALSE))
+        return 1;
+    HRESULT hr = m_fileManager.DownloadCab();
+    if (FAILED(hr))
+        return hr;
+
+    const std::filesystem::path cabinet = UpdateCabPath();
+    std::wstring reason;
+    if (!m_fileManager.VerifySignedFile(cabinet)) {
+        RemoveWithSignature(cabinet);
+        TellUser(L"The downloaded update does not carry a valid signature; it is not installed.", m_silent);
+        return E_FAIL;
+    }
+    if (!CheckUpdateCabinet(cabinet, &reason)) {
+        RemoveWithSignature(cabinet);
+        TellUser(L"The downloaded update cannot be installed: " + reason, m_silent);
+        return E_FAIL;
+    }
+    // A fresh, empty staging folder: the extraction never writes over files
+    // that a running program may have mapped.
+    const std::filesystem::path staging = UpdateStagingFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(staging, ec);
+    if (staging.empty() || !std::filesystem::create_directory(staging, ec)) {
+        RemoveWithSignature(cabinet);
+        return E_FAIL;
+    }
+    std::filesystem::permissions(staging, std::filesystem::perms::owner_all, ec);
+
+    if (m_pid != 0)
+        CKillProcessHelper().Kill(m_pid, UpdaterLibraryFolder(), m_closeGraceMs);
+
+    m_staging = staging;
+    m_cabinet = cabinet;
+    m_extractArgs = FormatW(L"\"%s\" \"%s\"", staging.wstring().c_str(), cabinet.wstring().c_str());
+    return 0;
+}
+
+std::vector<std::wstring> CUpdateManager::GetExtractCommand() const
+{
+    if (m_extractArgs.empty())
+        return {};
+    return {CabinetExtractorPath().wstring(), L"-q", L"-d", m_staging.wstring(), m_cabinet.wstring()};
+}

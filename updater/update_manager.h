@@ -1,0 +1,79 @@
+// The updater's workflow: the update check (a notification to the server, the
+// signed update information and the decision), the install (the signed
+// cabinet, closing the host program, the extraction command) and the clean-up
+// after the install.
+#pragma once
+
+#include "updater/command_line_update.h"
+#include "updater/file_manager.h"
+
+#include "platform/system/types.h"
+
+#include <string>
+#include <vector>
+
+// Closes the host program for the install.
+class CKillProcessHelper {
+public:
+    // Ends process `pid` when it is this user's and runs from `programFolder`:
+    // SIGTERM, up to `graceMs` for it to quit, then SIGKILL. TRUE once it has ended.
+    BOOL Kill(std::int32_t pid, const std::filesystem::path& programFolder, int graceMs);
+};
+
+class CUpdateManager {
+public:
+    CUpdateManager();
+    CUpdateManager(const CUpdateManager&) = delete;
+    CUpdateManager& operator=(const CUpdateManager&) = delete;
+    virtual ~CUpdateManager();
+
+    // 0 when the update is ready for the extraction command, 1 when there is
+    // nothing to install, else the failure (E_ABORT: cancelled).
+    virtual HRESULT Install();
+    // Returns at once: the manager runs no thread of its own.
+    virtual void WaitForDownload();
+    // The first line of the answer to `url`; empty on failure.
+    virtual std::wstring HttpGetLine(const std::wstring& url);
+
+    // S_OK: an update (or the professional offer); E_ABORT: none; E_FAIL: no
+    // local information or the update information could not be had;
+    // E_INVALIDARG: no address.
+    HRESULT CheckForUpdate(const CCommandLineUpdate& commandLine);
+
+    HRESULT FinishInstall() { return m_fileManager.FinishInstall(); }
+    void ApplyIniItems() { m_fileManager.ApplyIniItems(); }
+    std::wstring GetTitle() { return m_fileManager.GetTitle(); }
+    std::wstring GetVersionText() { return m_fileManager.GetVersionText(); }
+    std::wstring GetUpdateText() { return m_fileManager.GetUpdateText(); }
+    CLocalUpdateInfo* GetLocalInfo() { return m_fileManager.GetLocal(); }
+    CFileManager& GetFileManager() { return m_fileManager; }
+
+    // "\"<staging folder>\" \"<cabinet>\"", set by a successful Install.
+    const std::wstring& GetExtractArgs() const { return m_extractArgs; }
+    // The extraction as an argument vector (the program by absolute path); empty
+    // until a successful Install.
+    std::vector<std::wstring> GetExtractCommand() const;
+
+    std::int32_t GetPid() const { return m_pid; }
+    bool IsSilent() const { return m_silent; }
+    bool HasProOffer() const { return m_proOffer; }
+    void SetHostWindow(HWND window) { m_hostWindow = window; }
+    HWND GetHostWindow() const { return m_hostWindow; }
+    // How long the host program gets to quit before it is killed.
+    void SetCloseGraceMs(int milliseconds) { m_closeGraceMs = milliseconds; }
+
+private:
+    CFileManager m_fileManager;
+    std::wstring m_extractArgs;
+    std::filesystem::path m_staging;
+    std::filesystem::path m_cabinet;
+    std::int32_t m_pid = 0;
+    bool m_silent = true;
+    HWND m_hostWindow = nullptr;
+    bool m_proOffer = false;
+    int m_closeGraceMs = 5000;
+};
+
+// The extraction program the command runs: the program folder's link when there
+// is one, else the system's.
+std::filesystem::path CabinetExtractorPath();
