@@ -1,0 +1,333 @@
+#include "assets/skins/language_files.h"
+
+#include "assets/skins/layout.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace skinart {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texts the program shows besides the skin's own: the menu bar's menu, the
+// language names, and the messages the dialogs put up.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramTexts()
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> texts{
+        {"MenuBar",
+         {"File", "Edit", "Tools", "Help", "Open Project(&O)", "Save Project(&S)", "Exit(&E)", "Source(&S)",
+          "Menu(&M)", "Setting(&C)", "Burning(&B)", "Language(&L)", "Upgrade(&U)", "About(&A)", "Online Help(&O)",
+          "English", "German", "English (United States)", "German (Germany)"}},
+        {"MainDlg", {"The project was changed and not saved. Do you want to save it now?", "Open File", "Save File"}},
+        {"DVDSource", {"Open File", "Select dest folder"}},
+        {"DVDMenu", {"Open File"}},
+        {"DVDBurning", {"Select dest folder"}},
+        {"BurnStateDlg",
+         {"Task has finished successfully.", "Task has been aborted by user.", "Task was failed.",
+          "Please insert one writeable disc into dvd-rom", "burning dvd disc..."}},
+        {"LoadingFileDlg",
+         {"loading all file into a new title:", "loading each file as a new title:",
+          "loading each file as a new chapter as the title:"}},
+        {"MiscStrings", {"Daskeno", "Task has finished successfully.", "Task has been aborted by user.", "Task was failed."}},
+    };
+    return texts;
+}
+
+const std::map<std::string, std::string>& German()
+{
+    static const std::map<std::string, std::string> de{
+        // Main window.
+        {"Daskeno", "Daskeno"},
+        {"DVD authoring studio", "DVD-Authoring-Studio"},
+        {"Updates and help", "Aktualisierungen und Hilfe"},
+        {"Minimize", "Minimieren"},
+        {"Close", "Schließen"},
+        {"Source", "Quellen"},
+        {"Add and arrange your videos", "Videos hinzufügen und ordnen"},
+        {"Menu", "Menü"},
+        {"Choose the disc menu", "Das Menü der Disc wählen"},
+        {"Settings", "Einstellungen"},
+        {"Video and audio settings", "Einstellungen für Bild und Ton"},
+        {"Burn", "Brennen"},
+        {"Output and burning", "Ausgabe und Brennen"},
+        {"Open a project", "Ein Projekt öffnen"},
+        {"Save the project", "Das Projekt speichern"},
+        {"Add videos as a new title", "Videos als neuen Titel hinzufügen"},
+        {"Add your videos, choose a menu, check the settings and burn the disc.",
+         "Videos hinzufügen, ein Menü wählen, die Einstellungen prüfen und die Disc brennen."},
+        {"Burn DVD", "DVD brennen"},
+        {"Start or stop making the DVD", "Die DVD erstellen oder anhalten"},
+        {"The project was changed and not saved. Do you want to save it now?",
+         "Das Projekt wurde geändert und nicht gespeichert. Jetzt speichern?"},
+        {"Open File", "Datei öffnen"},
+        {"Save File", "Datei speichern"},
+        // Source page.
+        {"Add videos", "Videos hinzufügen"},
+        {"Add videos as one new title", "Videos als einen neuen Titel hinzufügen"},
+        {"One title each", "Je ein Titel"},
+        {"Add videos with one title for each file", "Videos hinzufügen, jede Datei als eigener Titel"},
+        {"Empty title", "Leerer Titel"},
+        {"Add an empty title", "Einen leeren Titel hinzufügen"},
+        {"Clear", "Leeren"},
+        {"Remove every title", "Alle Titel entfernen"},
+        {"Seek", "Springen"},
+        {"Stop", "Stopp"},
+        {"00:00:00/00:00:00", "00:00:00/00:00:00"},
+        {"Volume", "Lautstärke"},
+        {"Processor load", "Prozessorlast"},
+        {"0 %", "0 %"},
+        {"Play", "Abspielen"},
+        {"Pause", "Pause"},
+        {"Sound on", "Ton an"},
+        {"Mute", "Stumm"},
+        {"Select dest folder", "Zielordner wählen"},
+        // Loading dialog.
+        {"Adding files", "Dateien werden hinzugefügt"},
+        {"Reading the chosen files", "Die gewählten Dateien werden gelesen"},
+        {"0 / 0", "0 / 0"},
+        {"Cancel", "Abbrechen"},
+        {"Stop adding files", "Das Hinzufügen anhalten"},
+        {"loading all file into a new title:", "Alle Dateien werden in einen neuen Titel geladen:"},
+        {"loading each file as a new title:", "Jede Datei wird als neuer Titel geladen:"},
+        {"loading each file as a new chapter as the title:", "Jede Datei wird als neues Kapitel geladen:"},
+        // Progress dialog.
+        {"Making your DVD", "Ihre DVD wird erstellt"},
+        {"Encoding video", "Video kodieren"},
+        {"Encoding audio", "Audio kodieren"},
+        {"Joining sound and picture", "Bild und Ton zusammenführen"},
+        {"Making the menu", "Menü erstellen"},
+        {"Writing the DVD folder", "DVD-Ordner schreiben"},
+        {"Creating the ISO image", "ISO-Abbild erstellen"},
+        {"Burning the disc", "Disc brennen"},
+        {"Finishing", "Abschließen"},
+        {"0%", "0%"},
+        {"Getting ready", "Vorbereitung"},
+        {"Abort", "Abbrechen"},
+        {"Stop the job", "Den Auftrag anhalten"},
+        {"Task has finished successfully.", "Der Auftrag wurde erfolgreich beendet."},
+        {"Task has been aborted by user.", "Der Auftrag wurde abgebrochen."},
+        {"Task was failed.", "Der Auftrag ist fehlgeschlagen."},
+        {"Please insert one writeable disc into dvd-rom", "Bitte eine beschreibbare Disc in das Laufwerk legen"},
+        {"burning dvd disc...", "Die DVD wird gebrannt..."},
+        // Menu page.
+        {"First menu page", "Erste Menüseite"},
+        {"Previous menu page", "Vorige Menüseite"},
+        {"Next menu page", "Nächste Menüseite"},
+        {"Last menu page", "Letzte Menüseite"},
+        {"Play in the preview", "In der Vorschau abspielen"},
+        {"Preview", "Vorschau"},
+        {"Back to the menu preview", "Zurück zur Menüvorschau"},
+        {"Template", "Vorlage"},
+        {"Background picture", "Hintergrundbild"},
+        {"Use a picture of your own behind the menu", "Ein eigenes Bild hinter dem Menü zeigen"},
+        {"Browse", "Durchsuchen"},
+        {"Choose a picture", "Ein Bild wählen"},
+        {"Background music", "Hintergrundmusik"},
+        {"Play music while the menu shows", "Musik spielen, solange das Menü zu sehen ist"},
+        {"Choose an MP3 file", "Eine MP3-Datei wählen"},
+        // Settings page.
+        {"General", "Allgemein"},
+        {"Disc title", "Disc-Titel"},
+        {"The title of the project", "Der Titel des Projekts"},
+        {"Disc size", "Disc-Größe"},
+        {"The disc the video must fit on", "Die Disc, auf die das Video passen muss"},
+        {"DVD(4.3 GB)", "DVD(4.3 GB)"},
+        {"DVD(7.9 GB)", "DVD(7.9 GB)"},
+        {"DVD-RAM(4.2 GB)", "DVD-RAM(4.2 GB)"},
+        {"Mini-DVD(1.35 GB)", "Mini-DVD(1.35 GB)"},
+        {"Mini-DVDL(2.47 GB)", "Mini-DVDL(2.47 GB)"},
+        {"Priority", "Priorität"},
+        {"How much of the computer the encoder may take", "Wie viel Rechenzeit der Kodierer nehmen darf"},
+        {"Above normal", "Höher als normal"},
+        {"Normal", "Normal"},
+        {"Below normal", "Niedriger als normal"},
+        {"Idel", "Leerlauf"},
+        {"Threads", "Threads"},
+        {"Encoder threads", "Threads des Kodierers"},
+        {"1", "1"},
+        {"2", "2"},
+        {"3", "3"},
+        {"4", "4"},
+        {"5", "5"},
+        {"6", "6"},
+        {"7", "7"},
+        {"8", "8"},
+        {"Log quality values", "Qualitätswerte protokollieren"},
+        {"Write the PSNR of every frame to the log", "Den PSNR jedes Bildes ins Protokoll schreiben"},
+        {"Video", "Video"},
+        {"TV standard", "Fernsehnorm"},
+        {"The TV standard of the disc", "Die Fernsehnorm der Disc"},
+        {"PAL", "PAL"},
+        {"NTSC", "NTSC"},
+        {"NTSC-Film", "NTSC-Film"},
+        {"Quality", "Qualität"},
+        {"Faster encoding or a better picture", "Schneller kodieren oder ein besseres Bild"},
+        {"Fastest", "Am schnellsten"},
+        {"Fast", "Schnell"},
+        {"Best", "Am besten"},
+        {"Bitrate", "Bitrate"},
+        {"Video bitrate", "Bitrate des Videos"},
+        {"2 Mb/s", "2 Mb/s"},
+        {"3 Mb/s", "3 Mb/s"},
+        {"4 Mb/s", "4 Mb/s"},
+        {"5 Mb/s", "5 Mb/s"},
+        {"6 Mb/s", "6 Mb/s"},
+        {"7 Mb/s", "7 Mb/s"},
+        {"8 Mb/s", "8 Mb/s"},
+        {"Aspect ratio", "Seitenverhältnis"},
+        {"Picture shape", "Bildformat"},
+        {"4:3", "4:3"},
+        {"16:9", "16:9"},
+        {"Keep MPEG-2 video as it is", "MPEG-2-Video unverändert lassen"},
+        {"Copy MPEG-2 video without encoding it again", "MPEG-2-Video ohne neues Kodieren übernehmen"},
+        {"Audio", "Audio"},
+        {"Channels", "Kanäle"},
+        {"Audio channels", "Audiokanäle"},
+        {"Meno", "Mono"},
+        {"Stereo", "Stereo"},
+        {"Audio bitrate", "Bitrate des Tons"},
+        {" 64 kb/s", " 64 kb/s"},
+        {"128 kb/s", "128 kb/s"},
+        {"256 kb/s", "256 kb/s"},
+        {"384 kb/s", "384 kb/s"},
+        {"448 kb/s", "448 kb/s"},
+        {"Volume in percent", "Lautstärke in Prozent"},
+        {"%", "%"},
+        {"Quieter", "Leiser"},
+        {"Louder", "Lauter"},
+        {"Volume of the disc's audio", "Lautstärke des Tons auf der Disc"},
+        {"Playback", "Wiedergabe"},
+        {"After a title", "Nach einem Titel"},
+        {"What the player does when a title ends", "Was der Player am Ende eines Titels tut"},
+        {"Play the next title", "Nächsten Titel spielen"},
+        {"Play the same title", "Denselben Titel spielen"},
+        {"Stop playing", "Wiedergabe beenden"},
+        {"Return to Menu", "Zurück zum Menü"},
+        {"Start again after the last title", "Nach dem letzten Titel neu beginnen"},
+        {"Loop to the first title after the last one", "Nach dem letzten Titel zum ersten springen"},
+        {"Higher bitrates give a better picture but fit less video on the disc.",
+         "Höhere Bitraten geben ein besseres Bild, aber weniger Video passt auf die Disc."},
+        // Burning page.
+        {"Output", "Ausgabe"},
+        {"Create an ISO image", "Ein ISO-Abbild erstellen"},
+        {"Write a disc image file", "Eine Abbilddatei der Disc schreiben"},
+        {"Image file", "Abbilddatei"},
+        {"Name of the ISO image", "Name des ISO-Abbilds"},
+        {"Save to", "Speichern in"},
+        {"Folder for the DVD files and the image", "Ordner für die DVD-Dateien und das Abbild"},
+        {"Choose the folder", "Den Ordner wählen"},
+        {"Disc", "Disc"},
+        {"Burn to a disc", "Auf eine Disc brennen"},
+        {"Burn the DVD to a disc", "Die DVD auf eine Disc brennen"},
+        {"Disc label", "Disc-Name"},
+        {"The name the disc shows", "Der Name, den die Disc zeigt"},
+        {"Burner", "Brenner"},
+        {"Burning engine", "Brennprogramm"},
+        {"Drive", "Laufwerk"},
+        {"Drive to burn with", "Laufwerk zum Brennen"},
+        {"Erase a rewritable disc first", "Wiederbeschreibbare Disc zuerst löschen"},
+        {"Erase a disc that is not blank before burning", "Eine nicht leere Disc vor dem Brennen löschen"},
+        {"When everything is ready, press Burn DVD.", "Wenn alles bereit ist, auf DVD brennen klicken."},
+        {"The DVD folder is written first; the ISO image and the disc are made from it. "
+         "Keep the computer awake until the progress window says the task has finished.",
+         "Zuerst wird der DVD-Ordner geschrieben, daraus entstehen das ISO-Abbild und die Disc. "
+         "Der Computer sollte wach bleiben, bis das Fortschrittsfenster das Ende meldet."},
+        // Menu bar.
+        {"File", "Datei"},
+        {"Edit", "Bearbeiten"},
+        {"Tools", "Extras"},
+        {"Help", "Hilfe"},
+        {"Open Project(&O)", "Projekt öffnen(&O)"},
+        {"Save Project(&S)", "Projekt speichern(&S)"},
+        {"Exit(&E)", "Beenden(&E)"},
+        {"Source(&S)", "Quellen(&Q)"},
+        {"Menu(&M)", "Menü(&M)"},
+        {"Setting(&C)", "Einstellungen(&E)"},
+        {"Burning(&B)", "Brennen(&B)"},
+        {"Language(&L)", "Sprache(&S)"},
+        {"Upgrade(&U)", "Aktualisieren(&A)"},
+        {"About(&A)", "Über(&Ü)"},
+        {"Online Help(&O)", "Online-Hilfe(&H)"},
+        {"English", "Englisch"},
+        {"German", "Deutsch"},
+        {"English (United States)", "Englisch (Vereinigte Staaten)"},
+        {"German (Germany)", "Deutsch (Deutschland)"},
+    };
+    return de;
+}
+
+// The texts of every section in first-seen order, without repeats.
+std::vector<std::pair<std::string, std::vector<std::string>>> CollectTexts()
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    auto add = [&sections](const std::string& section, const std::string& text) {
+        if (text.empty())
+            return;
+        auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == section; });
+        if (it == sections.end()) {
+            sections.push_back({section, {}});
+            it = sections.end() - 1;
+        }
+        if (std::find(it->second.begin(), it->second.end(), text) == it->second.end())
+            it->second.push_back(text);
+    };
+    for (const Dialog& d : DefaultSkinDialogs()) {
+        for (const Control& c : d.controls) {
+            add(d.section, c.caption);
+            add(d.section, c.tooltip);
+            for (const auto& item : c.items)
+                add(d.section, item);
+        }
+    }
+    // Tooltips chosen by value through an enumeration.
+    for (const char* tip : {"Play", "Pause", "Sound on", "Mute"})
+        add("DVDSource", tip);
+    for (const auto& [section, texts] : ProgramTexts())
+        for (const auto& t : texts)
+            add(section, t);
+    return sections;
+}
+
+void WriteFile(const fs::path& path, const std::string& lcid, const std::string& name,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& sections,
+               const std::map<std::string, std::string>* translation)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "; Texts of Daskeno's user interface. Each section is a window's skin section,\n"
+           "; MenuBar or MiscStrings; each line is the English text, '=' and its translation.\n\n";
+    out << "[LanguageInfo]\nLCID=" << lcid << "\nName=" << name << "\n\n";
+    for (const auto& [section, texts] : sections) {
+        out << "[" << section << "]\n";
+        for (const auto& t : texts) {
+            std::string value = t;
+            if (translation) {
+                auto it = translation->find(t);
+                if (it == translation->end())
+                    throw std::runtime_error("no German text for \"" + t + "\" in " + section);
+                value = it->second;
+            }
+            out << t << "=" << value << "\n";
+        }
+        out << "\n";
+    }
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+void WriteLanguageFiles(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    auto sections = CollectTexts();
+    WriteFile(folder / "English.ini", "1033", "English", sections, nullptr);
+    WriteFile(folder / "Deutsch.ini", "1031", "Deutsch", sections, &German());
+}
+
+}  // namespace skinart
