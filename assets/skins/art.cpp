@@ -251,7 +251,7 @@ void Backdrop(const Dialog& d, Surface& s)
         Card(s, Box(260, 436, 732, 80));
     } else if (name == "DVDSetting") {
         for (int x : {0, 336, 672}) {
-            Card(s, Box(x, 0, 320, 456));
+            Card(s, Box(x, 0, 320, 396));
             Fill(s, Box(x + 20, 46, 280, 1), kDivider);
         }
         Fill(s, Box(692, 280, 280, 1), kDivider);
@@ -436,6 +436,54 @@ std::vector<Sprite> DrawSprites()
     AddTreeButton(out, "C_DOWN", Glyph::ArrowDown, kChapterRow, false);
     AddTreeButton(out, "C_DEL", Glyph::Trash, kChapterRow, true);
     return out;
+}
+
+SurfacePtr DrawScrollBar(ScrollBarParts& parts)
+{
+    constexpr int t = ScrollBarParts::kThickness, len = ScrollBarParts::kThumbLength;
+    constexpr COLORREF track = RGB(243, 245, 248), trackPressed = RGB(229, 233, 239);
+    const COLORREF thumb[4] = {RGB(196, 204, 215), RGB(160, 171, 188), kAccent, RGB(226, 231, 237)};
+    const COLORREF arrowBack[4] = {track, kButtonHover, kButtonPressed, track};
+    const COLORREF arrowInk[4] = {kTextSecondary, kAccent, kAccentPressed, RGB(206, 213, 223)};
+    parts.upArrow = Box(0, 0, t, t);
+    parts.downArrow = Box(0, t, t, t);
+    parts.leftArrow = Box(0, 2 * t, t, t);
+    parts.rightArrow = Box(0, 3 * t, t, t);
+    parts.vThumb = Box(0, 4 * t, t, len);
+    parts.hThumb = Box(0, 4 * t + len, len, t);
+    parts.vTrack = Box(0, 5 * t + len, t, len);
+    parts.hTrack = Box(0, 5 * t + 2 * len, len, t);
+    parts.corner = Box(0, 6 * t + 2 * len, t, t);
+    parts.thumbEnds = 6;
+    auto s = Canvas(4 * len, parts.corner.bottom, track);
+
+    // Small chevrons: down and right drawn as they are, up and left mirrored from them.
+    struct Arrow {
+        RECT rect;
+        bool vertical;
+        bool mirrored;
+    };
+    for (const Arrow& a : {Arrow{parts.upArrow, true, true}, Arrow{parts.downArrow, true, false},
+             Arrow{parts.leftArrow, false, true}, Arrow{parts.rightArrow, false, false}})
+        for (int st = 0; st < 4; ++st) {
+            auto chevron = Canvas(t, t, arrowBack[st]);
+            DrawGlyph(*chevron, a.vertical ? Glyph::ChevronDown : Glyph::ChevronRight, Box(3, 3, 11, 11), arrowInk[st]);
+            for (int y = 0; y < t; ++y)
+                for (int x = 0; x < t; ++x) {
+                    int sx = a.mirrored && !a.vertical ? t - 1 - x : x;
+                    int sy = a.mirrored && a.vertical ? t - 1 - y : y;
+                    s->SetPixel(a.rect.left + st * t + x, a.rect.top + y, chevron->Pixel(sx, sy));
+                }
+        }
+    for (int st = 0; st < 4; ++st) {
+        RECT v = Box(parts.vThumb.left + st * t, parts.vThumb.top, t, len);
+        FillRoundRect(*s, Box(v.left + 4, v.top + 1, t - 8, len - 2), (t - 8) / 2.0, thumb[st]);
+        RECT h = Box(parts.hThumb.left + st * len, parts.hThumb.top, len, t);
+        FillRoundRect(*s, Box(h.left + 1, h.top + 4, len - 2, t - 8), (t - 8) / 2.0, thumb[st]);
+    }
+    Fill(*s, Box(parts.vTrack.left + t, parts.vTrack.top, t, len), trackPressed);
+    Fill(*s, Box(parts.hTrack.left + len, parts.hTrack.top, len, t), trackPressed);
+    return s;
 }
 
 SurfacePtr DrawTreeGuide(int w, int h)

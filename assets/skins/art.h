@@ -31,6 +31,19 @@ struct Sprite {
 // Every sprite the skin's enumerations and lines name.
 std::vector<Sprite> DrawSprites();
 
+// The skinned scroll bars' picture: every part at the bars' thickness, the four
+// states of arrows and thumbs side by side, the tracks with a pressed copy.
+struct ScrollBarParts {
+    static constexpr int kThickness = 17;
+    static constexpr int kThumbLength = 40;
+    RECT upArrow, downArrow, leftArrow, rightArrow;  // normal state; the others follow to the right
+    RECT vThumb, hThumb;
+    RECT vTrack, hTrack;  // the pressed copy follows to the right
+    RECT corner;
+    int thumbEnds;
+};
+SurfacePtr DrawScrollBar(ScrollBarParts& parts);
+
 // What the empty title tree shows: an invitation to add videos, without words.
 SurfacePtr DrawTreeGuide(int width, int height);
 

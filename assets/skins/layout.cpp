@@ -379,7 +379,7 @@ Dialog DVDSetting()
     volume.maximum = 200;
     volume.position = 100;
     d.controls.push_back(volume);
-    d.controls.push_back(Text(Box(x0 + 20, 470, 950, 30),
+    d.controls.push_back(Text(Box(x0 + 20, 410, 950, 30),
                               "Higher bitrates give a better picture but fit less video on the disc.", 9, kTextMuted));
     return d;
 }

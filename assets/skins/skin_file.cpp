@@ -27,6 +27,7 @@ constexpr const char* kFace = "DejaVu Sans";
 constexpr const char* kSheetFile = "ImageList.png";
 constexpr const char* kCursorFile = "Hand.cur";
 constexpr const char* kTreeGuideFile = "DVDTreeList_Guide.png";
+constexpr const char* kScrollBarFile = "ScrollBar.png";
 
 std::string Num(long v)
 {
@@ -272,23 +273,27 @@ void AddTreeListKeys(Section& s)
     s.Key("FilePath", text(Box(cx, 25, 310, 18), "TREE_SMALL"));
 }
 
-// Our skinned scroll bars read these keys of [SCROLLBAR]: Width (pixels of a
-// vertical bar's width and a horizontal bar's height), ArrowLength (0: no arrow
-// buttons), ThumbMinLength, Radius of the thumb's corners, and the colours
-// TrackColor, ThumbColor, ThumbHoverColor, ThumbPressedColor, ArrowColor and
-// ArrowHoverColor as R,G,B.
-void AddScrollBarKeys(Section& s)
+// The [SCROLLBAR] section our skinned scroll-bar library reads: one picture and
+// the rectangles of its parts (arrows and thumbs in four states side by side).
+void AddScrollBarKeys(Section& s, const fs::path& folder)
 {
-    s.Key("Width", "12");
-    s.Key("ArrowLength", "0");
-    s.Key("ThumbMinLength", "28");
-    s.Key("Radius", "4");
-    s.Key("TrackColor", Color(RGB(243, 245, 248)));
-    s.Key("ThumbColor", Color(RGB(196, 204, 215)));
-    s.Key("ThumbHoverColor", Color(RGB(160, 171, 188)));
-    s.Key("ThumbPressedColor", Color(kAccent));
-    s.Key("ArrowColor", Color(kTextSecondary));
-    s.Key("ArrowHoverColor", Color(kAccent));
+    ScrollBarParts parts{};
+    Save(*DrawScrollBar(parts), folder / kScrollBarFile);
+    s.Key("Image", kScrollBarFile);
+    s.Key("UpArrow", Rect(parts.upArrow));
+    s.Key("DownArrow", Rect(parts.downArrow));
+    s.Key("LeftArrow", Rect(parts.leftArrow));
+    s.Key("RightArrow", Rect(parts.rightArrow));
+    s.Key("VThumb", Rect(parts.vThumb));
+    s.Key("HThumb", Rect(parts.hThumb));
+    s.Key("VTrack", Rect(parts.vTrack));
+    s.Key("HTrack", Rect(parts.hTrack));
+    s.Key("TrackStates", "2");
+    s.Key("VGrip", "");
+    s.Key("HGrip", "");
+    s.Key("Corner", Rect(parts.corner));
+    s.Key("ThumbEnds", Num(parts.thumbEnds));
+    s.Key("TrackEnds", "0");
 }
 
 struct Packed {
@@ -365,7 +370,7 @@ void WriteDefaultSkin(const fs::path& folder)
     sections.push_back(fonts);
 
     Section scroll("SCROLLBAR");
-    AddScrollBarKeys(scroll);
+    AddScrollBarKeys(scroll, folder);
     sections.push_back(scroll);
 
     POINT hotspot{};

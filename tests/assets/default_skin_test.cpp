@@ -243,9 +243,16 @@ TEST_F(DefaultSkin, SharedSectionsNameFilesThatLoad)
     for (const auto& [name, items] : enums)
         if (name.find(L"_TIPS") == std::wstring::npos)
             ExpectSpriteEnum(name, items.size(), "ENUMS");
-    for (const wchar_t* key : {L"Width", L"ArrowLength", L"ThumbMinLength", L"Radius", L"TrackColor", L"ThumbColor",
-             L"ThumbHoverColor", L"ThumbPressedColor", L"ArrowColor", L"ArrowHoverColor"})
-        EXPECT_FALSE(ini.GetString(L"SCROLLBAR", key, L"").empty()) << WideToUtf8(key);
+    SurfacePtr bars = Picture(L"SCROLLBAR", L"Image");
+    ASSERT_TRUE(bars);
+    // Arrows and thumbs hold four states side by side, tracks two.
+    for (auto [key, states] : {std::pair{L"UpArrow", 4}, {L"DownArrow", 4}, {L"LeftArrow", 4}, {L"RightArrow", 4},
+             {L"VThumb", 4}, {L"HThumb", 4}, {L"VTrack", 2}, {L"HTrack", 2}, {L"Corner", 1}}) {
+        std::wstring v = ini.GetString(L"SCROLLBAR", key, L"");
+        RECT r = ExtractRect(v);
+        r.right = r.left + r.Width() * states;
+        EXPECT_TRUE(Inside(r, bars->Width(), bars->Height())) << WideToUtf8(key);
+    }
 }
 
 TEST_F(DefaultSkin, EveryDialogHasItsPicturesAndShape)
