@@ -1,6 +1,7 @@
 // The list box class: strings (sorted on request) with item data, single,
 // multiple or extended selection by mouse and keys, scrolling by its own
-// vertical bar, the wheel and the keys, and the LBN_ notifications.
+// vertical bar, the wheel and the keys, sideways by its own horizontal bar when
+// its rows are wider than the box, and the LBN_ notifications.
 #include "platform/controls/control_internal.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ struct ListModel : WindowClassData {
     int caret = 0;    // the focus item
     int anchor = 0;   // start of a shift range
     int top = 0;
+    int left = 0;    // pixels the rows are scrolled sideways
+    int extent = 0;  // width of the rows (LB_SETHORIZONTALEXTENT)
     int itemHeight = 0;
     bool focused = false;
     bool tracking = false;  // a single-selection box follows the held button
@@ -47,7 +50,8 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-RECT ItemArea(HWND hwnd)
+// The client area less the vertical bar.
+RECT RowsWidth(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
@@ -56,16 +60,47 @@ RECT ItemArea(HWND hwnd)
     return rc;
 }
 
-RECT BarRect(HWND hwnd)
+// The horizontal bar shows while the rows are wider than the box (always with LBS_DISABLENOSCROLL).
+bool HorizontalBarShown(HWND hwnd, const ListModel& m)
+{
+    DWORD style = StyleOf(hwnd);
+    return (style & WS_HSCROLL) && ((style & LBS_DISABLENOSCROLL) || m.extent > RowsWidth(hwnd).Width());
+}
+
+int HorizontalBarHeight(HWND hwnd, const ListModel& m)
+{
+    return HorizontalBarShown(hwnd, m) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
+RECT ItemArea(HWND hwnd, const ListModel& m)
+{
+    RECT rc = RowsWidth(hwnd);
+    rc.bottom = std::max<LONG>(rc.top, rc.bottom - HorizontalBarHeight(hwnd, m));
+    return rc;
+}
+
+RECT BarRect(HWND hwnd, const ListModel& m)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
     if (!(StyleOf(hwnd) & WS_VSCROLL))
         return {};
-    return {std::max<LONG>(rc.left, rc.right - GetSystemMetrics(SM_CXVSCROLL)), rc.top, rc.right, rc.bottom};
+    return {std::max<LONG>(rc.left, rc.right - GetSystemMetrics(SM_CXVSCROLL)), rc.top, rc.right,
+            std::max<LONG>(rc.top, rc.bottom - HorizontalBarHeight(hwnd, m))};
 }
 
-int VisibleRows(HWND hwnd, const ListModel& m) { return std::max(1, static_cast<int>(ItemArea(hwnd).Height()) / m.itemHeight); }
+RECT HorizontalBarRect(HWND hwnd, const ListModel& m)
+{
+    if (!HorizontalBarShown(hwnd, m))
+        return {};
+    RECT rows = RowsWidth(hwnd), rc;
+    GetClientRect(hwnd, &rc);
+    return {rc.left, std::max<LONG>(rc.top, rc.bottom - GetSystemMetrics(SM_CYHSCROLL)), rows.right, rc.bottom};
+}
+
+int MaxLeft(HWND hwnd, const ListModel& m) { return std::max(0, m.extent - static_cast<int>(ItemArea(hwnd, m).Width())); }
+
+int VisibleRows(HWND hwnd, const ListModel& m) { return std::max(1, static_cast<int>(ItemArea(hwnd, m).Height()) / m.itemHeight); }
 
 int MaxTop(HWND hwnd, const ListModel& m) { return std::max(0, Count(m) - VisibleRows(hwnd, m)); }
 
@@ -77,6 +112,22 @@ void SyncBar(HWND hwnd, ListModel& m)
     bar.info.nMax = std::max(0, Count(m) - 1);
     bar.info.nPage = static_cast<UINT>(VisibleRows(hwnd, m));
     bar.info.nPos = m.top;
+    ScrollBarState& across = WindowScrollBar(hwnd, SB_HORZ);
+    across.vertical = false;
+    across.info.nMin = 0;
+    across.info.nMax = std::max(0, m.extent - 1);
+    across.info.nPage = static_cast<UINT>(std::max<LONG>(0, ItemArea(hwnd, m).Width()));
+    across.info.nPos = m.left;
+}
+
+void SetLeft(HWND hwnd, ListModel& m, int left)
+{
+    left = std::clamp(left, 0, MaxLeft(hwnd, m));
+    if (left == m.left)
+        return;
+    m.left = left;
+    SyncBar(hwnd, m);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void SetTop(HWND hwnd, ListModel& m, int top)
@@ -237,6 +288,38 @@ void Scroll(HWND hwnd, ListModel& m, WORD code, int thumb)
     }
 }
 
+void ScrollSideways(HWND hwnd, ListModel& m, WORD code, int thumb)
+{
+    int line = std::max(1, ControlFont(hwnd)->AverageCharWidth());
+    int page = std::max(line, static_cast<int>(ItemArea(hwnd, m).Width()));
+    switch (code) {
+    case SB_LINELEFT:
+        SetLeft(hwnd, m, m.left - line);
+        break;
+    case SB_LINERIGHT:
+        SetLeft(hwnd, m, m.left + line);
+        break;
+    case SB_PAGELEFT:
+        SetLeft(hwnd, m, m.left - page);
+        break;
+    case SB_PAGERIGHT:
+        SetLeft(hwnd, m, m.left + page);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetLeft(hwnd, m, thumb);
+        break;
+    case SB_LEFT:
+        SetLeft(hwnd, m, 0);
+        break;
+    case SB_RIGHT:
+        SetLeft(hwnd, m, MaxLeft(hwnd, m));
+        break;
+    default:
+        break;
+    }
+}
+
 void OnKey(HWND hwnd, ListModel& m, UINT vk)
 {
     int n = Count(m);
@@ -290,7 +373,7 @@ void Paint(HWND hwnd, ListModel& m, PaintTarget* target)
     COLORREF bg;
     bool fill = AskBackground(hwnd, WM_CTLCOLORLISTBOX, p, GetSysColor(COLOR_WINDOW), &bg);
     COLORREF text = GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-    RECT area = ItemArea(hwnd);
+    RECT area = ItemArea(hwnd, m);
     p.Save();
     p.IntersectClipRect(area);
     for (int i = m.top, row = 0; i < Count(m) && row * m.itemHeight < area.Height(); ++i, ++row) {
@@ -304,23 +387,31 @@ void Paint(HWND hwnd, ListModel& m, PaintTarget* target)
                 p.FillRect(r, bg);
             p.SetTextColor(text);
         }
-        RECT tr{r.left + 2, r.top, r.right - 2, r.bottom};
+        RECT tr{r.left + 2 - m.left, r.top, std::max<LONG>(r.right, area.left + m.extent) - 2 - m.left, r.bottom};
         p.DrawText(m.items[i].text, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (m.focused && i == m.caret)
             p.FrameRect(r, GetSysColor(COLOR_BTNSHADOW));
     }
     p.Restore();
-    if (StyleOf(hwnd) & WS_VSCROLL) {
-        SyncBar(hwnd, m);
-        DrawScrollBar(p, WindowScrollBar(hwnd, SB_VERT), BarRect(hwnd), IsWindowEnabled(hwnd) && MaxTop(hwnd, m) > 0);
+    SyncBar(hwnd, m);
+    if (StyleOf(hwnd) & WS_VSCROLL)
+        DrawScrollBar(p, WindowScrollBar(hwnd, SB_VERT), BarRect(hwnd, m), IsWindowEnabled(hwnd) && MaxTop(hwnd, m) > 0);
+    if (HorizontalBarShown(hwnd, m)) {
+        RECT across = HorizontalBarRect(hwnd, m);
+        DrawScrollBar(p, WindowScrollBar(hwnd, SB_HORZ), across, IsWindowEnabled(hwnd) && MaxLeft(hwnd, m) > 0);
+        RECT bar = BarRect(hwnd, m);
+        if (!bar.IsEmpty())
+            p.FillRect({bar.left, across.top, bar.right, across.bottom}, GetSysColor(COLOR_BTNFACE));
     }
 }
 
-ScrollBarMouse BarMouse(HWND hwnd, ListModel& m)
+ScrollBarMouse BarMouse(HWND hwnd, ListModel& m, int which = SB_VERT)
 {
     SyncBar(hwnd, m);
-    return ScrollBarMouse(hwnd, WindowScrollBar(hwnd, SB_VERT), BarRect(hwnd), [hwnd](WORD code, int pos) {
-        SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+    UINT msg = which == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    RECT bar = which == SB_VERT ? BarRect(hwnd, m) : HorizontalBarRect(hwnd, m);
+    return ScrollBarMouse(hwnd, WindowScrollBar(hwnd, which), bar, [hwnd, msg](WORD code, int pos) {
+        SendMessage(hwnd, msg, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
     });
 }
 
@@ -328,7 +419,7 @@ void OnButtonDown(HWND hwnd, ListModel& m, WPARAM keys, POINT pt)
 {
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
-    if (BarMouse(hwnd, m).Press(pt))
+    if (BarMouse(hwnd, m).Press(pt) || BarMouse(hwnd, m, SB_HORZ).Press(pt))
         return;
     int index = ItemAt(hwnd, m, pt);
     if (index < 0 || index >= Count(m))
@@ -342,14 +433,16 @@ void OnButtonDown(HWND hwnd, ListModel& m, WPARAM keys, POINT pt)
 
 void OnMouseMove(HWND hwnd, ListModel& m, POINT pt)
 {
-    ScrollBarMouse bar = BarMouse(hwnd, m);
-    if (bar.Active()) {
-        bar.Move(pt);
-        return;
+    for (int which : {SB_VERT, SB_HORZ}) {
+        ScrollBarMouse bar = BarMouse(hwnd, m, which);
+        if (bar.Active()) {
+            bar.Move(pt);
+            return;
+        }
     }
     if (!m.tracking || GetCapture() != hwnd)
         return;
-    RECT area = ItemArea(hwnd);
+    RECT area = ItemArea(hwnd, m);
     int index = std::clamp(ItemAt(hwnd, m, pt), 0, std::max(0, Count(m) - 1));
     if (pt.y >= area.bottom)
         index = std::min(Count(m) - 1, m.top + VisibleRows(hwnd, m));
@@ -359,6 +452,7 @@ void OnMouseMove(HWND hwnd, ListModel& m, POINT pt)
 void OnButtonUp(HWND hwnd, ListModel& m, bool releaseCapture)
 {
     BarMouse(hwnd, m).Release(releaseCapture);
+    BarMouse(hwnd, m, SB_HORZ).Release(releaseCapture);
     m.tracking = false;
     if (releaseCapture && GetCapture() == hwnd)
         ReleaseCapture();
@@ -366,7 +460,7 @@ void OnButtonUp(HWND hwnd, ListModel& m, bool releaseCapture)
 
 void OnDoubleClick(HWND hwnd, ListModel& m, WPARAM keys, POINT pt)
 {
-    if (PointIn(BarRect(hwnd), pt.x, pt.y)) {
+    if (PointIn(BarRect(hwnd, m), pt.x, pt.y) || PointIn(HorizontalBarRect(hwnd, m), pt.x, pt.y)) {
         OnButtonDown(hwnd, m, keys, pt);
         return;
     }
@@ -580,7 +674,7 @@ bool SelectionMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM l
 LRESULT ItemFromPoint(HWND hwnd, const ListModel& m, POINT pt)
 {
     int index = ItemAt(hwnd, m, pt);
-    bool outside = !PointIn(ItemArea(hwnd), pt.x, pt.y) || index >= Count(m) || index < 0;
+    bool outside = !PointIn(ItemArea(hwnd, m), pt.x, pt.y) || index >= Count(m) || index < 0;
     index = std::clamp(index, 0, std::max(0, Count(m) - 1));
     return MAKELONG(static_cast<WORD>(index), outside ? 1 : 0);
 }
@@ -606,7 +700,7 @@ bool GeometryMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM lP
             *result = LB_ERR;
             return true;
         }
-        RECT area = ItemArea(hwnd);
+        RECT area = ItemArea(hwnd, m);
         int row = static_cast<int>(wParam) - m.top;
         *r = {area.left, area.top + row * m.itemHeight, area.right, area.top + (row + 1) * m.itemHeight};
         *result = 0;
@@ -627,6 +721,17 @@ bool GeometryMessage(HWND hwnd, ListModel& m, UINT msg, WPARAM wParam, LPARAM lP
         return true;
     case LB_ITEMFROMPOINT:
         *result = ItemFromPoint(hwnd, m, PointFromLParam(lParam));
+        return true;
+    case LB_GETHORIZONTALEXTENT:
+        *result = m.extent;
+        return true;
+    case LB_SETHORIZONTALEXTENT:
+        m.extent = std::max(0, static_cast<int>(wParam));
+        SetTop(hwnd, m, m.top);
+        SetLeft(hwnd, m, m.left);
+        SyncBar(hwnd, m);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        *result = 0;
         return true;
     default:
         return false;
@@ -669,6 +774,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SIZE:
         SetTop(hwnd, m, m.top);
+        SetLeft(hwnd, m, m.left);
         SyncBar(hwnd, m);
         return 0;
     case WM_SETFOCUS:
@@ -686,6 +792,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         BarMouse(hwnd, m).Repeat(wParam);
+        BarMouse(hwnd, m, SB_HORZ).Repeat(wParam);
         return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
@@ -700,6 +807,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         if (lParam == 0)
             Scroll(hwnd, m, LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        if (lParam == 0)
+            ScrollSideways(hwnd, m, LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_KEYDOWN:
         OnKey(hwnd, m, static_cast<UINT>(wParam));

@@ -473,6 +473,49 @@ TEST_F(ListTest, WheelArrowAndKeysScrollALongList)
     EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 30 - rows);
 }
 
+TEST_F(ListTest, RowsWiderThanTheBoxScrollSidewaysByTheHorizontalBar)
+{
+    HWND l = MakeList(WS_HSCROLL, {L"a row much wider than the box itself", L"b", L"c", L"d", L"e", L"f", L"g"});
+    RECT rc;
+    GetClientRect(l, &rc);
+    int rowsWidth = rc.right - 17;
+    RECT last;
+    SendMessage(l, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&last));
+    EXPECT_EQ(last.right, rowsWidth);
+    auto bottomRow = [&] {
+        int rows = 0;
+        RECT r;
+        for (int i = 0; SendMessage(l, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) != LB_ERR; ++i)
+            if (r.bottom <= rc.bottom - (SendMessage(l, LB_GETHORIZONTALEXTENT, 0, 0) > rowsWidth ? 17 : 0))
+                rows = i + 1;
+        return rows;
+    };
+    int rowsWithoutBar = bottomRow();
+
+    SendMessage(l, LB_SETHORIZONTALEXTENT, 500, 0);
+    Pump();
+    EXPECT_EQ(SendMessage(l, LB_GETHORIZONTALEXTENT, 0, 0), 500);
+    EXPECT_LT(bottomRow(), rowsWithoutBar) << "the bar takes its room from the rows";
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), 0);
+    b->Click(At(l, rowsWidth - 5, rc.bottom - 5));  // the right arrow
+    Pump();
+    int line = GetScrollPos(l, SB_HORZ);
+    EXPECT_GT(line, 0);
+    b->Click(At(l, rowsWidth - 30, rc.bottom - 5));  // the track right of the thumb
+    Pump();
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), std::min(500 - rowsWidth, line + rowsWidth));
+    for (int i = 0; i < (500 - rowsWidth) / line + 2; ++i)
+        b->Click(At(l, rowsWidth - 5, rc.bottom - 5));
+    Pump();
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), 500 - rowsWidth) << "never past the rows' end";
+    EXPECT_TRUE(host.Codes(WM_HSCROLL).empty()) << "the box scrolls itself and tells the parent nothing";
+
+    SendMessage(l, LB_SETHORIZONTALEXTENT, 50, 0);
+    Pump();
+    EXPECT_EQ(GetScrollPos(l, SB_HORZ), 0) << "rows that fit again come back to their start";
+    EXPECT_EQ(bottomRow(), rowsWithoutBar);
+}
+
 TEST_F(ListTest, ExtendedSelectionTakesRangesAndToggles)
 {
     HWND l = MakeList(LBS_NOTIFY | LBS_EXTENDEDSEL, {L"a", L"b", L"c", L"d", L"e"});
