@@ -13,6 +13,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
 #include "platform/system/profile.h"
+#include "platform/window/window.h"
 #include "platform/system/utf8.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,9 @@ TEST_F(DefaultSkin, SharedSectionsNameFilesThatLoad)
 {
     std::wstring cursor = ini.GetString(L"SKININFO", L"CursorFileName", L"");
     ASSERT_FALSE(cursor.empty());
-    EXPECT_TRUE(fs::is_regular_file(kSkin / WideToUtf8(cursor)));
+    HCURSOR hand = LoadCursorFromFile((kSkin / WideToUtf8(cursor)).wstring().c_str());
+    EXPECT_TRUE(hand) << "the cursor file does not load";
+    DestroyCursor(hand);
     EXPECT_GE(sprites.size(), 60u);
     for (const auto& [name, r] : sprites)
         EXPECT_TRUE(Inside(r, sheet->Width(), sheet->Height())) << WideToUtf8(name);
