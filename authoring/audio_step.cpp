@@ -19,14 +19,14 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
     HRESULT hr = E_FAIL;
     const int titleCount = static_cast<int>(m_project->m_titles.size());
     for (int t = 0; t < titleCount; ++t) {
-        const Title* title = m_project->m_titles[t];
+        const Title* title = m_project->m_titles[t].get();
         if (!title)
             return E_FAIL;
         const int chapterCount = static_cast<int>(title->m_chapters.size());
         for (int c = 0; c < chapterCount; ++c) {
             Status(FormatW(L"Title: %d of %d ,chapter: %d of %d", t + 1, titleCount, c + 1, chapterCount));
             Percent(0);
-            const Chapter* chapter = title->m_chapters[c];
+            const Chapter* chapter = title->m_chapters[c].get();
             hr = chapter ? EncodeChapterAudio(*title, t, *chapter, c) : E_FAIL;
             if (CancelRequested() || hr == E_ABORT)
                 return E_ABORT;

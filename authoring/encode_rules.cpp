@@ -10,7 +10,7 @@ void SetPal(TitleFormat& f)
     f.frameRate = 25.0f;
     f.height = 576;
     f.gop = 12;
-    f.standard = 0;
+    f.standard = TvStandard::Pal;
     f.film = false;
 }
 
@@ -19,29 +19,29 @@ void SetNtsc(TitleFormat& f, bool film)
     f.frameRate = film ? 23.976f : 29.97f;
     f.height = 480;
     f.gop = 14;
-    f.standard = 1;
+    f.standard = TvStandard::Ntsc;
     f.film = film;
 }
 } // namespace
 
-bool ApplyFormatRule(int videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format)
+bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format)
 {
     format.width = halfWidth ? 352 : 720;
     switch (videoFormat) {
-    case 0:
+    case VideoFormat::Pal:
         SetPal(format);
         return true;
-    case 1:
+    case VideoFormat::Ntsc:
         SetNtsc(format, film23976 && sourceRate == 23.976f);
         return true;
-    case 2:
+    case VideoFormat::NtscFilm:
         format.frameRate = 23.976f;
         format.height = 480;
         format.gop = 14;
-        format.standard = 2;
+        format.standard = TvStandard::NtscFilm;
         format.film = false;
         return true;
-    case 3:
+    case VideoFormat::Automatic:
         if (sourceRate > 27.0f)
             SetNtsc(format, false);
         else if (sourceRate > 24.0f)

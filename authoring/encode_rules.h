@@ -2,23 +2,24 @@
 // fits a source into the DVD frame, and the bitrate and volume maps of the settings.
 #pragma once
 
+#include "core/setting_choices.h"
+
 #include <string>
 
-// Frame rate, size, GOP length and standard of one title (standard 0 PAL,
-// 1 NTSC, 2 NTSC film).
+// Frame rate, size, GOP length and standard of one title.
 struct TitleFormat {
     float frameRate = 0;
     int height = 0;
     int width = 0;
     int gop = 0;
-    int standard = 0;
+    TvStandard standard = TvStandard::Pal;
     bool film = false;
 };
 
-// Applies the format rule for the settings' video format (0 PAL, 1 NTSC, 2 NTSC
-// film, 3 automatic) and the title's first-chapter frame rate. The width is set
-// for every format; the other fields only for formats 0 to 3 (false otherwise).
-bool ApplyFormatRule(int videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format);
+// Applies the format rule for the settings' video format and the title's
+// first-chapter frame rate. The width is set for every format; the other fields
+// only for a known format (false otherwise).
+bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format);
 
 // How a source frame is scaled, then padded or cropped into the title's frame.
 struct FrameGeometry {

@@ -24,7 +24,7 @@ HRESULT CAppModuleDiscwright::MakeMenu()
     Percent(0);
 
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
-    m_project->m_menuHeight = m_project->m_videoFormat == 0 ? 576 : 480;
+    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
     // A writer that could not write its files fails the step at once, rather
     // than leaving the tools below to trip over what is missing.
     const bool written = !m_project->m_menuWriter || m_project->m_menuWriter->GenerateMenuFiles(m_project);
@@ -56,7 +56,7 @@ HRESULT CAppModuleDiscwright::MakeMenuStreams()
         audio = music;
     }
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
-    m_project->m_menuHeight = m_project->m_videoFormat == 0 ? 576 : 480;
+    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
 
     // One page for every subpicture file the writer made.
     int pages = 0;
@@ -74,8 +74,8 @@ HRESULT CAppModuleDiscwright::MakeMenuStreams()
         still.picture = PageFile(m_workPath, "background_", page, ".png");
         still.width = m_project->m_menuWidth;
         still.height = m_project->m_menuHeight;
-        still.pal = m_project->m_videoFormat == 0;
-        still.wide = m_project->m_aspect == 1;
+        still.pal = m_project->m_videoFormat == VideoFormat::Pal;
+        still.wide = m_project->m_aspect == AspectRatio::Wide;
         still.output = PageFile(m_workPath, "background_", page, ".m2v");
         HRESULT hr = RunTool(MenuStillCommand(still), still.output,
                              {.reportProgress = false, .limitSeconds = kMenuStillSeconds});

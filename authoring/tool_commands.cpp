@@ -55,17 +55,17 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     c.Add("-minrate").Add(rate).Add("-maxrate").Add(rate).Add("-b:v").Add(rate);
     c.Add("-precmp").Add("2").Add("-subcmp").Add("8");
     switch (a.profile) {
-    case 0:
+    case EncodingProfile::Fastest:
         c.Add("-mbd").Add("1").Add("-sws_flags").Add("fast_bilinear");
         break;
-    case 1:
+    case EncodingProfile::Fast:
         c.Add("-cmp").Add("1").Add("-mbcmp").Add("8").Add("-sws_flags").Add("bilinear+accurate_rnd");
         break;
-    case 2:
+    case EncodingProfile::Normal:
         c.Add("-mbcmp").Add("8").Add("-cmp").Add("1").Add("-sws_flags").Add("lanczos+accurate_rnd");
         c.Add("-mbd").Add("2");
         break;
-    case 3:
+    case EncodingProfile::Best:
         c.Add("-mbcmp").Add("8").Add("-cmp").Add("1").Add("-sws_flags").Add("spline+accurate_rnd");
         c.Add("-trellis").Add("1").Add("-mbd").Add("2");
         break;

@@ -17,7 +17,7 @@ struct VideoEncodeArgs {
     FrameGeometry geometry;
     bool wide = false;
     int bitrateSetting = 0;
-    int profile = 0;
+    EncodingProfile profile = EncodingProfile::Fastest;
     int threads = 1;
     std::filesystem::path output;
 };

@@ -51,13 +51,13 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     HRESULT hr = E_FAIL;
     const int titleCount = static_cast<int>(m_project->m_titles.size());
     for (int t = 0; t < titleCount; ++t) {
-        Title* title = m_project->m_titles[t];
+        Title* title = m_project->m_titles[t].get();
         if (!title)
             continue;
         ApplyFormat(*m_project, *title);
         const int chapterCount = static_cast<int>(title->m_chapters.size());
         for (int c = 0; c < chapterCount; ++c) {
-            Chapter* chapter = title->m_chapters[c];
+            Chapter* chapter = title->m_chapters[c].get();
             Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
             Percent(0);
             hr = chapter ? EncodeChapter(*title, t, *chapter, c) : E_FAIL;
@@ -91,7 +91,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapte
         args.sourceRate = chapter.m_frameRate;
     }
     args.format = FormatOf(title);
-    const bool wide = m_project->m_aspect == 1;
+    const bool wide = m_project->m_aspect == AspectRatio::Wide;
     args.geometry = ComputeFrameGeometry(title.m_height, title.m_width, wide, chapter.m_width, chapter.m_height,
                                          GetChapterDisplayAspect(chapter));
     args.wide = wide;
@@ -130,7 +130,7 @@ HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
 {
     const int titleCount = static_cast<int>(m_project->m_titles.size());
     for (int t = 0; t < titleCount; ++t) {
-        const Title* title = m_project->m_titles[t];
+        const Title* title = m_project->m_titles[t].get();
         if (!title)
             return E_FAIL;
         std::vector<std::filesystem::path> parts;

@@ -59,7 +59,7 @@ std::wstring ChapterMarksText(const Title& title)
     std::wstring text;
     long long start = 0;
     long long marked = -1;
-    for (const Chapter* chapter : title.m_chapters) {
+    for (const auto& chapter : title.m_chapters) {
         // A chapter of unknown length gives no mark of its own rather than two
         // marks at one place.
         if (start > marked) {

@@ -135,6 +135,7 @@ std::string ProjectFileText(const ProjectFileRecord& record)
     xml.Number(3, "isMP2", record.isMP2);
     xml.Close(2, "Video");
     xml.Open(2, "Audio");
+    // The element's name is misspelt in every file ever saved; it stays so.
     xml.Text(3, "Volumn", record.volume);
     xml.Number(3, "Channels", record.channels);
     xml.Number(3, "Bitrate", record.audioBitrate);
@@ -150,6 +151,7 @@ std::string ProjectFileText(const ProjectFileRecord& record)
     xml.Number(2, "ISO", record.iso);
     xml.Text(2, "ISOLabel", record.isoLabel);
     xml.Number(2, "BurnDisc", record.burnDisc);
+    // Misspelt like "Volumn", and kept for the same reason.
     xml.Text(2, "DiscLable", record.discLabel);
     xml.Close(1, "Burn");
     xml.Raw(kLineBreak);

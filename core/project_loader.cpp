@@ -30,19 +30,19 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
 {
     auto project = std::make_unique<CProject>();
     project->m_projectTitle = Text(record.project);
-    project->m_targetSize = record.capacity;
-    project->m_encoderPriority = record.priority;
+    project->m_targetSize = static_cast<TargetSize>(record.capacity);
+    project->m_encoderPriority = static_cast<EncoderPriority>(record.priority);
     project->m_encoderThreads = record.threadCount;
     project->m_logPsnr = record.psnr;
-    project->m_videoFormat = record.format;
-    project->m_encodingProfile = record.encode;
+    project->m_videoFormat = static_cast<VideoFormat>(record.format);
+    project->m_encodingProfile = static_cast<EncodingProfile>(record.encode);
     project->m_videoBitrate = record.videoBitrate;
-    project->m_aspect = record.aspect;
+    project->m_aspect = static_cast<AspectRatio>(record.aspect);
     project->m_copyMpeg2 = record.isMP2 != 0;
     project->m_volume = record.volume.empty() ? 100 : static_cast<int>(std::wcstol(record.volume.c_str(), nullptr, 10));
-    project->m_audioChannels = record.channels;
+    project->m_audioChannels = static_cast<AudioChannels>(record.channels);
     project->m_audioBitrate = record.audioBitrate;
-    project->m_endAction = record.finish;
+    project->m_endAction = static_cast<EndAction>(record.finish);
     project->m_loop = record.loop;
     project->m_createIso = record.iso != 0;
     project->m_burnToDisc = record.burnDisc != 0;
@@ -83,7 +83,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             chapter->m_channels = info.m_channels;
             chapter->m_frameRate = info.m_frameRate;
             SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
-            title->m_chapters.push_back(chapter.release());
+            title->m_chapters.push_back(std::move(chapter));
         }
         project->AddTitle(title.release());
     }

@@ -4,24 +4,13 @@
 
 namespace {
 
-std::vector<Chapter*> CloneChapters(const std::vector<Chapter*>& chapters)
+std::vector<std::unique_ptr<Chapter>> CloneChapters(const std::vector<std::unique_ptr<Chapter>>& chapters)
 {
     std::vector<std::unique_ptr<Chapter>> copies;
     copies.reserve(chapters.size());
-    for (const Chapter* chapter : chapters)
+    for (const auto& chapter : chapters)
         copies.push_back(chapter ? std::make_unique<Chapter>(*chapter) : nullptr);
-    std::vector<Chapter*> result;
-    result.reserve(copies.size());
-    for (auto& copy : copies)
-        result.push_back(copy.release());
-    return result;
-}
-
-void DeleteChapters(std::vector<Chapter*>& chapters)
-{
-    for (Chapter* chapter : chapters)
-        delete chapter;
-    chapters.clear();
+    return copies;
 }
 
 } // namespace
@@ -37,7 +26,6 @@ Title::Title(const Title& other)
       m_standard(other.m_standard),
       m_film(other.m_film)
 {
-    // Last, so that nothing after it can throw and leak the copies.
     m_chapters = CloneChapters(other.m_chapters);
 }
 
@@ -45,11 +33,10 @@ Title& Title::operator=(const Title& other)
 {
     if (this == &other)
         return *this;
-    std::vector<Chapter*> chapters = CloneChapters(other.m_chapters);
+    std::vector<std::unique_ptr<Chapter>> chapters = CloneChapters(other.m_chapters);
     m_id = other.m_id;
     m_name = other.m_name;
     m_snapshot = other.m_snapshot;
-    DeleteChapters(m_chapters);
     m_chapters = std::move(chapters);
     m_frameRate = other.m_frameRate;
     m_height = other.m_height;
@@ -58,9 +45,4 @@ Title& Title::operator=(const Title& other)
     m_standard = other.m_standard;
     m_film = other.m_film;
     return *this;
-}
-
-Title::~Title()
-{
-    DeleteChapters(m_chapters);
 }

@@ -1,9 +1,11 @@
 // One DVD title and its chapters: the titles of a job and the data of the title tree.
 #pragma once
 
+#include "core/setting_choices.h"
 #include "core/zntstring.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Room for media details beside a chapter; copied with it, not read by the build.
@@ -39,20 +41,20 @@ class Title {
 public:
     Title() = default;
     // Copies every field; the chapters are copied as new Chapters, because each
-    // Title deletes the Chapters it holds.
+    // Title owns the Chapters it holds.
     Title(const Title& other);
     Title& operator=(const Title& other);
-    virtual ~Title();
+    virtual ~Title() = default;
 
     int m_id = -1;                     // 0-based position in the project
     ZntString::CString m_name;         // shown on the menu
     ZntString::CString m_snapshot;     // path of the thumbnail picture
-    std::vector<Chapter*> m_chapters;  // owned
+    std::vector<std::unique_ptr<Chapter>> m_chapters;
     // Set by the build's format rule.
     float m_frameRate = 0.0f;
     int m_height = 0;
     int m_width = 0;
     int m_gopLength = 0;
-    int m_standard = 0;                // 0 PAL, 1 NTSC, 2 NTSC film
+    TvStandard m_standard = TvStandard::Pal;
     bool m_film = false;
 };

@@ -72,7 +72,7 @@ protected:
         auto project = std::make_unique<CProject>();
         project->m_outputFolder = output.wstring().c_str();
         project->m_menuWriter = writer;
-        project->m_audioChannels = 1;
+        project->m_audioChannels = AudioChannels::Stereo;
         for (int t = 0; t < titles; ++t) {
             auto* title = new Title;
             title->m_id = t;
@@ -85,7 +85,7 @@ protected:
                 chapter->m_frameRate = 25.0f;
                 chapter->m_audioStream = 1;
                 chapter->m_channels = 2;
-                title->m_chapters.push_back(chapter);
+                title->m_chapters.emplace_back(chapter);
             }
             project->AddTitle(title);
         }

@@ -113,8 +113,8 @@ protected:
 
     // A project as the program's open command fills it: one title per list of
     // sources, chapters probed by the program's own loader.
-    std::unique_ptr<CProject> MakeProject(const std::vector<std::vector<fs::path>>& titles, int videoFormat,
-                                          int aspect, IMenuWriter* writer)
+    std::unique_ptr<CProject> MakeProject(const std::vector<std::vector<fs::path>>& titles, VideoFormat videoFormat,
+                                          AspectRatio aspect, IMenuWriter* writer)
     {
         ProjectFileRecord record;
         for (const auto& sources : titles) {
@@ -133,7 +133,7 @@ protected:
         project->m_aspect = aspect;
         project->m_videoBitrate = 2;
         project->m_encoderThreads = 2;
-        project->m_audioChannels = 1;
+        project->m_audioChannels = AudioChannels::Stereo;
         project->m_audioBitrate = 1;
         project->m_menuWriter = writer;
         return project;
@@ -161,7 +161,7 @@ TEST_F(BuildWithTools, OneTitleOneChapterPalWideWithoutMenu)
 {
     std::ofstream(output / "kept by the user.txt") << "mine";
     TestMenuWriter noMenu;
-    auto project = MakeProject({{Clip16x9Pal()}}, 0, 1, &noMenu);
+    auto project = MakeProject({{Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Wide, &noMenu);
     ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
     EXPECT_TRUE(sink.messages.empty());
 
@@ -176,7 +176,7 @@ TEST_F(BuildWithTools, OneTitleOneChapterPalWideWithoutMenu)
 TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
 {
     TestMenuWriter menu(1, MenuBackground(), MenuHighlight());
-    auto project = MakeProject({{Clip4x3Ntsc(), Clip4x3Ntsc()}, {Clip4x3Ntsc(), Clip4x3Ntsc()}}, 1, 0, &menu);
+    auto project = MakeProject({{Clip4x3Ntsc(), Clip4x3Ntsc()}, {Clip4x3Ntsc(), Clip4x3Ntsc()}}, VideoFormat::Ntsc, AspectRatio::Standard, &menu);
     project->m_backgroundMusic = Utf8ToWide(MenuMusic().string());
     ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
 
@@ -205,7 +205,7 @@ TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
 TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)
 {
     TestMenuWriter noMenu;
-    auto project = MakeProject({{ClipSilent(), Clip16x9Pal()}, {ClipMatroska()}}, 0, 0, &noMenu);
+    auto project = MakeProject({{ClipSilent(), Clip16x9Pal()}, {ClipMatroska()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     ASSERT_TRUE(project->m_titles[1]->m_chapters[0]->m_matroska);
     ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
 
@@ -221,7 +221,7 @@ TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)
 TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)
 {
     TestMenuWriter noMenu;
-    auto longProject = MakeProject({{ClipLong()}}, 0, 0, &noMenu);
+    auto longProject = MakeProject({{ClipLong()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     sink.cancelAtPercent = 1;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(module.Build(longProject.get()), E_ABORT);
@@ -231,7 +231,7 @@ TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)
     EXPECT_EQ(sink.steps.back(), std::make_pair(0, false));
 
     sink.cancelAtPercent = -1;
-    auto project = MakeProject({{Clip16x9Pal()}}, 0, 0, &noMenu);
+    auto project = MakeProject({{Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     EXPECT_EQ(module.Build(project.get()), S_OK);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(ReadDvd(output / "dvd").size(), 1u);

@@ -21,7 +21,7 @@ TEST(ChapterMedia, MarksAtTheJoinsOfTheChapters)
         for (double d : c.durations) {
             auto* chapter = new Chapter;
             SetChapterDuration(*chapter, d);
-            title.m_chapters.push_back(chapter);
+            title.m_chapters.emplace_back(chapter);
         }
         EXPECT_EQ(ChapterMarksText(title), c.marks);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 struct FormatCase {
-    int videoFormat;
+    VideoFormat videoFormat;
     float sourceRate;
     bool film;
     bool halfWidth;
@@ -14,22 +14,22 @@ struct FormatCase {
 TEST(FormatRule, SetsRateSizeGopStandardAndFilmFlag)
 {
     const FormatCase cases[] = {
-        {0, 29.97f, false, false, {25.0f, 576, 720, 12, 0, false}},
-        {1, 25.0f, false, false, {29.97f, 480, 720, 14, 1, false}},
-        {1, 23.976f, true, false, {23.976f, 480, 720, 14, 1, true}},
-        {1, 23.976f, false, false, {29.97f, 480, 720, 14, 1, false}},
-        {1, 24.0f, true, false, {29.97f, 480, 720, 14, 1, false}},
-        {2, 25.0f, false, true, {23.976f, 480, 352, 14, 2, false}},
-        {3, 25.0f, false, false, {25.0f, 576, 720, 12, 0, false}},
-        {3, 29.97f, true, false, {29.97f, 480, 720, 14, 1, false}},
-        {3, 23.976f, true, false, {23.976f, 480, 720, 14, 1, true}},
-        {3, 23.976f, false, false, {29.97f, 480, 720, 14, 1, false}},
-        {3, 27.0f, false, false, {25.0f, 576, 720, 12, 0, false}},
+        {VideoFormat::Pal, 29.97f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}},
+        {VideoFormat::Ntsc, 25.0f, false, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
+        {VideoFormat::Ntsc, 23.976f, true, false, {23.976f, 480, 720, 14, TvStandard::Ntsc, true}},
+        {VideoFormat::Ntsc, 23.976f, false, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
+        {VideoFormat::Ntsc, 24.0f, true, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
+        {VideoFormat::NtscFilm, 25.0f, false, true, {23.976f, 480, 352, 14, TvStandard::NtscFilm, false}},
+        {VideoFormat::Automatic, 25.0f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}},
+        {VideoFormat::Automatic, 29.97f, true, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
+        {VideoFormat::Automatic, 23.976f, true, false, {23.976f, 480, 720, 14, TvStandard::Ntsc, true}},
+        {VideoFormat::Automatic, 23.976f, false, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
+        {VideoFormat::Automatic, 27.0f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}},
     };
     for (const auto& c : cases) {
         TitleFormat f;
         EXPECT_TRUE(ApplyFormatRule(c.videoFormat, c.sourceRate, c.film, c.halfWidth, f));
-        SCOPED_TRACE(testing::Message() << "format " << c.videoFormat << " rate " << c.sourceRate);
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.videoFormat) << " rate " << c.sourceRate);
         EXPECT_FLOAT_EQ(f.frameRate, c.expected.frameRate);
         EXPECT_EQ(f.height, c.expected.height);
         EXPECT_EQ(f.width, c.expected.width);
@@ -41,8 +41,9 @@ TEST(FormatRule, SetsRateSizeGopStandardAndFilmFlag)
 
 TEST(FormatRule, UnknownFormatSetsOnlyTheWidth)
 {
-    TitleFormat f{1.0f, 2, 3, 4, 5, true};
-    EXPECT_FALSE(ApplyFormatRule(7, 25.0f, false, true, f));
+    TitleFormat f{1.0f, 2, 3, 4, TvStandard::Ntsc, true};
+    // A number the file may hold that names no format.
+    EXPECT_FALSE(ApplyFormatRule(static_cast<VideoFormat>(7), 25.0f, false, true, f));
     EXPECT_EQ(f.width, 352);
     EXPECT_EQ(f.height, 2);
     EXPECT_EQ(f.gop, 4);

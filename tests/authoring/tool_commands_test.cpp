@@ -15,7 +15,7 @@ VideoEncodeArgs PalChapter()
     VideoEncodeArgs a;
     a.encoder = "/p/ffmpeg";
     a.source = "/media/my clip.mp4";
-    a.format = {25.0f, 576, 720, 12, 0, false};
+    a.format = {25.0f, 576, 720, 12, TvStandard::Pal, false};
     a.geometry = ComputeFrameGeometry(576, 720, false, 640, 480);
     a.bitrateSetting = 4;
     a.threads = 2;
@@ -29,6 +29,7 @@ TEST(ToolCommands, VideoEncodeByProfile)
                        "-bufsize 1835008 -packetsize 2048 -muxrate 10080000 -aspect 4:3 -minrate 5950k -maxrate 5950k "
                        "-b:v 5950k -precmp 2 -subcmp 8 ";
     const char* tail = "-psnr -an -threads 2 -fflags +genpts -f mpeg2video /w/1.1.m2v";
+    // The profile as the file stores it; 9 names none.
     const std::pair<int, std::string> cases[] = {
         {0, "-mbd 1 -sws_flags fast_bilinear "},
         {1, "-cmp 1 -mbcmp 8 -sws_flags bilinear+accurate_rnd "},
@@ -38,7 +39,7 @@ TEST(ToolCommands, VideoEncodeByProfile)
     };
     for (const auto& [profile, options] : cases) {
         VideoEncodeArgs a = PalChapter();
-        a.profile = profile;
+        a.profile = static_cast<EncodingProfile>(profile);
         EXPECT_EQ(Text(VideoEncodeCommand(a)), std::string(base) + options + tail) << profile;
     }
 }
@@ -50,7 +51,7 @@ TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
     a.unpackedTrack = true;
     a.sourceRate = 23.976f;
     a.wide = true;
-    a.format = {29.97f, 480, 720, 14, 1, false};
+    a.format = {29.97f, 480, 720, 14, TvStandard::Ntsc, false};
     a.geometry = ComputeFrameGeometry(480, 720, true, 640, 480);
     const std::string text = Text(VideoEncodeCommand(a));
     EXPECT_EQ(text.rfind("/p/ffmpeg -r 23.98 -y -i /w/mkvtemp ", 0), 0u) << text;

@@ -7,9 +7,9 @@
 
 namespace {
 
-Chapter* MakeChapter(int id, const wchar_t* name)
+std::unique_ptr<Chapter> MakeChapter(int id, const wchar_t* name)
 {
-    auto* chapter = new Chapter;
+    auto chapter = std::make_unique<Chapter>();
     chapter->m_id = id;
     chapter->m_name = name;
     chapter->m_sourceFile = L"/media/клип.mkv";
@@ -39,7 +39,7 @@ std::unique_ptr<Title> MakeTitle(int chapters)
     title->m_height = 480;
     title->m_width = 352;
     title->m_gopLength = 18;
-    title->m_standard = 2;
+    title->m_standard = TvStandard::NtscFilm;
     title->m_film = true;
     return title;
 }
@@ -118,7 +118,7 @@ TEST(ProjectModel, AddTitleAddsItsMenuEntry)
     Title* title = MakeTitle(2).release();
     project.AddTitle(title);
     ASSERT_EQ(project.m_titles.size(), 1u);
-    EXPECT_EQ(project.m_titles[0], title);
+    EXPECT_EQ(project.m_titles[0].get(), title);
     ASSERT_EQ(project.m_menuEntries.size(), 1u);
     EXPECT_EQ(project.m_menuEntries[0].id, 4);
     EXPECT_STREQ(project.m_menuEntries[0].snapshot, L"/snap/t.png");
@@ -128,7 +128,7 @@ TEST(ProjectModel, AddTitleAddsItsMenuEntry)
 TEST(ProjectModel, AspectAndTVSystemTexts)
 {
     struct Case {
-        int aspect;
+        int aspect;  // as the file stores them
         const wchar_t* aspectText;
         int format;
         const wchar_t* tvText;
@@ -141,8 +141,8 @@ TEST(ProjectModel, AspectAndTVSystemTexts)
     };
     for (const Case& c : cases) {
         CProject project;
-        project.m_aspect = c.aspect;
-        project.m_videoFormat = c.format;
+        project.m_aspect = static_cast<AspectRatio>(c.aspect);
+        project.m_videoFormat = static_cast<VideoFormat>(c.format);
         EXPECT_STREQ(project.GetAspectText(), c.aspectText) << c.aspect;
         EXPECT_STREQ(project.GetTVSystemText(), c.tvText) << c.format;
     }
@@ -174,7 +174,7 @@ TEST(ProjectModel, SettingsCopyIntoTheProjectAsAWhole)
 {
     SettingParam page;
     page.m_projectTitle = L"Trip";
-    page.m_videoFormat = 1;
+    page.m_videoFormat = VideoFormat::Ntsc;
     page.m_halfWidth = true;
     BurningParam burning;
     burning.m_createIso = true;
@@ -183,7 +183,7 @@ TEST(ProjectModel, SettingsCopyIntoTheProjectAsAWhole)
     static_cast<SettingParam&>(project) = page;
     static_cast<BurningParam&>(project) = burning;
     EXPECT_STREQ(project.m_projectTitle, L"Trip");
-    EXPECT_EQ(project.m_videoFormat, 1);
+    EXPECT_EQ(project.m_videoFormat, VideoFormat::Ntsc);
     EXPECT_TRUE(project.m_halfWidth);
     EXPECT_TRUE(project.m_createIso);
     EXPECT_STREQ(project.m_discLabel, L"DISC");

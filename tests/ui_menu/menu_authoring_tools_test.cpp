@@ -77,7 +77,7 @@ void AddTitles(CProject& project, int count)
         title->m_snapshot = (std::wstring(L"") + Utf8ToWide(DASKENO_BIN_DIR) + L"/Template/default_Snapshot.png").c_str();
         auto* chapter = new Chapter;
         chapter->m_id = 0;
-        title->m_chapters.push_back(chapter);
+        title->m_chapters.emplace_back(chapter);
         project.AddTitle(title);
     }
 }
@@ -107,9 +107,9 @@ TEST(MenuAuthoringTools, TwoPagePalMenu)
     auto manager = ShippedTemplates();
 
     CProject project;
-    project.m_videoFormat = 0;
-    project.m_audioChannels = 1;
-    project.m_endAction = 0;
+    project.m_videoFormat = VideoFormat::Pal;
+    project.m_audioChannels = AudioChannels::Stereo;
+    project.m_endAction = EndAction::NextTitle;
     project.m_outputFolder = Utf8ToWide((root / "out <&> 出力").string()).c_str();
     AddTitles(project, 7);
     ASSERT_TRUE(WriteMenuFiles(manager->FindTemplate(2), L"", L"", project, work, DASKENO_BIN_DIR));
@@ -143,10 +143,10 @@ TEST(MenuAuthoringTools, NoMenuWithChapterMarks)
 
     MenuJob job;
     job.titles = {{L"", L"0:00.000,0:00.400"}, {L"", L"0:00.000"}};
-    job.videoFormat = 1;
-    job.aspect = 1;
-    job.audioChannels = 1;
-    job.endAction = 1;
+    job.videoFormat = VideoFormat::Ntsc;
+    job.aspect = AspectRatio::Wide;
+    job.audioChannels = AudioChannels::Stereo;
+    job.endAction = EndAction::SameAgain;
     job.outputFolder = root / "out";
     job.workFolder = work;
     ASSERT_TRUE(WriteDvdauthorXml(nullptr, job));

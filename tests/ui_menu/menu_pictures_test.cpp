@@ -41,7 +41,7 @@ void AddTitles(CProject& project, int count, const std::wstring& thumbnail)
         title->m_snapshot = thumbnail.c_str();
         auto* chapter = new Chapter;
         chapter->m_id = 0;
-        title->m_chapters.push_back(chapter);
+        title->m_chapters.emplace_back(chapter);
         project.AddTitle(title);
     }
 }
@@ -51,13 +51,13 @@ std::set<std::uint32_t> Colours(const Surface& s)
     return std::set<std::uint32_t>(s.Pixels().begin(), s.Pixels().end());
 }
 
-int Scale(int v, int format)
+int Scale(int v, VideoFormat format)
 {
-    return format == 0 ? static_cast<int>(static_cast<float>(v) * 1.2f) : v;
+    return format == VideoFormat::Pal ? static_cast<int>(static_cast<float>(v) * 1.2f) : v;
 }
 
 // Outline pixels on the edges of the area, transparent just inside the frame.
-void ExpectOutline(const Surface& s, const RECT& r, int format, const std::string& what)
+void ExpectOutline(const Surface& s, const RECT& r, VideoFormat format, const std::string& what)
 {
     int x0 = r.left, x1 = r.right - 1, y0 = Scale(r.top, format), y1 = Scale(r.bottom, format) - 1;
     int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
@@ -77,7 +77,7 @@ void ExpectOutline(const Surface& s, const RECT& r, int format, const std::strin
     }
 }
 
-void ExpectNoOutline(const Surface& s, const RECT& r, int format, const std::string& what)
+void ExpectNoOutline(const Surface& s, const RECT& r, VideoFormat format, const std::string& what)
 {
     EXPECT_EQ(s.Pixel(r.left, (Scale(r.top, format) + Scale(r.bottom, format)) / 2), kTransparent) << what;
 }
@@ -85,7 +85,7 @@ void ExpectNoOutline(const Surface& s, const RECT& r, int format, const std::str
 struct PictureCase {
     int templateId;
     int titles;
-    int format;
+    VideoFormat format;
 };
 
 class MenuPictures : public ::testing::TestWithParam<PictureCase> {};
@@ -105,7 +105,7 @@ TEST_P(MenuPictures, SizesColoursAndOutlines)
     ASSERT_TRUE(WriteMenuFiles(menu, L"", L"", project, work, DASKENO_BIN_DIR));
     EXPECT_TRUE(project.m_hasMenu);
     EXPECT_EQ(project.m_menuWidth, 720);
-    EXPECT_EQ(project.m_menuHeight, c.format == 0 ? 576 : 480);
+    EXPECT_EQ(project.m_menuHeight, c.format == VideoFormat::Pal ? 576 : 480);
 
     const int perPage = menu->m_thumbCount;
     const int pages = MenuPageCount(c.titles, perPage);
@@ -148,10 +148,10 @@ TEST_P(MenuPictures, SizesColoursAndOutlines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MenuPictures, ::testing::Values(
-    PictureCase{2, 7, 0},
-    PictureCase{2, 13, 1},
-    PictureCase{3, 4, 0},
-    PictureCase{3, 9, 2}));
+    PictureCase{2, 7, VideoFormat::Pal},
+    PictureCase{2, 13, VideoFormat::Ntsc},
+    PictureCase{3, 4, VideoFormat::Pal},
+    PictureCase{3, 9, VideoFormat::NtscFilm}));
 
 TEST(ShippedTemplates, AsTheMenuPageExpects)
 {
@@ -192,7 +192,7 @@ TEST(MenuPictures, UserBackgroundAndMusic)
     manager->SelectTemplate(3);
     manager->SetMenuBackground(picture, L"/music/song.mp3");
     CProject project;
-    project.m_videoFormat = 1;
+    project.m_videoFormat = VideoFormat::Ntsc;
     AddTitles(project, 2, L"/nowhere/missing.png");
     EXPECT_TRUE(manager->GenerateMenuFiles(&project));
     SetMenuWorkFolder({});

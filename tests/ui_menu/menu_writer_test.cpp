@@ -26,14 +26,14 @@ std::unique_ptr<CMenuTemplateManager> LoadFixture(const TemplateSpec& spec)
     return manager;
 }
 
-MenuJob Job(int titles, int format, int aspect, int endAction)
+MenuJob Job(int titles, VideoFormat format, AspectRatio aspect, EndAction endAction)
 {
     MenuJob job;
     for (int t = 0; t < titles; ++t)
         job.titles.push_back({L"/thumbs/t" + std::to_wstring(t) + L".png"});
     job.videoFormat = format;
     job.aspect = aspect;
-    job.audioChannels = 1;
+    job.audioChannels = AudioChannels::Stereo;
     job.endAction = endAction;
     job.outputFolder = "/out";
     job.workFolder = "/work";
@@ -63,9 +63,9 @@ struct WriterCase {
     int titles;
     int slots;
     int buttons;
-    int format;
-    int aspect;
-    int endAction;
+    VideoFormat format;
+    AspectRatio aspect;
+    EndAction endAction;
 };
 
 class WriterTable : public ::testing::TestWithParam<WriterCase> {};
@@ -106,19 +106,19 @@ TEST_P(WriterTable, BothFilesAgree)
         ASSERT_TRUE(std::regex_search(spu, m, firstThumb));
         EXPECT_EQ(std::stoi(m[1]), (p - 1) * c.slots + 1);
         EXPECT_EQ(m[2], "40");
-        EXPECT_EQ(m[3], c.format == 0 ? "48" : "40");
+        EXPECT_EQ(m[3], c.format == VideoFormat::Pal ? "48" : "40");
         EXPECT_EQ(m[4], "220");
-        EXPECT_EQ(m[5], c.format == 0 ? "216" : "180");
+        EXPECT_EQ(m[5], c.format == VideoFormat::Pal ? "216" : "180");
         if (c.buttons > 2) {
-            EXPECT_NE(spu.find(c.format == 0 ? "x0=\"300\" y0=\"480\"  x1=\"420\" y1=\"540\"" : "x0=\"300\" y0=\"400\"  x1=\"420\" y1=\"450\""),
+            EXPECT_NE(spu.find(c.format == VideoFormat::Pal ? "x0=\"300\" y0=\"480\"  x1=\"420\" y1=\"540\"" : "x0=\"300\" y0=\"400\"  x1=\"420\" y1=\"450\""),
                 std::string::npos);
         }
     }
     EXPECT_EQ(static_cast<int>(allThumbs.size()), c.titles);
 
     // The post commands and the per-title settings.
-    const char* format = c.format == 0 ? "pal" : "ntsc";
-    const char* aspect = c.aspect == 1 ? "16:9" : "4:3";
+    const char* format = c.format == VideoFormat::Pal ? "pal" : "ntsc";
+    const char* aspect = c.aspect == AspectRatio::Wide ? "16:9" : "4:3";
     for (int t = 1; t <= c.titles; ++t) {
         int next = t < c.titles ? t + 1 : 0;
         std::string post = WideToUtf8(PostCommandText(c.endAction, next));
@@ -133,41 +133,41 @@ TEST_P(WriterTable, BothFilesAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterTable, ::testing::Values(
-    WriterCase{7, 6, 5, 0, 0, 0},
-    WriterCase{6, 6, 5, 1, 1, 1},
-    WriterCase{1, 6, 5, 2, 0, 2},
-    WriterCase{13, 6, 5, 0, 1, 3},
-    WriterCase{5, 4, 3, 1, 0, 0},
-    WriterCase{9, 4, 2, 0, 0, 1},
-    WriterCase{12, 4, 4, 0, 1, 2}));
+    WriterCase{7, 6, 5, VideoFormat::Pal, AspectRatio::Standard, EndAction::NextTitle},
+    WriterCase{6, 6, 5, VideoFormat::Ntsc, AspectRatio::Wide, EndAction::SameAgain},
+    WriterCase{1, 6, 5, VideoFormat::NtscFilm, AspectRatio::Standard, EndAction::Stop},
+    WriterCase{13, 6, 5, VideoFormat::Pal, AspectRatio::Wide, EndAction::Menu},
+    WriterCase{5, 4, 3, VideoFormat::Ntsc, AspectRatio::Standard, EndAction::NextTitle},
+    WriterCase{9, 4, 2, VideoFormat::Pal, AspectRatio::Standard, EndAction::SameAgain},
+    WriterCase{12, 4, 4, VideoFormat::Pal, AspectRatio::Wide, EndAction::Stop}));
 
 TEST(MenuWriter, PostCommands)
 {
-    EXPECT_EQ(PostCommandText(0, 2), L"<post>g0 = 2; call vmgm fpc; </post>");
-    EXPECT_EQ(PostCommandText(0, 0), L"<post>g0 = 0; call vmgm fpc; </post>");
-    EXPECT_EQ(PostCommandText(1, 3), L"<post>call vmgm fpc; </post>");
-    EXPECT_EQ(PostCommandText(2, 3), L"<post></post>");
-    EXPECT_EQ(PostCommandText(3, 3), L"<post>g0 = 0; call vmgm fpc; </post>");
-    EXPECT_EQ(PostCommandText(7, 3), L"<post></post>");
+    EXPECT_EQ(PostCommandText(EndAction::NextTitle, 2), L"<post>g0 = 2; call vmgm fpc; </post>");
+    EXPECT_EQ(PostCommandText(EndAction::NextTitle, 0), L"<post>g0 = 0; call vmgm fpc; </post>");
+    EXPECT_EQ(PostCommandText(EndAction::SameAgain, 3), L"<post>call vmgm fpc; </post>");
+    EXPECT_EQ(PostCommandText(EndAction::Stop, 3), L"<post></post>");
+    EXPECT_EQ(PostCommandText(EndAction::Menu, 3), L"<post>g0 = 0; call vmgm fpc; </post>");
+    EXPECT_EQ(PostCommandText(static_cast<EndAction>(7), 3), L"<post></post>");
 }
 
 TEST(MenuWriter, NoMenuCarriesTheVideoFormat)
 {
-    MenuJob job = Job(3, 0, 1, 0);
+    MenuJob job = Job(3, VideoFormat::Pal, AspectRatio::Wide, EndAction::NextTitle);
     std::string text = DvdauthorXmlText(nullptr, job);
     EXPECT_NE(text.find("<dvdauthor dest=\"/out/dvd\" format=\"pal\">"), std::string::npos);
     EXPECT_NE(text.find("\t\t\tif(g0 == 3) { jump title 3;}\r\n\t\t\tjump vmgm title 1;\r\n\t\t</fpc>\r\n\t</vmgm>"),
         std::string::npos);
     EXPECT_EQ(text.find("<menus"), std::string::npos);
     EXPECT_EQ(text.find("\r\n\t\t\t\t<post>g0 = 2; call vmgm fpc; </post>") != std::string::npos, true);
-    job.videoFormat = 2;
+    job.videoFormat = VideoFormat::NtscFilm;
     EXPECT_NE(DvdauthorXmlText(nullptr, job).find("format=\"ntsc\">"), std::string::npos);
 }
 
 TEST(MenuWriter, PathsAreEscapedUtf8)
 {
     auto manager = LoadFixture(TemplateSpec{});
-    MenuJob job = Job(2, 1, 0, 0);
+    MenuJob job = Job(2, VideoFormat::Ntsc, AspectRatio::Standard, EndAction::NextTitle);
     job.outputFolder = "/home/me/Tom & \"Jerry\" <Été>";
     job.workFolder = "/tmp/a'b&c";
     std::string author = DvdauthorXmlText(manager->FindTemplate(2), job);
@@ -189,12 +189,12 @@ std::string ReadText(const std::filesystem::path& p)
 TEST(MenuWriter, GoldenFiles)
 {
     auto manager = LoadFixture(TemplateSpec{});
-    MenuJob job = Job(7, 0, 0, 0);
+    MenuJob job = Job(7, VideoFormat::Pal, AspectRatio::Standard, EndAction::NextTitle);
     job.titles[0].chapterMarks = L"0:00.000,0:01.000";
     const CMenuTemplate& menu = *manager->FindTemplate(2);
     auto data = std::filesystem::path(DASKENO_SOURCE_DIR) / "tests/ui_menu/data";
     EXPECT_EQ(DvdauthorXmlText(&menu, job), ReadText(data / "dvdauthor_pal_7.xml"));
-    EXPECT_EQ(SpumuxXmlText(menu, job, MenuYScale(0), 2), ReadText(data / "menu_pal_7_page2.xml"));
+    EXPECT_EQ(SpumuxXmlText(menu, job, MenuYScale(VideoFormat::Pal), 2), ReadText(data / "menu_pal_7_page2.xml"));
 }
 
 TEST(MenuWriter, ProjectInAndOut)
@@ -203,21 +203,21 @@ TEST(MenuWriter, ProjectInAndOut)
     auto manager = LoadFixture(spec);
     auto work = FreshFolder("work");
     CProject project;
-    project.m_videoFormat = 1;
-    project.m_aspect = 1;
-    project.m_endAction = 3;
+    project.m_videoFormat = VideoFormat::Ntsc;
+    project.m_aspect = AspectRatio::Wide;
+    project.m_endAction = EndAction::Menu;
     project.m_outputFolder = L"/out/disc";
     for (int t = 0; t < 3; ++t) {
         auto* title = new Title;
         title->m_id = t;
         title->m_snapshot = (L"/snap/" + std::to_wstring(t) + L".png").c_str();
-        title->m_chapters.push_back(new Chapter);
+        title->m_chapters.push_back(std::make_unique<Chapter>());
         project.AddTitle(title);
     }
     // The chapter marks come from the lengths the build found.
     auto* chaptered = new Title;
     for (double seconds : {1.0, 2.5, 3.0}) {
-        chaptered->m_chapters.push_back(new Chapter);
+        chaptered->m_chapters.push_back(std::make_unique<Chapter>());
         SetChapterDuration(*chaptered->m_chapters.back(), seconds);
     }
     project.AddTitle(chaptered);
@@ -227,8 +227,8 @@ TEST(MenuWriter, ProjectInAndOut)
     EXPECT_EQ(job.titles[2].thumbnail, L"/snap/2.png");
     EXPECT_EQ(job.titles[2].chapterMarks, L"0:00.000");
     EXPECT_EQ(job.outputFolder, "/out/disc");
-    EXPECT_EQ(job.endAction, 3);
-    EXPECT_EQ(job.aspect, 1);
+    EXPECT_EQ(job.endAction, EndAction::Menu);
+    EXPECT_EQ(job.aspect, AspectRatio::Wide);
 
     // Without a menu only dvdauthor.xml, and the project is left as it was.
     EXPECT_TRUE(WriteMenuFiles(nullptr, L"", L"/music.mp3", project, work, DASKENO_BIN_DIR));

@@ -28,7 +28,7 @@ void ThumbnailFolder::MakeThumbnails(CProject& project)
         return;
     const std::wstring encoder = Utf8ToWide((ProgramFolder() / "ffmpeg").string());
     for (size_t t = 0; t < project.m_titles.size(); ++t) {
-        Title* title = project.m_titles[t];
+        Title* title = project.m_titles[t].get();
         if (!title || title->m_chapters.empty())
             continue;
         const std::wstring picture = Utf8ToWide((m_folder / ("title_" + std::to_string(t + 1) + ".png")).string());

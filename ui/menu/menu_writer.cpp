@@ -69,12 +69,12 @@ std::wstring ButtonLine(const wchar_t* name, int number, const RECT& r, float yS
 
 const wchar_t* AspectText(const MenuJob& job)
 {
-    return job.aspect == 1 ? L"16:9" : L"4:3";
+    return job.aspect == AspectRatio::Wide ? L"16:9" : L"4:3";
 }
 
 const wchar_t* FormatText(const MenuJob& job)
 {
-    return job.videoFormat == 0 ? L"pal" : L"ntsc";
+    return job.videoFormat == VideoFormat::Pal ? L"pal" : L"ntsc";
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text)
@@ -181,9 +181,9 @@ int MenuPageCount(int titles, int thumbsPerPage)
     return (titles + thumbsPerPage - 1) / thumbsPerPage;
 }
 
-float MenuYScale(int videoFormat)
+float MenuYScale(VideoFormat videoFormat)
 {
-    return videoFormat == 0 ? 1.2f : 1.0f;
+    return videoFormat == VideoFormat::Pal ? 1.2f : 1.0f;
 }
 
 int MenuFrameWidth(const MenuJob& job)
@@ -193,15 +193,15 @@ int MenuFrameWidth(const MenuJob& job)
 
 int MenuFrameHeight(const MenuJob& job)
 {
-    return job.videoFormat == 0 ? 576 : 480;
+    return job.videoFormat == VideoFormat::Pal ? 576 : 480;
 }
 
-std::wstring PostCommandText(int endAction, int nextTitle)
+std::wstring PostCommandText(EndAction endAction, int nextTitle)
 {
     switch (endAction) {
-    case 0: return FormatW(L"<post>g0 = %d; call vmgm fpc; </post>", nextTitle);
-    case 1: return L"<post>call vmgm fpc; </post>";
-    case 3: return L"<post>g0 = 0; call vmgm fpc; </post>";
+    case EndAction::NextTitle: return FormatW(L"<post>g0 = %d; call vmgm fpc; </post>", nextTitle);
+    case EndAction::SameAgain: return L"<post>call vmgm fpc; </post>";
+    case EndAction::Menu: return L"<post>g0 = 0; call vmgm fpc; </post>";
     default: return L"<post></post>";
     }
 }
@@ -299,7 +299,7 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
         w.Line(2, "</fpc>");
         w.Line(1, "</vmgm>");
     }
-    const std::string channels = job.audioChannels == 0 ? "1" : "2";
+    const std::string channels = job.audioChannels == AudioChannels::Mono ? "1" : "2";
     for (int t = 1; t <= titles; ++t) {
         w.Line(0, "");
         w.Line(1, "<titleset>");

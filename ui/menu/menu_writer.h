@@ -4,6 +4,7 @@
 // Heightlight_N.png and Select_N.png, and the authoring file dvdauthor.xml.
 #pragma once
 
+#include "core/setting_choices.h"
 #include "ui/menu/menu_template.h"
 
 #include <filesystem>
@@ -23,11 +24,11 @@ struct MenuTitle {
 // What the writer needs of the project, with the folders it writes to.
 struct MenuJob {
     std::vector<MenuTitle> titles;
-    int videoFormat = 0;    // 0 PAL, 1 NTSC, 2 NTSC film
-    int aspect = 0;         // 1 16:9
+    VideoFormat videoFormat = VideoFormat::Pal;
+    AspectRatio aspect = AspectRatio::Standard;
     bool halfWidth = false;
-    int audioChannels = 0;  // 0 mono
-    int endAction = 0;      // 0 next, 1 same, 2 stop, 3 menu
+    AudioChannels audioChannels = AudioChannels::Mono;
+    EndAction endAction = EndAction::NextTitle;
     std::filesystem::path outputFolder;
     std::filesystem::path workFolder;
 
@@ -37,12 +38,12 @@ struct MenuJob {
 // Menu pages for `titles` titles with `thumbsPerPage` on a page (rounded up).
 int MenuPageCount(int titles, int thumbsPerPage);
 // The vertical factor from the 720x480 canvas to the menu frame: 1.2 for PAL.
-float MenuYScale(int videoFormat);
+float MenuYScale(VideoFormat videoFormat);
 // The menu frame: 352 or 720 wide, 576 (PAL) or 480 high.
 int MenuFrameWidth(const MenuJob& job);
 int MenuFrameHeight(const MenuJob& job);
 // The post command line of a title after it plays.
-std::wstring PostCommandText(int endAction, int nextTitle);
+std::wstring PostCommandText(EndAction endAction, int nextTitle);
 
 // The file texts, as the writers put them into the work folder.
 std::string SpumuxXmlText(const CMenuTemplate& menu, const MenuJob& job, float yScale, int page);

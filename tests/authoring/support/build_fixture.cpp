@@ -70,9 +70,9 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
     ++calls;
     const fs::path work = MenuWorkFolder();
     const int titles = static_cast<int>(project->m_titles.size());
-    const bool pal = project->m_videoFormat == 0;
+    const bool pal = project->m_videoFormat == VideoFormat::Pal;
     const std::string format = pal ? "pal" : "ntsc";
-    const std::string aspect = project->m_aspect == 1 ? "16:9" : "4:3";
+    const std::string aspect = project->m_aspect == AspectRatio::Wide ? "16:9" : "4:3";
     const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
     if (pages > 0)
         project->m_hasMenu = true;
@@ -128,7 +128,7 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
     }
     for (int t = 1; t <= titles; ++t) {
         d << "\r\n\t<titleset>\r\n\t\t<titles>\r\n\t\t\t<audio lang=\"en\" format=\"ac3\" channels=\""
-          << (project->m_audioChannels == 0 ? 1 : 2) << "\"/>\r\n\t\t\t<video format=\"" << format << "\" aspect=\""
+          << (project->m_audioChannels == AudioChannels::Mono ? 1 : 2) << "\"/>\r\n\t\t\t<video format=\"" << format << "\" aspect=\""
           << aspect << "\"/>\r\n\t\t\t<pgc>\r\n\t\t\t\t<pre></pre>\r\n\t\t\t\t<vob file=\""
           << (work / "title_").string() << t << ".mpg\" chapters =\""
           << WideToUtf8(ChapterMarksText(*project->m_titles[t - 1])) << "\"/>\r\n";

@@ -22,7 +22,7 @@ protected:
             auto* chapter = new Chapter;
             chapter->m_id = i;
             WatchDeletes(chapter);
-            title->m_chapters.push_back(chapter);
+            title->m_chapters.emplace_back(chapter);
         }
         return title;
     }
@@ -43,8 +43,8 @@ TEST_F(ProjectOwnership, CopiedTitlesDeleteOnlyTheirOwnChapters)
     Title* source = WatchedTitle(3);
     auto* copy = new Title(*source);
     WatchDeletes(copy);
-    for (Chapter* chapter : copy->m_chapters)
-        WatchDeletes(chapter);
+    for (const auto& chapter : copy->m_chapters)
+        WatchDeletes(chapter.get());
     delete source;
     EXPECT_EQ(WatchedDeletes(), 1 + 3);
     delete copy;
@@ -55,7 +55,7 @@ TEST_F(ProjectOwnership, AssignmentDeletesTheChaptersItReplaces)
 {
     Title* target = WatchedTitle(2);
     Title source;
-    source.m_chapters.push_back(new Chapter);
+    source.m_chapters.push_back(std::make_unique<Chapter>());
     *target = source;
     EXPECT_EQ(WatchedDeletes(), 2);
     ASSERT_EQ(target->m_chapters.size(), 1u);
