@@ -275,7 +275,6 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT RunOnOwnerThread(HWND hwnd, const std::function<LRESULT()>& fn)
 {
-    WindowSystem& ws = WindowSystem::Get();
     DWORD owner;
     {
         LockedWindow w(hwnd);
