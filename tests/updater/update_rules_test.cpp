@@ -4,6 +4,7 @@
 #include "updater/checked_number.h"
 #include "updater/command_line_update.h"
 #include "updater/file_manager.h"
+#include "updater/install_finished.h"
 #include "updater/path_inside.h"
 #include "updater/update_paths.h"
 #include "updater/version.h"
@@ -280,4 +281,13 @@ TEST(IniItems, WritesOnlyCompleteItemsInsideTheProgramFolder)
     EXPECT_EQ(GetPrivateProfileStringW(L"T", L"L", L"", layout.Folder() / "conf" / "z.ini"), L"W");
     EXPECT_FALSE(std::filesystem::exists(layout.Folder().parent_path() / "escape.ini"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/abs.ini"));
+}
+
+TEST(InstallFinished, MessageFromTheLogOrBuiltIn)
+{
+    UpdaterLayout layout;
+    layout.WriteLog("1.0", 1);
+    EXPECT_EQ(InstallFinishedText(), L"安装完成");
+    layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nUpgradeFinished=Daskeno is up to date\n");
+    EXPECT_EQ(InstallFinishedText(), L"Daskeno is up to date");
 }

@@ -3,7 +3,9 @@
 // into a program folder, and every way it must refuse or stop.
 #include "support/updater_layout.h"
 
+#include "updater/extraction_command.h"
 #include "updater/file_download_http.h"
+#include "updater/install_finished.h"
 #include "updater/update_manager.h"
 #include "updater/update_paths.h"
 
@@ -212,13 +214,18 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
 
     ASSERT_EQ(manager.Install(), 0);
     const int size = static_cast<int>(std::filesystem::file_size(Web() / "update.cab"));
-    ASSERT_FALSE(sink.events.empty());
-    EXPECT_EQ((sink.events.front()), (std::array<int, 4>{2, -1, 0, size}));
+    // Waiting for the information (kind 1) may be reported before; the cabinet's
+    // reports start with its range.
+    const auto firstCabinetEvent = std::find_if(sink.events.begin(), sink.events.end(),
+                                                [](const auto& e) { return e[0] == UPDATE_EVENT_CABINET; });
+    ASSERT_NE(firstCabinetEvent, sink.events.end());
+    EXPECT_EQ(*firstCabinetEvent, (std::array<int, 4>{2, -1, 0, size}));
     EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
 
     const std::vector<std::wstring> command = manager.GetExtractCommand();
     ASSERT_FALSE(command.empty());
     EXPECT_EQ(command.front(), (Folder() / "cabextract").wstring());
+    EXPECT_EQ(SplitCommandText(ExtractionCommandText(manager)), command);
     std::vector<std::string> argv;
     for (const auto& argument : command)
         argv.push_back(WideToUtf8(argument));
@@ -226,7 +233,7 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "old library") << "extracted straight into place";
 
     manager.ApplyIniItems();
-    ASSERT_EQ(manager.FinishInstall(), S_OK);
+    ASSERT_EQ(OnInstallFinished(manager), S_OK);
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_NE(Inode(Folder() / "lib" / "Update.so"), oldInode);

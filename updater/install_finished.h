@@ -1,0 +1,15 @@
+// What the updater does once the outside program reports the install: the
+// clean-up, then the message that the install is finished.
+#pragma once
+
+#include "updater/update_manager.h"
+
+#include <string>
+
+// [Dialog] UpgradeFinished of the host folder's update.log, or the built-in
+// "安装完成" (installation finished) when it is empty.
+std::wstring InstallFinishedText();
+
+// Runs the manager's post-install step and tells the user the install is
+// finished (logged in silent mode). The post-install step's result.
+HRESULT OnInstallFinished(CUpdateManager& manager);
