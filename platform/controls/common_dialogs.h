@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/controls/control_codes.h"
+#include "platform/system/com.h"
 #include "platform/window/cwnd.h"
 
 #include <functional>
@@ -128,4 +129,3 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info);
 BOOL SHGetPathFromIDList(LPCITEMIDLIST item, wchar_t* path);
 // An item list for a path (what the picker answers); free it with CoTaskMemFree.
 LPITEMIDLIST ItemListFromPath(const std::wstring& path);
-void CoTaskMemFree(void* memory);

@@ -5,15 +5,20 @@
 #include "platform/system/utf8.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+// One block from CoTaskMemAlloc: the path's length and its characters, so that
+// the shared CoTaskMemFree can free it.
 struct ITEMIDLIST {
-    std::wstring path;
+    size_t length;
+    wchar_t text[1];
 };
 
 namespace {
@@ -25,6 +30,12 @@ constexpr int kIdList = 1203;
 constexpr int kIdPath = 1204;
 
 fs::path ToPath(const std::wstring& s) { return fs::path(WideToUtf8(s)); }
+
+std::wstring ItemPath(const ITEMIDLIST* item) { return std::wstring(item->text, item->length); }
+
+struct ItemListDeleter {
+    void operator()(ITEMIDLIST* item) const { CoTaskMemFree(item); }
+};
 std::wstring FromPath(const fs::path& p) { return Utf8ToWide(p.string()); }
 
 bool IsDirectory(const fs::path& p)
@@ -86,7 +97,7 @@ public:
             if (wParam && lParam)
                 path = reinterpret_cast<const wchar_t*>(lParam);
             else if (lParam)
-                path = reinterpret_cast<const ITEMIDLIST*>(lParam)->path;
+                path = ItemPath(reinterpret_cast<const ITEMIDLIST*>(lParam));
             fs::path p = ToPath(path);
             if (IsDirectory(p)) {
                 Navigate(p);
@@ -191,8 +202,8 @@ private:
             ::SetWindowText(m_path, FromPath(folder).c_str());
         if (changed || !m_announced) {
             m_announced = true;
-            ITEMIDLIST item{FromPath(folder)};
-            Callback(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(&item));
+            std::unique_ptr<ITEMIDLIST, ItemListDeleter> item(ItemListFromPath(FromPath(folder)));
+            Callback(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(item.get()));
         }
     }
 
@@ -209,22 +220,23 @@ private:
 
 LPITEMIDLIST ItemListFromPath(const std::wstring& path)
 {
-    return new ITEMIDLIST{path};
+    auto* item = static_cast<ITEMIDLIST*>(CoTaskMemAlloc(offsetof(ITEMIDLIST, text) + (path.size() + 1) * sizeof(wchar_t)));
+    if (!item)
+        return nullptr;
+    item->length = path.size();
+    std::copy_n(path.data(), path.size(), item->text);
+    item->text[path.size()] = 0;
+    return item;
 }
 
 BOOL SHGetPathFromIDList(LPCITEMIDLIST item, wchar_t* path)
 {
     if (!item || !path)
         return FALSE;
-    size_t n = std::min<size_t>(item->path.size(), MAX_PATH - 1);
-    std::copy_n(item->path.data(), n, path);
+    size_t n = std::min<size_t>(item->length, MAX_PATH - 1);
+    std::copy_n(item->text, n, path);
     path[n] = 0;
-    return !item->path.empty() && item->path.size() < static_cast<size_t>(MAX_PATH);
-}
-
-void CoTaskMemFree(void* memory)
-{
-    delete static_cast<ITEMIDLIST*>(memory);
+    return item->length != 0 && item->length < static_cast<size_t>(MAX_PATH);
 }
 
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info)

@@ -2,6 +2,8 @@
 
 #include "platform/system/format.h"
 
+#include <cstdlib>
+
 std::wstring GuidToString(const GUID& g)
 {
     return FormatW(L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
@@ -51,4 +53,14 @@ bool GuidFromString(const std::wstring& s, GUID& out)
     }
     out = g;
     return true;
+}
+
+void* CoTaskMemAlloc(std::size_t size)
+{
+    return std::malloc(size ? size : 1);
+}
+
+void CoTaskMemFree(void* memory)
+{
+    std::free(memory);
 }

@@ -2,6 +2,7 @@
 // codes and an IUnknown-shaped base. Nothing is registered with the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -101,3 +102,7 @@ struct IUnknown {
 protected:
     ~IUnknown() = default;
 };
+
+// Memory handed across an interface: the callee allocates, the caller frees.
+void* CoTaskMemAlloc(std::size_t size);
+void CoTaskMemFree(void* memory);

@@ -187,6 +187,8 @@ BOOL TranslateMessage(const MSG* msg);
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+// Milliseconds of the clock timers run on: the test's clock under the headless backend.
+DWORD GetWindowClock();
 
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();

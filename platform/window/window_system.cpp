@@ -463,16 +463,22 @@ DWORD GetMessageTime()
     return CurrentQueue().lastMessageTime;
 }
 
+DWORD GetWindowClock()
+{
+    return WindowSystem::Get().Now();
+}
+
 LRESULT DispatchMessage(const MSG* msg)
 {
-    if (!msg->hwnd)
-        return 0;
     WindowSystem& ws = WindowSystem::Get();
+    // Timers with a procedure run it, window-less ones included.
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, ws.Now());
         return 0;
     }
+    if (!msg->hwnd)
+        return 0;
     WindowPtr w;
     {
         LockedWindow found(msg->hwnd);

@@ -1,0 +1,102 @@
+#include "platform/media/demuxer.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
+{
+    std::unique_ptr<Demuxer> d(new Demuxer(file));
+    if (!d->OpenContext() || d->StreamCount() == 0)
+        return nullptr;
+    d->m_originMicroseconds = 0;
+    const AVFormatContext* c = d->m_context;
+    bool found = false;
+    for (unsigned i = 0; i < c->nb_streams; ++i) {
+        const AVStream* s = c->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && s->start_time != AV_NOPTS_VALUE) {
+            d->m_originMicroseconds = av_rescale_q(s->start_time, s->time_base, AV_TIME_BASE_Q);
+            found = true;
+            break;
+        }
+    }
+    if (!found && c->start_time != AV_NOPTS_VALUE)
+        d->m_originMicroseconds = c->start_time;
+    return d;
+}
+
+bool Demuxer::OpenContext()
+{
+    av_log_set_level(AV_LOG_QUIET);
+    if (avformat_open_input(&m_context, m_file.c_str(), nullptr, nullptr) < 0) {
+        m_context = nullptr;
+        return false;
+    }
+    if (avformat_find_stream_info(m_context, nullptr) < 0) {
+        avformat_close_input(&m_context);
+        return false;
+    }
+    return true;
+}
+
+Demuxer::~Demuxer()
+{
+    if (m_context)
+        avformat_close_input(&m_context);
+}
+
+int Demuxer::StreamCount() const { return m_context ? static_cast<int>(m_context->nb_streams) : 0; }
+
+const AVStream* Demuxer::Stream(int index) const
+{
+    return index >= 0 && index < StreamCount() ? m_context->streams[index] : nullptr;
+}
+
+std::int64_t Demuxer::Origin(int stream) const
+{
+    const AVStream* s = Stream(stream);
+    if (!s)
+        return 0;
+    return av_rescale_q(m_originMicroseconds, AV_TIME_BASE_Q, s->time_base);
+}
+
+REFERENCE_TIME Demuxer::Duration() const
+{
+    if (!m_context)
+        return 0;
+    if (m_context->duration != AV_NOPTS_VALUE && m_context->duration > 0)
+        return m_context->duration * 10;
+    REFERENCE_TIME longest = 0;
+    for (unsigned i = 0; i < m_context->nb_streams; ++i) {
+        const AVStream* s = m_context->streams[i];
+        if (s->duration != AV_NOPTS_VALUE)
+            longest = std::max<REFERENCE_TIME>(longest, av_rescale_q(s->duration, s->time_base, AVRational{1, 10000000}));
+    }
+    return longest;
+}
+
+int Demuxer::Read(int stream, AVPacket* packet)
+{
+    if (!m_context)
+        return AVERROR_EOF;
+    for (;;) {
+        int r = av_read_frame(m_context, packet);
+        if (r < 0)
+            return r;
+        if (packet->stream_index == stream)
+            return 0;
+        av_packet_unref(packet);
+    }
+}
+
+bool Demuxer::SeekBefore(int stream, std::int64_t ts)
+{
+    return m_context && av_seek_frame(m_context, stream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+bool Demuxer::Rewind()
+{
+    if (m_context)
+        avformat_close_input(&m_context);
+    return OpenContext();
+}

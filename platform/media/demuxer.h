@@ -1,0 +1,44 @@
+// One media file opened with the container library: its streams, packets read
+// in file order, and seeking.
+#pragma once
+
+#include "platform/media/media_types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+struct AVFormatContext;
+struct AVPacket;
+struct AVStream;
+
+class Demuxer {
+public:
+    // Null when the file cannot be opened or holds no stream.
+    static std::unique_ptr<Demuxer> Open(const std::filesystem::path& file);
+    ~Demuxer();
+    Demuxer(const Demuxer&) = delete;
+    Demuxer& operator=(const Demuxer&) = delete;
+
+    int StreamCount() const;
+    const AVStream* Stream(int index) const;
+    // The stream time that counts as position 0: the first video stream's start
+    // (or the file's), in the given stream's time base.
+    std::int64_t Origin(int stream) const;
+    REFERENCE_TIME Duration() const;
+
+    // The next packet of `stream`; packets of other streams are dropped (the
+    // graph pulls one stream). 0 or a negative error.
+    int Read(int stream, AVPacket* packet);
+    bool SeekBefore(int stream, std::int64_t ts);
+    // Opens the file anew: the surest way back to its first packet.
+    bool Rewind();
+
+private:
+    explicit Demuxer(std::filesystem::path file) : m_file(std::move(file)) {}
+    bool OpenContext();
+
+    std::filesystem::path m_file;
+    AVFormatContext* m_context = nullptr;
+    std::int64_t m_originMicroseconds = 0;
+};

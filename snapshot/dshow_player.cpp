@@ -1,0 +1,485 @@
+// Building and tearing down the player's graph.
+#include "snapshot/dshow_player.h"
+
+#include "platform/media/class_registry.h"
+#include "platform/media/media_classes.h"
+#include "platform/system/utf8.h"
+#include "snapshot/com_loader.h"
+#include "snapshot/dshow_utils.h"
+#include "snapshot/progress_timers.h"
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::atomic<unsigned> g_nextInstance{1};
+
+std::filesystem::path& GraphFilePath()
+{
+    static std::filesystem::path path;
+    return path;
+}
+
+template <class T>
+void ReleaseAndClear(T*& p)
+{
+    if (T* held = p) {
+        p = nullptr;
+        held->Release();
+    }
+}
+
+// A pair refused for its media type stays refused; other failures may be
+// passing, so the pair is tried again after a moment.
+constexpr int kReconnectWaitMs = 100;
+
+} // namespace
+
+CDShowPlayer::CDShowPlayer() : m_instance(g_nextInstance++) {}
+
+CDShowPlayer::~CDShowPlayer()
+{
+    TearDownGraph();
+    RemoveProgressTimers(this);
+    ReleaseMembers();
+}
+
+void CDShowPlayer::ReleaseMembers()
+{
+    ReleaseAndClear(m_pMediaControl);
+    ReleaseAndClear(m_pVideoWindow);
+    ReleaseAndClear(m_pMediaEvents);
+    ReleaseAndClear(m_pMediaSeeking);
+    ReleaseAndClear(m_pVideoDecoder);
+    ReleaseAndClear(m_pAltVideoDecoder);
+    ReleaseAndClear(m_pAudioDecoder);
+    ReleaseAndClear(m_pVideoRenderer);
+    ReleaseAndClear(m_pVmr7Control);
+    ReleaseAndClear(m_pVmr9Control);
+    ReleaseAndClear(m_pBasicVideo);
+    ReleaseAndClear(m_pSplitter);
+    ReleaseAndClear(m_pSource);
+    ReleaseAndClear(m_pGraph);
+}
+
+void CDShowPlayer::SetGraphFilePath(const std::filesystem::path& path) { GraphFilePath() = path; }
+
+HRESULT CDShowPlayer::CreateGraph()
+{
+    if (m_pGraph)
+        return S_OK;
+    return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                            reinterpret_cast<void**>(&m_pGraph));
+}
+
+HRESULT CDShowPlayer::AddFilterByRecord(const FilterRecord& record, IBaseFilter** place, HRESULT& status)
+{
+    if (FAILED(status))
+        return status;
+    IBaseFilter* filter = nullptr;
+    HRESULT hr = ComLoaderCreateInstance(&record.clsid, nullptr, CLSCTX_ALL, &IID_IBaseFilter,
+                                         reinterpret_cast<void**>(&filter));
+    if (SUCCEEDED(hr) && (!m_pGraph || !filter))
+        hr = E_POINTER;
+    if (SUCCEEDED(hr))
+        hr = m_pGraph->AddFilter(filter, record.name);
+    if (FAILED(hr)) {
+        if (filter)
+            filter->Release();
+        status = hr;
+        return hr;
+    }
+    if (place) {
+        if (*place)
+            (*place)->Release();
+        *place = filter;
+    } else {
+        filter->Release();
+    }
+    status = hr;
+    return hr;
+}
+
+HRESULT CDShowPlayer::AddSourceFilter(const FilterRecord& record, IBaseFilter** place, IFileSourceFilter** source,
+                                      HRESULT& status)
+{
+    AddFilterByRecord(record, place, status);
+    if (FAILED(status))
+        return status;
+    if (!place || !*place || !source) {
+        status = E_POINTER;
+        return status;
+    }
+    status = (*place)->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(source));
+    return status;
+}
+
+HRESULT CDShowPlayer::ConnectFilters(IBaseFilter* upstream, IBaseFilter* downstream, HRESULT& status)
+{
+    if (FAILED(status))
+        return status;
+    if (!upstream || !downstream) {
+        status = E_POINTER;
+        return status;
+    }
+    for (int in = 0;; ++in) {
+        IPin* input = nullptr;
+        HRESULT hr = GetInPin(downstream, in, &input);
+        if (FAILED(hr)) {
+            status = hr;
+            return hr;
+        }
+        for (int out = 0;; ++out) {
+            IPin* output = nullptr;
+            if (FAILED(GetOutPin(upstream, out, &output)))
+                break;
+            hr = output->Connect(input, nullptr);
+            if (FAILED(hr) && hr != VFW_E_TYPE_NOT_ACCEPTED) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kReconnectWaitMs));
+                hr = output->Connect(input, nullptr);
+            }
+            output->Release();
+            if (SUCCEEDED(hr)) {
+                input->Release();
+                status = S_OK;
+                return S_OK;
+            }
+        }
+        input->Release();
+    }
+}
+
+HRESULT CDShowPlayer::RenderOutputPins(IBaseFilter* filter, int n, HRESULT& status)
+{
+    if (FAILED(status))
+        return status;
+    if (!filter || !m_pGraph) {
+        status = E_POINTER;
+        return status;
+    }
+    if (n >= 0) {
+        IPin* pin = nullptr;
+        HRESULT hr = GetOutPin(filter, n, &pin);
+        if (SUCCEEDED(hr)) {
+            hr = m_pGraph->Render(pin);
+            pin->Release();
+        }
+        status = hr;
+        return hr;
+    }
+    HRESULT last = S_OK;
+    for (int i = 0;; ++i) {
+        IPin* pin = nullptr;
+        if (FAILED(GetOutPin(filter, i, &pin)))
+            break;
+        last = m_pGraph->Render(pin);
+        pin->Release();
+    }
+    status = last;
+    return last;
+}
+
+void CDShowPlayer::SaveGraphFile()
+{
+    const std::filesystem::path& path = GraphFilePath();
+    if (path.empty() || !m_pGraph)
+        return;
+    std::ofstream out(path, std::ios::trunc);
+    IEnumFilters* filters = nullptr;
+    if (!out || FAILED(m_pGraph->EnumFilters(&filters)))
+        return;
+    IBaseFilter* filter = nullptr;
+    while (filters->Next(1, &filter, nullptr) == S_OK) {
+        FILTER_INFO info{};
+        if (SUCCEEDED(filter->QueryFilterInfo(&info))) {
+            if (info.pGraph)
+                info.pGraph->Release();
+            out << WideToUtf8(info.achName) << "\n";
+        }
+        for (int i = 0;; ++i) {
+            IPin* pin = nullptr;
+            if (FAILED(GetOutPin(filter, i, &pin)))
+                break;
+            IPin* peer = nullptr;
+            PIN_INFO peerInfo{};
+            if (SUCCEEDED(pin->ConnectedTo(&peer)) && SUCCEEDED(peer->QueryPinInfo(&peerInfo))) {
+                FILTER_INFO target{};
+                if (peerInfo.pFilter && SUCCEEDED(peerInfo.pFilter->QueryFilterInfo(&target))) {
+                    if (target.pGraph)
+                        target.pGraph->Release();
+                    out << "  -> " << WideToUtf8(target.achName) << "\n";
+                }
+                if (peerInfo.pFilter)
+                    peerInfo.pFilter->Release();
+            }
+            if (peer)
+                peer->Release();
+            pin->Release();
+        }
+        filter->Release();
+    }
+    filters->Release();
+}
+
+HRESULT CDShowPlayer::AddChainFilters(const wchar_t* file)
+{
+    if (!file)
+        return E_INVALIDARG;
+    const FilterChain* chain = ChainForFile(file);
+    if (!chain) {
+        HRESULT hr = CreateGraph();
+        if (FAILED(hr))
+            return hr;
+        m_renderedBySystem = true;
+        return m_pGraph->RenderFile(file, nullptr);
+    }
+    m_buildStatus = S_OK;
+    if (chain->splitterReadsFile && m_pSource && m_pGraph) {
+        m_pGraph->RemoveFilter(m_pSource);
+        ReleaseAndClear(m_pSource);
+    }
+    AddFilterByRecord(*chain->splitter, &m_pSplitter, m_buildStatus);
+    if (chain->videoBeforeAudio) {
+        if (chain->videoDecoder)
+            AddFilterByRecord(*chain->videoDecoder, &m_pVideoDecoder, m_buildStatus);
+        if (chain->audioDecoder)
+            AddFilterByRecord(*chain->audioDecoder, &m_pAudioDecoder, m_buildStatus);
+    } else {
+        if (chain->audioDecoder)
+            AddFilterByRecord(*chain->audioDecoder, &m_pAudioDecoder, m_buildStatus);
+        if (chain->videoDecoder)
+            AddFilterByRecord(*chain->videoDecoder, &m_pVideoDecoder, m_buildStatus);
+    }
+    if (chain->alternateVideoDecoder)
+        AddFilterByRecord(*chain->alternateVideoDecoder, &m_pAltVideoDecoder, m_buildStatus);
+    if (FAILED(m_buildStatus))
+        return m_buildStatus;
+
+    AddFilterByRecord(filter_records::DirectSoundRenderer, nullptr, m_buildStatus);
+    if (FAILED(m_buildStatus))
+        return m_buildStatus;
+
+    HRESULT result = S_OK;
+    for (const FilterRecord* renderer :
+         {&filter_records::VideoMixingRender9, &filter_records::VideoMixingRender, &filter_records::VideoRenderer}) {
+        m_buildStatus = S_OK;
+        result = AddFilterByRecord(*renderer, &m_pVideoRenderer, m_buildStatus);
+        if (SUCCEEDED(result))
+            break;
+    }
+    m_buildStatus = S_OK;
+    if (m_windowless && FAILED(SetupVmr9Windowless()))
+        SetupVmr7Windowless();
+    return result;
+}
+
+HRESULT CDShowPlayer::SetupVmr9Windowless()
+{
+    if (!m_pVideoRenderer)
+        return E_FAIL;
+    IVMRFilterConfig9* config = nullptr;
+    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRFilterConfig9, reinterpret_cast<void**>(&config))) || !config)
+        return E_FAIL;
+    HRESULT hr = config->SetRenderingMode(VMR9Mode_Windowless);
+    config->Release();
+    if (FAILED(hr))
+        return hr;
+    ReleaseAndClear(m_pVmr9Control);
+    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRWindowlessControl9, reinterpret_cast<void**>(&m_pVmr9Control))) ||
+        !m_pVmr9Control)
+        return E_FAIL;
+    hr = m_pVmr9Control->SetVideoClippingWindow(m_hOwner);
+    if (SUCCEEDED(hr))
+        hr = m_pVmr9Control->SetBorderColor(RGB(0, 0, 0));
+    if (SUCCEEDED(hr))
+        hr = m_pVmr9Control->SetVideoPosition(nullptr, &m_videoRect);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDShowPlayer::SetupVmr7Windowless()
+{
+    if (!m_pVideoRenderer)
+        return E_FAIL;
+    IVMRFilterConfig* config = nullptr;
+    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRFilterConfig, reinterpret_cast<void**>(&config))) || !config)
+        return E_FAIL;
+    HRESULT hr = config->SetRenderingMode(VMRMode_Windowless);
+    config->Release();
+    if (FAILED(hr))
+        return hr;
+    ReleaseAndClear(m_pVmr7Control);
+    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRWindowlessControl, reinterpret_cast<void**>(&m_pVmr7Control))) ||
+        !m_pVmr7Control)
+        return E_FAIL;
+    hr = m_pVmr7Control->SetVideoClippingWindow(m_hOwner);
+    if (SUCCEEDED(hr))
+        hr = m_pVmr7Control->SetBorderColor(RGB(0, 0, 0));
+    if (SUCCEEDED(hr))
+        hr = m_pVmr7Control->SetVideoPosition(nullptr, &m_videoRect);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
+{
+    if (!file)
+        return E_INVALIDARG;
+    m_renderedBySystem = false;
+    HRESULT hr = CreateGraph();
+    IFileSourceFilter* sourceLoad = nullptr;
+    auto lastResort = [&]() {
+        if (sourceLoad)
+            sourceLoad->Release();
+        TearDownGraph();
+        HRESULT created = CreateGraph();
+        if (FAILED(created))
+            return created;
+        m_renderedBySystem = true;
+        return m_pGraph->RenderFile(file, nullptr);
+    };
+    if (FAILED(hr))
+        return lastResort();
+
+    // Step 3: the first source and the file.
+    m_buildStatus = S_OK;
+    AddSourceFilter(filter_records::ZntAsyncSource, &m_pSource, &sourceLoad, m_buildStatus);
+    if (SUCCEEDED(m_buildStatus))
+        m_buildStatus = sourceLoad->Load(file, nullptr);
+    if (FAILED(m_buildStatus))
+        return lastResort();
+
+    // Step 4: the chain.
+    hr = AddChainFilters(file);
+    if (FAILED(hr))
+        return lastResort();
+    if (m_renderedBySystem) {
+        if (sourceLoad)
+            sourceLoad->Release();
+        return hr;
+    }
+
+    // Step 5: a splitter that reads the file itself.
+    HRESULT splitterLoad = S_OK;
+    if (!m_pSource) {
+        ReleaseAndClear(sourceLoad);
+        IFileSourceFilter* load = nullptr;
+        splitterLoad = m_pSplitter ? m_pSplitter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&load))
+                                   : E_POINTER;
+        if (SUCCEEDED(splitterLoad))
+            splitterLoad = load->Load(file, nullptr);
+        if (load)
+            load->Release();
+    }
+    SaveGraphFile();
+
+    // Step 6: source to splitter.
+    if (!m_pSource) {
+        if (FAILED(splitterLoad))
+            return lastResort();
+    } else {
+        m_buildStatus = S_OK;
+        if (FAILED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus))) {
+            m_pGraph->RemoveFilter(m_pSource);
+            ReleaseAndClear(m_pSource);
+            ReleaseAndClear(sourceLoad);
+            m_buildStatus = S_OK;
+            AddSourceFilter(filter_records::FileSourceAsync, &m_pSource, &sourceLoad, m_buildStatus);
+            if (SUCCEEDED(m_buildStatus))
+                m_buildStatus = sourceLoad->Load(file, nullptr);
+            if (FAILED(m_buildStatus))
+                return lastResort();
+            if (FAILED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus))) {
+                m_buildStatus = S_OK;
+                hr = RenderOutputPins(m_pSource, -1, m_buildStatus);
+                if (FAILED(hr))
+                    return lastResort();
+                ReleaseAndClear(sourceLoad);
+                return hr;
+            }
+        }
+    }
+    ReleaseAndClear(sourceLoad);
+
+    // Step 7: splitter to decoders.
+    HRESULT audioStatus = S_OK, videoStatus = S_OK;
+    HRESULT a = ConnectFilters(m_pSplitter, m_pAudioDecoder, audioStatus);
+    HRESULT v = ConnectFilters(m_pSplitter, m_pVideoDecoder, videoStatus);
+    SaveGraphFile();
+    if (m_pAltVideoDecoder) {
+        if (FAILED(v)) {
+            if (m_pVideoDecoder)
+                m_pGraph->RemoveFilter(m_pVideoDecoder);
+            ReleaseAndClear(m_pVideoDecoder);
+            videoStatus = S_OK;
+            v = ConnectFilters(m_pSplitter, m_pAltVideoDecoder, videoStatus);
+            m_pVideoDecoder = m_pAltVideoDecoder;
+            m_pAltVideoDecoder = nullptr;
+        } else {
+            m_pGraph->RemoveFilter(m_pAltVideoDecoder);
+            ReleaseAndClear(m_pAltVideoDecoder);
+        }
+    }
+    if (SUCCEEDED(a) && SUCCEEDED(v)) {
+        HRESULT audioRender = S_OK, videoRender = S_OK;
+        RenderOutputPins(m_pAudioDecoder, 0, audioRender);
+        RenderOutputPins(m_pVideoDecoder, 0, videoRender);
+        if (FAILED(videoRender))
+            return videoRender;
+        return FAILED(audioRender) ? audioRender : S_OK;
+    }
+    m_buildStatus = S_OK;
+    hr = RenderOutputPins(m_pSplitter, -1, m_buildStatus);
+    SaveGraphFile();
+    if (SUCCEEDED(a)) {
+        m_buildStatus = S_OK;
+        hr = RenderOutputPins(m_pAudioDecoder, 0, m_buildStatus);
+    }
+    if (SUCCEEDED(v)) {
+        m_buildStatus = S_OK;
+        hr = RenderOutputPins(m_pVideoDecoder, 0, m_buildStatus);
+    }
+    m_buildStatus = S_OK;
+    return hr;
+}
+
+HRESULT CDShowPlayer::TearDownGraph()
+{
+    if (!m_pGraph)
+        return S_OK;
+    if (m_renderedBySystem) {
+        ReleaseAndClear(m_pGraph);
+        return S_OK;
+    }
+    ReleaseAndClear(m_pMediaControl);
+    ReleaseAndClear(m_pVideoWindow);
+    ReleaseAndClear(m_pMediaEvents);
+    ReleaseAndClear(m_pMediaSeeking);
+    ReleaseAndClear(m_pVideoDecoder);
+    ReleaseAndClear(m_pAltVideoDecoder);
+    ReleaseAndClear(m_pAudioDecoder);
+    ReleaseAndClear(m_pVideoRenderer);
+    ReleaseAndClear(m_pVmr7Control);
+    ReleaseAndClear(m_pVmr9Control);
+    IEnumFilters* filters = nullptr;
+    HRESULT hr = m_pGraph->EnumFilters(&filters);
+    if (FAILED(hr))
+        return hr;
+    IBaseFilter* filter = nullptr;
+    while (filters->Next(1, &filter, nullptr) == S_OK) {
+        HRESULT removed = m_pGraph->RemoveFilter(filter);
+        filter->Release();
+        if (SUCCEEDED(removed)) {
+            filters->Release();
+            filters = nullptr;
+            if (FAILED(m_pGraph->EnumFilters(&filters)))
+                break;
+        }
+    }
+    if (filters)
+        filters->Release();
+    ReleaseAndClear(m_pSplitter);
+    ReleaseAndClear(m_pSource);
+    ReleaseAndClear(m_pGraph);
+    return S_OK;
+}

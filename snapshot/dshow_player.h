@@ -1,0 +1,83 @@
+// CDShowPlayer: plays a video file inside a window of the snapshot dialog
+// through a media graph built from a fixed chain of filters per file type (with
+// fallbacks down to the graph's own building), reports progress to its sink
+// once a second, and grabs the current frame into a bitmap file.
+#pragma once
+
+#include "core/play_event_sink.h"
+#include "platform/media/media_interfaces.h"
+#include "platform/window/cwnd.h"
+#include "snapshot/filter_records.h"
+
+#include <filesystem>
+
+class CDShowPlayer {
+public:
+    CDShowPlayer();
+    virtual ~CDShowPlayer();
+    CDShowPlayer(const CDShowPlayer&) = delete;
+    CDShowPlayer& operator=(const CDShowPlayer&) = delete;
+
+    // --- graph building ---------------------------------------------------------
+    // Each step that takes `status` does nothing while it holds a failure and
+    // leaves its own failure there.
+    HRESULT AddFilterByRecord(const FilterRecord& record, IBaseFilter** place, HRESULT& status);
+    HRESULT AddSourceFilter(const FilterRecord& record, IBaseFilter** place, IFileSourceFilter** source,
+                            HRESULT& status);
+    HRESULT ConnectFilters(IBaseFilter* upstream, IBaseFilter* downstream, HRESULT& status);
+    // n = -1 renders every output pin, n >= 0 only the n-th.
+    HRESULT RenderOutputPins(IBaseFilter* filter, int n, HRESULT& status);
+    void SaveGraphFile();
+    HRESULT AddChainFilters(const wchar_t* file);
+    HRESULT BuildGraph(const wchar_t* file);
+    HRESULT SetupVmr9Windowless();
+    HRESULT SetupVmr7Windowless();
+    HRESULT TearDownGraph();
+
+    // --- playback ------------------------------------------------------------------
+    HRESULT Open(const wchar_t* file, CWnd* owner, const RECT* rect);
+    HRESULT Stop();
+    HRESULT TogglePause();
+    void OnGraphEvent();
+    void OnProgressTimer(UINT_PTR argument);
+    HRESULT GetVideoSize(int* width, int* height);
+    BOOL GrabWindowlessImage(const wchar_t* path);
+    BOOL GrabBasicVideoImage(const wchar_t* path);
+    void Paint();
+
+    // Where SaveGraphFile writes the graph's description; empty writes nothing.
+    static void SetGraphFilePath(const std::filesystem::path& path);
+
+    static constexpr UINT WM_GRAPH_NOTIFY = 0x0400 + 101;
+
+    IGraphBuilder* m_pGraph = nullptr;
+    IVideoWindow* m_pVideoWindow = nullptr;
+    IMediaControl* m_pMediaControl = nullptr;
+    IMediaSeeking* m_pMediaSeeking = nullptr;
+    IMediaEventEx* m_pMediaEvents = nullptr;
+    IBaseFilter* m_pSource = nullptr;
+    IBaseFilter* m_pSplitter = nullptr;
+    IBaseFilter* m_pAudioDecoder = nullptr;
+    IBaseFilter* m_pVideoDecoder = nullptr;
+    IBaseFilter* m_pAltVideoDecoder = nullptr;
+    IBaseFilter* m_pVideoRenderer = nullptr;
+    IBasicVideo* m_pBasicVideo = nullptr;
+    IVMRWindowlessControl9* m_pVmr9Control = nullptr;
+    IVMRWindowlessControl* m_pVmr7Control = nullptr;
+    bool m_paused = false;
+    bool m_renderedBySystem = false;
+    HRESULT m_buildStatus = S_OK;
+    double m_length = 0.0;
+    IPlayEventSink* m_pSink = nullptr;
+    HWND m_hOwner = nullptr;
+    RECT m_videoRect;
+    bool m_windowless = false;
+    unsigned m_instance = 0;
+
+private:
+    HRESULT CreateGraph();
+    void ReleaseMembers();
+};
+
+// Writes a packed bitmap (header, palette, bits) as a bitmap file.
+BOOL WriteBitmapFile(const wchar_t* path, const BYTE* dib);

@@ -1,0 +1,174 @@
+#include "support/snapshot_fixture.h"
+
+#include "platform/system/child_process.h"
+#include "platform/window/window.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace snapshot_test {
+
+int RunProgram(const std::vector<std::string>& argv)
+{
+    ChildProcessSpec spec;
+    spec.argv = argv;
+    ChildProcess child;
+    if (!child.Spawn(spec))
+        return -1;
+    child.CloseInput();
+    char buffer[4096];
+    while (!child.OutputEnded()) {
+        child.WaitForOutputOrEnd(-1);
+        if (child.ReadOutput(buffer, sizeof buffer) < 0 && child.HasEnded())
+            break;
+    }
+    child.WaitForEnd(-1);
+    return child.ExitCode().value_or(-1);
+}
+
+fs::path Clip(const std::string& name, const std::vector<std::string>& arguments)
+{
+    fs::path folder = fs::path(DASKENO_TEST_DIR) / "snapshot_clips";
+    fs::create_directories(folder);
+    fs::path clip = folder / name;
+    if (fs::exists(clip))
+        return clip;
+    // Made under a name of this process and renamed: processes running side by
+    // side never see half a clip.
+    fs::path partial = folder / ("making-" + std::to_string(getpid()) + "-" + name);
+    std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-y"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(partial.string());
+    if (RunProgram(argv) != 0)
+        return {};
+    fs::rename(partial, clip);
+    return clip;
+}
+
+fs::path StandardClip(const std::string& name, int width, int height)
+{
+    std::string source = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=25:duration=3";
+    std::vector<std::string> inputs = {"-f", "lavfi", "-i", source, "-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+    static const std::map<std::string, std::vector<std::string>> codecs = {
+        {".mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+        {".mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+        {".mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "2", "-c:a", "mp2", "-f", "vob"}},
+        {".ts", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
+        {".avi", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
+        {".wmv", {"-c:v", "wmv2", "-q:v", "2", "-c:a", "wmav2"}},
+    };
+    std::string ext = fs::path(name).extension().string();
+    std::vector<std::string> args = inputs;
+    const auto& c = codecs.at(ext);
+    args.insert(args.end(), c.begin(), c.end());
+    std::string stem = fs::path(name).stem().string();
+    return Clip(stem + "_" + std::to_string(width) + "x" + std::to_string(height) + ext, args);
+}
+
+SurfacePtr ReferenceFrame(const fs::path& clip, int n)
+{
+    fs::path folder = FreshFolder("reference_" + clip.filename().string() + "_" + std::to_string(n));
+    fs::path raw = folder / "frame.bgra";
+    std::string size_probe = (folder / "size.txt").string();
+    // The frame size from the decoder: probe width and height.
+    if (RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", clip.string(), "-vf", "select=eq(n\\," + std::to_string(n) + ")",
+                    "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", raw.string()}) != 0)
+        return nullptr;
+    ChildProcessSpec spec;
+    spec.argv = {"/usr/bin/ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                 "-of", "csv=p=0:s=x", clip.string()};
+    spec.outputFile = size_probe;
+    ChildProcess probe;
+    if (!probe.Spawn(spec))
+        return nullptr;
+    probe.WaitForEnd(-1);
+    std::ifstream sizes(size_probe);
+    int w = 0, h = 0;
+    char x = 0;
+    sizes >> w >> x >> h;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (w <= 0 || h <= 0 || bytes.size() != static_cast<size_t>(w) * h * 4)
+        return nullptr;
+    auto picture = Surface::Create(w, h);
+    std::memcpy(picture->Pixels().data(), bytes.data(), bytes.size());
+    return picture;
+}
+
+fs::path FreshFolder(const std::string& name)
+{
+    fs::path folder = fs::path(DASKENO_TEST_DIR) / "snapshot_work" / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+SurfacePtr ReadBitmapFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
+        return nullptr;
+    auto u32 = [&](size_t at) { return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    std::uint32_t offset = u32(10);
+    int w = static_cast<int>(u32(18));
+    int h = static_cast<int>(u32(22));
+    int bits = b[28] | b[29] << 8;
+    if (bits != 32 || w <= 0 || h <= 0 || b.size() < offset + static_cast<size_t>(w) * h * 4)
+        return nullptr;
+    auto picture = Surface::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture->Row(y), b.data() + offset + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
+    return picture;
+}
+
+double Psnr(const Surface& a, const Surface& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.IsEmpty())
+        return 0;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            int d = static_cast<int>((a.Pixels()[i] >> shift) & 0xFF) - static_cast<int>((b.Pixels()[i] >> shift) & 0xFF);
+            sum += d * d;
+            ++count;
+        }
+    double mse = sum / static_cast<double>(count);
+    return mse == 0 ? 100.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+int RecordingSink::Count(Report::Kind kind) const
+{
+    int n = 0;
+    for (const Report& r : reports)
+        n += r.kind == kind;
+    return n;
+}
+
+PlayerWindow::PlayerWindow(CDShowPlayer& player, int width, int height) : m_player(player)
+{
+    CreateEx(0, kPlainWindowClass, L"player", WS_POPUP | WS_VISIBLE, RECT{0, 0, width, height}, nullptr, 0);
+}
+
+BOOL PlayerWindow::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == CDShowPlayer::WM_GRAPH_NOTIFY) {
+        m_player.OnGraphEvent();
+        *result = 0;
+        return TRUE;
+    }
+    if (msg == WM_PAINT && m_player.m_windowless) {
+        m_player.Paint();
+        *result = 0;
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(msg, wParam, lParam, result);
+}
+
+} // namespace snapshot_test
