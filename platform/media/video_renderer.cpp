@@ -173,13 +173,13 @@ public:
         if (!dib)
             return E_POINTER;
         *dib = nullptr;
-        std::vector<BYTE> bytes = PackedBitmap();
-        if (bytes.empty())
+        size_t size = PackedBitmapSize();
+        if (size == 0)
             return E_FAIL;
-        *dib = static_cast<BYTE*>(CoTaskMemAlloc(bytes.size()));
+        *dib = static_cast<BYTE*>(CoTaskMemAlloc(size));
         if (!*dib)
             return E_OUTOFMEMORY;
-        std::memcpy(*dib, bytes.data(), bytes.size());
+        WritePackedBitmap(*dib);
         return S_OK;
     }
     HRESULT SetBorderColor(COLORREF color) override
@@ -256,16 +256,16 @@ public:
     {
         if (!size)
             return E_POINTER;
-        std::vector<BYTE> bytes = PackedBitmap();
-        if (bytes.empty())
+        size_t needed = PackedBitmapSize();
+        if (needed == 0)
             return E_FAIL;
         if (!buffer) {
-            *size = static_cast<LONG>(bytes.size());
+            *size = static_cast<LONG>(needed);
             return S_OK;
         }
-        if (*size < static_cast<LONG>(bytes.size()))
+        if (*size < static_cast<LONG>(needed))
             return E_OUTOFMEMORY;
-        std::memcpy(buffer, bytes.data(), bytes.size());
+        WritePackedBitmap(reinterpret_cast<BYTE*>(buffer));
         return S_OK;
     }
 
@@ -281,10 +281,14 @@ private:
     }
 
     // The current frame as a bottom-up 32-bit bitmap: header, then the rows.
-    std::vector<BYTE> PackedBitmap() const
+    size_t PackedBitmapSize() const
     {
         if (!m_picture || m_picture->IsEmpty())
-            return {};
+            return 0;
+        return sizeof(BITMAPINFOHEADER) + static_cast<size_t>(m_picture->Width()) * m_picture->Height() * 4;
+    }
+    void WritePackedBitmap(BYTE* out) const
+    {
         int w = m_picture->Width(), h = m_picture->Height();
         BITMAPINFOHEADER header;
         header.biSize = sizeof header;
@@ -294,12 +298,10 @@ private:
         header.biBitCount = 32;
         header.biCompression = BI_RGB;
         header.biSizeImage = static_cast<DWORD>(w) * static_cast<DWORD>(h) * 4;
-        std::vector<BYTE> bytes(sizeof header + header.biSizeImage);
-        std::memcpy(bytes.data(), &header, sizeof header);
-        BYTE* bits = bytes.data() + sizeof header;
+        std::memcpy(out, &header, sizeof header);
+        BYTE* bits = out + sizeof header;
         for (int y = 0; y < h; ++y)
             std::memcpy(bits + static_cast<size_t>(h - 1 - y) * w * 4, m_picture->Row(y), static_cast<size_t>(w) * 4);
-        return bytes;
     }
 
     void Redraw()

@@ -70,34 +70,26 @@ fs::path StandardClip(const std::string& name, int width, int height)
     return Clip(stem + "_" + std::to_string(width) + "x" + std::to_string(height) + ext, args);
 }
 
-SurfacePtr ReferenceFrame(const fs::path& clip, int n)
+std::vector<SurfacePtr> ReferenceFrames(const fs::path& clip, int first, int count, int width, int height)
 {
-    fs::path folder = FreshFolder("reference_" + clip.filename().string() + "_" + std::to_string(n));
-    fs::path raw = folder / "frame.bgra";
-    std::string size_probe = (folder / "size.txt").string();
-    // The frame size from the decoder: probe width and height.
-    if (RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", clip.string(), "-vf", "select=eq(n\\," + std::to_string(n) + ")",
-                    "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", raw.string()}) != 0)
-        return nullptr;
-    ChildProcessSpec spec;
-    spec.argv = {"/usr/bin/ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
-                 "-of", "csv=p=0:s=x", clip.string()};
-    spec.outputFile = size_probe;
-    ChildProcess probe;
-    if (!probe.Spawn(spec))
-        return nullptr;
-    probe.WaitForEnd(-1);
-    std::ifstream sizes(size_probe);
-    int w = 0, h = 0;
-    char x = 0;
-    sizes >> w >> x >> h;
+    fs::path folder = FreshFolder("reference_" + clip.filename().string() + "_" + std::to_string(first));
+    fs::path raw = folder / "frames.bgra";
+    std::string select = "select=between(n\\," + std::to_string(first) + "\\," + std::to_string(first + count - 1) + ")";
+    if (RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-i", clip.string(), "-vf", select, "-vsync", "passthrough",
+                    "-frames:v", std::to_string(count), "-f", "rawvideo", "-pix_fmt", "bgra", raw.string()}) != 0)
+        return {};
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (w <= 0 || h <= 0 || bytes.size() != static_cast<size_t>(w) * h * 4)
-        return nullptr;
-    auto picture = Surface::Create(w, h);
-    std::memcpy(picture->Pixels().data(), bytes.data(), bytes.size());
-    return picture;
+    size_t frameBytes = static_cast<size_t>(width) * height * 4;
+    if (bytes.size() != frameBytes * count)
+        return {};
+    std::vector<SurfacePtr> frames;
+    for (int i = 0; i < count; ++i) {
+        auto picture = Surface::Create(width, height);
+        std::memcpy(picture->Pixels().data(), bytes.data() + frameBytes * i, frameBytes);
+        frames.push_back(picture);
+    }
+    return frames;
 }
 
 fs::path FreshFolder(const std::string& name)

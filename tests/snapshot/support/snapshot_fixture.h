@@ -25,8 +25,9 @@ std::filesystem::path Clip(const std::string& name, const std::vector<std::strin
 // and codecs of `name`'s extension: .mp4 (H.264), .mpg (MPEG-2 program stream,
 // 15-frame GOPs), .ts (H.264), .avi (MPEG-4), .wmv (WMV2), .mkv (H.264).
 std::filesystem::path StandardClip(const std::string& name, int width = 160, int height = 120);
-// The frame ffmpeg itself decodes as number `n` (from 0).
-SurfacePtr ReferenceFrame(const std::filesystem::path& clip, int n);
+// The frames ffmpeg itself decodes as numbers first .. first + count - 1 (from
+// 0) of a clip whose frames are width x height; empty when ffmpeg fails.
+std::vector<SurfacePtr> ReferenceFrames(const std::filesystem::path& clip, int first, int count, int width, int height);
 
 // A fresh empty folder for one test.
 std::filesystem::path FreshFolder(const std::string& name);
