@@ -25,9 +25,22 @@ public:
     {
     }
 
-    const AVCodecParameters* Parameters() const override { return m_demuxer.Stream(m_stream)->codecpar; }
-    int TimeBaseNum() const override { return m_demuxer.Stream(m_stream)->time_base.num; }
-    int TimeBaseDen() const override { return m_demuxer.Stream(m_stream)->time_base.den; }
+    // The stream is gone only when the file could not be opened again.
+    const AVCodecParameters* Parameters() const override
+    {
+        const AVStream* s = m_demuxer.Stream(m_stream);
+        return s ? s->codecpar : nullptr;
+    }
+    int TimeBaseNum() const override
+    {
+        const AVStream* s = m_demuxer.Stream(m_stream);
+        return s ? s->time_base.num : 1;
+    }
+    int TimeBaseDen() const override
+    {
+        const AVStream* s = m_demuxer.Stream(m_stream);
+        return s ? s->time_base.den : 1;
+    }
     std::int64_t Origin() const override { return m_demuxer.Origin(m_stream); }
     int ReadPacket(AVPacket* packet) override { return m_demuxer.Read(m_stream, packet); }
     bool SeekBefore(std::int64_t ts) override { return m_demuxer.SeekBefore(m_stream, ts); }
@@ -38,6 +51,8 @@ protected:
     {
         const AVCodecParameters* par = Parameters();
         MediaTypeValue t;
+        if (!par)
+            return t;
         t.subtype = SubtypeOfCodec(par->codec_id);
         if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
             t.major = MEDIATYPE_Video;
