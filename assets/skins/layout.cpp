@@ -174,13 +174,13 @@ Dialog DVDSource()
 {
     Dialog d = NewDialog("DVDSource", 992, 516);
     d.controls = {
-        Button("BtnAddTitle", Box(0, 0, 150, 36), Look::Primary, "Add videos", "Add videos as one new title",
+        Button("BtnAddTitle", Box(0, 0, 172, 36), Look::Primary, "Add videos", "Add videos as one new title",
                Glyph::AddVideo),
-        Button("BtnCreateTitleGroup", Box(158, 0, 180, 36), Look::Secondary, "One title each",
+        Button("BtnCreateTitleGroup", Box(180, 0, 150, 36), Look::Secondary, "One title each",
                "Add videos with one title for each file", Glyph::AddTitles),
-        Button("BtnAddEmptyTitle", Box(346, 0, 140, 36), Look::Secondary, "Empty title", "Add an empty title",
+        Button("BtnAddEmptyTitle", Box(338, 0, 140, 36), Look::Secondary, "Empty title", "Add an empty title",
                Glyph::NewTitle),
-        Button("BtnDelTitle", Box(494, 0, 106, 36), Look::Secondary, "Clear", "Remove every title", Glyph::Trash),
+        Button("BtnDelTitle", Box(486, 0, 114, 36), Look::Secondary, "Clear", "Remove every title", Glyph::Trash),
         Progress("PlayProgress", Box(624, 334, 360, 14), "Seek", true, "SEEKBAR"),
         Button("BtnPlayPause", Box(624, 356, 40, 40), Look::Round, {}, {}, Glyph::Play),
         Button("BtnStopPlay", Box(670, 360, 32, 32), Look::Flat, {}, "Stop", Glyph::Stop),
@@ -282,13 +282,13 @@ Dialog DVDMenu()
         Label("labCopyrights", Box(846, 360, 134, 52), {}, 8, kTextMuted, false, kWrapped),
         Button("checkBackgroundImage", Box(272, 448, 200, 24), Look::Check, "Background picture",
                "Use a picture of your own behind the menu"),
-        Edit("editBackgroundImage", Box(480, 445, 380, 30), "Background picture"),
-        Button("BtnBackgroundImage", Box(868, 445, 112, 30), Look::Secondary, "Browse", "Choose a picture",
+        Edit("editBackgroundImage", Box(480, 445, 352, 30), "Background picture"),
+        Button("BtnBackgroundImage", Box(840, 445, 140, 30), Look::Secondary, "Browse", "Choose a picture",
                Glyph::Picture),
         Button("checkBackgroundMusic", Box(272, 482, 200, 24), Look::Check, "Background music",
                "Play music while the menu shows"),
-        Edit("editBackgroundMusic", Box(480, 479, 380, 30), "Background music"),
-        Button("BtnBackgroundMusic", Box(868, 479, 112, 30), Look::Secondary, "Browse", "Choose an MP3 file",
+        Edit("editBackgroundMusic", Box(480, 479, 352, 30), "Background music"),
+        Button("BtnBackgroundMusic", Box(840, 479, 140, 30), Look::Secondary, "Browse", "Choose an MP3 file",
                Glyph::Music),
     };
     d.controls[7].marquee = true;
@@ -396,8 +396,8 @@ Dialog DVDBurning()
         RowLabel(x0 + 20, 96, "Image file"),
         Edit("editISOFileName", field(x0, 96), "Name of the ISO image"),
         RowLabel(x0 + 20, 140, "Save to"),
-        Edit("editDestFolder", field(x0, 140, 208), "Folder for the DVD files and the image"),
-        Button("BtnSelectDestFolder", Box(x0 + 360, 140, 104, 30), Look::Secondary, "Browse", "Choose the folder",
+        Edit("editDestFolder", field(x0, 140, 176), "Folder for the DVD files and the image"),
+        Button("BtnSelectDestFolder", Box(x0 + 328, 140, 136, 30), Look::Secondary, "Browse", "Choose the folder",
                Glyph::Folder),
 
         Text(Box(x1 + 20, 16, 440, 26), "Disc", 11, kText, true),

@@ -96,7 +96,7 @@ std::vector<FontStyle> FontStyles()
     constexpr RECT afterSmallIcon{36, 0, 8, 0};
     return {
         {"BTN_PRIMARY", 9, 700, 0x25, none, kTextOnAccent, kTextOnAccent, kTextOnAccent, RGB(236, 241, 250), down},
-        {"BTN_PRIMARY_ICON", 10, 700, 0x24, afterIcon, kTextOnAccent, kTextOnAccent, kTextOnAccent,
+        {"BTN_PRIMARY_ICON", 9, 700, 0x24, afterIcon, kTextOnAccent, kTextOnAccent, kTextOnAccent,
          RGB(236, 241, 250), down},
         {"BTN_SECONDARY", 9, 400, 0x25, none, kText, kAccent, kAccentPressed, kTextDisabled, down},
         {"BTN_SECONDARY_ICON", 9, 400, 0x24, afterSmallIcon, kText, kAccent, kAccentPressed, kTextDisabled, down},

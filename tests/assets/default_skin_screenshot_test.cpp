@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,18 @@ TEST(DefaultSkinScreenshots, MainWindowOnEveryTabAndThePopUps)
     loading.values = {{L"LDSliderProgress", 60}};
     loading.texts = {{L"LDLabTitle", L"loading all file into a new title:"}, {L"LDLabProgress", L"3 / 5"}};
     SaveShot(preview.Draw(L"LoadingFileDlg", loading), "loading_dialog.png");
+
+    // The longer German texts must fit the same places.
+    for (auto [tab, hidden, file] : {std::tuple{L"TabSource", std::set<std::wstring>{L"DVDMenu", L"DVDSetting", L"DVDBurning"}, "de_main_source.png"},
+             std::tuple{L"TabMenu", std::set<std::wstring>{L"DVDSource", L"DVDSetting", L"DVDBurning"}, "de_main_menu.png"},
+             std::tuple{L"TabSetting", std::set<std::wstring>{L"DVDSource", L"DVDMenu", L"DVDBurning"}, "de_main_settings.png"},
+             std::tuple{L"TabBurning", std::set<std::wstring>{L"DVDSource", L"DVDMenu", L"DVDSetting"}, "de_main_burning.png"}}) {
+        PreviewState german = Tab(tab, hidden);
+        german.language = kBin / "Language" / "Deutsch.ini";
+        SaveShot(preview.Draw(L"MainDlg", german), file);
+    }
+    burn.language = kBin / "Language" / "Deutsch.ini";
+    SaveShot(preview.Draw(L"BurnStateDlg", burn), "de_progress_dialog.png");
 
     SurfacePtr sheet = LoadPicture(kSkin / "ImageList.png");
     SaveShot(sheet, "sprite_sheet.png");

@@ -1,5 +1,6 @@
 #include "support/skin_preview.h"
 
+#include "outside/Prefhub/language_table.h"
 #include "skin/ini_file.h"
 #include "skin/skin_value.h"
 
@@ -160,7 +161,7 @@ struct SkinPreview::Impl {
     void Draw(Painter& p, const std::wstring& section, int ox, int oy, const PreviewState& st) const;
     void TreeRows(Painter& p, const std::wstring& section, int ox, int oy) const;
     void TemplateList(Painter& p, const std::wstring& section, int ox, int oy) const;
-    void MenuBarItems(Painter& p, const std::wstring& section, int ox, int oy) const;
+    void MenuBarItems(Painter& p, const std::wstring& section, int ox, int oy, const PreviewState& st) const;
 };
 
 void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, int oy, const PreviewState& st) const
@@ -187,7 +188,7 @@ void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, in
         } else if (chosen && disabled) {
             p.BitBlt(r.left, r.top, r.Width(), r.Height(), *disabled, r.left - ox, r.top - oy);
         }
-        std::wstring caption = At(t, 10);
+        std::wstring caption = LanguageTable::Translate(st.language, section, At(t, 10));
         auto style = styles.find(At(t, 11));
         if (!caption.empty() && style != styles.end()) {
             const Style& s = style->second;
@@ -205,13 +206,13 @@ void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, in
             ExtractToken(rest);
         COLORREF color = ExtractColor(rest);
         RECT r = Offset(ExtractRect(rest), ox, oy);
-        std::wstring text = ExpandLineBreaks(ExtractToken(rest));
+        std::wstring text = LanguageTable::Translate(st.language, section, ExpandLineBreaks(ExtractToken(rest)));
         if (auto it = st.texts.find(name); it != st.texts.end())
             text = it->second;
         Text(p, text, r, font, color, static_cast<unsigned>(ParseFormatNumber(At(t, 5))));
     }
     for (std::wstring line : Lines(section + L"/STRINGSINFO")) {
-        std::wstring text = ExtractToken(line);
+        std::wstring text = LanguageTable::Translate(st.language, section, ExtractToken(line));
         RECT r = Offset(ExtractRect(line), ox, oy);
         int points = TokenToInt(ExtractToken(line));
         int weight = TokenToInt(ExtractToken(line));
@@ -285,7 +286,7 @@ void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, in
         for (int i = 0; i < 6; ++i)
             ExtractToken(rest);
         COLORREF caption = ExtractColor(rest);
-        std::wstring text = At(t, 30);
+        std::wstring text = LanguageTable::Translate(st.language, section, At(t, 30));
         if (auto it = st.texts.find(name); it != st.texts.end())
             text = it->second;
         RECT tr{r.left + 5, r.top, r.right - 28, r.bottom};
@@ -303,7 +304,7 @@ void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, in
     if (section == L"MenuTemplateList")
         TemplateList(p, section, ox, oy);
     if (section == L"MenuBar")
-        MenuBarItems(p, section, ox, oy);
+        MenuBarItems(p, section, ox, oy, st);
 
     for (std::wstring line : Lines(section + L"/APPVIEWS")) {
         std::wstring name = ExtractToken(line);
@@ -412,7 +413,8 @@ void SkinPreview::Impl::TemplateList(Painter& p, const std::wstring& section, in
     }
 }
 
-void SkinPreview::Impl::MenuBarItems(Painter& p, const std::wstring& section, int ox, int oy) const
+void SkinPreview::Impl::MenuBarItems(Painter& p, const std::wstring& section, int ox, int oy,
+                                     const PreviewState& st) const
 {
     auto style = styles.find(ini.GetString(section, L"TextFont", L""));
     if (style == styles.end())
@@ -423,7 +425,8 @@ void SkinPreview::Impl::MenuBarItems(Painter& p, const std::wstring& section, in
     RECT r = ExtractRect(first);
     int span = static_cast<int>(ini.GetInt(section, L"BtnHSpan", 8));
     int x = r.left;
-    for (const wchar_t* item : {L"File", L"Edit", L"Tools", L"Help"}) {
+    for (const wchar_t* english : {L"File", L"Edit", L"Tools", L"Help"}) {
+        std::wstring item = LanguageTable::Translate(st.language, section, english);
         p.SelectFont(style->second.font);
         int w = p.GetTextExtent(item).cx + span;
         Text(p, item, RECT{ox + x, oy + r.top, ox + x + w, oy + r.bottom}, style->second.font, text, 0x25);

@@ -18,6 +18,7 @@ struct PreviewState {
     std::set<std::wstring> hiddenViews;    // views of APPVIEWS not drawn
     std::map<std::wstring, int> values;    // control values (buttons with enumerations, bars, sliders)
     std::map<std::wstring, std::wstring> texts;  // edit and label texts shown instead of the skin's
+    std::filesystem::path language;              // a language file the skin's texts are translated with
 };
 
 class SkinPreview {
