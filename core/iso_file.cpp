@@ -1,8 +1,8 @@
 #include "core/iso_file.h"
 
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
-#include <cwctype>
 #include <string>
 #include <system_error>
 
@@ -10,13 +10,8 @@ namespace fs = std::filesystem;
 
 std::wstring WithIsoExtension(const std::wstring& name)
 {
-    if (name.size() > 4) {
-        std::wstring tail = name.substr(name.size() - 4);
-        for (wchar_t& c : tail)
-            c = static_cast<wchar_t>(std::towlower(c));
-        if (tail == L".iso")
-            return name;
-    }
+    if (name.size() > 4 && EndsWithNoCase(name, L".iso"))
+        return name;
     return name + L".ISO";
 }
 

@@ -1,11 +1,11 @@
 #include "core/project_file.h"
 
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,28 +25,6 @@ std::wstring Value(const Node* node)
     if (!node)
         return {};
     return Utf8ToWide(std::string_view(node->value(), node->value_size()));
-}
-
-// The decimal integer at the start of the text, like the C library's atoi but
-// limited to the range of int; 0 when the text does not start with one.
-int LeadingInteger(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    value = negative ? -value : value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(value);
 }
 
 // A number out of its setting's range is taken as the nearest end of it, so
@@ -164,7 +142,7 @@ void ReadRecord(const Node* root, ProjectFileRecord& record)
     // The element's name is misspelt in every file ever saved; it stays so.
     ReadText(audio, "Volumn", record.volume);
     if (!record.volume.empty())
-        record.volume = std::to_wstring(std::clamp(LeadingInteger(WideToUtf8(record.volume)), kVolumeRange.min,
+        record.volume = std::to_wstring(std::clamp(LeadingInteger(record.volume), kVolumeRange.min,
                                                    kVolumeRange.max));
     ReadNumber(audio, "Channels", record.channels, kChannelsRange);
     ReadNumber(audio, "Bitrate", record.audioBitrate, kAudioBitrateRange);

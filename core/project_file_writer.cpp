@@ -1,5 +1,6 @@
 #include "core/project_file.h"
 
+#include "core/xml_escape.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/utf8.h"
 
@@ -31,7 +32,7 @@ public:
     void Text(int depth, std::string_view name, std::wstring_view value)
     {
         Open(depth, name);
-        Escape(WideToUtf8(value), false);
+        m_text += XmlEscape(WideToUtf8(value), false);
         CloseHere(name);
     }
 
@@ -51,7 +52,7 @@ public:
         m_text += ' ';
         m_text += attribute;
         m_text += "=\"";
-        Escape(WideToUtf8(value), true);
+        m_text += XmlEscape(WideToUtf8(value), true);
         m_text += "\">";
     }
 
@@ -65,24 +66,6 @@ private:
         m_text += "</";
         m_text += name;
         m_text += '>';
-    }
-
-    void Escape(std::string_view text, bool inAttribute)
-    {
-        for (char c : text) {
-            switch (c) {
-            case '&': m_text += "&amp;"; break;
-            case '<': m_text += "&lt;"; break;
-            case '>': m_text += "&gt;"; break;
-            case '"':
-                if (inAttribute)
-                    m_text += "&quot;";
-                else
-                    m_text += c;
-                break;
-            default: m_text += c; break;
-            }
-        }
     }
 
     std::string m_text;

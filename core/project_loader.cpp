@@ -2,9 +2,8 @@
 
 #include "core/chapter_media.h"
 #include "core/media_file_info.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
-
-#include <cwchar>
 
 namespace {
 ZntString::CString Text(const std::wstring& s)
@@ -39,7 +38,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
     project->m_videoBitrate = record.videoBitrate;
     project->m_aspect = static_cast<AspectRatio>(record.aspect);
     project->m_copyMpeg2 = record.isMP2 != 0;
-    project->m_volume = record.volume.empty() ? 100 : static_cast<int>(std::wcstol(record.volume.c_str(), nullptr, 10));
+    project->m_volume = record.volume.empty() ? 100 : LeadingInteger(record.volume);
     project->m_audioChannels = static_cast<AudioChannels>(record.channels);
     project->m_audioBitrate = record.audioBitrate;
     project->m_endAction = static_cast<EndAction>(record.finish);

@@ -2,9 +2,9 @@
 
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
-#include <climits>
 #include <cwchar>
 
 namespace {
@@ -19,24 +19,13 @@ std::wstring WithSeparator(const std::filesystem::path& folder)
     return text;
 }
 
-// The C library's wide atoi: blanks, a sign, leading digits; 0 when none.
-int WideToInt(const std::wstring& text)
-{
-    long long v = std::wcstoll(text.c_str(), nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // Cuts the text up to the next comma (the comma is consumed) and reads it.
 int CutNumber(std::wstring& rest)
 {
     size_t comma = rest.find(L',');
     std::wstring token = rest.substr(0, comma);
     rest = comma == std::wstring::npos ? std::wstring() : rest.substr(comma + 1);
-    return WideToInt(token);
+    return LeadingInteger(token);
 }
 
 } // namespace
@@ -84,7 +73,7 @@ COLORREF StringToColor(const std::wstring& text)
 
 int StringToInt(const std::wstring& text)
 {
-    return WideToInt(text);
+    return LeadingInteger(text);
 }
 
 void WideToAnsi(const std::wstring& text, std::string& buffer)

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
 
 #include <cstdio>
@@ -171,21 +172,7 @@ std::string TemplateElement(const TemplateSpec& t)
 // The list in 16-bit little-endian units after a byte-order mark.
 bool WriteTemplateList(const std::string& utf8, const fs::path& path)
 {
-    std::string bytes = "\xFF\xFE";
-    auto unit = [&](unsigned u) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    };
-    for (wchar_t c : Utf8ToWide(utf8)) {
-        unsigned cp = static_cast<unsigned>(c);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
+    const std::string bytes = Utf8ToUtf16Le(utf8, true);
     fs::path temporary = path;
     temporary += ".new";
     {

@@ -2,10 +2,10 @@
 // a name field, and the checks the flags ask for (the file must exist, confirm
 // an overwrite). A multiple open takes several names from the list.
 #include "platform/controls/plain_dialog.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <system_error>
 
@@ -32,17 +32,6 @@ bool Exists(const fs::path& p)
 {
     std::error_code ec;
     return fs::exists(p, ec);
-}
-
-int CompareNoCase(const std::wstring& a, const std::wstring& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(a[i]), y = std::towlower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Names typed in the field: one name, or several each in double quotes.

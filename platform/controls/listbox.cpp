@@ -3,9 +3,9 @@
 // vertical bar, the wheel and the keys, sideways by its own horizontal bar when
 // its rows are wider than the box, and the LBN_ notifications.
 #include "platform/controls/control_internal.h"
+#include "platform/system/text.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
@@ -38,17 +38,6 @@ ListModel& Model(HWND hwnd)
 
 bool Multi(HWND hwnd) { return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 int Count(const ListModel& m) { return static_cast<int>(m.items.size()); }
-
-int CompareNoCase(const std::wstring& a, const std::wstring& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(a[i]), y = std::towlower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 // The client area less the vertical bar.
 RECT RowsWidth(HWND hwnd)

@@ -3,9 +3,9 @@
 // on them and sends WM_HSCROLL or WM_VSCROLL to the window.
 #include "platform/controls/control_internal.h"
 #include "platform/window/message_queue.h"
+#include "platform/system/text.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
@@ -17,8 +17,7 @@ constexpr UINT kRepeatNext = 60;
 bool DrawsOwnBars(HWND hwnd)
 {
     std::wstring cls = GetClassNameString(hwnd);
-    return cls.size() == 7 && std::equal(cls.begin(), cls.end(), WC_LISTBOX,
-                                          [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
+    return EqualNoCase(cls, WC_LISTBOX);
 }
 
 DWORD StyleBars(HWND hwnd) { return DrawsOwnBars(hwnd) ? 0 : StyleOf(hwnd) & (WS_HSCROLL | WS_VSCROLL); }

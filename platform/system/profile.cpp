@@ -156,10 +156,7 @@ int GetPrivateProfileIntW(const std::wstring& section, const std::wstring& key, 
     auto value = FindValue(ReadLines(file), section, key);
     if (!value)
         return defaultValue;
-    long long n = std::wcstoll(value->c_str(), nullptr, 10);
-    if (n > INT32_MAX || n < INT32_MIN)
-        return n > 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int>(n);
+    return LeadingInteger(*value);
 }
 
 bool WritePrivateProfileStringW(const std::wstring& section, const std::wstring& key,

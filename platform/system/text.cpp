@@ -1,6 +1,7 @@
 #include "platform/system/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 
 bool EqualNoCase(std::wstring_view a, std::wstring_view b)
@@ -8,6 +9,17 @@ bool EqualNoCase(std::wstring_view a, std::wstring_view b)
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+int CompareNoCase(std::wstring_view a, std::wstring_view b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        wint_t x = std::towlower(a[i]), y = std::towlower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view tail)
@@ -20,4 +32,34 @@ std::wstring ToLower(std::wstring text)
     for (auto& c : text)
         c = static_cast<wchar_t>(std::towlower(c));
     return text;
+}
+
+namespace {
+
+template <class Char>
+int LeadingIntegerOf(std::basic_string_view<Char> text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+    value = negative ? -value : value;
+    return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
+}
+
+} // namespace
+
+int LeadingInteger(std::wstring_view text)
+{
+    return LeadingIntegerOf(text);
+}
+
+int LeadingInteger(std::string_view text)
+{
+    return LeadingIntegerOf(text);
 }

@@ -2,18 +2,15 @@
 #include "platform/window/window_system.h"
 
 #include "platform/window/message_queue.h"
+#include "platform/system/text.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
 std::wstring Lower(const wchar_t* s)
 {
-    std::wstring out = s ? s : L"";
-    for (wchar_t& c : out)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return out;
+    return ToLower(s ? s : L"");
 }
 
 thread_local void (*t_createHook)(HWND, void*) = nullptr;

@@ -1,4 +1,6 @@
 #include "platform/system/com.h"
+#include "platform/system/text.h"
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,41 @@ TEST(Utf8, PathsAndWideTextMeetAsUtf8Bytes)
         EXPECT_EQ(PathText(std::filesystem::path(bytes)), wide);
     }
     EXPECT_EQ(PathText(WidePath(L"/a/Фильм.mkv").filename()), L"Фильм.mkv");
+}
+
+TEST(Utf16, RoundTripsWithAndWithoutMark)
+{
+    const std::string text = "Menü \xF0\x9F\x8E\xAC <a/>";  // one character beyond the first plane
+    for (bool mark : {true, false}) {
+        const std::string bytes = Utf8ToUtf16Le(text, mark);
+        EXPECT_EQ(bytes.size(), (mark ? 2u : 0u) + 2u * 12u);
+        EXPECT_EQ(bytes.rfind("\xFF\xFE", 0) == 0, mark);
+        EXPECT_EQ(Utf16LeToUtf8(bytes), text);
+    }
+    EXPECT_EQ(Utf16LeToUtf8(std::string("a\0\0\0b\0", 6)), "a") << "ends at the first NUL unit";
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xD8x\0", 4)), "\xEF\xBF\xBDx") << "a lone surrogate";
+}
+
+TEST(LeadingInteger, ReadsAsTheCLibraryAtoiWithinInt)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42}, {"  \t-17kg", -17}, {"+8", 8}, {"", 0}, {"x12", 0}, {"- 3", 0},
+        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"-99999999999999999999", -2147483647 - 1}, {"99999999999999999999", 2147483647},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(LeadingInteger(std::string_view(text)), value) << text;
+        EXPECT_EQ(LeadingInteger(Utf8ToWide(text)), value) << text;
+    }
+}
+
+TEST(NoCase, CompareOrdersWithoutRegardToCase)
+{
+    EXPECT_EQ(CompareNoCase(L"Apple", L"apple"), 0);
+    EXPECT_LT(CompareNoCase(L"apple", L"Banana"), 0);
+    EXPECT_GT(CompareNoCase(L"pear", L"PE"), 0);
+    EXPECT_LT(CompareNoCase(L"", L"a"), 0);
+    EXPECT_TRUE(EndsWithNoCase(L"disc.IsO", L".iso"));
 }
 
 TEST(Guid, RegistryTextRoundTrip)

@@ -4,9 +4,9 @@
 #include "core/work_folder.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
 #include "ui/menu/menu_writer.h"
-#include "ui/menu/template_file.h"
 
 #include <fstream>
 #include <iterator>

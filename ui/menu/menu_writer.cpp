@@ -1,6 +1,7 @@
 #include "ui/menu/menu_writer.h"
 
 #include "core/chapter_media.h"
+#include "core/xml_escape.h"
 #include "core/project.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/picture.h"
@@ -33,27 +34,9 @@ private:
     bool m_first = true;
 };
 
-// Text for an attribute value in double quotes.
-std::string XmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
 std::string WorkFile(const MenuJob& job, const std::wstring& name)
 {
-    return XmlEscape((job.workFolder / WideToUtf8(name)).generic_string());
+    return XmlEscape((job.workFolder / WideToUtf8(name)).generic_string(), true);
 }
 
 int Scaled(LONG value, float factor)
@@ -251,7 +234,7 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
 
     LineWriter w;
     w.Line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    std::string dest = XmlEscape((job.outputFolder / "dvd").generic_string());
+    std::string dest = XmlEscape((job.outputFolder / "dvd").generic_string(), true);
     if (menu) {
         w.Line(0, "<dvdauthor dest=\"" + dest + "\">");
     } else {
@@ -309,7 +292,7 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
         w.Line(3, "<pgc>");
         w.Line(4, "<pre></pre>");
         w.Line(4, "<vob file=\"" + WorkFile(job, FormatW(L"title_%d.mpg", t)) + "\" chapters =\""
-            + XmlEscape(WideToUtf8(job.titles[t - 1].chapterMarks)) + "\"/>");
+            + XmlEscape(WideToUtf8(job.titles[t - 1].chapterMarks), true) + "\"/>");
         w.Line(4, PostCommandText(job.endAction, t + 1 <= titles ? t + 1 : 0));
         w.Line(3, "</pgc>");
         w.Line(2, "</titles>");

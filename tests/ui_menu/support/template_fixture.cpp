@@ -1,5 +1,6 @@
 #include "support/template_fixture.h"
 
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
 
 #include <gtest/gtest.h>
@@ -52,25 +53,7 @@ std::string TemplateList(const std::string& templates)
 
 void WriteUtf16File(const std::filesystem::path& path, const std::string& utf8, bool withBom)
 {
-    std::wstring wide = Utf8ToWide(utf8);
-    std::string bytes;
-    if (withBom)
-        bytes += "\xFF\xFE";
-    auto unit = [&](unsigned u) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    };
-    for (wchar_t c : wide) {
-        unsigned cp = static_cast<unsigned>(c);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary) << Utf8ToUtf16Le(utf8, withBom);
 }
 
 std::filesystem::path FreshFolder(const std::string& tag)

@@ -1,4 +1,4 @@
-#include "ui/menu/template_file.h"
+#include "platform/system/utf16.h"
 
 #include "platform/system/utf8.h"
 
@@ -30,4 +30,26 @@ std::string Utf16LeToUtf8(std::string_view bytes)
         text.push_back(static_cast<wchar_t>(unit));
     }
     return WideToUtf8(text);
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8, bool withBom)
+{
+    std::string bytes;
+    if (withBom)
+        bytes += "\xFF\xFE";
+    auto unit = [&](unsigned u) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    };
+    for (wchar_t c : Utf8ToWide(utf8)) {
+        auto cp = static_cast<unsigned>(c);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return bytes;
 }
