@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -352,25 +354,41 @@ TEST(Text, BoldItalicAndUnderlineChangeTheInk)
     EXPECT_GT(count(*underline), count(*plain));
 }
 
-TEST(Text, FontsCanBeSharedBetweenThreads)
+TEST(Text, AFontSharedBetweenThreadsDrawsAsOnOneThread)
 {
-    FontPtr font = Sans(11);
-    auto work = [&font](std::uint32_t colour) {
-        for (int i = 0; i < 20; ++i) {
-            auto picture = Surface::Create(160, 30, kPaper);
-            Painter painter(picture);
-            painter.SelectFont(font);
-            painter.SetTextColor(colour);
-            painter.SetTextAntialias(i % 2 == 0);
-            RECT box{0, 0, 160, 30};
-            painter.DrawText(L"Thread-safe glyphs 0123456789 \u00e9\u00e8", box, DT_SINGLELINE | DT_VCENTER);
-        }
+    auto draw = [](const FontPtr& font, std::uint32_t colour, bool antialias) {
+        auto picture = Surface::Create(160, 30, kPaper);
+        Painter painter(picture);
+        painter.SelectFont(font);
+        painter.SetTextColor(colour);
+        painter.SetTextAntialias(antialias);
+        RECT box{0, 0, 160, 30};
+        painter.DrawText(L"Thread-safe glyphs 0123456789 \u00e9\u00e8", box, DT_SINGLELINE | DT_VCENTER);
+        return picture;
     };
-    std::thread a(work, RGB(255, 0, 0));
-    std::thread b(work, RGB(0, 0, 255));
-    a.join();
-    b.join();
-    SUCCEED();
+    const std::uint32_t colours[] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    // Each colour with and without antialiasing, drawn by this thread with a font of its own.
+    FontPtr alone = Sans(11);
+    std::vector<SurfacePtr> expected;
+    for (int k = 0; k < 4; ++k)
+        expected.push_back(draw(alone, colours[k / 2], k % 2 == 1));
+
+    // Four threads fill the glyph cache of one fresh font at the same time.
+    FontPtr shared = Sans(11);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const int k = (t + i) % 4;
+                if (draw(shared, colours[k / 2], k % 2 == 1)->Pixels() != expected[k]->Pixels())
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
