@@ -1,7 +1,7 @@
 // The player front end with a fake player program under the headless window
 // backend: its window, the commands it posts to its worker, and how reports
 // reach the owner.
-#include "core/mplayer.h"
+#include "core/player/mplayer.h"
 #include "platform/system/process_info.h"
 #include "platform/window/headless_backend.h"
 

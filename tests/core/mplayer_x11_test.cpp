@@ -2,7 +2,7 @@
 // clip made by the encoder plays into the video window's X child window, and
 // length, positions, video size and end come back to the owner.
 #include "core/console_process.h"
-#include "core/mplayer.h"
+#include "core/player/mplayer.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/x11_backend.h"

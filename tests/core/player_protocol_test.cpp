@@ -1,4 +1,4 @@
-#include "core/player_protocol.h"
+#include "core/player/player_protocol.h"
 
 #include <gtest/gtest.h>
 

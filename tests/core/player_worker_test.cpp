@@ -1,5 +1,5 @@
-#include "core/player_protocol.h"
-#include "core/player_worker.h"
+#include "core/player/player_protocol.h"
+#include "core/player/player_worker.h"
 #include "platform/system/process_info.h"
 
 #include "support/player_fixture.h"

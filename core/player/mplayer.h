@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/play_event_sink.h"
-#include "core/player_worker.h"
+#include "core/player/player_worker.h"
 #include "platform/window/cwnd.h"
 
 #include <atomic>

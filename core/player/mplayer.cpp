@@ -1,6 +1,6 @@
-#include "core/mplayer.h"
+#include "core/player/mplayer.h"
 
-#include "core/player_protocol.h"
+#include "core/player/player_protocol.h"
 #include "platform/window/message_queue.h"
 
 #include <future>

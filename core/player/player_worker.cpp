@@ -1,7 +1,7 @@
-#include "core/player_worker.h"
+#include "core/player/player_worker.h"
 
 #include "core/media_info.h"
-#include "core/player_protocol.h"
+#include "core/player/player_protocol.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
