@@ -408,6 +408,10 @@ struct Level {
     int openedFrom = -1;  // the item of the previous level this one hangs from
 };
 
+class Tracker;
+// The menu the calling thread tracks; a thread tracks one menu at a time.
+thread_local Tracker* t_activeTracker = nullptr;
+
 class Tracker {
 public:
     Tracker(HWND owner, UINT flags) : m_owner(owner), m_flags(flags) {}
@@ -416,6 +420,7 @@ public:
     {
         if (!Open(menu, x, y, -1))
             return 0;
+        t_activeTracker = this;
         SetCapture(m_levels.front().window);
         MSG msg;
         while (!m_done) {
@@ -440,11 +445,21 @@ public:
                     break;  // something else took the mouse: the menu gives up
             }
         }
+        t_activeTracker = nullptr;
         while (!m_levels.empty())
             CloseDeepest();
         if (GetCapture())
             ReleaseCapture();
         return m_result;
+    }
+
+    // Closes the menu without a choice once the message being handled returns.
+    void End()
+    {
+        m_done = true;
+        m_result = 0;
+        if (!m_levels.empty())
+            PostMessage(m_levels.front().window, WM_NULL, 0, 0);
     }
 
 private:
@@ -691,7 +706,8 @@ private:
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
-    if (!IsMenu(menu))
+    // A second loop inside the first would leave the first's windows behind.
+    if (!IsMenu(menu) || t_activeTracker)
         return FALSE;
     RegisterMenuClass();
     if (owner)
@@ -706,7 +722,55 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return chosen ? TRUE : FALSE;
 }
 
+BOOL EndMenu()
+{
+    if (!t_activeTracker)
+        return FALSE;
+    t_activeTracker->End();
+    return TRUE;
+}
+
+BOOL IsMenuTracking()
+{
+    return t_activeTracker ? TRUE : FALSE;
+}
+
+namespace {
+std::mutex g_resourceLock;
+std::map<UINT, MenuResourceMaker> g_menuResources;
+} // namespace
+
+void RegisterMenuResource(UINT id, MenuResourceMaker maker)
+{
+    std::lock_guard<std::mutex> g(g_resourceLock);
+    g_menuResources[id] = std::move(maker);
+}
+
+HMENU LoadMenu(HMODULE, const wchar_t* name)
+{
+    if (!IS_INTRESOURCE(name))
+        return nullptr;
+    MenuResourceMaker maker;
+    {
+        std::lock_guard<std::mutex> g(g_resourceLock);
+        auto found = g_menuResources.find(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)));
+        if (found == g_menuResources.end())
+            return nullptr;
+        maker = found->second;
+    }
+    return maker ? maker() : nullptr;
+}
+
 // --- CMenu -------------------------------------------------------------------
+
+BOOL CMenu::LoadMenu(UINT id)
+{
+    if (m_hMenu)
+        return FALSE;
+    m_hMenu = ::LoadMenu(nullptr, MAKEINTRESOURCE(static_cast<int>(id)));
+    m_owned = true;
+    return m_hMenu ? TRUE : FALSE;
+}
 
 CMenu::~CMenu()
 {

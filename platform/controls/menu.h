@@ -6,6 +6,7 @@
 #include "platform/controls/control_codes.h"
 #include "platform/window/cwnd.h"
 
+#include <functional>
 #include <string>
 
 HMENU CreatePopupMenu();
@@ -32,7 +33,18 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 // Shows the menu with its top-left corner (by the alignment flags) at the screen
 // point. With TPM_RETURNCMD answers the chosen command (0 for none); otherwise
 // posts WM_COMMAND to the owner and answers whether a command was chosen.
+// FALSE at once while the calling thread already tracks a menu.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// Closes the menu the calling thread tracks, as if nothing was chosen; the
+// tracking loop ends when the message being handled returns. FALSE when none is tracked.
+BOOL EndMenu();
+BOOL IsMenuTracking();
+
+// Menus by resource id: a module registers how to build each of its menus;
+// LoadMenu builds a fresh copy (null for an unknown id).
+using MenuResourceMaker = std::function<HMENU()>;
+void RegisterMenuResource(UINT id, MenuResourceMaker maker);
+HMENU LoadMenu(HMODULE module, const wchar_t* name);
 
 // The class-library menu: owns its HMENU unless detached.
 class CMenu {
@@ -51,6 +63,8 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // The registered menu resource `id`; FALSE when the object holds a menu already.
+    BOOL LoadMenu(UINT id);
     BOOL Attach(HMENU menu);
     HMENU Detach();
     BOOL DestroyMenu();

@@ -56,6 +56,8 @@ public:
     virtual void SetTopLevelTitle(HWND, const std::wstring&) {}
     // The style changed after creation: a caption removed or added shows at once.
     virtual void SetTopLevelStyle(HWND, DWORD /*style*/, DWORD /*exStyle*/) {}
+    // The window's icon pictures (big and small), for the desktop to show.
+    virtual void SetTopLevelIcon(HWND, const std::vector<SurfacePtr>& /*pictures*/) {}
     virtual void RestackTopLevels(const std::vector<HWND>& /*topFirst*/) {}
     virtual void MinimizeTopLevel(HWND) {}
     // A frame (window coordinates) is ready; `dirty` is the part that changed.

@@ -2,6 +2,7 @@
 // that lets a window be dragged and resized without a window manager.
 #include "platform/window/window_system.h"
 
+#include "platform/window/icon.h"
 #include "platform/window/message_queue.h"
 
 #include <algorithm>
@@ -273,6 +274,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         buffer[n] = 0;
         return static_cast<LRESULT>(n);
     }
+    case WM_SETICON:
+        return DefaultSetIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return DefaultGetIcon(hwnd, wParam);
+    case WM_NCDESTROY:
+        ForgetWindowIcons(hwnd);
+        return 0;
     case WM_GETTEXTLENGTH: {
         LockedWindow w(hwnd);
         return w ? static_cast<LRESULT>(w->text.size()) : 0;

@@ -11,6 +11,7 @@
 #include "platform/window/rect_set.h"
 #include "platform/window/styles.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DispatchMessage(const MSG* msg);
+// Runs `fn` on the thread that owns the window and answers its result: at once
+// on that thread; from another thread the caller waits while the owner runs it
+// between its messages (as a sent message). 0 when the window is gone.
+LRESULT RunOnWindowThread(HWND hwnd, const std::function<LRESULT()>& fn);
 // Characters arrive with their key; this posts WM_CHAR for a key-down that has one.
 BOOL TranslateMessage(const MSG* msg);
 

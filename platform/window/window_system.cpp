@@ -287,6 +287,11 @@ LRESULT RunOnOwnerThread(HWND hwnd, const std::function<LRESULT()>& fn)
     return SendMessage(hwnd, kInvokeMessage, 0, reinterpret_cast<LPARAM>(&fn));
 }
 
+LRESULT RunOnWindowThread(HWND hwnd, const std::function<LRESULT()>& fn)
+{
+    return fn ? RunOnOwnerThread(hwnd, fn) : 0;
+}
+
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowSystem& ws = WindowSystem::Get();

@@ -195,6 +195,10 @@ void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode);
 void ChangeCursorForWindow(HWND hwnd, HCURSOR cursor);
 // Sends WM_NCDESTROY and lets go of a destroyed window once no handler of it runs.
 void FinishDestroy(const WindowPtr& w);
+// Default processing of a window's icons (WM_SETICON, WM_GETICON) and their end.
+LRESULT DefaultSetIcon(HWND hwnd, WPARAM which, HICON icon);
+LRESULT DefaultGetIcon(HWND hwnd, WPARAM which);
+void ForgetWindowIcons(HWND hwnd);
 // A message of the layer's own that runs a function on the window's thread.
 constexpr UINT kInvokeMessage = 0x03FE;
 // Waits on the calling thread's queue until woken or `timeoutMs` passes (-1: no limit).

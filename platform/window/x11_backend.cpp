@@ -127,6 +127,8 @@ public:
         m_motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
         m_netName = XInternAtom(display, "_NET_WM_NAME", False);
         m_utf8 = XInternAtom(display, "UTF8_STRING", False);
+        m_netPid = XInternAtom(display, "_NET_WM_PID", False);
+        m_netIcon = XInternAtom(display, "_NET_WM_ICON", False);
         m_gc = XCreateGC(display, m_root, 0, nullptr);
     }
 
@@ -170,6 +172,7 @@ public:
         size.x = info.rect.left;
         size.y = info.rect.top;
         XSetWMNormalHints(m_display, xid, &size);
+        SetIdentityLocked(xid);
         m_windows[hwnd] = {xid, info.rect, nullptr};
         m_byXid[xid] = hwnd;
         SetTitleLocked(xid, info.title);
@@ -265,6 +268,31 @@ public:
             SetDecorationsLocked(xid, style);
             XFlush(m_display);
         }
+    }
+
+    void SetTopLevelIcon(HWND hwnd, const std::vector<SurfacePtr>& pictures) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        Window xid = Xid(hwnd);
+        if (!xid)
+            return;
+        // Width, height, then the rows as 0xAARRGGBB, each in a long of the client.
+        std::vector<unsigned long> data;
+        for (const SurfacePtr& p : pictures) {
+            if (!p || p->IsEmpty())
+                continue;
+            data.push_back(static_cast<unsigned long>(p->Width()));
+            data.push_back(static_cast<unsigned long>(p->Height()));
+            for (int y = 0; y < p->Height(); ++y)
+                for (int x = 0; x < p->Width(); ++x)
+                    data.push_back(p->Row(y)[x]);
+        }
+        if (data.empty())
+            XDeleteProperty(m_display, xid, m_netIcon);
+        else
+            XChangeProperty(m_display, xid, m_netIcon, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+        XFlush(m_display);
     }
 
     void RestackTopLevels(const std::vector<HWND>& topFirst) override
@@ -434,6 +462,37 @@ private:
                         reinterpret_cast<unsigned char*>(hints), 5);
     }
 
+    // What a desktop reads to group, name and own a program's windows: the
+    // class (the program's file name and the same capitalised), the process id
+    // and the machine it runs on.
+    void SetIdentityLocked(Window xid)
+    {
+        std::string name = ProgramFileName();
+        std::string cls = name;
+        if (!cls.empty() && cls[0] >= 'a' && cls[0] <= 'z')
+            cls[0] = static_cast<char>(cls[0] - 'a' + 'A');
+        XClassHint hint{name.data(), cls.data()};
+        XSetClassHint(m_display, xid, &hint);
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0) {
+            XTextProperty machine{};
+            char* list[] = {host};
+            if (XStringListToTextProperty(list, 1, &machine)) {
+                XSetWMClientMachine(m_display, xid, &machine);
+                XFree(machine.value);
+            }
+        }
+        unsigned long pid = static_cast<unsigned long>(getpid());
+        XChangeProperty(m_display, xid, m_netPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+    }
+
+    static std::string ProgramFileName()
+    {
+        std::string name = ProgramFile().filename().string();
+        return name.empty() ? std::string("program") : name;
+    }
+
     void SetTitleLocked(Window xid, const std::wstring& title)
     {
         std::string utf8 = WideToUtf8(title);
@@ -515,7 +574,7 @@ private:
     Window m_root = 0;
     GC m_gc;
     int m_wake = -1;
-    Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8;
+    Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8, m_netPid, m_netIcon;
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;

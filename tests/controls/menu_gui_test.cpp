@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -145,6 +146,56 @@ TEST_F(MenuTest, ItemsAreReadAndChangedByPositionAndCommand)
     EXPECT_TRUE(menu.DeleteMenu(3, MF_BYPOSITION));
     EXPECT_EQ(menu.GetMenuItemCount(), 5);
     EXPECT_FALSE(IsMenu(recentHandle)) << "a deleted sub-menu is destroyed, and with it its menu object";
+}
+
+TEST_F(MenuTest, EndMenuClosesTheTrackedMenuAndNoSecondLoopStarts)
+{
+    // A timer of the owner fires while the menu is tracked, as a menu bar's does.
+    int nestedAnswer = -1;
+    BOOL ended = FALSE;
+    host.watch = [&](UINT msg, WPARAM, LPARAM) {
+        if (msg != WM_TIMER)
+            return;
+        host.KillTimer(7);
+        EXPECT_TRUE(IsMenuTracking());
+        nestedAnswer = menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &host);
+        ended = EndMenu();
+    };
+    host.SetTimer(7, 50);
+    b->Key(VK_DOWN);
+    // The timer is due once the clock moves on; the loop then sees it.
+    std::thread clock([this] { b->Advance(100); });
+    EXPECT_EQ(Track(), 0) << "ended without a choice";
+    clock.join();
+    host.watch = nullptr;
+    EXPECT_EQ(nestedAnswer, 0) << "a second loop inside the first is refused";
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_FALSE(EndMenu()) << "nothing is tracked any more";
+    int menuWindows = 0;
+    for (HWND h : GetTopLevelWindows())
+        menuWindows += GetClassNameString(h) == L"#32768";
+    EXPECT_EQ(menuWindows, 0);
+}
+
+TEST_F(MenuTest, MenusLoadByResourceId)
+{
+    RegisterMenuResource(4711, [] {
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, kOpen, L"&Open");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
+        return bar;
+    });
+    CMenu first, second;
+    ASSERT_TRUE(first.LoadMenu(4711));
+    ASSERT_TRUE(second.LoadMenu(4711));
+    EXPECT_NE(first.m_hMenu, second.m_hMenu) << "every load is a fresh copy";
+    EXPECT_EQ(first.GetSubMenu(0)->GetMenuItemID(0), static_cast<UINT>(kOpen));
+    EXPECT_FALSE(first.LoadMenu(4711)) << "the object already holds a menu";
+    CMenu unknown;
+    EXPECT_FALSE(unknown.LoadMenu(4712));
+    EXPECT_EQ(LoadMenu(nullptr, MAKEINTRESOURCE(4712)), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "support/x_probe.h"
 
 #include "platform/graphics/picture.h"
+#include "platform/system/process_info.h"
+#include "platform/window/icon.h"
 #include "platform/window/x11_backend.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,26 @@ TEST_F(X11Window, ASyntheticClickReachesTheRightChild)
     });
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], (Received{"b", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 20)}));
+}
+
+TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
+{
+    RegisterIconResource(9001, {Surface::Create(16, 16, 0xFF2060C0u), Surface::Create(32, 32, 0xFF2060C0u)});
+    RecordingWnd w("identity");
+    ASSERT_TRUE(w.CreateEx(0, kDialogClass, L"Grüße", kPopup | WS_CAPTION, {300, 40, 420, 120}, nullptr, 0));
+    w.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIcon(nullptr, MAKEINTRESOURCE(9001))));
+    w.SendMessage(WM_SETICON, ICON_SMALL,
+                  reinterpret_cast<LPARAM>(LoadImage(nullptr, MAKEINTRESOURCE(9001), IMAGE_ICON, 16, 16, 0)));
+    Settle();
+    ProbedIdentity id = ProbeIdentity(X11WindowOf(w));
+    std::string program = ProgramFile().filename().string();
+    EXPECT_EQ(id.resName, program);
+    ASSERT_FALSE(id.resClass.empty());
+    EXPECT_EQ(id.resClass.substr(1), program.substr(1));
+    EXPECT_EQ(id.netName, "Grüße");
+    EXPECT_EQ(id.pid, static_cast<long>(getpid()));
+    EXPECT_EQ(id.iconWidths, (std::vector<int>{32, 16}));
+    EXPECT_TRUE(id.acceptsDelete);
 }
 
 TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)

@@ -1,5 +1,6 @@
 #include "x_probe.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -106,4 +107,52 @@ void ProbeClick(int x, int y)
     XTestFakeButtonEvent(d, 1, True, 0);
     XTestFakeButtonEvent(d, 1, False, 0);
     XSync(d, False);
+}
+
+ProbedIdentity ProbeIdentity(unsigned long xid)
+{
+    ProbedIdentity out;
+    Display* d = Probe();
+    if (!d)
+        return out;
+    XSync(d, False);
+    XClassHint hint{};
+    if (XGetClassHint(d, xid, &hint)) {
+        out.resName = hint.res_name ? hint.res_name : "";
+        out.resClass = hint.res_class ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    auto property = [&](const char* name, Atom type, auto&& use) {
+        Atom actual;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, xid, XInternAtom(d, name, False), 0, 1 << 20, False, type, &actual, &format, &count,
+                               &after, &data) == Success &&
+            data) {
+            use(data, count);
+            XFree(data);
+        }
+    };
+    property("_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False),
+             [&](unsigned char* data, unsigned long count) { out.netName.assign(reinterpret_cast<char*>(data), count); });
+    property("_NET_WM_PID", XA_CARDINAL,
+             [&](unsigned char* data, unsigned long count) { out.pid = count ? reinterpret_cast<long*>(data)[0] : 0; });
+    property("_NET_WM_ICON", XA_CARDINAL, [&](unsigned char* data, unsigned long count) {
+        auto* v = reinterpret_cast<long*>(data);
+        for (unsigned long i = 0; i + 2 <= count;) {
+            out.iconWidths.push_back(static_cast<int>(v[i]));
+            i += 2 + static_cast<unsigned long>(v[i] * v[i + 1]);
+        }
+    });
+    Atom* protocols = nullptr;
+    int n = 0;
+    if (XGetWMProtocols(d, xid, &protocols, &n)) {
+        Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+        for (int i = 0; i < n; ++i)
+            out.acceptsDelete = out.acceptsDelete || protocols[i] == del;
+        XFree(protocols);
+    }
+    return out;
 }

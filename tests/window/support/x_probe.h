@@ -5,7 +5,18 @@
 #include "platform/graphics/surface.h"
 #include "platform/system/types.h"
 
+#include <string>
 #include <vector>
+
+// What a desktop reads from a top-level window's properties.
+struct ProbedIdentity {
+    std::string resName, resClass;  // WM_CLASS
+    std::string netName;            // _NET_WM_NAME (UTF-8)
+    long pid = 0;                   // _NET_WM_PID
+    std::vector<int> iconWidths;    // one per picture of _NET_WM_ICON
+    bool acceptsDelete = false;     // WM_DELETE_WINDOW among WM_PROTOCOLS
+};
+ProbedIdentity ProbeIdentity(unsigned long xid);
 
 std::vector<RECT> ProbeShapeRects(unsigned long xid);
 bool ProbeWindowSize(unsigned long xid, int* width, int* height, unsigned long* parent);
