@@ -34,7 +34,9 @@ inline constexpr UINT VIEW_MSG_PRETRANSLATE = 0x87D3;
 
 struct IZintarAppModuleView {
     virtual LRESULT OnHostMessage(HWND host, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void Notify(IZintarAppModuleView* sender, UINT what) = 0;
+    // `what`: VIEW_NOTIFY_RELOAD_SKIN, or the address of a comma-separated list of
+    // control names to refresh (null: all), so it is pointer-sized.
+    virtual void Notify(IZintarAppModuleView* sender, UINT_PTR what) = 0;
     virtual HWND GetHwnd() = 0;
     virtual HRESULT GetName(wchar_t* buffer, int count) = 0;
     // Destroys the view's window and the view object.

@@ -51,10 +51,8 @@ int AfxWinMain()
         OutputDebugStringW((Utf8ToWide(error) + L"\n").c_str());
         return 1;
     }
-    if (!app->InitInstance()) {
-        app->ExitInstance();
-        return 1;
-    }
+    if (!app->InitInstance())
+        return app->ExitInstance();
     app->Run();
     return app->ExitInstance();
 }

@@ -37,6 +37,6 @@ CWnd* AfxGetMainWnd();
 
 // Runs the application object: opens the display (X11), then InitInstance, the
 // message loop and ExitInstance (ExitInstance also after a failed InitInstance,
-// so whatever InitInstance took is given back). Answers the exit status; 1 when
-// there is no application object or no display.
+// so whatever InitInstance took is given back). Answers ExitInstance's exit
+// status; 1 when there is no application object or no display.
 int AfxWinMain();

@@ -9,7 +9,7 @@ namespace {
 struct FakeView : IZintarAppModuleView {
     explicit FakeView(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
     LRESULT OnHostMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void Notify(IZintarAppModuleView* sender, UINT what) override
+    void Notify(IZintarAppModuleView* sender, UINT_PTR what) override
     {
         log.push_back(name + ".notify(" + (sender ? static_cast<FakeView*>(sender)->name : "-") + "," +
                       std::to_string(what) + ")");

@@ -1,0 +1,39 @@
+#include "app/main_app.h"
+
+#include "platform/controls/controls.h"
+#include "platform/system/process_info.h"
+#include "ui/shell/resources.h"
+
+CMainAppApp::CMainAppApp(CApplication::UIModuleMaker makeUIModule)
+    : m_core(std::make_unique<CApplication>(std::move(makeUIModule)))
+{
+}
+
+BOOL CMainAppApp::InitInstance()
+{
+    InitCommonControls();
+    RegisterProgramResources();
+    // A second instance ends at once and quietly: the first one is the program.
+    if (m_instanceLock.Acquire(kInstanceLockName) != InstanceLock::Result::Acquired)
+        return FALSE;
+    m_coreStarted = true;
+    if (FAILED(m_core->Initialize())) {
+        OutputDebugStringW(L"The program's modules could not be started.\n");
+        m_exitCode = 1;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CMainAppApp::ExitInstance()
+{
+    m_instanceLock.Release();
+    if (m_coreStarted) {
+        m_core->Uninitialize();
+        // The modules and their libraries go now, while the window system and
+        // the rest of the process are still whole.
+        m_core.reset();
+        m_coreStarted = false;
+    }
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,31 @@
+// The program's application object: starts the process-wide services and the
+// single-instance guard, has the application core load and start the modules
+// (the user-interface module makes the main window), runs the message loop and
+// undoes everything at exit.
+#pragma once
+
+#include "core/application.h"
+#include "platform/system/instance_lock.h"
+#include "platform/window/winapp.h"
+
+#include <memory>
+
+// The name of the program's single-instance lock.
+inline constexpr const wchar_t* kInstanceLockName = L"{0951E5A9-0965-423b-BBED-BB1728B55A17}";
+
+class CMainAppApp : public CWinApp {
+public:
+    // `makeUIModule` makes the user-interface module (tests pass a stand-in).
+    explicit CMainAppApp(CApplication::UIModuleMaker makeUIModule);
+
+    // FALSE, without a window, when another instance runs or the modules do not start.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    CApplication* Core() const { return m_core.get(); }
+
+private:
+    InstanceLock m_instanceLock;
+    std::unique_ptr<CApplication> m_core;
+    bool m_coreStarted = false;
+};

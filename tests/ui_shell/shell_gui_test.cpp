@@ -1,0 +1,394 @@
+// The user-interface module on the headless backend: its control table, the
+// views it makes, tabs, exit, project open and save, and the language switch.
+#include "support/shell_fixture.h"
+
+#include "platform/controls/menu.h"
+#include "platform/window/icon.h"
+#include "platform/window/winapp.h"
+#include "platform/system/utf8.h"
+#include "platform/window/message_queue.h"
+
+#include <atomic>
+#include <thread>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using M = CZintarAppModuleUIMain;
+
+TEST(ControlTable, EveryRowHasItsNameStateValueAndHandler)
+{
+    const wchar_t* const names[] = {
+        L"Power_off", L"Minimize", L"TabSource", L"TabMenu", L"TabSetting", L"TabBurning", L"labAuthor",
+        L"labDescription", L"labCopyrights", L"BtnOpenProject", L"BtnCreateTitleTree", L"BtnAddEmptyTitle",
+        L"BtnAddTitle", L"BtnCreateTitleGroup", L"BtnSaveProject", L"BtnPlayPause", L"BtnStopPlay", L"BtnMute",
+        L"BtnDelTitle", L"Progress_Volume", L"PlayProgress", L"MediaTime", L"LDLabTitle", L"LDLabProgress",
+        L"LDSliderProgress", L"LDBtnClose", L"LDBtnCancel", L"coboTargetSizeG", L"coboEncoderPrioritieG",
+        L"coboEncoderThreadG", L"coboVideoEncoderFormatV", L"coboVideoEncodeProfileV", L"coboVideoBitrateV",
+        L"coboVideoAspectV", L"coboPlayTitleFinished", L"coboAudioChannelsA", L"coboAudioBitrateA",
+        L"checkLogPSNRValueG", L"checkCopyMpeg2VideoV", L"checkLoopToFirstTitlePB", L"editVolumnModificationA",
+        L"sliderTragetVolumn", L"checkCreateISO", L"checkBurnToDisc", L"checkAutoEarseDisc", L"coboBurnEngine",
+        L"coboBurnDrive", L"editDiscLabel", L"BtnBurnOrStop", L"editProjectTitle", L"BtnVolumnAdd", L"BtnVolumnDec",
+        L"editDestFolder", L"labCupUsage", L"BtnSelectDestFolder", L"BSDBtnClose", L"BSDBtnAbort",
+        L"BSDSliderProgress", L"BSDBtnEncodeVideo", L"BSDBtnEncodeAudio", L"BSDBtnMuxStream", L"BSDBtnGeneralMenu",
+        L"BSDBtnDiscwright", L"BSDBtnCreateISO", L"BSDBtnBurnDisc", L"BSDBtnPackageDisc", L"BSDLabCurWorking",
+        L"BSDLabProgress", L"editISOFileName", L"labTitleEx", L"MenuID", L"Upgrade", L"checkBackgroundMusic",
+        L"checkBackgroundImage", L"BtnBackgroundMusic", L"BtnBackgroundImage", L"editBackgroundMusic",
+        L"editBackgroundImage", L"BtnPlayer", L"BtnRetPreview", L"BtnPreTitle", L"BtnNextTitle", L"BtnTopTitle",
+        L"BtnBottomTitle", L"PrePlayTitle"};
+    struct Special {
+        const wchar_t* name;
+        int state;
+        int value;
+        M::Entry::Handler handler;
+    };
+    const Special special[] = {
+        {L"Power_off", 1, 0, &M::OnPowerOff},          {L"Minimize", 1, 0, &M::OnMinimize},
+        {L"BtnOpenProject", 1, 0, &M::OnOpenProject},  {L"BtnCreateTitleTree", 1, 0, &M::OnAddTitle},
+        {L"BtnAddTitle", 1, 0, &M::OnAddTitle},        {L"BtnAddEmptyTitle", 1, 0, &M::OnAddEmptyTitle},
+        {L"BtnCreateTitleGroup", 1, 0, &M::OnCreateTitleGroup}, {L"BtnSaveProject", 1, 0, &M::OnSaveProject},
+        {L"BtnPlayPause", 1, 0, &M::OnPlayPause},      {L"BtnStopPlay", 0, 0, &M::OnStopPlay},
+        {L"BtnMute", 1, 0, &M::OnMute},                {L"BtnDelTitle", 1, 0, &M::OnDeleteTitle},
+        {L"Progress_Volume", 0, 100, &M::OnPlayerVolume}, {L"PlayProgress", 0, 0, &M::OnPlayerSeek},
+        {L"MediaTime", 0, 0, nullptr},                 {L"LDLabTitle", 0, 0, nullptr},
+        {L"LDLabProgress", 0, 0, nullptr},             {L"LDSliderProgress", 0, 0, nullptr},
+        {L"editDestFolder", 0, 0, nullptr},            {L"BtnSelectDestFolder", 0, 0, nullptr},
+        {L"BSDSliderProgress", 0, 0, nullptr},         {L"labTitleEx", 0, 0, nullptr},
+        {L"sliderTragetVolumn", 1, 100, &M::OnTargetVolume}, {L"BtnBurnOrStop", 1, 0, &M::OnBurnOrStop},
+        {L"MenuID", 0, 0, &M::OnMenuCommand},          {L"Upgrade", 1, 0, &M::OnUpgrade},
+        {L"PrePlayTitle", 1, 0, &M::OnPrePlayTitle},
+    };
+    std::span<M::Entry> table = M::ControlTable();
+    ASSERT_EQ(table.size(), std::size(names));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const M::Entry& row = table[i];
+        ASSERT_EQ(std::wstring(row.name), names[i]) << i;
+        EXPECT_TRUE(row.text.empty());
+        const Special* s = std::find_if(std::begin(special), std::end(special),
+                                        [&](const Special& sp) { return std::wstring(sp.name) == row.name; });
+        int state = s != std::end(special) ? s->state : 1;
+        int value = s != std::end(special) ? s->value : 0;
+        M::Entry::Handler handler = s != std::end(special) ? s->handler : nullptr;
+        EXPECT_EQ(row.state, state) << i;
+        EXPECT_EQ(row.value, value) << i;
+        EXPECT_TRUE(row.handler == handler) << i;
+        bool altF4 = row.shortcutKey == static_cast<int>(VK_F4) && row.shortcutModifier == static_cast<int>(VK_MENU);
+        EXPECT_EQ(altF4, i == 0) << i;
+    }
+}
+
+TEST_F(ShellTest, TheMainWindowHostsTheMenuBarAndFourPagesWithTheSourceTabShown)
+{
+    CMainAppDlg* main = module->MainWindow();
+    ASSERT_TRUE(main && IsWindow(main->GetHwnd()));
+    EXPECT_TRUE(main->IsWindowVisible());
+    EXPECT_EQ(main->SectionName(), L"MainDlg");
+    RECT r{};
+    main->GetWindowRect(&r);
+    EXPECT_EQ(r.Width(), 1024);
+    EXPECT_EQ(r.Height(), 700);
+    ASSERT_EQ(main->EmbeddedViews().size(), 5u);
+    ASSERT_TRUE(module->MenuBar() && module->SourcePage() && module->MenuPage() && module->SettingPage() &&
+                module->BurningPage());
+    EXPECT_EQ(main->AttachedViews().size(), 3u) << "the menu, settings and burning pages hear the main window";
+    EXPECT_EQ(module->CurrentTab(), 0);
+    EXPECT_TRUE(module->SourcePage()->IsWindowVisible());
+    EXPECT_FALSE(module->MenuPage()->IsWindowVisible());
+    EXPECT_EQ(reinterpret_cast<HICON>(main->SendMessage(WM_GETICON, ICON_BIG)),
+              LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME_ICON)));
+    EXPECT_EQ(main->GetWindowText(), L"Daskeno");
+    EXPECT_EQ(AfxGetMainWnd(), nullptr) << "no application object in this test";
+    std::vector<std::wstring> items;
+    for (const auto& item : module->MenuBar()->Items())
+        items.push_back(item.text);
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"File", L"Edit", L"Tools", L"Help"}));
+}
+
+TEST_F(ShellTest, TabsSwitchByTheMainWindowsButtonsAndTheMenu)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        int tab;
+    };
+    const Case cases[] = {
+        {"tab button", [&] { module->MainWindow()->OnButtonClicked(L"TabMenu"); }, 1},
+        {"menu command", [&] { Click(L"MenuID", 32776); }, 2},
+        {"tab button in other case", [&] { module->MainWindow()->OnButtonClicked(L"tabburning"); }, 3},
+        {"menu command back", [&] { Click(L"MenuID", 32774); }, 0},
+    };
+    CSkinDialogEx* pagesByTab[] = {module->SourcePage(), module->MenuPage(), module->SettingPage(),
+                                   module->BurningPage()};
+    const wchar_t* tabNames[] = {L"TabSource", L"TabMenu", L"TabSetting", L"TabBurning"};
+    for (const Case& c : cases) {
+        pages.calls.clear();
+        c.act();
+        EXPECT_EQ(module->CurrentTab(), c.tab) << c.how;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(pagesByTab[t]->IsWindowVisible() != FALSE, t == c.tab) << c.how << " page " << t;
+            EXPECT_EQ(module->GetState(tabNames[t]), t == c.tab ? 0 : 1) << c.how << " tab " << t;
+        }
+        EXPECT_EQ(pages.calls.front(), "menu.stopPrePlayer") << c.how;
+        EXPECT_EQ(pages.calls.back() == "menu.refresh", c.tab == 1) << c.how;
+    }
+    pages.calls.clear();
+    EXPECT_EQ(module->SwitchTab(0), 1) << "the current tab changes nothing";
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"menu.stopPrePlayer"})) << "but the pre-player still stops";
+    EXPECT_EQ(module->SwitchTab(4), 0);
+}
+
+TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
+{
+    fs::path saved = layout.Folder() / "project.kzv";
+    fs::path unwritable = layout.Folder() / "missing" / "project.kzv";
+    auto box = [](int result) { return CommonDialogAnswer{result, {}}; };
+    auto save = [](const fs::path& p) { return CommonDialogAnswer{IDOK, {p.wstring()}}; };
+    struct Case {
+        const char* name;
+        bool hasProject;
+        std::deque<CommonDialogAnswer> answers;
+        int quits;
+        bool fileSaved;
+        size_t dialogs;
+    };
+    const Case cases[] = {
+        {"empty tree quits without a question", false, {}, 1, false, 0},
+        {"No quits", true, {box(IDNO)}, 1, false, 1},
+        {"Cancel keeps the program", true, {box(IDCANCEL)}, 0, false, 1},
+        {"Yes and a save that worked quits", true, {box(IDYES), save(saved)}, 1, true, 2},
+        {"Yes and a cancelled save keeps the program", true, {box(IDYES), CommonDialogAnswer{IDCANCEL, {}}}, 0, false, 2},
+        {"Yes and a failed save says why and keeps the program", true, {box(IDYES), save(unwritable), box(IDOK)}, 0,
+         false, 3},
+    };
+    for (const Case& c : cases) {
+        quits = 0;
+        asked.clear();
+        fs::remove(saved);
+        pages.hasProject = c.hasProject;
+        Answer(c.answers);
+        EXPECT_EQ(Click(L"Power_off"), S_OK) << c.name;
+        EXPECT_EQ(quits, c.quits) << c.name;
+        EXPECT_EQ(fs::exists(saved), c.fileSaved) << c.name;
+        ASSERT_EQ(asked.size(), c.dialogs) << c.name;
+        if (c.dialogs > 0) {
+            EXPECT_EQ(asked[0].text, L"The project was changed and not saved. Do you want to save it now?");
+            EXPECT_EQ(asked[0].caption, L"Daskeno");
+            EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+        }
+        if (c.dialogs == 3)
+            EXPECT_NE(asked[2].text.find(unwritable.wstring()), std::wstring::npos) << "names the path";
+    }
+}
+
+TEST_F(ShellTest, TheDesktopsCloseRequestIsThePowerOffCommandAndIsRefusedWhileBusy)
+{
+    HWND main = module->MainWindow()->GetHwnd();
+    pages.busy = true;
+    backend->Close(main);
+    Pump();
+    EXPECT_EQ(quits, 0) << "a running job or load is never cut short";
+    pages.busy = false;
+    backend->Close(main);
+    Pump();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(IsWindow(main)) << "the window stays until the program ends";
+}
+
+TEST_F(ShellTest, EnterAndEscapeLeaveTheMainWindowOpen)
+{
+    HWND main = module->MainWindow()->GetHwnd();
+    SetFocus(main);
+    backend->Key(VK_RETURN, L'\r');
+    backend->Key(VK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(ShellTest, AProjectIsOpenedIntoEveryPageButAnUnreadableOneChangesNothing)
+{
+    fs::path good = layout.Folder() / "good.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"One", {{L"c", L"/v/c.mpg"}}});
+    ASSERT_TRUE(WriteProjectFile(good, record));
+    fs::path bad = layout.Folder() / "bad.kzv";
+    std::ofstream(bad) << "<not xml";
+    Answer({CommonDialogAnswer{IDOK, {good.wstring()}}});
+    Click(L"BtnOpenProject");
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load"}));
+    EXPECT_EQ(asked[0].caption, L"Open File");
+
+    pages.calls.clear();
+    asked.clear();
+    Answer({CommonDialogAnswer{IDOK, {bad.wstring()}}, CommonDialogAnswer{IDOK, {}}});
+    Click(L"BtnOpenProject");
+    EXPECT_TRUE(pages.calls.empty()) << "the pages keep what they hold";
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].text.find(bad.wstring()), std::wstring::npos);
+
+    pages.calls.clear();
+    Answer({CommonDialogAnswer{IDCANCEL, {}}});
+    Click(L"BtnOpenProject");
+    EXPECT_TRUE(pages.calls.empty());
+}
+
+TEST_F(ShellTest, ASavedProjectHoldsWhatThePagesGave)
+{
+    fs::path file = layout.Folder() / "saved.kzv";
+    Answer({CommonDialogAnswer{IDOK, {file.wstring()}}});
+    Click(L"BtnSaveProject");
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.save", "menu.save", "setting.save", "burning.save"}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, L"Save File");
+    EXPECT_EQ(asked[0].defaultExtension, L"kzv");
+    ProjectFileRecord back = ReadProjectFile(file);
+    ASSERT_EQ(back.titles.size(), 1u);
+    EXPECT_EQ(back.titles[0].alias, L"Holiday");
+}
+
+TEST_F(ShellTest, CommandsReachTheirPages)
+{
+    Click(L"BtnCreateTitleTree");
+    Click(L"BtnCreateTitleGroup");
+    Click(L"BtnPlayPause");
+    Click(L"BtnPlayPause", 0, 100);
+    Click(L"sliderTragetVolumn", 70);
+    Click(L"BtnBurnOrStop");
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.loader 0", "source.loader 1", "source.toggle",
+                                                     "source.play", "setting.volume 70", "burning.burnOrStop"}));
+    EXPECT_EQ(module->GetValue(L"BtnMute", 0), 0);
+    Click(L"BtnMute");
+    EXPECT_TRUE(module->Muted());
+    EXPECT_EQ(module->GetValue(L"BtnMute", 0), 0);
+    Click(L"BtnMute");
+    EXPECT_FALSE(module->Muted());
+    EXPECT_EQ(module->GetValue(L"BtnMute", 0), 1);
+    EXPECT_EQ(Click(L"SetMenuBarState"), E_NOTIMPL);
+}
+
+TEST_F(ShellTest, RefreshListsReachTheNamedViewsAndNeverHideTheDialogForANameWithoutARow)
+{
+    CMainAppDlg* main = module->MainWindow();
+    struct Case {
+        const wchar_t* list;
+        size_t sourceRefreshes;
+    };
+    const Case cases[] = {
+        {L"DVDSource", 2},            // the list once, then the named view in full
+        {L"A, DVDSource", 3},         // two names: the list twice, then the view
+        {L"A ,B", 2},                 // "A " matches nothing
+        {L"A,,B", 2},                 // the empty name is skipped
+        {L"MainDlg", 1},              // the dialog's own section, which has no row
+        {L"MainDlg,dvdsource,", 3},
+    };
+    for (const Case& c : cases) {
+        pages.notified.clear();
+        main->UpdateControls(c.list);
+        EXPECT_EQ(pages.notified.size(), c.sourceRefreshes) << WideToUtf8(c.list);
+        EXPECT_TRUE(main->IsWindowVisible());
+        EXPECT_TRUE(main->IsWindowEnabled());
+    }
+}
+
+TEST_F(ShellTest, TheLanguageMenuListsTheLanguagesAndASwitchRetranslatesWithoutTouchingOtherFiles)
+{
+    std::ofstream(layout.Folder() / "Other.cfg") << "[LanguageInfo]\nLCID=1033\n";
+    std::ofstream(layout.Folder() / "FileAssocator.ini") << "[Common]\nLanguageFile=none\n";
+    HMENU popup = M::GetLanguageMenu(module->MenuBar()->Menu());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(GetMenuItemCount(popup), 2) << "the placeholder item is gone";
+    EXPECT_EQ(GetMenuItemID(popup, 0), LANGUAGE_COMMAND_BASE + 1033);
+    EXPECT_EQ(GetMenuItemID(popup, 1), LANGUAGE_COMMAND_BASE + 1031);
+    EXPECT_TRUE(GetMenuState(popup, LANGUAGE_COMMAND_BASE + 1033, MF_BYCOMMAND) & MF_CHECKED);
+
+    EXPECT_EQ(module->OnLanguageCommand(32779), 0) << "below the language ids";
+    EXPECT_EQ(module->OnLanguageCommand(LANGUAGE_COMMAND_BASE + 1033), 1) << "the current language";
+    EXPECT_EQ(module->MenuBar()->Items()[0].text, L"File");
+
+    Click(L"MenuID", LANGUAGE_COMMAND_BASE + 1031);
+    LCID current = 0;
+    ILanguageTranslater* translator = nullptr;
+    ASSERT_EQ(app->QueryModuleInterface(&CLSID_Prefhub, &IID_ILanguageTranslater, reinterpret_cast<void**>(&translator)),
+              S_OK);
+    translator->GetCurrentLanguage(&current, 0);
+    EXPECT_EQ(current, 1031u);
+    EXPECT_EQ(module->MenuBar()->Items()[0].text, L"Datei");
+    EXPECT_EQ(module->MenuBar()->Items()[3].text, L"Hilfe");
+    popup = M::GetLanguageMenu(module->MenuBar()->Menu());
+    EXPECT_TRUE(GetMenuState(popup, LANGUAGE_COMMAND_BASE + 1031, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(popup, LANGUAGE_COMMAND_BASE + 1033, MF_BYCOMMAND) & MF_CHECKED);
+    std::wstring text(64, L'\0');
+    text.resize(static_cast<size_t>(GetMenuString(popup, 1, text.data(), 64, MF_BYPOSITION)));
+    EXPECT_EQ(text, L"Deutsch (Deutschland)");
+
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(layout.Folder() / "Other.cfg"), "[LanguageInfo]\nLCID=1033\n");
+    EXPECT_EQ(read(layout.Folder() / "FileAssocator.ini"), "[Common]\nLanguageFile=none\n");
+}
+
+TEST_F(ShellTest, TheMenuBarSwitchesPopUpsWithoutASecondMenuLoop)
+{
+    CMainDlgMenu* bar = module->MenuBar();
+    ASSERT_GE(bar->Items().size(), 2u);
+    // Which pop-ups opened: the tracking loop tells its owner, the bar, which
+    // relays every message to the views attached to it.
+    struct PopupWatch : IZintarAppModuleView {
+        std::vector<HMENU> opened;
+        HeadlessBackend* keys = nullptr;
+        LRESULT OnHostMessage(HWND, UINT msg, WPARAM wParam, LPARAM) override
+        {
+            if (msg != WM_INITMENUPOPUP)
+                return 0;
+            opened.push_back(reinterpret_cast<HMENU>(wParam));
+            // The second pop-up is closed with Escape once it is up.
+            if (opened.size() == 2)
+                keys->Key(VK_ESCAPE);
+            return 0;
+        }
+        void Notify(IZintarAppModuleView*, UINT_PTR) override {}
+        HWND GetHwnd() override { return nullptr; }
+        HRESULT GetName(wchar_t*, int) override { return E_NOTIMPL; }
+        int Destroy() override { return 0; }
+    } watch;
+    watch.keys = backend;
+    bar->AttachView(&watch);
+    auto centre = [&](int i) {
+        RECT r = bar->Items()[static_cast<size_t>(i)].rect;
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        bar->ClientToScreen(&p);
+        return p;
+    };
+    backend->MoveMouse(centre(0));
+    backend->Click(centre(0));
+    // While the first pop-up is tracked the pointer moves to the next item; the
+    // bar's timer sees it there.
+    backend->MoveMouse(centre(1));
+    std::atomic<bool> stop{false};
+    std::thread clock([&] {
+        for (int i = 0; i < 200 && !stop; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            backend->Advance(50);
+        }
+    });
+    Pump();
+    for (int i = 0; i < 100 && (watch.opened.size() < 2 || IsMenuTracking()); ++i)
+        Pump();
+    stop = true;
+    clock.join();
+    bar->DetachView(&watch);
+    ASSERT_EQ(watch.opened.size(), 2u);
+    EXPECT_EQ(watch.opened[0], GetSubMenu(bar->Menu(), 0));
+    EXPECT_EQ(watch.opened[1], GetSubMenu(bar->Menu(), 1));
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_FALSE(bar->MenuMode());
+    EXPECT_EQ(bar->OpenIndex(), -1);
+}
+
+}  // namespace

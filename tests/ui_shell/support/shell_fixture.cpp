@@ -1,0 +1,84 @@
+#include "support/shell_fixture.h"
+
+#include "platform/controls/controls.h"
+#include "platform/window/message_queue.h"
+#include "ui/dialog/skin_path.h"
+#include "ui/shell/resources.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+void ShellTest::SetUp()
+{
+    backend = &UseHeadlessBackend();
+    InitCommonControls();
+    RegisterProgramResources();
+    layout.AddStandardModules();
+    fs::path skins = layout.Folder() / "Skins" / "Default";
+    fs::create_directories(skins);
+    std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
+                                         "[MainDlg/APPVIEWS]\n"
+                                         "1=MenuBar,228,10,380,28\n"
+                                         "2=DVDSource,16,116,992,516\n"
+                                         "3=DVDMenu,16,116,992,516\n"
+                                         "4=DVDSetting,16,116,992,516\n"
+                                         "5=DVDBurning,16,116,992,516\n";
+    fs::create_directories(layout.Folder() / "Language");
+    std::ofstream(layout.Folder() / "Language" / "German.ini") << "[LanguageInfo]\nLCID=1031\nName=Deutsch\n"
+                                                                  "[MenuBar]\nFile=Datei\nHelp=Hilfe\n"
+                                                                  "German (Germany)=Deutsch (Deutschland)\n";
+    SetProcessSkinPath({});
+    SetCommonDialogHook([this](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
+        asked.push_back(r);
+        if (answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog: " << static_cast<int>(r.kind);
+            return CommonDialogAnswer{IDCANCEL, {}};
+        }
+        CommonDialogAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+    app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
+        module = new CZintarAppModuleUIMain;
+        module->SetPageFactory({[this] { return new RecordingSource(pages); },
+                                [this] { return new RecordingMenuPage(pages); },
+                                [this] { return new RecordingSettingPage(pages); },
+                                [this] { return new RecordingBurningPage(pages); }});
+        module->SetQuitHandler([this] { ++quits; });
+        return module;
+    });
+    ASSERT_EQ(app->Initialize(), S_OK);
+    Pump();
+    pages.calls.clear();
+}
+
+void ShellTest::TearDown()
+{
+    if (app)
+        app->Uninitialize();
+    app.reset();
+    SetCommonDialogHook(nullptr);
+    SetProcessSkinPath({});
+    for (HWND h : GetTopLevelWindows())
+        DestroyWindow(h);
+    Pump();
+}
+
+void ShellTest::Answer(std::deque<CommonDialogAnswer> next)
+{
+    answers = std::move(next);
+}
+
+HRESULT ShellTest::Click(const wchar_t* name, INT_PTR value, INT_PTR extra)
+{
+    ControlEventParams params{nullptr, 0, 0, value, extra, 0};
+    HRESULT hr = module->Execute(name, 0, reinterpret_cast<LPARAM>(&params));
+    Pump();
+    return hr;
+}
+
+void ShellTest::Pump()
+{
+    PumpWaitingMessages();
+}

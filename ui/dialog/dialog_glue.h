@@ -1,0 +1,91 @@
+// Glue between the program's dialog base and one module class: typed, lazy
+// access to the module's command executive, the base of the program's dialogs
+// (which publish their label texts into the module's table), and the base of
+// child pages (a click on a page never drags the window it sits in).
+#pragma once
+
+#include "ui/dialog/skin_dialog_ex.h"
+
+#include <new>
+#include <string>
+
+// Reaches the dialog's executive through its slot the first time it is needed;
+// while the dialog is unbound, changes are skipped and GetValue answers -1.
+template <class Dialog, class Module>
+class CDialogCmdExecT {
+public:
+    explicit CDialogCmdExecT(ICommandExecutive** slot) : m_slot(slot) {}
+
+    int GetState(const wchar_t* name) { return Exec() ? Exec()->GetState(name) : 0; }
+    INT_PTR GetValue(const wchar_t* name, int kind = 0) { return Exec() ? Exec()->GetValue(name, kind) : -1; }
+    std::wstring GetText(const wchar_t* name)
+    {
+        std::wstring text;
+        if (Exec())
+            Exec()->GetText(text, name);
+        return text;
+    }
+    void SetState(const wchar_t* name, int state)
+    {
+        if (Exec())
+            Exec()->SetState(name, state, FALSE);
+    }
+    void SetValue(const wchar_t* name, int value)
+    {
+        if (Exec())
+            Exec()->SetValue(name, value, FALSE);
+    }
+    void SetText(const wchar_t* name, const wchar_t* text)
+    {
+        if (Exec())
+            Exec()->SetText(name, text, FALSE);
+    }
+    HRESULT Execute(const wchar_t* name, int kind, const ControlEventParams* params)
+    {
+        return Exec() ? Exec()->Execute(name, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(params)) : E_POINTER;
+    }
+    int FindControl(const wchar_t* name) { return Exec() ? Exec()->FindControl(name) : -1; }
+
+protected:
+    ICommandExecutive* Exec()
+    {
+        if (!m_cache && m_slot)
+            m_cache = *m_slot;
+        return m_cache;
+    }
+
+private:
+    ICommandExecutive** m_slot;
+    ICommandExecutive* m_cache = nullptr;
+};
+
+template <class Base, class Module>
+class CSkinDialogInfo : public Base, public CDialogCmdExecT<CSkinDialogInfo<Base, Module>, Module> {
+    using Exec = CDialogCmdExecT<CSkinDialogInfo<Base, Module>, Module>;
+
+public:
+    CSkinDialogInfo() : Exec(&this->executive) {}
+    explicit CSkinDialogInfo(UINT templateId) : Base(templateId), Exec(&this->executive) {}
+
+    static CSkinDialogInfo* Make() { return new (std::nothrow) CSkinDialogInfo(); }
+
+    BOOL ApplySection(const wchar_t* section) override
+    {
+        Base::ApplySection(section);
+        this->UpdateControls(nullptr);
+        return TRUE;
+    }
+};
+
+template <class Base, class Module>
+class CSkinDialogChildT : public CSkinDialogInfo<Base, Module> {
+public:
+    using CSkinDialogInfo<Base, Module>::CSkinDialogInfo;
+
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_LBUTTONDOWN)
+            return ::DefWindowProc(this->m_hWnd, msg, wParam, lParam);
+        return CSkinDialogInfo<Base, Module>::WindowProc(msg, wParam, lParam);
+    }
+};

@@ -1,0 +1,316 @@
+// The handlers of the control table: exit and minimize, project open and save,
+// tabs, the title tree and player buttons, the burn button, volumes and the
+// menu bar's commands.
+#include "ui/shell/ui_module.h"
+
+#include "core/project_file.h"
+#include "platform/controls/common_dialogs.h"
+#include "platform/controls/menu.h"
+#include "platform/system/utf8.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/winapp.h"
+#include "ui/pages/pages.h"
+#include "ui/shell/main_window.h"
+
+namespace {
+
+const wchar_t* const kProjectFilter = L"Project file(*.kzv)|*.kzv||";
+
+enum MenuCommand {
+    ID_OPEN_PROJECT = 32771,
+    ID_SAVE_PROJECT = 32772,
+    ID_EXIT = 32773,
+    ID_TAB_SOURCE = 32774,
+    ID_TAB_BURNING = 32777,
+    ID_UPGRADE = 32781,
+    ID_ABOUT = 32782,
+    ID_ONLINE_HELP = 32783,
+};
+
+// The dialog that owns the program's questions: the source page, else the main window.
+CSkinDialogEx* QuestionOwner(CDlgSource* source, CMainAppDlg* main)
+{
+    if (source && source->GetHwnd())
+        return source;
+    return main;
+}
+
+} // namespace
+
+void CZintarAppModuleUIMain::Quit()
+{
+    if (m_quit)
+        m_quit();
+    else
+        PostQuitMessage(0);
+}
+
+bool CZintarAppModuleUIMain::CanQuit()
+{
+    if (m_source && m_source->IsBusy())
+        return false;
+    if (m_burning && m_burning->IsBusy())
+        return false;
+    // A modal dialog or menu of the program is up: its own code ends it first.
+    if (m_mainWindow && m_mainWindow->GetHwnd() && !m_mainWindow->IsWindowEnabled())
+        return false;
+    return !IsMenuTracking();
+}
+
+HRESULT CZintarAppModuleUIMain::OnPowerOff(const wchar_t*, WPARAM, LPARAM)
+{
+    if (!CanQuit())
+        return 0;
+    if (m_source && m_source->HasProject()) {
+        CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
+        int answer = owner->SkinMessageBox(L"The project was changed and not saved. Do you want to save it now?",
+                                           MB_YESNOCANCEL);
+        if (answer == IDCANCEL)
+            return 0;
+        // A save the user cancelled or that failed keeps the program running.
+        if (answer == IDYES && !SaveProjectInteractive())
+            return 0;
+    }
+    Quit();
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnMinimize(const wchar_t*, WPARAM, LPARAM)
+{
+    if (CWnd* main = AfxGetMainWnd())
+        main->ShowWindow(main->IsIconic() ? SW_RESTORE : SW_MINIMIZE);
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                       kProjectFilter, m_source);
+    dialog.m_ofn.lpstrTitle = L"Open File";
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    std::wstring path = dialog.GetPathName();
+    if (path.empty())
+        return 0;
+    ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
+    ProjectFileRecord record = ReadProjectFile(std::filesystem::path(WideToUtf8(path)), &status);
+    if (status != ProjectFileReadStatus::Opened) {
+        // The pages keep what they hold: a default record would reset them.
+        CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
+        std::wstring text = L"The project file cannot be opened:\n" + path;
+        owner->SkinMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    if (m_source)
+        m_source->LoadProject(record);
+    if (m_menuPage)
+        m_menuPage->LoadProject(record);
+    if (m_setting)
+        m_setting->LoadProject(record);
+    if (m_burning)
+        m_burning->LoadProject(record);
+    return 0;
+}
+
+void CZintarAppModuleUIMain::CollectProject(ProjectFileRecord& record)
+{
+    if (m_source)
+        m_source->SaveProject(record);
+    if (m_menuPage)
+        m_menuPage->SaveProject(record);
+    if (m_setting)
+        m_setting->SaveProject(record);
+    if (m_burning)
+        m_burning->SaveProject(record);
+}
+
+bool CZintarAppModuleUIMain::SaveProjectInteractive()
+{
+    CFileDialog dialog(FALSE, L"kzv", nullptr, OFN_OVERWRITEPROMPT, kProjectFilter, m_source);
+    dialog.m_ofn.lpstrTitle = L"Save File";
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
+        return false;
+    std::wstring path = dialog.GetPathName();
+    ProjectFileRecord record;
+    CollectProject(record);
+    if (WriteProjectFile(std::filesystem::path(WideToUtf8(path)), record))
+        return true;
+    CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
+    std::wstring text = L"The project cannot be saved to\n" + path + L"\nCheck that the folder exists and can be written.";
+    owner->SkinMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+HRESULT CZintarAppModuleUIMain::OnSaveProject(const wchar_t*, WPARAM, LPARAM)
+{
+    SaveProjectInteractive();
+    return 0;
+}
+
+int CZintarAppModuleUIMain::SwitchTab(int index)
+{
+    if (m_menuPage)
+        m_menuPage->StopPrePlayer();
+    if (index < 0 || index > 3)
+        return 0;
+    if (index == m_currentTab)
+        return 1;
+    for (int tab = 0; tab < 4; ++tab) {
+        CSkinDialogEx* page = m_tabPages[static_cast<size_t>(tab)];
+        if (!page)
+            continue;
+        bool chosen = tab == index;
+        if (chosen && page == m_menuPage)
+            m_menuPage->RefreshPreview();
+        page->ShowWindow(chosen ? SW_SHOW : SW_HIDE);
+        const std::wstring& tabName = m_tabNames[static_cast<size_t>(tab)];
+        SetState(tabName.c_str(), chosen ? 0 : 1, TRUE);
+        UpdateControls(tabName.c_str());
+    }
+    m_currentTab = index;
+    return 1;
+}
+
+// --- title tree and player -------------------------------------------------------
+
+HRESULT CZintarAppModuleUIMain::OnAddTitle(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_source)
+        m_source->StartLoader(0);
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnCreateTitleGroup(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_source)
+        m_source->StartLoader(1);
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnAddEmptyTitle(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_source)
+        m_source->AddEmptyTitle();
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnDeleteTitle(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_source)
+        m_source->DeleteSelection();
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnPlayPause(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (m_source)
+        m_source->PlayPause(!(p && p->extra == 100));
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnStopPlay(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_source)
+        m_source->StopPlay();
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnMute(const wchar_t*, WPARAM, LPARAM)
+{
+    m_muted = !m_muted;
+    SetValue(L"BtnMute", m_muted ? 0 : 1, TRUE);
+    UpdateControls(L"BtnMute");
+    if (m_source)
+        m_source->MutePlayer(m_muted, static_cast<int>(GetValue(L"Progress_Volume", 0)));
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnPlayerVolume(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (p && m_source && m_source->IsPlaying())
+        m_source->SetPlayerVolume(static_cast<int>(p->value));
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnPlayerSeek(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (p && m_source && m_source->IsPlaying())
+        m_source->SeekPlayer(static_cast<int>(p->value));
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnTargetVolume(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (p && m_setting)
+        m_setting->SetAudioVolume(static_cast<int>(p->value));
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnPrePlayTitle(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (!p || !m_source || !m_menuPage)
+        return 0;
+    std::vector<std::wstring> files = m_source->TitleFiles(static_cast<int>(p->value));
+    if (!files.empty())
+        m_menuPage->PrePlay(files);
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnBurnOrStop(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_burning)
+        m_burning->BurnOrStop();
+    return 0;
+}
+
+// --- menu bar --------------------------------------------------------------------
+
+HRESULT CZintarAppModuleUIMain::OnMenuCommand(const wchar_t*, WPARAM, LPARAM params)
+{
+    const ControlEventParams* p = Params(params);
+    if (!p)
+        return 0;
+    auto id = static_cast<UINT>(p->value);
+    switch (id) {
+    case ID_OPEN_PROJECT:
+        OnOpenProject(nullptr, 0, 0);
+        break;
+    case ID_SAVE_PROJECT:
+        OnSaveProject(nullptr, 0, 0);
+        break;
+    case ID_EXIT:
+        OnPowerOff(nullptr, 0, 0);
+        break;
+    case ID_UPGRADE:
+        if (m_config)
+            m_config->CheckForUpgrade();
+        break;
+    case ID_ABOUT:
+        if (m_config)
+            m_config->ShowDialog(APP_DIALOG_ABOUT, 0);
+        break;
+    case ID_ONLINE_HELP:
+        if (m_config)
+            m_config->ShowHelp();
+        break;
+    default:
+        if (id >= ID_TAB_SOURCE && id <= ID_TAB_BURNING)
+            SwitchTab(static_cast<int>(id - ID_TAB_SOURCE));
+        else
+            OnLanguageCommand(id);
+        break;
+    }
+    return 0;
+}
+
+HRESULT CZintarAppModuleUIMain::OnUpgrade(const wchar_t*, WPARAM, LPARAM)
+{
+    if (m_config)
+        m_config->ShowHelp();
+    return 0;
+}

@@ -1,0 +1,384 @@
+#include "ui/shell/main_window.h"
+
+#include "platform/system/text.h"
+#include "platform/window/icon.h"
+#include "ui/shell/ui_module.h"
+
+namespace {
+
+constexpr UINT_PTR kBarTimer = 0;
+
+POINT PointFromLParam(LPARAM lp)
+{
+    return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+}
+
+bool PointIn(const RECT& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool IsTabName(const wchar_t* name, int* index)
+{
+    static const wchar_t* const tabs[] = {L"TabSource", L"TabMenu", L"TabSetting", L"TabBurning"};
+    for (int i = 0; i < 4; ++i)
+        if (EqualNoCase(tabs[i], name)) {
+            *index = i;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// --- the main window ---------------------------------------------------------------
+
+CMainAppDlg::CMainAppDlg() : CSkinDialogInfo(IDD_MAIN)
+{
+    m_icon = LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME_ICON));
+}
+
+BOOL CMainAppDlg::OnInitDialog()
+{
+    SetSectionName(L"MainDlg");
+    CSkinDialogInfo::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessage(WM_SETICON, ICON_SMALL,
+                reinterpret_cast<LPARAM>(LoadImage(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME_ICON), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    if (settings) {
+        std::wstring name;
+        settings->GetString(L"AppName", name, 0);
+        if (!name.empty())
+            SetWindowText(name.c_str());
+    }
+    if (module)
+        module->SwitchTab(0);
+    UpdateControls(nullptr);
+    return TRUE;
+}
+
+BOOL CMainAppDlg::OnSkinCommand(const wchar_t* name)
+{
+    int tab;
+    if (name && module && IsTabName(name, &tab)) {
+        module->SwitchTab(tab);
+        return TRUE;
+    }
+    return CSkinDialogInfo::OnSkinCommand(name);
+}
+
+BOOL CMainAppDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            ControlEventParams none{};
+            Execute(L"Power_Off", 0, &none);
+            *result = 0;
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONDOWN: {
+        POINT pt = PointFromLParam(lParam);
+        if (PointIn(m_titleRect, pt.x, pt.y)) {
+            ControlEventParams about{m_hWnd, 0, 0, ID_MENU_ABOUT, 0, 0};
+            Execute(L"MenuID", 0, &about);
+        }
+        break;
+    }
+    case WM_SETCURSOR: {
+        POINT pt{};
+        GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        if (PointIn(m_titleRect, pt.x, pt.y)) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            *result = TRUE;
+            return TRUE;
+        }
+        break;
+    }
+    case WM_QUERYDRAGICON:
+        *result = reinterpret_cast<LRESULT>(m_icon);
+        return TRUE;
+    default:
+        break;
+    }
+    return CSkinDialogInfo::OnWndMsg(msg, wParam, lParam, result);
+}
+
+// --- the menu bar ---------------------------------------------------------------
+
+CMainDlgMenu::CMainDlgMenu() : CSkinDialogEx(IDD_MENU_BAR)
+{
+    SetSectionName(L"MenuBar");
+    LoadMenuBar(IDR_MENU_BAR);
+}
+
+void CMainDlgMenu::LoadMenuBar(UINT resourceId)
+{
+    m_menu = std::make_unique<CMenu>();
+    m_menu->LoadMenu(resourceId);
+    m_menuId = resourceId;
+}
+
+BOOL CMainDlgMenu::OnInitDialog()
+{
+    CSkinDialogEx::OnInitDialog();
+    ReadMenuBarSkin();
+    LayoutItems();
+    SetTimer(kBarTimer, 100);
+    return TRUE;
+}
+
+BOOL CMainDlgMenu::ApplySection(const wchar_t* section)
+{
+    CSkinDialogEx::ApplySection(section);
+    ReadMenuBarSkin();
+    LayoutItems();
+    Repaint();
+    return TRUE;
+}
+
+void CMainDlgMenu::ReadMenuBarSkin()
+{
+    m_font = Font::DefaultGui();
+    RECT client{};
+    GetClientRect(&client);
+    m_firstButton = {0, 0, 0, client.Height() > 0 ? client.Height() : 24};
+}
+
+void CMainDlgMenu::LayoutItems()
+{
+    m_items.clear();
+    HMENU menu = Menu();
+    if (!menu || !m_font)
+        return;
+    RECT running{m_firstButton.left, m_firstButton.top, m_firstButton.left, m_firstButton.bottom};
+    for (int i = 0;; ++i) {
+        wchar_t text[1024];
+        if (::GetMenuString(menu, static_cast<UINT>(i), text, 1024, MF_BYPOSITION) <= 0)
+            break;
+        std::wstring label = text;
+        if (language && ::GetSubMenu(menu, i)) {
+            language->TranslateText(label, m_section.c_str());
+            language->TranslateMenu(::GetSubMenu(menu, i), m_section.c_str());
+        }
+        int width = running.Width();
+        running.left += width;
+        running.right = running.left + m_font->Measure(label).cx + m_spacing;
+        m_items.push_back({running, label});
+    }
+    RECT client{};
+    GetClientRect(&client);
+    if (!m_items.empty() && m_items.back().rect.right > client.right && GetParent()) {
+        RECT window{};
+        GetWindowRect(&window);
+        GetParent()->ScreenToClient(&window);
+        MoveWindow(window.left, window.top, m_items.back().rect.right + 10, window.Height(), TRUE);
+    }
+}
+
+void CMainDlgMenu::DrawItem(Painter& painter, int index, int state)
+{
+    const Item& item = m_items[static_cast<size_t>(index)];
+    if (state == 2) {
+        painter.FillRect(item.rect, m_backColors[2]);
+        painter.SetPen(m_borderColors[2], 1);
+        painter.MoveTo(item.rect.left, item.rect.bottom - 1);
+        painter.LineTo(item.rect.left, item.rect.top);
+        painter.LineTo(item.rect.right - 1, item.rect.top);
+        painter.LineTo(item.rect.right - 1, item.rect.bottom);
+    } else if (state == 1 || m_drawBackground) {
+        painter.FillRect(item.rect, m_backColors[state]);
+        painter.FrameRect(item.rect, m_borderColors[state]);
+    }
+    painter.SetBkMode(TRANSPARENT);
+    painter.SetTextColor(m_textColors[state]);
+    painter.SelectFont(m_font);
+    RECT text = item.rect;
+    painter.DrawText(item.text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CMainDlgMenu::Repaint()
+{
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+int CMainDlgMenu::HitTest(POINT client) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (PointIn(m_items[i].rect, client.x, client.y))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CMainDlgMenu::HotTrack(int index)
+{
+    if (index == m_hotIndex)
+        return;
+    m_hotIndex = index;
+    Repaint();
+}
+
+void CMainDlgMenu::OpenPopupAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    POINT anchor{m_items[static_cast<size_t>(index)].rect.left, m_items[static_cast<size_t>(index)].rect.bottom};
+    ClientToScreen(&anchor);
+    TrackPopup(index, anchor);
+}
+
+void CMainDlgMenu::TrackPopup(int index, POINT anchor)
+{
+    if (m_popupOpen) {
+        // Switching items while a pop-up is tracked: that loop ends first and the
+        // next pop-up opens after it, never inside it.
+        if (index != m_openIndex) {
+            m_pendingIndex = index;
+            EndMenu();
+        }
+        return;
+    }
+    for (int next = index; next >= 0;) {
+        m_pendingIndex = -1;
+        HMENU popup = ::GetSubMenu(Menu(), next);
+        if (!popup)
+            return;
+        if (next != index) {
+            anchor = {m_items[static_cast<size_t>(next)].rect.left, m_items[static_cast<size_t>(next)].rect.bottom};
+            ClientToScreen(&anchor);
+        }
+        m_popupOpen = true;
+        m_openIndex = next;
+        m_openPopup = popup;
+        m_hotIndex = -1;
+        Repaint();
+        for (int i = 0, n = ::GetMenuItemCount(popup); i < n; ++i)
+            ::EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+        ControlEventParams state{m_hWnd, 0, 0, next, reinterpret_cast<INT_PTR>(popup), 0};
+        Fire(L"SetMenuBarState", 0, &state);
+        UINT id = static_cast<UINT>(
+            ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, anchor.x, anchor.y, 0, m_hWnd, nullptr));
+        m_popupOpen = false;
+        m_openIndex = -1;
+        m_openPopup = nullptr;
+        if (!m_hWnd)
+            return;
+        Repaint();
+        if (id) {
+            m_menuMode = false;
+            Repaint();
+            ControlEventParams chosen{m_hWnd, 0, 0, static_cast<INT_PTR>(id), 0, 0};
+            Fire(L"MenuID", 0, &chosen);
+            return;
+        }
+        next = m_pendingIndex;
+        m_pendingIndex = -1;
+        if (next < 0) {
+            // Closed without a choice (Escape, a click elsewhere or on the open item).
+            m_menuMode = false;
+            m_hover = false;
+            m_hotIndex = -1;
+            Repaint();
+        }
+    }
+}
+
+void CMainDlgMenu::OnMouseMove(POINT pt)
+{
+    int index = HitTest(pt);
+    if (m_menuMode) {
+        Repaint();
+        OpenPopupAt(index);
+    } else {
+        m_hover = true;
+        HotTrack(index);
+    }
+}
+
+void CMainDlgMenu::OnTimer()
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    RECT client{};
+    GetClientRect(&client);
+    if (!PointIn(client, cursor.x, cursor.y)) {
+        if (!m_popupOpen && m_hover) {
+            m_hover = false;
+            m_hotIndex = -1;
+            Repaint();
+        }
+        return;
+    }
+    int index = HitTest(cursor);
+    if (m_menuMode)
+        OpenPopupAt(index);
+}
+
+void CMainDlgMenu::OnLeftButtonDown(POINT pt)
+{
+    if (pt.x == 0 && pt.y == 0)
+        return;
+    int index = HitTest(pt);
+    if (index < 0) {
+        m_hover = false;
+        m_menuMode = false;
+        Repaint();
+    } else {
+        m_hover = true;
+        m_menuMode = !m_menuMode;
+        Repaint();
+    }
+    if (m_popupOpen || !m_menuMode)
+        HotTrack(index);
+    else
+        OpenPopupAt(index);
+}
+
+BOOL CMainDlgMenu::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(m_hWnd, &ps);
+        Painter painter = MakePainter(*ps.target);
+        RECT client{};
+        GetClientRect(&client);
+        painter.FillRect(client, m_backColors[0]);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            int index = static_cast<int>(i);
+            DrawItem(painter, index, index == m_openIndex ? 2 : index == m_hotIndex ? 1 : 0);
+        }
+        EndPaint(m_hWnd, &ps);
+        *result = 0;
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        *result = TRUE;
+        return TRUE;
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointFromLParam(lParam));
+        *result = 0;
+        return TRUE;
+    case WM_TIMER:
+        if (wParam == kBarTimer) {
+            OnTimer();
+            *result = 0;
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown(PointFromLParam(lParam));
+        break;
+    case WM_DESTROY:
+        KillTimer(kBarTimer);
+        break;
+    default:
+        break;
+    }
+    return CSkinDialogEx::OnWndMsg(msg, wParam, lParam, result);
+}
