@@ -156,3 +156,60 @@ ProbedIdentity ProbeIdentity(unsigned long xid)
     }
     return out;
 }
+
+std::vector<unsigned long> ProbeWindowsOfProcess(long pid)
+{
+    std::vector<unsigned long> out;
+    Display* d = Probe();
+    if (!d)
+        return out;
+    XSync(d, False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attrs;
+        if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable)
+            continue;
+        if (ProbeIdentity(children[i]).pid == pid)
+            out.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+bool ProbeWindowOrigin(unsigned long xid, int* x, int* y)
+{
+    Display* d = Probe();
+    if (!d)
+        return false;
+    Window child;
+    return XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, x, y, &child) != 0;
+}
+
+void ProbeCloseRequest(unsigned long xid)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, xid, False, NoEventMask, &ev);
+    XSync(d, False);
+}
+
+void ProbeMove(int x, int y)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    XSync(d, False);
+}

@@ -25,3 +25,11 @@ SurfacePtr ProbeScreenshot(unsigned long xid);
 // _MOTIF_WM_HINTS property, or one that does not turn them off).
 bool ProbeWantsDecorations(unsigned long xid);
 void ProbeClick(int x, int y);
+
+// The mapped top-level X windows whose _NET_WM_PID is `pid`.
+std::vector<unsigned long> ProbeWindowsOfProcess(long pid);
+// The window's position on the screen.
+bool ProbeWindowOrigin(unsigned long xid, int* x, int* y);
+// Sends the window manager's close request (WM_DELETE_WINDOW) to the window.
+void ProbeCloseRequest(unsigned long xid);
+void ProbeMove(int x, int y);
