@@ -56,11 +56,11 @@ std::filesystem::path ResolveSkinIniPath(IAppSettings* settings, ILanguageTransl
     std::wstring folderText;
     if (settings)
         settings->GetString(L"CurrentSkinPath", folderText, 0);
-    std::filesystem::path folder(WideToUtf8(folderText));
+    std::filesystem::path folder = WidePath(folderText);
     if (folderText.empty()) {
         folder = DefaultSkinFolder();
         if (settings) {
-            std::wstring stored = Utf8ToWide(folder.string()) + L"/";
+            std::wstring stored = PathText(folder) + L"/";
             settings->SetString(L"CurrentSkinPath", stored.c_str(), 0);
             settings->SetString(L"SkinPath", stored.c_str(), 0);
         }
@@ -72,8 +72,8 @@ std::filesystem::path ResolveSkinIniPath(IAppSettings* settings, ILanguageTransl
     if (Readable(file))
         return file;
     std::filesystem::path fallback = DefaultSkinFolder() / "skin.ini";
-    OutputDebugStringW((L"The skin file " + Utf8ToWide(file.string()) + L" cannot be read; the default skin " +
-                        Utf8ToWide(fallback.string()) + L" is used.\n")
+    OutputDebugStringW((L"The skin file " + PathText(file) + L" cannot be read; the default skin " +
+                        PathText(fallback) + L" is used.\n")
                            .c_str());
     return fallback;
 }

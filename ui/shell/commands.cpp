@@ -12,6 +12,8 @@
 #include "ui/pages/pages.h"
 #include "ui/shell/main_window.h"
 
+#include <cwctype>
+
 namespace {
 
 const wchar_t* const kProjectFilter = L"Project file(*.kzv)|*.kzv||";
@@ -93,12 +95,13 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
     if (path.empty())
         return 0;
     ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
-    ProjectFileRecord record = ReadProjectFile(std::filesystem::path(WideToUtf8(path)), &status);
+    ProjectFileRecord record = ReadProjectFile(WidePath(path), &status);
     if (status != ProjectFileReadStatus::Opened) {
         // The pages keep what they hold: a default record would reset them.
         CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
-        std::wstring text = L"The project file cannot be opened:\n" + path;
-        owner->SkinMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+        std::wstring problem = Utf8ToWide(ProjectFileProblem(WidePath(path), status));
+        problem[0] = static_cast<wchar_t>(std::towupper(problem[0]));
+        owner->SkinMessageBox(problem.c_str(), MB_OK | MB_ICONERROR);
         return 0;
     }
     if (m_source)
@@ -133,7 +136,7 @@ bool CZintarAppModuleUIMain::SaveProjectInteractive()
     std::wstring path = dialog.GetPathName();
     ProjectFileRecord record;
     CollectProject(record);
-    if (WriteProjectFile(std::filesystem::path(WideToUtf8(path)), record))
+    if (WriteProjectFile(WidePath(path), record))
         return true;
     CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
     std::wstring text = L"The project cannot be saved to\n" + path + L"\nCheck that the folder exists and can be written.";
