@@ -178,8 +178,9 @@ TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
             EXPECT_EQ(asked[0].caption, L"Daskeno");
             EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
         }
-        if (c.dialogs == 3)
+        if (c.dialogs == 3) {
             EXPECT_NE(asked[2].text.find(unwritable.wstring()), std::wstring::npos) << "names the path";
+        }
     }
 }
 
