@@ -29,6 +29,20 @@ protected:
         CaptureWindowFrame(host.m_hWnd);  // paints what is due
     }
 
+    // A vertical scroll-bar control over 0..max, showing `page` of it, at the top.
+    HWND AddScrollBar(const RECT& rect, int max, UINT page)
+    {
+        HWND s = host.Add(WC_SCROLLBAR, L"", 31, SBS_VERT, rect);
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = max;
+        info.nPage = page;
+        info.nPos = 0;
+        SetScrollInfo(s, SB_CTL, &info, TRUE);
+        return s;
+    }
+
     HeadlessBackend* b = nullptr;
     ControlHost host;
 };
@@ -627,14 +641,7 @@ TEST_F(TrackTest, ClickingTheChannelPagesTowardsThePoint)
 
 TEST_F(ControlTest, ScrollBarControlReportsArrowsPagesAndThumbToItsParent)
 {
-    HWND s = host.Add(WC_SCROLLBAR, L"", 31, SBS_VERT, {10, 10, 27, 210});
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = 99;
-    info.nPage = 10;
-    info.nPos = 0;
-    SetScrollInfo(s, SB_CTL, &info, TRUE);
+    HWND s = AddScrollBar({10, 10, 27, 210}, 99, 10);
     Pump();
     host.Clear();
     b->Click(At(s, 8, 5));      // up arrow
@@ -669,14 +676,7 @@ protected:
             for (int i = 0; i < 30; ++i)
                 SendMessage(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"item " + std::to_wstring(i)).c_str()));
         } else {
-            w = host.Add(WC_SCROLLBAR, L"", 31, SBS_VERT, {10, 10, 27, 110});
-            SCROLLINFO info;
-            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            info.nMin = 0;
-            info.nMax = 29;
-            info.nPage = 5;
-            info.nPos = 0;
-            SetScrollInfo(w, SB_CTL, &info, TRUE);
+            w = AddScrollBar({10, 10, 27, 110}, 29, 5);
         }
         GetClientRect(w, bar);
         if (GetParam().listBox)
