@@ -1,0 +1,51 @@
+#include "skin/ini_file.h"
+
+#include "platform/system/profile.h"
+#include "platform/system/utf8.h"
+
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path FilePath(const std::wstring& path) { return std::filesystem::path(WideToUtf8(path)); }
+
+}  // namespace
+
+CIniFile::CIniFile(std::wstring path) : m_path(std::move(path)) {}
+
+BOOL CIniFile::GetSection(const std::wstring& section, std::vector<std::wstring>& lines) const
+{
+    lines = GetPrivateProfileSectionW(section, FilePath(m_path));
+    return lines.empty() ? FALSE : TRUE;
+}
+
+std::wstring CIniFile::FindValue(const std::vector<std::wstring>& lines, const std::wstring& key,
+                                 const std::wstring& defaultValue)
+{
+    const std::wstring prefix = key + L'=';
+    for (const std::wstring& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return line.substr(prefix.size());
+    return defaultValue;
+}
+
+std::wstring CIniFile::GetString(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& defaultValue) const
+{
+    return GetPrivateProfileStringW(section, key, defaultValue, FilePath(m_path));
+}
+
+UINT CIniFile::GetInt(const std::wstring& section, const std::wstring& key, int defaultValue) const
+{
+    return static_cast<UINT>(GetPrivateProfileIntW(section, key, defaultValue, FilePath(m_path)));
+}
+
+BOOL CIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const
+{
+    return WritePrivateProfileStringW(section, key, value, FilePath(m_path)) ? TRUE : FALSE;
+}
+
+BOOL CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, int value) const
+{
+    return WritePrivateProfileIntW(section, key, value, FilePath(m_path)) ? TRUE : FALSE;
+}

@@ -1,0 +1,32 @@
+// The INI accessor that skin readers, settings pages and dialogs share: one file
+// path, and every call read or written through the profile functions.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+#include <vector>
+
+class CIniFile {
+public:
+    explicit CIniFile(std::wstring path);
+
+    const std::wstring& Path() const { return m_path; }
+
+    // Empties `lines`, then fills it with the section's "key=value" lines in file
+    // order; TRUE when at least one line was read.
+    BOOL GetSection(const std::wstring& section, std::vector<std::wstring>& lines) const;
+    // The rest of the first line that starts with "key=" (exact case), untrimmed;
+    // `defaultValue` when no line does.
+    static std::wstring FindValue(const std::vector<std::wstring>& lines, const std::wstring& key,
+                                  const std::wstring& defaultValue);
+
+    std::wstring GetString(const std::wstring& section, const std::wstring& key,
+                           const std::wstring& defaultValue) const;
+    UINT GetInt(const std::wstring& section, const std::wstring& key, int defaultValue) const;
+    BOOL WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const;
+    BOOL WriteInt(const std::wstring& section, const std::wstring& key, int value) const;
+
+private:
+    std::wstring m_path;
+};

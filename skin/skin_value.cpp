@@ -1,0 +1,149 @@
+#include "skin/skin_value.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+bool IsSkinSpace(wchar_t c)
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+std::wstring TrimSkinSpace(std::wstring_view text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsSkinSpace(text[first]))
+        ++first;
+    while (last > first && IsSkinSpace(text[last - 1]))
+        --last;
+    return std::wstring(text.substr(first, last - first));
+}
+
+std::wstring ExtractToken(std::wstring& text)
+{
+    std::wstring token;
+    size_t comma = text.find(L',');
+    while (comma != std::wstring::npos && comma > 0 && text[comma - 1] == L'\\') {
+        text.erase(comma - 1, 1);  // the comma, now at comma - 1, belongs to the token
+        comma = text.find(L',', comma);
+    }
+    if (comma == std::wstring::npos) {
+        token.swap(text);
+        text.clear();
+    } else {
+        token = text.substr(0, comma);
+        text = TrimSkinSpace(std::wstring_view(text).substr(comma + 1));
+    }
+    token = TrimSkinSpace(token);
+    if (!token.empty() && token.front() == L'"' && token.back() == L'"')
+        token = token.size() == 1 ? std::wstring() : token.substr(1, token.size() - 2);
+    return token;
+}
+
+std::wstring ExtractPlainToken(std::wstring& text)
+{
+    size_t comma = text.find(L',');
+    std::wstring token;
+    if (comma == std::wstring::npos) {
+        token.swap(text);
+        text.clear();
+    } else {
+        token = text.substr(0, comma);
+        text = TrimSkinSpace(std::wstring_view(text).substr(comma + 1));
+    }
+    return token;
+}
+
+int TokenToInt(std::wstring_view token)
+{
+    size_t i = 0;
+    while (i < token.size() && IsSkinSpace(token[i]))
+        ++i;
+    bool negative = false;
+    if (i < token.size() && (token[i] == L'-' || token[i] == L'+'))
+        negative = token[i++] == L'-';
+    std::int64_t value = 0;
+    constexpr std::int64_t kCap = static_cast<std::int64_t>(std::numeric_limits<int>::max()) + 1;
+    for (; i < token.size() && token[i] >= L'0' && token[i] <= L'9'; ++i)
+        value = std::min(kCap, value * 10 + (token[i] - L'0'));
+    if (negative)
+        return static_cast<int>(-value);
+    return static_cast<int>(std::min(value, kCap - 1));
+}
+
+RECT ExtractRect(std::wstring& text)
+{
+    RECT r;
+    r.left = TokenToInt(ExtractToken(text));
+    r.top = TokenToInt(ExtractToken(text));
+    // Unsigned sums wrap instead of overflowing for hostile sizes.
+    r.right = static_cast<LONG>(static_cast<std::uint32_t>(r.left) +
+                                static_cast<std::uint32_t>(TokenToInt(ExtractToken(text))));
+    r.bottom = static_cast<LONG>(static_cast<std::uint32_t>(r.top) +
+                                 static_cast<std::uint32_t>(TokenToInt(ExtractToken(text))));
+    return r;
+}
+
+RECT ExtractRectLTRB(std::wstring& text)
+{
+    RECT r;
+    r.left = TokenToInt(ExtractToken(text));
+    r.top = TokenToInt(ExtractToken(text));
+    r.right = TokenToInt(ExtractToken(text));
+    r.bottom = TokenToInt(ExtractToken(text));
+    return r;
+}
+
+COLORREF ExtractColor(std::wstring& text)
+{
+    auto channel = [&] { return static_cast<BYTE>(TokenToInt(ExtractToken(text)) & 0xFF); };
+    BYTE r = channel();
+    BYTE g = channel();
+    BYTE b = channel();
+    return RGB(r, g, b);
+}
+
+int ParseFormatNumber(std::wstring_view text)
+{
+    bool negative = !text.empty() && text.front() == L'-';
+    if (negative)
+        text.remove_prefix(1);
+    std::uint32_t value = 0;
+    if (text.size() >= 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
+        for (wchar_t c : text.substr(2)) {
+            std::uint32_t digit = c >= L'0' && c <= L'9' ? static_cast<std::uint32_t>(c - 48)
+                                                         : static_cast<std::uint32_t>((c | 0x20) - 87);
+            value = value * 16 + digit;
+        }
+    } else {
+        std::uint32_t base = !text.empty() && text[0] == L'0' ? 8 : 10;
+        for (wchar_t c : text)
+            value = value * base + static_cast<std::uint32_t>(c - 48);
+    }
+    if (negative)
+        value = 0u - value;
+    return static_cast<int>(value);
+}
+
+std::wstring UpperCaseName(std::wstring name)
+{
+    for (wchar_t& c : name)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    return name;
+}
+
+std::wstring TabsToBlanks(std::wstring line)
+{
+    for (wchar_t& c : line)
+        if (c == L'\t')
+            c = L' ';
+    return line;
+}
+
+std::wstring ExpandLineBreaks(std::wstring text)
+{
+    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
+        text.replace(at, 2, L"\n");
+    return text;
+}

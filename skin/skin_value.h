@@ -1,0 +1,46 @@
+// The value syntax of skin files: comma-separated tokens with "\," for a comma
+// inside a token, trimming and one pair of outer double quotes; rectangles,
+// colours and C-style numbers made of tokens; and the small text conventions the
+// skin readers apply to names, button lines and label texts. Every Extract
+// function consumes its tokens from the front of `text`; a missing token is the
+// empty string and reads as 0.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+#include <string_view>
+
+// One token: ends at the first comma not preceded by a backslash (the backslash
+// goes, the comma stays in the token); trimmed, then one pair of outer double
+// quotes removed. The rest of `text` is trimmed.
+std::wstring ExtractToken(std::wstring& text);
+// One token up to the first comma, kept as it is (no escape, no quotes, no
+// trimming of the token); the rest of `text` is trimmed.
+std::wstring ExtractPlainToken(std::wstring& text);
+
+// Four tokens x, y, width, height.
+RECT ExtractRect(std::wstring& text);
+// Four tokens left, top, right, bottom.
+RECT ExtractRectLTRB(std::wstring& text);
+// Three tokens red, green, blue, each cut to its low 8 bits.
+COLORREF ExtractColor(std::wstring& text);
+
+// A token read as a decimal integer the way the C library's atoi reads it:
+// leading white space, an optional sign, the digits up to the first other
+// character; 0 when there are none. Values beyond the int range saturate.
+int TokenToInt(std::wstring_view token);
+// A whole string read as a C-style integer: optional minus, then 0x hexadecimal,
+// a leading 0 octal, else decimal. Every character counts as a digit (the
+// tokens handed to it are already trimmed); the result wraps like 32-bit ints.
+int ParseFormatNumber(std::wstring_view text);
+
+// Names of controls, sprites and enumerations: a to z upper-cased, nothing else.
+std::wstring UpperCaseName(std::wstring name);
+// A button line: every tab becomes a blank before the line is split.
+std::wstring TabsToBlanks(std::wstring line);
+// A label text: the two characters backslash and n become a line break.
+std::wstring ExpandLineBreaks(std::wstring text);
+// The white space that trimming removes (the C library's test in the C locale).
+bool IsSkinSpace(wchar_t c);
+std::wstring TrimSkinSpace(std::wstring_view text);
