@@ -71,17 +71,22 @@ int TokenToInt(std::wstring_view token)
     return static_cast<int>(std::min(value, kCap - 1));
 }
 
+RECT RectFromXYWH(int x, int y, int width, int height)
+{
+    // Unsigned sums wrap instead of overflowing for hostile sizes.
+    auto add = [](int a, int b) {
+        return static_cast<LONG>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    };
+    return RECT{x, y, add(x, width), add(y, height)};
+}
+
 RECT ExtractRect(std::wstring& text)
 {
-    RECT r;
-    r.left = TokenToInt(ExtractToken(text));
-    r.top = TokenToInt(ExtractToken(text));
-    // Unsigned sums wrap instead of overflowing for hostile sizes.
-    r.right = static_cast<LONG>(static_cast<std::uint32_t>(r.left) +
-                                static_cast<std::uint32_t>(TokenToInt(ExtractToken(text))));
-    r.bottom = static_cast<LONG>(static_cast<std::uint32_t>(r.top) +
-                                 static_cast<std::uint32_t>(TokenToInt(ExtractToken(text))));
-    return r;
+    int x = TokenToInt(ExtractToken(text));
+    int y = TokenToInt(ExtractToken(text));
+    int width = TokenToInt(ExtractToken(text));
+    int height = TokenToInt(ExtractToken(text));
+    return RectFromXYWH(x, y, width, height);
 }
 
 RECT ExtractRectLTRB(std::wstring& text)

@@ -21,6 +21,8 @@ std::wstring ExtractPlainToken(std::wstring& text);
 
 // Four tokens x, y, width, height.
 RECT ExtractRect(std::wstring& text);
+// {x, y, x + width, y + height}.
+RECT RectFromXYWH(int x, int y, int width, int height);
 // Four tokens left, top, right, bottom.
 RECT ExtractRectLTRB(std::wstring& text);
 // Three tokens red, green, blue, each cut to its low 8 bits.

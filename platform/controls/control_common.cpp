@@ -1,5 +1,7 @@
 #include "platform/controls/control_internal.h"
 
+#include "platform/graphics/font_handle.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -95,9 +97,12 @@ bool AskBackground(HWND hwnd, UINT message, Painter& painter, COLORREF fallback,
     return BrushColor(reinterpret_cast<HBRUSH>(r), fill);
 }
 
-FontPtr ControlFont(HWND)
+FontPtr ControlFont(HWND hwnd)
 {
-    return Font::DefaultGui();
+    // Default processing answers the font WM_SETFONT stored; asking the control's
+    // own procedure could come back here while its model is being made.
+    FontPtr font = FontFromHandle(reinterpret_cast<HFONT>(DefWindowProc(hwnd, WM_GETFONT, 0, 0)));
+    return font ? font : Font::DefaultGui();
 }
 
 void DrawBevel(Painter& p, const RECT& r, bool raised)

@@ -766,6 +766,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLeft(hwnd, m, m.left);
         SyncBar(hwnd, m);
         return 0;
+    case WM_SETFONT: {
+        // Rows follow the new font, as they follow the default one.
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        m.itemHeight = ControlFont(hwnd)->Height() + 2;
+        SetTop(hwnd, m, m.top);
+        SyncBar(hwnd, m);
+        return r;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         SetFocused(hwnd, m, msg == WM_SETFOCUS);

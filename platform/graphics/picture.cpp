@@ -2,8 +2,10 @@
 
 #include <stb/stb_image.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -27,6 +29,64 @@ SurfacePtr FromRgba(stbi_uc* data, int width, int height)
     return picture;
 }
 
+// libtiff's raster words hold R in the low byte, then G, B and A.
+std::uint32_t MakeArgbFromTiff(std::uint32_t abgr)
+{
+    return (abgr & 0xFF00FF00u) | ((abgr & 0xFF) << 16) | ((abgr >> 16) & 0xFF);
+}
+
+bool IsTiff(const std::uint8_t* head, size_t size)
+{
+    return size >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0);
+}
+
+// The first page of a TIFF file, whatever its sample layout and compression.
+SurfacePtr DecodeTiff(TIFF* tiff)
+{
+    if (!tiff)
+        return nullptr;
+    std::unique_ptr<TIFF, void (*)(TIFF*)> owner(tiff, TIFFClose);
+    std::uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
+        width == 0 || height == 0 || static_cast<long long>(width) * height > kMaxPixels)
+        return nullptr;
+    std::vector<std::uint32_t> raster(static_cast<size_t>(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        return nullptr;
+    auto picture = Surface::Create(static_cast<int>(width), static_cast<int>(height));
+    std::uint32_t* out = picture->Pixels().data();
+    for (std::uint32_t abgr : raster)
+        *out++ = MakeArgbFromTiff(abgr);
+    return picture;
+}
+
+// libtiff's reader over bytes in memory.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    toff_t at = 0;
+};
+
+tsize_t MemoryRead(thandle_t h, tdata_t buffer, tsize_t size)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    toff_t n = std::min<toff_t>(static_cast<toff_t>(size), f->at < f->bytes.size() ? f->bytes.size() - f->at : 0);
+    std::memcpy(buffer, f->bytes.data() + f->at, n);
+    f->at += n;
+    return static_cast<tsize_t>(n);
+}
+tsize_t MemoryWrite(thandle_t, tdata_t, tsize_t) { return 0; }
+toff_t MemorySeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    toff_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? f->bytes.size() : 0;
+    f->at = base + offset;
+    return f->at;
+}
+int MemoryClose(thandle_t) { return 0; }
+toff_t MemorySize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
+int MemoryMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+void MemoryUnmap(thandle_t, tdata_t, toff_t) {}
+
 }  // namespace
 
 SurfacePtr LoadPicture(const std::filesystem::path& path)
@@ -34,6 +94,13 @@ SurfacePtr LoadPicture(const std::filesystem::path& path)
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file)
         return nullptr;
+    std::uint8_t head[4] = {};
+    size_t got = std::fread(head, 1, sizeof head, file.get());
+    if (IsTiff(head, got)) {
+        file.reset();
+        return DecodeTiff(TIFFOpen(path.c_str(), "r"));
+    }
+    std::rewind(file.get());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_file(file.get(), &width, &height, &channels) ||
         static_cast<long long>(width) * height > kMaxPixels)
@@ -46,6 +113,11 @@ SurfacePtr LoadPictureFromMemory(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
         return nullptr;
+    if (IsTiff(bytes.data(), bytes.size())) {
+        MemoryFile file{bytes};
+        return DecodeTiff(TIFFClientOpen("memory", "rm", &file, MemoryRead, MemoryWrite, MemorySeek, MemoryClose,
+                                         MemorySize, MemoryMap, MemoryUnmap));
+    }
     int width = 0, height = 0, channels = 0;
     int length = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) ||

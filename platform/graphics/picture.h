@@ -1,5 +1,5 @@
-// Pictures in files: BMP, PNG, JPEG and GIF read into surfaces (the format is told
-// by the content, not the name), and surfaces written as PNG with exact colours.
+// Pictures in files: BMP, PNG, JPEG, GIF and TIFF read into surfaces (the format
+// is told by the content, not the name), and surfaces written as PNG with exact colours.
 #pragma once
 
 #include "platform/graphics/surface.h"

@@ -25,6 +25,9 @@ using LRESULT = std::intptr_t;
 struct HWND__;
 using HWND = HWND__*;
 using HMODULE = void*;
+// Fonts by handle: the graphics layer makes them, windows carry them.
+struct HFONT__;
+using HFONT = HFONT__*;
 
 struct POINT {
     LONG x = 0;

@@ -1,4 +1,5 @@
-// Cursors: the standard shapes and pictures read from .cur files.
+// Cursors: the standard shapes and pictures read from .cur files (.ani files
+// stand in with the hand).
 #include "platform/window/window_system.h"
 
 #include "platform/system/utf8.h"
@@ -106,6 +107,9 @@ HCURSOR LoadCursorFromFile(const wchar_t* path)
     if (!in)
         return nullptr;
     std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Animated cursors are not played: a skin that names one gets the hand.
+    if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(d.data() + 8, "ACON", 4) == 0)
+        return LoadCursor(nullptr, IDC_HAND);
     if (d.size() < 22 || Read16(d, 0) != 0 || Read16(d, 2) != 2 || Read16(d, 4) == 0)
         return nullptr;
     // The first image of the file; its entry carries the hot spot.

@@ -8,12 +8,10 @@ using ATOM = WORD;
 using LONG_PTR = std::intptr_t;
 using SHORT = std::int16_t;
 
-// Handles owned by the window layer; the graphics layer gives fonts and regions meaning.
+// Handles owned by the window layer.
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 using HICON = HCURSOR;
-struct HFONT__;
-using HFONT = HFONT__*;
 struct HMENU__;
 using HMENU = HMENU__*;
 

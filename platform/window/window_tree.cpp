@@ -1068,11 +1068,35 @@ int GetSystemMetrics(int index)
         return screen.cx;
     case SM_CYSCREEN:
         return screen.cy;
+    // Fixed sizes of a 96-dpi screen.
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
         return 17;
     case SM_CYCAPTION:
         return 23;
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYMENU:
+        return 20;
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE:
+        return 19;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return 13;
+    // The client area of a maximised window: the screen less a caption.
+    case SM_CXFULLSCREEN:
+        return screen.cx;
+    case SM_CYFULLSCREEN:
+        return screen.cy - 23;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;

@@ -1,5 +1,6 @@
 #include "support/skin_folder.h"
 
+#include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
 
 #include <cstdlib>
@@ -29,6 +30,23 @@ void TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
     std::filesystem::path file = m_path / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void TempFolder::WritePicture(const std::string& name, const Surface& picture) const
+{
+    std::filesystem::path file = m_path / name;
+    std::filesystem::create_directories(file.parent_path());
+    if (!SavePng(picture, file))
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+SurfacePtr PatternPicture(int width, int height)
+{
+    auto picture = Surface::Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture->SetPixel(x, y, PatternPixel(x, y));
+    return picture;
 }
 
 }  // namespace test_support

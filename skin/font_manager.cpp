@@ -1,0 +1,143 @@
+#include "skin/font_manager.h"
+
+#include "platform/graphics/font.h"
+#include "skin/ini_file.h"
+#include "skin/skin_paths.h"
+#include "skin/skin_value.h"
+
+#include <algorithm>
+#include <cwctype>
+
+FontKey::FontKey(std::wstring face, int points, int weight, BOOL underline, BOOL italic)
+    : m_face(std::move(face))
+{
+    std::uint32_t packed = static_cast<std::uint32_t>(points) * 256u +
+                           (static_cast<std::uint32_t>((weight / 100) * 16) & 0xFFu) + (underline ? 2u : 0u) +
+                           (italic ? 1u : 0u);
+    m_packed = static_cast<std::uint16_t>(packed);
+}
+
+namespace {
+
+int CompareFaces(const std::wstring& a, const std::wstring& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        wint_t x = std::towlower(a[i]), y = std::towlower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+bool operator<(const FontKey& a, const FontKey& b)
+{
+    if (a.m_packed != b.m_packed)
+        return a.m_packed < b.m_packed;
+    return CompareFaces(a.m_face, b.m_face) < 0;
+}
+
+bool operator==(const FontKey& a, const FontKey& b)
+{
+    return a.m_packed == b.m_packed && CompareFaces(a.m_face, b.m_face) == 0;
+}
+
+FontCache& FontCache::Instance()
+{
+    static FontCache cache;
+    return cache;
+}
+
+FontCache::~FontCache()
+{
+    for (auto& [key, font] : m_fonts)
+        DeleteFont(font);
+}
+
+HFONT FontCache::GetFont(const FontKey& key)
+{
+    if (key.Packed() < 256)
+        return nullptr;
+    FontCache& cache = Instance();
+    auto found = cache.m_fonts.find(key);
+    if (found != cache.m_fonts.end())
+        return found->second;
+    LOGFONT lf;
+    GetObject(GetStockFont(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfWeight = key.Weight();
+    lf.lfUnderline = key.Underline() ? 1 : 0;
+    lf.lfItalic = key.Italic() ? 1 : 0;
+    lf.lfHeight = PointsToHeight(key.Points());
+    if (!key.Face().empty()) {
+        std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+        std::copy_n(key.Face().begin(), std::min<size_t>(key.Face().size(), LF_FACESIZE - 1), lf.lfFaceName);
+    }
+    HFONT font = CreateFontIndirect(&lf);
+    cache.m_fonts.emplace(key, font);
+    return font;
+}
+
+SkinFontStyle ParseSkinFontStyle(std::wstring value)
+{
+    SkinFontStyle style;
+    auto number = [&] { return TokenToInt(ExtractToken(value)); };
+    style.name = ExtractToken(value);
+    int points = number();
+    int weight = number();
+    std::wstring face = ExtractToken(value);
+    int underline = number();
+    int italic = number();
+    style.fontKey = FontKey(std::move(face), points, weight, underline, italic);
+    style.format = number();
+    style.shadow = number();
+    style.shadowColor = ExtractColor(value);
+    style.shadowOffsetX = number();
+    style.shadowOffsetY = number();
+    style.margins = ExtractRectLTRB(value);
+    style.normalColor = ExtractColor(value);
+    style.hoverColor = ExtractColor(value);
+    style.pressedColor = ExtractColor(value);
+    style.disabledColor = ExtractColor(value);
+    style.hoverOffsets = ExtractRectLTRB(value);
+    style.pressedOffsets = ExtractRectLTRB(value);
+    return style;
+}
+
+namespace nsSkin {
+
+int CSkinFontManager::Load(const std::wstring& skinIniPath)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(ToFsPath(skinIniPath), ignored))
+        return 0;
+    m_styles.clear();
+    std::vector<std::wstring> lines;
+    CIniFile(skinIniPath).GetSection(L"FONTSINFO", lines);
+    for (int n = 1;; ++n) {
+        std::wstring value = CIniFile::FindValue(lines, std::to_wstring(n), L"");
+        if (value.empty())
+            break;
+        m_styles.push_back(std::make_unique<SkinFontStyle>(ParseSkinFontStyle(std::move(value))));
+    }
+    return 1;
+}
+
+SkinFontStyle* CSkinFontManager::GetFontStyle(const std::wstring& name)
+{
+    for (auto& style : m_styles)
+        if (style->name == name) {
+            style->font = FontCache::GetFont(style->fontKey);
+            return style.get();
+        }
+    return nullptr;
+}
+
+CSkinFontManager& FontManager()
+{
+    static CSkinFontManager manager;
+    return manager;
+}
+
+}  // namespace nsSkin

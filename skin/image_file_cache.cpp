@@ -1,0 +1,28 @@
+#include "skin/image_file_cache.h"
+
+#include "platform/graphics/picture.h"
+#include "skin/skin_paths.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::wstring, SurfacePtr>& ImageFileCache()
+{
+    static std::map<std::wstring, SurfacePtr> cache;
+    return cache;
+}
+
+}  // namespace
+
+SurfacePtr LoadCachedBitmap(const std::wstring& path)
+{
+    auto& cache = ImageFileCache();
+    auto found = cache.find(path);
+    if (found != cache.end())
+        return found->second;
+    SurfacePtr picture = LoadPicture(nsSkin::ToFsPath(path));
+    if (picture)
+        cache.emplace(path, picture);
+    return picture;
+}
