@@ -4,6 +4,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,10 +30,15 @@ SurfacePtr FromRgba(stbi_uc* data, int width, int height)
     return picture;
 }
 
-// libtiff's raster words hold R in the low byte, then G, B and A.
+// libtiff's raster words hold R in the low byte, then G, B and A, with the colour
+// multiplied by alpha; surfaces keep colours as they are.
 std::uint32_t MakeArgbFromTiff(std::uint32_t abgr)
 {
-    return (abgr & 0xFF00FF00u) | ((abgr & 0xFF) << 16) | ((abgr >> 16) & 0xFF);
+    std::uint32_t a = abgr >> 24;
+    auto channel = [a](std::uint32_t c) {
+        return a == 255 || a == 0 ? c : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+    };
+    return (a << 24) | (channel(abgr & 0xFF) << 16) | (channel((abgr >> 8) & 0xFF) << 8) | channel((abgr >> 16) & 0xFF);
 }
 
 bool IsTiff(const std::uint8_t* head, size_t size)

@@ -48,8 +48,7 @@ protected:
         ASSERT_TRUE(host.Make({50, 50, 650, 400}));
         edit = host.Add(WC_EDIT, L"Hg edit", 1, ES_AUTOHSCROLL, {10, 10, 400, 60});
         list = host.Add(WC_LISTBOX, L"", 2, LBS_NOTIFY, {10, 70, 400, 250});
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Hg row one"));
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Hg row two"));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Hg row"));
         button = host.Add(WC_BUTTON, L"Hg", 3, BS_PUSHBUTTON, {10, 260, 400, 330});
         PumpWaitingMessages();
     }

@@ -1,5 +1,6 @@
 // TIFF pictures: written here with libtiff in the layouts users' files come in,
 // then read back through the picture functions.
+#include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 
 #include <tiffio.h>
@@ -78,12 +79,16 @@ TEST(TiffPictures, ReadFromFileAndMemory)
             ASSERT_TRUE(picture) << c.name;
             ASSERT_EQ(picture->Width(), 7);
             ASSERT_EQ(picture->Height(), 5);
+            // libtiff hands translucent pixels over multiplied by alpha: one step of rounding.
+            int slack = c.alpha == 0xFF ? 0 : 1;
             for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 7; ++x)
-                    ASSERT_EQ(picture->Pixel(x, y),
-                              (c.alpha << 24) | (static_cast<std::uint32_t>(x * 10) << 16) |
-                                  (static_cast<std::uint32_t>(y * 20) << 8) | 0x55u)
-                        << c.name << " " << x << "," << y;
+                for (int x = 0; x < 7; ++x) {
+                    std::uint32_t p = picture->Pixel(x, y);
+                    ASSERT_EQ(AlphaOf(p), c.alpha) << c.name;
+                    EXPECT_NEAR(RedOf(p), x * 10, slack) << c.name << " " << x << "," << y;
+                    EXPECT_NEAR(GreenOf(p), y * 20, slack) << c.name << " " << x << "," << y;
+                    EXPECT_NEAR(BlueOf(p), 0x55, slack) << c.name << " " << x << "," << y;
+                }
         }
     }
 }
