@@ -1,10 +1,11 @@
 #include "skin/enum_manager.h"
 
 #include "platform/system/text.h"
+#include "platform/system/utf8.h"
 #include "skin/ini_file.h"
-#include "skin/skin_paths.h"
 #include "skin/skin_value.h"
 
+#include <filesystem>
 #include <cstdint>
 
 namespace nsSkin {
@@ -34,7 +35,7 @@ std::wstring CSkinEnum::GetItem(int index) const
 int CSkinEnumManager::Load(const std::wstring& skinIniPath)
 {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(ToFsPath(skinIniPath), ignored))
+    if (!std::filesystem::is_regular_file(WidePath(skinIniPath), ignored))
         return 0;
     m_enums.clear();
     std::vector<std::wstring> lines;

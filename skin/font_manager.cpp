@@ -1,10 +1,11 @@
 #include "skin/font_manager.h"
 
 #include "platform/graphics/font.h"
+#include "platform/system/utf8.h"
 #include "skin/ini_file.h"
-#include "skin/skin_paths.h"
 #include "skin/skin_value.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <cwctype>
 
@@ -110,7 +111,7 @@ namespace nsSkin {
 int CSkinFontManager::Load(const std::wstring& skinIniPath)
 {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(ToFsPath(skinIniPath), ignored))
+    if (!std::filesystem::is_regular_file(WidePath(skinIniPath), ignored))
         return 0;
     m_styles.clear();
     std::vector<std::wstring> lines;

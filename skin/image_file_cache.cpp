@@ -1,7 +1,7 @@
 #include "skin/image_file_cache.h"
 
 #include "platform/graphics/picture.h"
-#include "skin/skin_paths.h"
+#include "platform/system/utf8.h"
 
 #include <map>
 
@@ -21,7 +21,7 @@ SurfacePtr LoadCachedBitmap(const std::wstring& path)
     auto found = cache.find(path);
     if (found != cache.end())
         return found->second;
-    SurfacePtr picture = LoadPicture(nsSkin::ToFsPath(path));
+    SurfacePtr picture = LoadPicture(WidePath(path));
     if (picture)
         cache.emplace(path, picture);
     return picture;

@@ -4,6 +4,7 @@
 #include "platform/system/text.h"
 #include "skin/gdi_routines.h"
 #include "skin/ini_file.h"
+#include "platform/system/utf8.h"
 #include "skin/skin_paths.h"
 #include "skin/skin_value.h"
 
@@ -19,7 +20,7 @@ int CSkinImageListManager::Load(const std::wstring& path)
     std::wstring sheetName = ini.GetString(L"SKININFO", L"ImageList", L"");
     if (sheetName.empty())
         return 1;
-    SurfacePtr sheet = LoadPicture(ToFsPath(SkinFilePath(m_folder, sheetName)));
+    SurfacePtr sheet = LoadPicture(WidePath(SkinFilePath(m_folder, sheetName)));
     if (!sheet)
         return 1;
     m_sheet = std::move(sheet);

@@ -3,19 +3,11 @@
 #include "platform/system/profile.h"
 #include "platform/system/utf8.h"
 
-#include <filesystem>
-
-namespace {
-
-std::filesystem::path FilePath(const std::wstring& path) { return std::filesystem::path(WideToUtf8(path)); }
-
-}  // namespace
-
 CIniFile::CIniFile(std::wstring path) : m_path(std::move(path)) {}
 
 BOOL CIniFile::GetSection(const std::wstring& section, std::vector<std::wstring>& lines) const
 {
-    lines = GetPrivateProfileSectionW(section, FilePath(m_path));
+    lines = GetPrivateProfileSectionW(section, WidePath(m_path));
     return lines.empty() ? FALSE : TRUE;
 }
 
@@ -32,20 +24,20 @@ std::wstring CIniFile::FindValue(const std::vector<std::wstring>& lines, const s
 std::wstring CIniFile::GetString(const std::wstring& section, const std::wstring& key,
                                  const std::wstring& defaultValue) const
 {
-    return GetPrivateProfileStringW(section, key, defaultValue, FilePath(m_path));
+    return GetPrivateProfileStringW(section, key, defaultValue, WidePath(m_path));
 }
 
 UINT CIniFile::GetInt(const std::wstring& section, const std::wstring& key, int defaultValue) const
 {
-    return static_cast<UINT>(GetPrivateProfileIntW(section, key, defaultValue, FilePath(m_path)));
+    return static_cast<UINT>(GetPrivateProfileIntW(section, key, defaultValue, WidePath(m_path)));
 }
 
 BOOL CIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const
 {
-    return WritePrivateProfileStringW(section, key, value, FilePath(m_path)) ? TRUE : FALSE;
+    return WritePrivateProfileStringW(section, key, value, WidePath(m_path)) ? TRUE : FALSE;
 }
 
 BOOL CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, int value) const
 {
-    return WritePrivateProfileIntW(section, key, value, FilePath(m_path)) ? TRUE : FALSE;
+    return WritePrivateProfileIntW(section, key, value, WidePath(m_path)) ? TRUE : FALSE;
 }

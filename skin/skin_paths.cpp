@@ -2,16 +2,16 @@
 
 #include "platform/system/utf8.h"
 
+#include <filesystem>
+
 std::wstring SkinIniPath;
 
 namespace nsSkin {
 
-std::filesystem::path ToFsPath(const std::wstring& path) { return std::filesystem::path(WideToUtf8(path)); }
-
 std::wstring SkinFolderOf(const std::wstring& path)
 {
     std::error_code ignored;
-    if (path.empty() || std::filesystem::is_directory(ToFsPath(path), ignored))
+    if (path.empty() || std::filesystem::is_directory(WidePath(path), ignored))
         return path;
     size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);

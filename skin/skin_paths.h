@@ -1,7 +1,6 @@
 // The skin's process-wide path and how file names in a skin are resolved.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 // Full path of the current skin.ini; empty until the first dialog sets a skin.
@@ -15,6 +14,5 @@ namespace nsSkin {
 std::wstring SkinFolderOf(const std::wstring& path);
 // A file named in a skin, relative to the skin folder.
 std::wstring SkinFilePath(const std::wstring& folder, const std::wstring& name);
-std::filesystem::path ToFsPath(const std::wstring& path);
 
 }  // namespace nsSkin

@@ -1,6 +1,8 @@
 // Fixed 96-dpi system metrics and cursor files that stand in for others.
 #include "platform/window/window.h"
 
+#include "platform/system/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +38,7 @@ TEST(CursorFiles, AnimatedCursorGivesTheHand)
         out.write(riff, sizeof riff - 1);
         out.write(std::string(36, '\0').data(), 36);
     }
-    HCURSOR cursor = LoadCursorFromFile(path.wstring().c_str());
+    HCURSOR cursor = LoadCursorFromFile(PathText(path).c_str());
     std::filesystem::remove(path);
     EXPECT_EQ(cursor, LoadCursor(nullptr, IDC_HAND));
     EXPECT_FALSE(DestroyCursor(cursor));  // a standard cursor stays
