@@ -1,13 +1,13 @@
 #include "skin/font_manager.h"
 
 #include "platform/graphics/font.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 #include "skin/ini_file.h"
 #include "skin/skin_value.h"
 
-#include <filesystem>
 #include <algorithm>
-#include <cwctype>
+#include <filesystem>
 
 FontKey::FontKey(std::wstring face, int points, int weight, BOOL underline, BOOL italic)
     : m_face(std::move(face))
@@ -18,31 +18,16 @@ FontKey::FontKey(std::wstring face, int points, int weight, BOOL underline, BOOL
     m_packed = static_cast<std::uint16_t>(packed);
 }
 
-namespace {
-
-int CompareFaces(const std::wstring& a, const std::wstring& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(a[i]), y = std::towlower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
-
 bool operator<(const FontKey& a, const FontKey& b)
 {
     if (a.m_packed != b.m_packed)
         return a.m_packed < b.m_packed;
-    return CompareFaces(a.m_face, b.m_face) < 0;
+    return CompareNoCase(a.m_face, b.m_face) < 0;
 }
 
 bool operator==(const FontKey& a, const FontKey& b)
 {
-    return a.m_packed == b.m_packed && CompareFaces(a.m_face, b.m_face) == 0;
+    return a.m_packed == b.m_packed && CompareNoCase(a.m_face, b.m_face) == 0;
 }
 
 FontCache& FontCache::Instance()

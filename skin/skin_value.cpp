@@ -1,8 +1,9 @@
 #include "skin/skin_value.h"
 
+#include "platform/system/text.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 bool IsSkinSpace(wchar_t c)
 {
@@ -54,22 +55,7 @@ std::wstring ExtractPlainToken(std::wstring& text)
     return token;
 }
 
-int TokenToInt(std::wstring_view token)
-{
-    size_t i = 0;
-    while (i < token.size() && IsSkinSpace(token[i]))
-        ++i;
-    bool negative = false;
-    if (i < token.size() && (token[i] == L'-' || token[i] == L'+'))
-        negative = token[i++] == L'-';
-    std::int64_t value = 0;
-    constexpr std::int64_t kCap = static_cast<std::int64_t>(std::numeric_limits<int>::max()) + 1;
-    for (; i < token.size() && token[i] >= L'0' && token[i] <= L'9'; ++i)
-        value = std::min(kCap, value * 10 + (token[i] - L'0'));
-    if (negative)
-        return static_cast<int>(-value);
-    return static_cast<int>(std::min(value, kCap - 1));
-}
+int TokenToInt(std::wstring_view token) { return LeadingInteger(token); }
 
 RECT RectFromXYWH(int x, int y, int width, int height)
 {

@@ -28,9 +28,8 @@ RECT ExtractRectLTRB(std::wstring& text);
 // Three tokens red, green, blue, each cut to its low 8 bits.
 COLORREF ExtractColor(std::wstring& text);
 
-// A token read as a decimal integer the way the C library's atoi reads it:
-// leading white space, an optional sign, the digits up to the first other
-// character; 0 when there are none. Values beyond the int range saturate.
+// A token read as a decimal integer the way the C library's atoi reads it
+// (LeadingInteger): 0 without digits, values beyond int clamped.
 int TokenToInt(std::wstring_view token);
 // A whole string read as a C-style integer: optional minus, then 0x hexadecimal,
 // a leading 0 octal, else decimal. Every character counts as a digit (the
