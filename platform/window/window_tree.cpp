@@ -1078,12 +1078,6 @@ int GetSystemMetrics(int index)
         return 17;
     case SM_CYCAPTION:
         return 23;
-    case SM_CXICON:
-    case SM_CYICON:
-        return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-        return 16;
     case SM_CYMENU:
         return 20;
     case SM_CXMENUSIZE:
