@@ -57,7 +57,3 @@ std::filesystem::path CAppModuleDiscwright::ChapterFile(int titleIndex, int chap
     return m_workPath / (std::to_string(titleIndex + 1) + "." + std::to_string(chapterNumber) + WideToUtf8(extension));
 }
 
-std::filesystem::path CAppModuleDiscwright::OutputDvdFolder() const
-{
-    return WidePath(m_outputFolder.GetString()) / "dvd";
-}

@@ -70,8 +70,10 @@ public:
 private:
     // A cancel the user asked for: clears it and answers true.
     bool CancelRequested();
-    // Deletes what an earlier build made: the work files and the output's "dvd".
-    void CleanUp();
+    HRESULT BuildProject(CProject* project);
+    HRESULT RunSteps();
+    // Reports a problem found before any tool ran: E_INVALIDARG.
+    HRESULT Refuse(const std::string& problem);
     HRESULT EncodeChapter(Title& title, int titleIndex, Chapter& chapter, int chapterIndex);
     HRESULT EncodeChapterAudio(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex);
     HRESULT JoinStreams(const wchar_t* extension);
@@ -81,13 +83,11 @@ private:
     void Percent(int percent);
 
     std::filesystem::path ChapterFile(int titleIndex, int chapterNumber, const wchar_t* extension) const;
-    std::filesystem::path OutputDvdFolder() const;
 
     CProject* m_project = nullptr;
     int m_titleCount = 0;
-    ZntString::CString m_outputFolder;
-    ZntString::CString m_workFolder;
     IBurnEventSink* m_sink = nullptr;
     bool m_cancelled = false;
-    std::filesystem::path m_workPath;
+    std::filesystem::path m_workPath; // the build's own work folder
+    std::filesystem::path m_dvdPath;  // the new DVD-Video folder, beside the output's "dvd"
 };

@@ -109,14 +109,13 @@ HRESULT CAppModuleDiscwright::Author()
     Percent(0);
     m_sink->OnStep(BUILD_STEP_AUTHORING, FALSE);
 
-    // The authoring tool adds title sets to a folder that is already there.
-    const auto dvd = OutputDvdFolder();
+    // A new folder of this build's own: the authoring tool adds title sets to
+    // a folder that is already there.
+    const auto& dvd = m_dvdPath;
     std::error_code ec;
-    std::filesystem::remove_all(dvd, ec);
-    std::filesystem::create_directories(dvd.parent_path(), ec);
     Percent(40);
 
-    HRESULT hr = RunTool(AuthoringCommand(GetHostToolPath(L"dvdauthor"), m_workPath / "dvdauthor.xml"), {},
+    HRESULT hr = RunTool(AuthoringCommand(GetHostToolPath(L"dvdauthor"), m_workPath / "dvdauthor.xml", dvd), {},
                          {.reportProgress = false, .errLinesFail = true});
     if (SUCCEEDED(hr) && !std::filesystem::is_regular_file(dvd / "VIDEO_TS" / "VIDEO_TS.IFO", ec)) {
         Status(L"The DVD-Video folder was not made.");

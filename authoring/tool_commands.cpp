@@ -161,9 +161,11 @@ ConsoleCommand SubpictureCommand(const std::filesystem::path& spumux, const std:
     return c.command;
 }
 
-ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml)
+ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml,
+                                const std::filesystem::path& dvdFolder)
 {
     CommandBuilder c(dvdauthor);
-    c.Add("-x").Add(authoringXml);
+    // Given before the file, the folder takes the place of the file's own "dest".
+    c.Add("-o").Add(dvdFolder).Add("-x").Add(authoringXml);
     return c.command;
 }

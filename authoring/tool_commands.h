@@ -67,5 +67,6 @@ constexpr double kMenuStillSeconds = 10;
 // Button highlights laid over a menu stream.
 ConsoleCommand SubpictureCommand(const std::filesystem::path& spumux, const std::filesystem::path& menuXml, const std::filesystem::path& input, const std::filesystem::path& output);
 
-// The DVD-Video folder from the authoring file.
-ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml);
+// The DVD-Video folder `dvdFolder` from the authoring file.
+ConsoleCommand AuthoringCommand(const std::filesystem::path& dvdauthor, const std::filesystem::path& authoringXml,
+                                const std::filesystem::path& dvdFolder);

@@ -11,6 +11,7 @@
 
 #include <cwctype>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -168,7 +169,11 @@ HRESULT MakeIso(IBurnEventSink* sink, const std::string& folder, const fs::path&
 
 HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
 {
-    std::unique_ptr<CProject> owned(project);
+    return RunOutputJob(page, std::unique_ptr<CProject>(project));
+}
+
+HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
+{
     IBurnEventSink* sink = page ? page->GetJobSink() : nullptr;
     if (!sink || !project)
         return E_FAIL;
@@ -197,7 +202,6 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
         sink->OnStep(BUILD_STEP_ISO, FALSE);
         sink->OnStatusText(L"Begin to Create ISO Image.");
         sink->OnPercent(0);
-        Sleep(500);
         std::wstring name = project->m_isoFileName.GetString();
         result = IsPlainFileName(name) ? MakeIso(sink, folder.string(), output / WidePath(name), label) : E_INVALIDARG;
         if (result == E_ABORT || sink->IsCancelled()) {
@@ -212,14 +216,12 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
         }
         sink->OnStep(BUILD_STEP_ISO, TRUE);
         sink->OnStatusText(L"ISO Image has finished Creating.");
-        Sleep(500);
     }
 
     if (project->m_burnToDisc) {
         sink->OnStep(BUILD_STEP_BURN, FALSE);
         sink->OnStatusText(L"Begin to burn dvd disc.");
         sink->OnPercent(0);
-        Sleep(500);
         page->SetBurningMark(true);
         result = Burn(label, folder.string(), page->GetJobBurner(), sink, project->m_eraseDisc ? TRUE : FALSE);
         page->SetBurningMark(false);
@@ -230,32 +232,70 @@ HRESULT RunOutputJob(IOutputJobPage* page, CProject* project)
             return result;
         }
         sink->OnStatusText(L"packaging dvd disc finished.");
-        Sleep(500);
     }
 
     sink->OnFinished(result);
     return result;
 }
 
-int StartOutputJob(IOutputJobPage* page, CProject* project)
-{
-    return StartOutputJobWith(page, project, [](std::function<void()> job) {
+namespace {
+// The job threads, joined before the program ends: a job holds the page lent
+// to it and must never run past it.
+class JobThreads {
+public:
+    ~JobThreads() { JoinAll(); }
+    bool Start(std::function<void()> job)
+    {
+        std::lock_guard lock(m_lock);
         try {
-            std::thread(std::move(job)).detach();
+            m_threads.emplace_back(std::move(job));
             return true;
         } catch (const std::system_error&) {
             return false;
         }
-    });
+    }
+    void JoinAll()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_lock);
+            threads.swap(m_threads);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::thread> m_threads;
+};
+
+JobThreads& Jobs()
+{
+    static JobThreads jobs;
+    return jobs;
+}
+} // namespace
+
+int StartOutputJob(IOutputJobPage* page, CProject* project)
+{
+    return StartOutputJobWith(page, project, [](std::function<void()> job) { return Jobs().Start(std::move(job)); });
+}
+
+void WaitForOutputJobs()
+{
+    Jobs().JoinAll();
 }
 
 int StartOutputJobWith(IOutputJobPage* page, CProject* project, const OutputJobStarter& start)
 {
-    if (start([page, project] { RunOutputJob(page, project); }))
+    // Shared between the job and this frame until the start is known: a job
+    // that did not start still has its project freed here.
+    auto owned = std::make_shared<std::unique_ptr<CProject>>(project);
+    if (start([page, owned] { RunOutputJob(page, std::move(*owned)); }))
         return 0;
     // No thread, no job: the progress dialog still needs its one result.
     if (IBurnEventSink* sink = page ? page->GetJobSink() : nullptr)
         sink->OnFinished(E_FAIL);
-    delete project;
     return 0;
 }

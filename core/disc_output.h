@@ -1,6 +1,6 @@
 // Disc output: after the DVD-Video folder is built, a job thread makes its ISO
 // image through Imgpress and/or burns it through Discfire, reporting steps 5
-// and 6 to the job's sink, and deletes the project at its end.
+// and 6 to the job's sink; the job owns the project and frees it at its end.
 #pragma once
 
 #include "core/burn_event_sink.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CProject;
@@ -56,14 +57,21 @@ protected:
 
 // Starts the job thread with {page, project} and returns 0 at once; the job owns
 // the project from then on. When the thread cannot start, the sink hears
-// OnFinished with the failure and the project is deleted here.
+// OnFinished with the failure and the project is deleted here. The page must
+// stay until the job is over: WaitForOutputJobs before it goes.
 int StartOutputJob(IOutputJobPage* page, CProject* project);
+
+// Waits for every job thread StartOutputJob started to end (also done when the
+// program exits, so that no job outlives what it was lent).
+void WaitForOutputJobs();
 
 // The same with the thread start given: `start` runs the job on a new thread
 // and answers false when it cannot (StartOutputJob passes std::thread).
 using OutputJobStarter = std::function<bool(std::function<void()> job)>;
 int StartOutputJobWith(IOutputJobPage* page, CProject* project, const OutputJobStarter& start);
 
-// The job itself, on the calling thread (the job thread runs it); deletes the
+// The job itself, on the calling thread (the job thread runs it); frees the
 // project and answers the result given to OnFinished.
+HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project);
+// The same for a project handed over as a plain pointer.
 HRESULT RunOutputJob(IOutputJobPage* page, CProject* project);

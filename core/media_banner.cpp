@@ -180,6 +180,15 @@ void MediaBannerParser::ReadDuration(std::string_view line)
     if (!TakeNumber(s, h) || !TakeChar(s, ':') || !TakeNumber(s, m) || !TakeChar(s, ':') || !TakeNumber(s, sec))
         return;
     long long seconds = static_cast<long long>(h) * 3600 + m * 60 + sec;
+    // The hundredths (or whatever the encoder prints) after the point: a clip
+    // shorter than a second still has a length.
+    long long ms = 0;
+    if (TakeChar(s, '.')) {
+        long long scale = 100;
+        for (; !s.empty() && IsDigit(s.front()); s.remove_prefix(1), scale /= 10)
+            ms += (s.front() - '0') * scale;
+    }
+    m_banner.durationMs = seconds * 1000 + ms;
     m_banner.duration = static_cast<int>(std::min<long long>(seconds, std::numeric_limits<int>::max()));
     char text[40];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, sec);

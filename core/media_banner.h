@@ -13,6 +13,7 @@ struct MediaBanner {
     int width = 0;
     int height = 0;
     int duration = 0;               // whole seconds
+    long long durationMs = 0;       // the same to the millisecond
     float frameRate = 0.0f;
     std::string videoCodec;
     std::string frameSize;          // "720x480"

@@ -26,7 +26,7 @@ bool OneOf(const std::wstring& size, std::initializer_list<const wchar_t*> sizes
 bool IsFile(const fs::path& p)
 {
     std::error_code ec;
-    return fs::exists(p, ec);
+    return fs::is_regular_file(p, ec);
 }
 
 } // namespace
@@ -76,6 +76,7 @@ void CMediaFileInfo::Reset()
     m_videoStream = 0;
     m_audioStream = 1;
     m_width = m_height = m_channels = m_duration = m_audioStreams = 0;
+    m_durationMs = 0;
     m_frameRate = m_size = 0.0f;
     for (auto* text : {&m_videoCodec, &m_audioCodec, &m_frameSize, &m_sar, &m_dar, &m_frameRateText, &m_videoField4,
                        &m_sampleRate, &m_channelLayout, &m_durationText})
@@ -93,7 +94,8 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
         return false;
 
     CConsoleProcess process;
-    if (!process.Start({toolPath, L"-i", PathText(media)}, IDLE_PRIORITY_CLASS))
+    // No pause after the start: the loop below waits on the encoder itself.
+    if (!process.Start({toolPath, L"-i", PathText(media)}, IDLE_PRIORITY_CLASS, 0))
         return false;
 
     MediaBannerParser parser(media.string());
@@ -117,6 +119,7 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
     m_width = b.width;
     m_height = b.height;
     m_duration = b.duration;
+    m_durationMs = b.durationMs;
     m_frameRate = b.frameRate;
     m_videoCodec = Utf8ToWide(b.videoCodec);
     m_audioCodec = Utf8ToWide(b.audioCodec);
@@ -140,7 +143,7 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
             m_size = static_cast<float>(static_cast<double>(bytes) / 1024.0 / 1024.0);
     }
     m_matroska = b.matroskaContainer && ToLower(m_extension) == L".mkv";
-    return m_duration > 0;
+    return m_durationMs > 0;
 }
 
 std::wstring CMediaFileInfo::GetSummary() const

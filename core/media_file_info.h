@@ -8,7 +8,8 @@
 class CMediaFileInfo {
 public:
     // Probes at once: the encoder is `toolName` in the program folder. The
-    // success result tells whether it worked.
+    // success result tells whether it worked. Only a regular file is probed:
+    // the encoder would wait for ever on a pipe.
     CMediaFileInfo(const std::wstring& mediaPath, const std::wstring& toolName);
 
     // "%s, %s, %s, %s%s": duration text, frame size, channel layout, "NTSC"
@@ -20,7 +21,7 @@ public:
     const std::wstring& GetBaseName() const { return m_baseName; }
 
     // Results: numbers 0 and texts empty when not found.
-    bool m_success = false;         // the banner gave a duration of at least a second
+    bool m_success = false;         // the banner gave a duration
     bool m_matroska = false;        // a Matroska container in a file named .mkv
     int m_videoStream = 0;          // stream number of the (last) video stream
     int m_audioStream = 1;          // stream number of the last audio stream; 1 without one
@@ -28,6 +29,7 @@ public:
     int m_height = 0;
     int m_channels = 0;             // from the channel layout
     int m_duration = 0;             // whole seconds
+    long long m_durationMs = 0;     // the same to the millisecond
     float m_frameRate = 0.0f;
     int m_audioStreams = 0;
     float m_size = 0.0f;            // megabytes

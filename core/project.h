@@ -7,6 +7,7 @@
 #include "core/title.h"
 #include "core/zntstring.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +80,6 @@ public:
     ZntString::CString m_outputFolder;  // the DVD-Video folder ("dvd") and the image go here
     std::vector<std::unique_ptr<Title>> m_titles;
     int m_menuWidth = 0;                // frame size of the menu pictures, set by the build
+    std::filesystem::path m_workFolder; // the running build's own work folder, set by the build
     int m_menuHeight = 0;
 };

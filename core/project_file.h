@@ -80,6 +80,10 @@ struct SettingRange {
     int min;
     int max;
 };
+constexpr bool ContainsRange(SettingRange range, int value)
+{
+    return value >= range.min && value <= range.max;
+}
 constexpr SettingRange kTemplateRange{0, 1000};
 constexpr SettingRange kCapacityRange{0, 4};
 constexpr SettingRange kPriorityRange{0, 3};

@@ -1,5 +1,6 @@
 #include "core/project_loader.h"
 
+#include "core/build_checks.h"
 #include "core/chapter_media.h"
 #include "core/media_file_info.h"
 #include "platform/system/text.h"
@@ -27,6 +28,42 @@ LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::f
 LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::filesystem::path& base,
                                 const std::filesystem::path& output, std::string& error)
 {
+    auto resolve = [&](const std::wstring& file) {
+        std::filesystem::path path = WidePath(file);
+        if (!file.empty() && path.is_relative())
+            path = base / path;
+        return path;
+    };
+
+    // What can be seen without a tool is checked before the first probe runs.
+    size_t titleCount = 0;
+    for (const auto& fileTitle : record.titles) {
+        if (fileTitle.chapters.empty())
+            continue;
+        ++titleCount;
+        if (fileTitle.chapters.size() > static_cast<size_t>(kMaxChapters)) {
+            error = "title " + std::to_string(titleCount) + " has " + std::to_string(fileTitle.chapters.size()) +
+                    " chapters; a DVD title holds at most " + std::to_string(kMaxChapters);
+            return {};
+        }
+        for (const auto& fileChapter : fileTitle.chapters) {
+            error = MediaFileProblem(resolve(fileChapter.filePath), "chapter file");
+            if (!error.empty())
+                return {};
+        }
+    }
+    if (titleCount > static_cast<size_t>(kMaxTitles)) {
+        error = "the project has " + std::to_string(titleCount) + " titles; a DVD holds at most " +
+                std::to_string(kMaxTitles);
+        return {};
+    }
+    const std::pair<const std::wstring*, const char*> menuFiles[] = {{&record.backgroundImage, "background picture"},
+                                                                      {&record.backgroundMusic, "background music"}};
+    for (const auto& [file, role] : menuFiles) {
+        if (!file->empty() && !(error = MediaFileProblem(resolve(*file), role)).empty())
+            return {};
+    }
+
     auto project = std::make_unique<CProject>();
     project->m_projectTitle = Text(record.project);
     project->m_targetSize = static_cast<TargetSize>(record.capacity);
@@ -38,6 +75,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
     project->m_videoBitrate = record.videoBitrate;
     project->m_aspect = static_cast<AspectRatio>(record.aspect);
     project->m_copyMpeg2 = record.isMP2 != 0;
+    // The reader has clamped the text to the volume's range.
     project->m_volume = record.volume.empty() ? 100 : LeadingInteger(record.volume);
     project->m_audioChannels = static_cast<AudioChannels>(record.channels);
     project->m_audioBitrate = record.audioBitrate;
@@ -47,14 +85,8 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
     project->m_burnToDisc = record.burnDisc != 0;
     project->m_discLabel = Text(record.discLabel);
     project->m_isoFileName = Text(record.isoLabel);
-    project->m_outputFolder = Utf8ToWide(output.string()).c_str();
+    project->m_outputFolder = PathText(output).c_str();
 
-    auto resolve = [&](const std::wstring& file) {
-        std::filesystem::path path(WideToUtf8(file));
-        if (!file.empty() && path.is_relative())
-            path = base / path;
-        return path;
-    };
     for (const auto& fileTitle : record.titles) {
         if (fileTitle.chapters.empty())
             continue;
@@ -63,10 +95,14 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
         title->m_name = Text(fileTitle.alias);
         for (const auto& fileChapter : fileTitle.chapters) {
             const std::filesystem::path source = resolve(fileChapter.filePath);
-            const std::wstring sourceText = Utf8ToWide(source.string());
+            const std::wstring sourceText = PathText(source);
             CMediaFileInfo info(sourceText, L"ffmpeg");
             if (!info.m_success) {
-                error = "cannot read the media file " + source.string();
+                error = "cannot read the media file " + source.string() + ": the encoder finds no length in it";
+                return {};
+            }
+            if (info.m_width <= 0 || info.m_height <= 0) {
+                error = "the chapter file " + source.string() + " holds no video";
                 return {};
             }
             auto chapter = std::make_unique<Chapter>();
@@ -86,14 +122,13 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
         }
         project->AddTitle(title.release());
     }
-    if (project->m_titles.empty()) {
-        error = "the project has no title with a chapter";
-        return {};
-    }
     LoadedProject loaded;
-    loaded.project = std::move(project);
     loaded.templateNumber = record.templateNum;
-    loaded.backgroundImage = record.backgroundImage.empty() ? L"" : Utf8ToWide(resolve(record.backgroundImage).string());
-    loaded.backgroundMusic = record.backgroundMusic.empty() ? L"" : Utf8ToWide(resolve(record.backgroundMusic).string());
+    loaded.backgroundImage = record.backgroundImage.empty() ? L"" : PathText(resolve(record.backgroundImage));
+    loaded.backgroundMusic = record.backgroundMusic.empty() ? L"" : PathText(resolve(record.backgroundMusic));
+    error = ProjectProblem(*project);
+    if (!error.empty())
+        return {};
+    loaded.project = std::move(project);
     return loaded;
 }

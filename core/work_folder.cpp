@@ -7,37 +7,71 @@
 
 namespace {
 std::mutex g_lock;
-std::filesystem::path g_override;
+std::filesystem::path g_override; // set by SetMenuWorkFolder
+std::filesystem::path g_current;  // the running build's folder
+
+std::filesystem::path Override()
+{
+    std::lock_guard lock(g_lock);
+    return g_override;
+}
+
+// The folder of the work folder when no build runs: the parent of every
+// build's own. Private to the user; a folder set by a test is only created.
+bool EnsureParent(const std::filesystem::path& parent, bool overridden)
+{
+    std::error_code ec;
+    if (overridden)
+        return std::filesystem::create_directories(parent, ec) || std::filesystem::is_directory(parent, ec);
+    return EnsurePrivateFolder(parent);
+}
 } // namespace
 
 std::filesystem::path MenuWorkFolder()
 {
     {
         std::lock_guard lock(g_lock);
-        if (!g_override.empty())
-            return g_override;
+        if (!g_current.empty())
+            return g_current;
     }
-    return UserTempFolder() / "MenuImage";
+    const std::filesystem::path set = Override();
+    return set.empty() ? UserTempFolder() / "MenuImage" : set;
 }
 
 bool EnsureMenuWorkFolder()
 {
-    std::filesystem::path folder = MenuWorkFolder();
-    bool overridden;
-    {
-        std::lock_guard lock(g_lock);
-        overridden = !g_override.empty();
-    }
-    if (overridden) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder.parent_path(), ec);
-        return EnsurePrivateFolder(folder);
-    }
-    return EnsurePrivateFolder(folder.parent_path()) && EnsurePrivateFolder(folder);
+    const std::filesystem::path folder = MenuWorkFolder();
+    return EnsureParent(folder.parent_path(), !Override().empty()) && EnsurePrivateFolder(folder);
 }
 
 void SetMenuWorkFolder(const std::filesystem::path& folder)
 {
     std::lock_guard lock(g_lock);
     g_override = folder;
+}
+
+BuildWorkFolder::BuildWorkFolder()
+{
+    const std::filesystem::path set = Override();
+    m_parent = set.empty() ? UserTempFolder() : set.parent_path();
+    if (!EnsureParent(m_parent, !set.empty()))
+        return;
+    m_path = MakeUniqueFolder(m_parent, "build-");
+    if (m_path.empty())
+        return;
+    std::lock_guard lock(g_lock);
+    g_current = m_path;
+}
+
+BuildWorkFolder::~BuildWorkFolder()
+{
+    if (m_path.empty())
+        return;
+    {
+        std::lock_guard lock(g_lock);
+        if (g_current == m_path)
+            g_current.clear();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
 }

@@ -1,17 +1,38 @@
-// The work folder of a DVD job ("MenuImage"): the menu writer puts its pictures
-// and XML files there and the build module its streams. Private to the user.
+// The work folder of a DVD job: the menu writer puts its pictures and XML files
+// there and the build module its streams. Every build gets a new one of its own,
+// private to the user, and removes it when it ends, however it ends.
 #pragma once
 
 #include <filesystem>
 
-// The work folder's path (not created): "MenuImage" in the user's own temporary
-// folder, unless a test or harness has set another one.
+// The running build's work folder; without a build, "MenuImage" in the user's
+// own temporary folder, unless a test or harness has set another one.
 std::filesystem::path MenuWorkFolder();
 
-// Creates the work folder and its parent, each private to the user; false when
-// either cannot be created or is not safe to use.
+// Creates the folder MenuWorkFolder names (and its parent), each private to
+// the user; false when either cannot be created or is not safe to use.
 bool EnsureMenuWorkFolder();
 
-// Points the work folder elsewhere (tests, harnesses); an empty path restores
-// the default. The folder set is created by EnsureMenuWorkFolder as given.
+// Points the work folder used without a build elsewhere (tests, harnesses);
+// builds then make theirs beside it. An empty path restores the default.
 void SetMenuWorkFolder(const std::filesystem::path& folder);
+
+// One build's work folder: made new, private, in the user's own temporary
+// folder (or beside the folder set) when created,
+// MenuWorkFolder() while it lives, removed with everything in it at the end.
+class BuildWorkFolder {
+public:
+    BuildWorkFolder();
+    ~BuildWorkFolder();
+    BuildWorkFolder(const BuildWorkFolder&) = delete;
+    BuildWorkFolder& operator=(const BuildWorkFolder&) = delete;
+
+    // Empty when the folder could not be made safely.
+    const std::filesystem::path& Path() const { return m_path; }
+    // The folder it was to be made in, for the message when it could not.
+    const std::filesystem::path& Parent() const { return m_parent; }
+
+private:
+    std::filesystem::path m_parent;
+    std::filesystem::path m_path;
+};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -124,6 +125,30 @@ ChildProcess::~ChildProcess()
     Release();
 }
 
+namespace {
+// Every child that runs, by the id of its process group (its own id), so that a
+// stop request can end them all; after it no child starts.
+std::mutex g_childrenLock;
+std::set<pid_t> g_children;
+bool g_stopping = false;
+} // namespace
+
+void StopAllChildProcesses()
+{
+    std::lock_guard lock(g_childrenLock);
+    g_stopping = true;
+    for (pid_t pid : g_children) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+}
+
+bool ChildProcessesStopped()
+{
+    std::lock_guard lock(g_childrenLock);
+    return g_stopping;
+}
+
 bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
 {
     if (m_pid > 0) {
@@ -181,7 +206,18 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, spec.argv[0].c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    int rc = 0;
+    {
+        // Held across the start so that a stop cannot fall between the start
+        // and the registration.
+        std::lock_guard lock(g_childrenLock);
+        if (g_stopping)
+            rc = ECANCELED;
+        else
+            rc = posix_spawn(&pid, spec.argv[0].c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+        if (rc == 0)
+            g_children.insert(pid);
+    }
     CloseFd(out[1]);
     CloseFd(in[0]);
     if (rc != 0) {
@@ -255,8 +291,24 @@ bool ChildProcess::Reap(bool block)
     if (m_pid <= 0 || m_ended)
         return true;
     for (;;) {
+        if (block) {
+            // Waits without reaping, so that the lock below is never held long.
+            siginfo_t info{};
+            while (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+            }
+        }
         int status = 0;
-        pid_t r = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+        pid_t r;
+        int waitError = 0;
+        {
+            // A stop must never signal the id of a child already reaped: the
+            // id may belong to another process by then.
+            std::lock_guard lock(g_childrenLock);
+            r = ::waitpid(m_pid, &status, WNOHANG);
+            waitError = errno;
+            if (r == m_pid || (r < 0 && waitError != EINTR))
+                g_children.erase(m_pid);
+        }
         if (r == m_pid) {
             m_ended = true;
             if (WIFEXITED(status))
@@ -266,9 +318,12 @@ bool ChildProcess::Reap(bool block)
             CloseProcessFd();
             return true;
         }
-        if (r == 0)
+        if (r == 0) {
+            if (block)
+                continue;
             return false;
-        if (errno == EINTR)
+        }
+        if (waitError == EINTR)
             continue;
         // Reaped elsewhere (SIGCHLD ignored by the program): it is gone all the same.
         m_ended = true;

@@ -25,6 +25,13 @@ constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
 // everything else 0 (a user process cannot raise its priority).
 int NiceValueForCreationFlags(DWORD creationFlags);
 
+// Ends every child that runs, each with its whole process group, and makes
+// every later Spawn fail: for a program that was told to stop (a signal), so
+// that no tool outlives it or starts after it.
+void StopAllChildProcesses();
+// Whether StopAllChildProcesses was called.
+bool ChildProcessesStopped();
+
 struct ChildProcessSpec {
     // UTF-8 arguments; argv[0] is the program's path, run as it stands (no PATH
     // search, no shell), and is also the child's argv[0].

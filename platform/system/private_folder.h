@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // $TMPDIR when set to an absolute path, else /tmp.
 std::filesystem::path TempFolder();
@@ -19,3 +20,7 @@ bool EnsurePrivateFolder(const std::filesystem::path& folder);
 // (not a link) owned by this user that neither group nor others may write to:
 // the place of files a program later trusts, such as downloaded updates.
 bool EnsureFolderClosedToOthers(const std::filesystem::path& folder);
+
+// Creates a new folder of a name no one else has, "<prefix>XXXXXX" in `parent`,
+// with mode 0700; empty when it cannot be made.
+std::filesystem::path MakeUniqueFolder(const std::filesystem::path& parent, const std::string& prefix);

@@ -4,11 +4,14 @@
 #include "core/module_loader.h"
 #include "core/work_folder.h"
 #include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
 #include "support/build_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -37,7 +40,8 @@ mkvextract) echo data > "${3#*:}";;
 mplex) while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out";;
 spumux) exec cat;;
 dvdauthor)
-  dest=$(sed -n 's/.*dest="\([^"]*\)".*/\1/p' "$2")
+  [ "$1" = -o ] && [ "$3" = -x ] || exit 1
+  dest="$2"
   mkdir -p "$dest/VIDEO_TS" && echo ifo > "$dest/VIDEO_TS/VIDEO_TS.IFO";;
 cat) exec /bin/cat "$@";;
 esac
@@ -56,6 +60,7 @@ protected:
             WriteScript(bin / tool, kFakeTool);
         std::ofstream(bin / "silence.ac3") << "ac3";
         std::ofstream(scratch.Path() / "bg.png") << "png";
+        std::ofstream(clip) << "clip";
         SetProgramFolder(bin);
         SetMenuWorkFolder(work);
         module.SetSink(&sink);
@@ -70,7 +75,7 @@ protected:
     std::unique_ptr<CProject> MakeProject(int titles, int chapters, IMenuWriter* writer)
     {
         auto project = std::make_unique<CProject>();
-        project->m_outputFolder = output.wstring().c_str();
+        project->m_outputFolder = PathText(output).c_str();
         project->m_menuWriter = writer;
         project->m_audioChannels = AudioChannels::Stereo;
         for (int t = 0; t < titles; ++t) {
@@ -79,7 +84,7 @@ protected:
             for (int c = 0; c < chapters; ++c) {
                 auto* chapter = new Chapter;
                 chapter->m_id = c;
-                chapter->m_sourceFile = L"/media/clip.mp4";
+                chapter->m_sourceFile = PathText(clip).c_str();
                 chapter->m_width = 320;
                 chapter->m_height = 240;
                 chapter->m_frameRate = 25.0f;
@@ -102,6 +107,7 @@ protected:
 
     ScratchFolder scratch;
     fs::path bin, work, output;
+    fs::path clip = scratch.Path() / "clip.mp4";
     RecordingSink sink;
     CAppModuleDiscwright module;
     TestMenuWriter noMenuWriter;
@@ -122,7 +128,11 @@ TEST_F(BuildDriver, SucceedsWithoutReports)
         EXPECT_LE(p, 100);
     }
     // The chapter streams are joined per title in chapter order.
-    EXPECT_NE(Calls().find("cat " + (work / "1.1.m2v").string() + " " + (work / "1.2.m2v").string()), std::string::npos);
+    const fs::path used = module.WorkFolder();
+    EXPECT_NE(Calls().find("cat " + (used / "1.1.m2v").string() + " " + (used / "1.2.m2v").string()), std::string::npos);
+    // The build's own work folder, gone at its end.
+    EXPECT_EQ(used.parent_path(), work.parent_path());
+    EXPECT_FALSE(fs::exists(used));
     EXPECT_EQ(project->m_menuWidth, 720);
     EXPECT_EQ(project->m_menuHeight, 576);
 }
@@ -202,26 +212,117 @@ TEST_F(BuildDriver, CancelEndsARunningToolAndTheNextBuildSucceeds)
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST_F(BuildDriver, CleanUpTouchesOnlyWhatBuildsMake)
+TEST_F(BuildDriver, AnOldDvdIsReplacedOnlyByACompleteNewOne)
 {
-    fs::create_directories(output / "mine");
     std::ofstream(output / "keep.txt") << "mine";
-    std::ofstream(output / "mine" / "notes.txt") << "mine";
     fs::create_directories(output / "dvd" / "VIDEO_TS");
-    std::ofstream(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO") << "stale";
-    MakePrivateWorkFolder();
-    std::ofstream(work / "3.1.m2v") << "stale";
-    std::ofstream(work / "menu_7.xml") << "stale";
-    std::ofstream(work / "user.txt") << "not ours";
+    fs::create_directories(output / "dvd" / "audio_ts");
+    std::ofstream(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO") << "old";
 
+    // A failed build keeps the old DVD as it was and leaves nothing beside it.
+    std::ofstream(bin / "fail_dvdauthor") << "-x";
     auto project = MakeProject(1, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_EQ(ReadText(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO"), "old");
+    fs::remove(bin / "fail_dvdauthor");
+
     EXPECT_EQ(module.Build(project.get()), S_OK);
-    EXPECT_TRUE(fs::exists(output / "keep.txt"));
-    EXPECT_TRUE(fs::exists(output / "mine" / "notes.txt"));
     EXPECT_FALSE(fs::exists(output / "dvd" / "VIDEO_TS" / "VTS_09_0.IFO"));
-    EXPECT_FALSE(fs::exists(work / "3.1.m2v"));
-    EXPECT_FALSE(fs::exists(work / "menu_7.xml"));
-    EXPECT_TRUE(fs::exists(work / "user.txt"));
+    EXPECT_TRUE(fs::exists(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    EXPECT_EQ(ReadText(output / "keep.txt"), "mine");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(output))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dvd", "keep.txt"}));
+    EXPECT_TRUE(fs::is_empty(work.parent_path()) ||
+                std::none_of(fs::directory_iterator(work.parent_path()), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) { return e.path().filename().string().rfind("build-", 0) == 0; }));
+}
+
+TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
+{
+    struct Case {
+        std::function<void(CProject&)> spoil;
+        std::string says;
+    };
+    const std::string out = output.string();
+    const Case cases[] = {
+        {[](CProject& p) { p.m_videoFormat = 4; }, "the video format setting 4 is out of range (0 to 3)"},
+        {[](CProject& p) { p.m_videoFormat = -1; }, "the video format setting -1 is out of range (0 to 3)"},
+        {[](CProject& p) { p.m_aspect = 2; }, "the aspect setting 2 is out of range (0 to 1)"},
+        {[](CProject& p) {
+             p.m_createIso = true;
+             p.m_discLabel = L"A LABEL OF MORE THAN THIRTY-TWO LETTERS";
+         },
+         "the disc label \"A LABEL OF MORE THAN THIRTY-TWO LETTERS\" is longer than the 32 characters"},
+        {[](CProject& p) {
+             p.m_burnToDisc = true;
+             p.m_discLabel = L"a/b";
+         },
+         "the disc label \"a/b\" may not hold \"/\" or control characters"},
+        {[](CProject& p) {
+             p.m_createIso = true;
+             p.m_isoFileName = L"../x.iso";
+         },
+         "the ISO name \"../x.iso\" must be a plain file name"},
+        {[](CProject& p) { p.m_outputFolder = L"/tmp/a\nb"; }, "the output folder name \"/tmp/a\nb\" holds control characters"},
+        {[this](CProject& p) { p.m_titles[0]->m_chapters[0]->m_sourceFile = PathText(scratch.Path() / "gone.mp4").c_str(); },
+         "the chapter file " + (scratch.Path() / "gone.mp4").string() + " does not exist"},
+        {[this](CProject& p) { p.m_titles[0]->m_chapters[0]->m_sourceFile = PathText(scratch.Path()).c_str(); },
+         "the chapter file " + scratch.Path().string() + " is not a regular file"},
+        {[this](CProject& p) { p.m_backgroundMusic = PathText(scratch.Path() / "song.mp3"); },
+         "the background music " + (scratch.Path() / "song.mp3").string() + " does not exist"},
+        {[this](CProject& p) {
+             for (int t = 0; t < 99; ++t) {
+                 auto* title = new Title;
+                 title->m_chapters.push_back(new Chapter(*p.m_titles[0]->m_chapters[0]));
+                 p.AddTitle(title);
+             }
+         },
+         "the project has 100 titles; a DVD holds at most 99"},
+        {[this](CProject& p) {
+             for (int c = 0; c < 99; ++c)
+                 p.m_titles[0]->m_chapters.push_back(new Chapter(*p.m_titles[0]->m_chapters[0]));
+         },
+         "title 1 has 100 chapters; a DVD title holds at most 99"},
+        {[this](CProject&) {
+             fs::create_directories(output / "dvd" / "Videos");
+             std::ofstream(output / "dvd" / "Videos" / "holiday.mp4") << "mine";
+         },
+         "the folder " + out + "/dvd holds more than a DVD-Video folder; move it away or choose another output folder"},
+    };
+    for (const Case& c : cases) {
+        RecordingSink refused;
+        module.SetSink(&refused);
+        auto project = MakeProject(1, 1, &noMenuWriter);
+        c.spoil(*project);
+        EXPECT_EQ(module.Build(project.get()), E_INVALIDARG) << c.says;
+        ASSERT_EQ(refused.messages.size(), 1u) << c.says;
+        EXPECT_EQ(WideToUtf8(refused.messages[0]).rfind(c.says, 0), 0u) << WideToUtf8(refused.messages[0]);
+        EXPECT_TRUE(refused.steps.empty());
+        EXPECT_FALSE(fs::exists(bin / "calls.log")) << c.says;
+    }
+    // The user's files in the folder named dvd are all still there.
+    EXPECT_EQ(ReadText(output / "dvd" / "Videos" / "holiday.mp4"), "mine");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(output))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"dvd"});
+
+    // A work folder's place that is not a folder of the user's.
+    fs::remove_all(output / "dvd");
+    fs::remove_all(work.parent_path());
+    std::ofstream(work.parent_path()) << "squatted";
+    RecordingSink refused;
+    module.SetSink(&refused);
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), E_INVALIDARG);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(WideToUtf8(refused.messages[0]), "cannot make a work folder private to you in " +
+                                                    work.parent_path().string() +
+                                                    "; it is not a folder of yours closed to others");
+    EXPECT_EQ(ReadText(work.parent_path()), "squatted");
 }
 
 TEST_F(BuildDriver, ChapterWithoutSoundGetsSilenceOfItsVideosLength)
@@ -249,7 +350,7 @@ TEST_F(BuildDriver, ProjectProblemsFailBeforeAnythingRuns)
     EXPECT_TRUE(sink.messages.empty());
 
     CAppModuleDiscwright sinkless;
-    project->m_outputFolder = output.wstring().c_str();
+    project->m_outputFolder = PathText(output).c_str();
     EXPECT_EQ(sinkless.Build(project.get()), E_FAIL);
     EXPECT_FALSE(fs::exists(bin / "calls.log"));
 }
@@ -272,7 +373,7 @@ TEST_F(BuildDriver, MenuPagesFollowTheWritersFilesAndUseSilenceWithoutMusic)
     EXPECT_EQ(module.Build(project.get()), S_OK);
     const std::string calls = Calls();
     for (int page = 1; page <= 3; ++page)
-        EXPECT_NE(calls.find((work / ("menu_" + std::to_string(page) + ".xml")).string()), std::string::npos);
+        EXPECT_NE(calls.find((module.WorkFolder() / ("menu_" + std::to_string(page) + ".xml")).string()), std::string::npos);
     EXPECT_EQ(calls.find("menu_4.xml"), std::string::npos);
     EXPECT_NE(calls.find((bin / "silence.ac3").string()), std::string::npos);
 }

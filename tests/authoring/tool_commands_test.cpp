@@ -97,7 +97,8 @@ TEST(ToolCommands, JoinMultiplexAndMenuTools)
          "/w/background.ac3"},
         {SubpictureCommand("/p/spumux", "/w/menu_1.xml", "/w/Menu_1.mpg", "/w/menu_1_d.mpg"),
          "/p/spumux -m dvd /w/menu_1.xml < /w/Menu_1.mpg > /w/menu_1_d.mpg"},
-        {AuthoringCommand("/p/dvdauthor", "/w/dvdauthor.xml"), "/p/dvdauthor -x /w/dvdauthor.xml"},
+        {AuthoringCommand("/p/dvdauthor", "/w/dvdauthor.xml", "/o/.dvd-1/dvd"),
+         "/p/dvdauthor -o /o/.dvd-1/dvd -x /w/dvdauthor.xml"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text(c.command), c.text);

@@ -211,11 +211,13 @@ TEST_F(MediaProbeBanner, DurationNotAvailableFailsAfterTwoRuns)
     EXPECT_EQ(info.m_frameSize, L"320x240");
 }
 
-TEST_F(MediaProbeBanner, ASubSecondFileHasNoDuration)
+TEST_F(MediaProbeBanner, ASubSecondFileKeepsItsMilliseconds)
 {
     SetBanner("mpeg", "  Duration: 00:00:00.96, start: 0.000000, bitrate: 1 kb/s\n");
     CMediaFileInfo info(Media("short.mpg"), L"ffmpeg");
-    EXPECT_FALSE(info.m_success);
+    EXPECT_TRUE(info.m_success);
+    EXPECT_EQ(info.m_duration, 0);
+    EXPECT_EQ(info.m_durationMs, 960);
     EXPECT_EQ(info.m_durationText, L"00:00:00");
 }
 

@@ -198,4 +198,21 @@ TEST(ProbeRealFiles, ANonMediaFileFails)
     EXPECT_EQ(info.m_duration, 0);
 }
 
+TEST(ProbeShortFiles, AClipShorterThanASecondHasItsMilliseconds)
+{
+    const fs::path clip = fs::path(ClipFolder()) / "half_second.mp4";
+    if (!fs::exists(clip)) {
+        const std::string partial = ClipFolder() + "/partial_half_second." + std::to_string(getpid()) + ".mp4";
+        ASSERT_EQ(std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
+                               "testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -preset ultrafast '" +
+                               partial + "'").c_str()),
+                  0);
+        fs::rename(partial, clip);
+    }
+    CMediaFileInfo info(clip.wstring(), L"ffmpeg");
+    EXPECT_TRUE(info.m_success);
+    EXPECT_EQ(info.m_duration, 0);
+    EXPECT_NEAR(static_cast<double>(info.m_durationMs), 500, 50);
+}
+
 } // namespace

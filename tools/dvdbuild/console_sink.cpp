@@ -2,7 +2,6 @@
 
 #include "platform/system/utf8.h"
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -10,14 +9,6 @@ const char* StepName(int step)
 {
     static const char* kNames[] = {"video", "audio", "multiplex", "menu", "authoring", "iso", "burn", "packaging"};
     return step >= 0 && step < 8 ? kNames[step] : "?";
-}
-
-ConsoleSink* g_signalSink = nullptr;
-
-void OnSignal(int)
-{
-    if (g_signalSink)
-        g_signalSink->RequestCancel();
 }
 } // namespace
 
@@ -64,11 +55,4 @@ BOOL ConsoleSink::OnDiscNotEmpty()
     std::printf("error %s\n", WideToUtf8(m_failure).c_str());
     std::fflush(stdout);
     return FALSE;
-}
-
-void CancelOnSignals(ConsoleSink& sink)
-{
-    g_signalSink = &sink;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 }

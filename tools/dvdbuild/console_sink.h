@@ -1,4 +1,4 @@
-// The build's reports as lines on standard output, and Ctrl-C as the user's cancel.
+// The build's reports as lines on standard output.
 #pragma once
 
 #include "core/burn_event_sink.h"
@@ -22,6 +22,3 @@ private:
     int m_lastPercent = -1;
     std::wstring m_failure;
 };
-
-// Makes SIGINT and SIGTERM cancel the build through `sink`.
-void CancelOnSignals(ConsoleSink& sink);

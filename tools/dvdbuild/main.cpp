@@ -4,10 +4,13 @@
 // and/or burns it when the project asks (Burn/ISO, Burn/BurnDisc; the drive is
 // the first Discfire finds, or the first of DISCFIRE_DRIVES). Prints step,
 // status and percent lines; exits 0 only when everything asked for was made.
+// SIGINT, SIGTERM and SIGHUP end the running tool and leave nothing behind.
 #include "core/discwright.h"
 #include "core/module_loader.h"
 #include "core/softbus.h"
+#include "platform/system/child_process.h"
 #include "platform/system/process_info.h"
+#include "platform/system/stop_signals.h"
 #include "platform/system/utf8.h"
 #include "ui/menu/menu_template_manager.h"
 #include "tools/dvdbuild/console_sink.h"
@@ -16,6 +19,7 @@
 #include "tools/dvdbuild/thumbnails.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -26,9 +30,14 @@ int Fail(const std::string& text)
     std::fprintf(stderr, "dvdbuild: %s\n", text.c_str());
     return 1;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Stopped(int signal)
+{
+    std::fprintf(stderr, "dvdbuild: stopped by signal %d\n", signal);
+    return 128 + signal;
+}
+
+int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signals)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: dvdbuild PROJECT.kzv OUTPUT_FOLDER\n");
@@ -36,32 +45,41 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     const fs::path output = fs::absolute(argv[2], ec);
-    fs::create_directories(output, ec);
-    if (!fs::is_directory(output, ec))
-        return Fail("cannot use the output folder " + output.string());
+    if (ec)
+        return Fail("cannot use the output folder " + std::string(argv[2]));
 
+    // The project file is read, and its media checked, before the output folder
+    // is touched.
     std::string error;
     LoadedProject loaded = LoadProject(fs::absolute(argv[1]), output, error);
+    if (signals.Received())
+        return Stopped(signals.Received());
     if (!loaded.project)
         return Fail(error);
     CProject* project = loaded.project.get();
+
+    fs::create_directories(output, ec);
+    if (!fs::is_directory(output, ec))
+        return Fail("cannot make the output folder " + output.string());
 
     // The program's menu writer with the project's template; template 1 (or one
     // that is not there) makes a disc without a menu.
     CMenuTemplateManager menus;
     const fs::path templates = ProgramFolder() / "Template" / "Template.xml";
-    if (!menus.LoadFromFile(Utf8ToWide(templates.string())))
+    if (!menus.LoadFromFile(PathText(templates)))
         return Fail("cannot read the menu templates " + templates.string());
     menus.SelectTemplate(loaded.templateNumber);
     ThumbnailFolder thumbnails;
     if (menus.SelectedId() > 1)
         thumbnails.MakeThumbnails(*project);
+    if (signals.Received())
+        return Stopped(signals.Received());
     menus.SetMenuBackground(loaded.backgroundImage, loaded.backgroundMusic);
     project->m_menuWriter = &menus;
 
     CZintarSoftBus bus;
     const fs::path module = ProgramFolder() / "Discwright.so";
-    if (!LoadModuleDll(&bus, &CLSID_Discwright, Utf8ToWide(module.string()).c_str()))
+    if (!LoadModuleDll(&bus, &CLSID_Discwright, PathText(module).c_str()))
         return Fail("cannot load " + module.string());
     IZintarAppModule* object = nullptr;
     IDiscwright* discwright = nullptr;
@@ -69,10 +87,10 @@ int main(int argc, char** argv)
         FAILED(object->QueryInterface(IID_IDiscwright, reinterpret_cast<void**>(&discwright))))
         return Fail("the build module does not answer IDiscwright");
 
-    ConsoleSink sink;
-    CancelOnSignals(sink);
     discwright->SetSink(&sink);
     const HRESULT hr = discwright->Build(project);
+    if (signals.Received())
+        return Stopped(signals.Received());
     if (hr == E_ABORT)
         return Fail("cancelled");
     if (FAILED(hr))
@@ -86,8 +104,9 @@ int main(int argc, char** argv)
         ConsoleOutputPage page(sink);
         if (project->m_burnToDisc && !page.PrepareBurner())
             return Fail("no drive to burn on");
-        // The disc job owns and deletes the project, as in the program.
-        const HRESULT outputResult = RunOutputJob(&page, loaded.project.release());
+        const HRESULT outputResult = RunOutputJob(&page, std::move(loaded.project));
+        if (signals.Received())
+            return Stopped(signals.Received());
         if (outputResult == E_ABORT)
             return Fail("cancelled");
         if (FAILED(outputResult))
@@ -95,4 +114,21 @@ int main(int argc, char** argv)
     }
     std::printf("done %s\n", (output / "dvd").string().c_str());
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ConsoleSink sink;
+    // First of all, so that a stop at any moment ends the running tool and
+    // lets the build clean up as on a cancel.
+    StopSignalWatcher signals([&sink](int) {
+        sink.RequestCancel();
+        StopAllChildProcesses();
+    });
+    try {
+        return Run(argc, argv, sink, signals);
+    } catch (const std::exception& e) {
+        return Fail(std::string("unexpected failure: ") + e.what());
+    }
 }

@@ -1,6 +1,7 @@
 #include "tools/dvdbuild/thumbnails.h"
 
 #include "core/console_process.h"
+#include "platform/system/private_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
@@ -9,10 +10,8 @@
 
 ThumbnailFolder::ThumbnailFolder()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (std::filesystem::path(tmp && *tmp == '/' ? tmp : "/tmp") / "dvdbuild-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        m_folder = pattern;
+    if (EnsurePrivateFolder(UserTempFolder()))
+        m_folder = MakeUniqueFolder(UserTempFolder(), "thumbnails-");
 }
 
 ThumbnailFolder::~ThumbnailFolder()

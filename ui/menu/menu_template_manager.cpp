@@ -120,6 +120,11 @@ bool CMenuTemplateManager::GenerateMenuFiles(CProject* project)
 {
     if (!project)
         return false;
+    // A build names its own work folder; the module that runs it keeps its own
+    // record of it, apart from this program's.
+    if (!project->m_workFolder.empty())
+        return WriteMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
+            project->m_workFolder, ProgramFolder());
     if (!EnsureMenuWorkFolder()) {
         OutputDebugStringW(FormatW(L"### Error: the work folder %hs cannot be used\n", MenuWorkFolder().c_str()).c_str());
         return false;

@@ -68,7 +68,7 @@ std::string Utf8(const ZntString::CString& s)
 bool TestMenuWriter::GenerateMenuFiles(CProject* project)
 {
     ++calls;
-    const fs::path work = MenuWorkFolder();
+    const fs::path work = project->m_workFolder;
     const int titles = static_cast<int>(project->m_titles.size());
     const bool pal = project->m_videoFormat == VideoFormat::Pal;
     const std::string format = pal ? "pal" : "ntsc";

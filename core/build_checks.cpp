@@ -1,0 +1,99 @@
+#include "core/build_checks.h"
+
+#include "core/disc_output.h"
+#include "core/project.h"
+#include "core/project_file.h"
+#include "platform/system/utf8.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Range(SettingRange range)
+{
+    return "(" + std::to_string(range.min) + " to " + std::to_string(range.max) + ")";
+}
+
+std::string Quoted(const std::wstring& text)
+{
+    return "\"" + WideToUtf8(text) + "\"";
+}
+
+std::string LabelProblem(const std::wstring& label)
+{
+    if (WideToUtf8(label).size() > kMaxDiscLabelBytes)
+        return "the disc label " + Quoted(label) + " is longer than the " + std::to_string(kMaxDiscLabelBytes) +
+               " characters a disc label may have";
+    if (label.find(L'/') != std::wstring::npos || HasControlCharacters(label))
+        return "the disc label " + Quoted(label) + " may not hold \"/\" or control characters";
+    return {};
+}
+} // namespace
+
+bool HasControlCharacters(std::wstring_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+std::string MediaFileProblem(const fs::path& file, const std::string& role)
+{
+    const std::string name = "the " + role + " " + file.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status))
+        return name + " does not exist";
+    if (!fs::is_regular_file(status))
+        return name + " is not a regular file";
+    if (!std::ifstream(file, std::ios::binary))
+        return name + " cannot be read";
+    return {};
+}
+
+std::string ProjectProblem(const CProject& project)
+{
+    const std::wstring output = project.m_outputFolder.GetString();
+    if (HasControlCharacters(output))
+        return "the output folder name " + Quoted(output) + " holds control characters";
+    if (!ContainsRange(kFormatRange, project.m_videoFormat))
+        return "the video format setting " + std::to_string(project.m_videoFormat) + " is out of range " +
+               Range(kFormatRange);
+    if (!ContainsRange(kAspectRange, project.m_aspect))
+        return "the aspect setting " + std::to_string(project.m_aspect) + " is out of range " + Range(kAspectRange);
+    if (project.m_createIso || project.m_burnToDisc) {
+        if (std::string problem = LabelProblem(project.m_discLabel.GetString()); !problem.empty())
+            return problem;
+    }
+    if (project.m_createIso && !project.m_isoFileName.IsEmpty()) {
+        const std::wstring name = project.m_isoFileName.GetString();
+        if (!IsPlainFileName(name) || HasControlCharacters(name))
+            return "the ISO name " + Quoted(name) + " must be a plain file name without control characters";
+    }
+
+    if (project.m_titles.empty())
+        return "the project has no title with a chapter";
+    if (project.m_titles.size() > static_cast<size_t>(kMaxTitles))
+        return "the project has " + std::to_string(project.m_titles.size()) + " titles; a DVD holds at most " +
+               std::to_string(kMaxTitles);
+    for (size_t t = 0; t < project.m_titles.size(); ++t) {
+        const Title* title = project.m_titles[t];
+        const std::string which = "title " + std::to_string(t + 1);
+        if (!title || title->m_chapters.empty())
+            return which + " has no chapter";
+        if (title->m_chapters.size() > static_cast<size_t>(kMaxChapters))
+            return which + " has " + std::to_string(title->m_chapters.size()) +
+                   " chapters; a DVD title holds at most " + std::to_string(kMaxChapters);
+        for (const Chapter* chapter : title->m_chapters) {
+            if (!chapter)
+                return which + " has an empty chapter";
+            std::string problem = MediaFileProblem(WidePath(chapter->m_sourceFile.GetString()), "chapter file");
+            if (!problem.empty())
+                return problem;
+        }
+    }
+    if (!project.m_backgroundMusic.empty())
+        return MediaFileProblem(WidePath(project.m_backgroundMusic), "background music");
+    return {};
+}
