@@ -57,11 +57,12 @@ std::string ProjectProblem(const CProject& project)
     const std::wstring output = project.m_outputFolder.GetString();
     if (HasControlCharacters(output))
         return "the output folder name " + Quoted(output) + " holds control characters";
-    if (!ContainsRange(kFormatRange, project.m_videoFormat))
-        return "the video format setting " + std::to_string(project.m_videoFormat) + " is out of range " +
-               Range(kFormatRange);
-    if (!ContainsRange(kAspectRange, project.m_aspect))
-        return "the aspect setting " + std::to_string(project.m_aspect) + " is out of range " + Range(kAspectRange);
+    const int format = static_cast<int>(project.m_videoFormat);
+    if (!ContainsRange(kFormatRange, format))
+        return "the video format setting " + std::to_string(format) + " is out of range " + Range(kFormatRange);
+    const int aspect = static_cast<int>(project.m_aspect);
+    if (!ContainsRange(kAspectRange, aspect))
+        return "the aspect setting " + std::to_string(aspect) + " is out of range " + Range(kAspectRange);
     if (project.m_createIso || project.m_burnToDisc) {
         if (std::string problem = LabelProblem(project.m_discLabel.GetString()); !problem.empty())
             return problem;
@@ -78,14 +79,14 @@ std::string ProjectProblem(const CProject& project)
         return "the project has " + std::to_string(project.m_titles.size()) + " titles; a DVD holds at most " +
                std::to_string(kMaxTitles);
     for (size_t t = 0; t < project.m_titles.size(); ++t) {
-        const Title* title = project.m_titles[t];
+        const Title* title = project.m_titles[t].get();
         const std::string which = "title " + std::to_string(t + 1);
         if (!title || title->m_chapters.empty())
             return which + " has no chapter";
         if (title->m_chapters.size() > static_cast<size_t>(kMaxChapters))
             return which + " has " + std::to_string(title->m_chapters.size()) +
                    " chapters; a DVD title holds at most " + std::to_string(kMaxChapters);
-        for (const Chapter* chapter : title->m_chapters) {
+        for (const auto& chapter : title->m_chapters) {
             if (!chapter)
                 return which + " has an empty chapter";
             std::string problem = MediaFileProblem(WidePath(chapter->m_sourceFile.GetString()), "chapter file");

@@ -248,9 +248,9 @@ TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
     };
     const std::string out = output.string();
     const Case cases[] = {
-        {[](CProject& p) { p.m_videoFormat = 4; }, "the video format setting 4 is out of range (0 to 3)"},
-        {[](CProject& p) { p.m_videoFormat = -1; }, "the video format setting -1 is out of range (0 to 3)"},
-        {[](CProject& p) { p.m_aspect = 2; }, "the aspect setting 2 is out of range (0 to 1)"},
+        {[](CProject& p) { p.m_videoFormat = static_cast<VideoFormat>(4); }, "the video format setting 4 is out of range (0 to 3)"},
+        {[](CProject& p) { p.m_videoFormat = static_cast<VideoFormat>(-1); }, "the video format setting -1 is out of range (0 to 3)"},
+        {[](CProject& p) { p.m_aspect = static_cast<AspectRatio>(2); }, "the aspect setting 2 is out of range (0 to 1)"},
         {[](CProject& p) {
              p.m_createIso = true;
              p.m_discLabel = L"A LABEL OF MORE THAN THIRTY-TWO LETTERS";
@@ -276,14 +276,14 @@ TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
         {[this](CProject& p) {
              for (int t = 0; t < 99; ++t) {
                  auto* title = new Title;
-                 title->m_chapters.push_back(new Chapter(*p.m_titles[0]->m_chapters[0]));
+                 title->m_chapters.push_back(std::make_unique<Chapter>(*p.m_titles[0]->m_chapters[0]));
                  p.AddTitle(title);
              }
          },
          "the project has 100 titles; a DVD holds at most 99"},
         {[this](CProject& p) {
              for (int c = 0; c < 99; ++c)
-                 p.m_titles[0]->m_chapters.push_back(new Chapter(*p.m_titles[0]->m_chapters[0]));
+                 p.m_titles[0]->m_chapters.push_back(std::make_unique<Chapter>(*p.m_titles[0]->m_chapters[0]));
          },
          "title 1 has 100 chapters; a DVD title holds at most 99"},
         {[this](CProject&) {
