@@ -31,6 +31,32 @@ void ReleaseAndClear(T*& p)
     }
 }
 
+// Both renderer generations are set up alike: windowless mode on the filter's
+// configuration, then the windowless control clipped to the owner window.
+template <class Config, class Mode, class Control>
+HRESULT SetupWindowless(IBaseFilter* renderer, const IID& configId, Mode mode, const IID& controlId,
+                        Control*& control, HWND owner, const RECT& videoRect)
+{
+    if (!renderer)
+        return E_FAIL;
+    Config* config = nullptr;
+    if (FAILED(renderer->QueryInterface(configId, reinterpret_cast<void**>(&config))) || !config)
+        return E_FAIL;
+    HRESULT hr = config->SetRenderingMode(mode);
+    config->Release();
+    if (FAILED(hr))
+        return hr;
+    ReleaseAndClear(control);
+    if (FAILED(renderer->QueryInterface(controlId, reinterpret_cast<void**>(&control))) || !control)
+        return E_FAIL;
+    hr = control->SetVideoClippingWindow(owner);
+    if (SUCCEEDED(hr))
+        hr = control->SetBorderColor(RGB(0, 0, 0));
+    if (SUCCEEDED(hr))
+        hr = control->SetVideoPosition(nullptr, &videoRect);
+    return FAILED(hr) ? hr : S_OK;
+}
+
 // A pair refused for its media type stays refused; other failures may be
 // passing, so the pair is tried again after a moment.
 constexpr int kReconnectWaitMs = 100;
@@ -277,48 +303,14 @@ HRESULT CDShowPlayer::AddChainFilters(const wchar_t* file)
 
 HRESULT CDShowPlayer::SetupVmr9Windowless()
 {
-    if (!m_pVideoRenderer)
-        return E_FAIL;
-    IVMRFilterConfig9* config = nullptr;
-    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRFilterConfig9, reinterpret_cast<void**>(&config))) || !config)
-        return E_FAIL;
-    HRESULT hr = config->SetRenderingMode(VMR9Mode_Windowless);
-    config->Release();
-    if (FAILED(hr))
-        return hr;
-    ReleaseAndClear(m_pVmr9Control);
-    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRWindowlessControl9, reinterpret_cast<void**>(&m_pVmr9Control))) ||
-        !m_pVmr9Control)
-        return E_FAIL;
-    hr = m_pVmr9Control->SetVideoClippingWindow(m_hOwner);
-    if (SUCCEEDED(hr))
-        hr = m_pVmr9Control->SetBorderColor(RGB(0, 0, 0));
-    if (SUCCEEDED(hr))
-        hr = m_pVmr9Control->SetVideoPosition(nullptr, &m_videoRect);
-    return FAILED(hr) ? hr : S_OK;
+    return SetupWindowless<IVMRFilterConfig9>(m_pVideoRenderer, IID_IVMRFilterConfig9, VMR9Mode_Windowless,
+                                              IID_IVMRWindowlessControl9, m_pVmr9Control, m_hOwner, m_videoRect);
 }
 
 HRESULT CDShowPlayer::SetupVmr7Windowless()
 {
-    if (!m_pVideoRenderer)
-        return E_FAIL;
-    IVMRFilterConfig* config = nullptr;
-    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRFilterConfig, reinterpret_cast<void**>(&config))) || !config)
-        return E_FAIL;
-    HRESULT hr = config->SetRenderingMode(VMRMode_Windowless);
-    config->Release();
-    if (FAILED(hr))
-        return hr;
-    ReleaseAndClear(m_pVmr7Control);
-    if (FAILED(m_pVideoRenderer->QueryInterface(IID_IVMRWindowlessControl, reinterpret_cast<void**>(&m_pVmr7Control))) ||
-        !m_pVmr7Control)
-        return E_FAIL;
-    hr = m_pVmr7Control->SetVideoClippingWindow(m_hOwner);
-    if (SUCCEEDED(hr))
-        hr = m_pVmr7Control->SetBorderColor(RGB(0, 0, 0));
-    if (SUCCEEDED(hr))
-        hr = m_pVmr7Control->SetVideoPosition(nullptr, &m_videoRect);
-    return FAILED(hr) ? hr : S_OK;
+    return SetupWindowless<IVMRFilterConfig>(m_pVideoRenderer, IID_IVMRFilterConfig, VMRMode_Windowless,
+                                             IID_IVMRWindowlessControl, m_pVmr7Control, m_hOwner, m_videoRect);
 }
 
 HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
