@@ -4,12 +4,12 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/picture.h"
-#include "platform/system/profile.h"
 #include "platform/system/utf8.h"
+#include "skin/ini_file.h"
+#include "skin/skin_paths.h"
+#include "skin/skin_value.h"
 
 #include <algorithm>
-#include <cwchar>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -55,25 +55,13 @@ Library& Lib()
 }
 
 // A part's rectangle x,y,w,h; nothing for a missing key or an empty rectangle.
-std::optional<RECT> ReadPart(const std::wstring& section, const wchar_t* key, const std::filesystem::path& file)
+std::optional<RECT> ReadPart(const CIniFile& ini, const std::wstring& section, const wchar_t* key)
 {
-    std::wstring value = GetPrivateProfileStringW(section, key, L"", file);
-    long n[4] = {};
-    const wchar_t* at = value.c_str();
-    for (long& v : n) {
-        wchar_t* end = nullptr;
-        v = std::wcstol(at, &end, 10);
-        if (end == at)
-            return std::nullopt;
-        at = end;
-        while (*at == L' ' || *at == L'\t')
-            ++at;
-        if (*at == L',')
-            ++at;
-    }
-    if (n[0] < 0 || n[1] < 0 || n[2] <= 0 || n[3] <= 0)
+    std::wstring value = ini.GetString(section, key, L"");
+    RECT r = ExtractRect(value);
+    if (r.left < 0 || r.top < 0 || r.IsEmpty())
         return std::nullopt;
-    return RECT{n[0], n[1], n[0] + n[2], n[1] + n[3]};
+    return r;
 }
 
 // The picture of state `state` of a part whose states lie side by side.
@@ -270,12 +258,12 @@ BOOL SkinSB_LoadSkin(const char* skinIniPath, const char* section)
     Library& lib = Lib();
     if (!skinIniPath || !section)
         return FALSE;
-    const std::filesystem::path file(skinIniPath);
+    const CIniFile ini(Utf8ToWide(skinIniPath));
     const std::wstring name = Utf8ToWide(section);
-    std::wstring picture = GetPrivateProfileStringW(name, L"Image", L"", file);
+    std::wstring picture = ini.GetString(name, L"Image", L"");
     SurfacePtr image;
     if (!picture.empty())
-        image = LoadPicture(file.parent_path() / WidePath(picture));
+        image = LoadPicture(WidePath(nsSkin::SkinFilePath(nsSkin::SkinFolderOf(ini.Path()), picture)));
     if (!image || image->IsEmpty()) {
         lib.skin.reset();
     } else {
@@ -283,20 +271,20 @@ BOOL SkinSB_LoadSkin(const char* skinIniPath, const char* section)
         skin.image = image;
         BarPictures& v = skin.bars[SB_VERT];
         BarPictures& h = skin.bars[SB_HORZ];
-        v.lineUp = ReadPart(name, L"UpArrow", file);
-        v.lineDown = ReadPart(name, L"DownArrow", file);
-        v.thumb = ReadPart(name, L"VThumb", file);
-        v.track = ReadPart(name, L"VTrack", file);
-        v.grip = ReadPart(name, L"VGrip", file);
-        h.lineUp = ReadPart(name, L"LeftArrow", file);
-        h.lineDown = ReadPart(name, L"RightArrow", file);
-        h.thumb = ReadPart(name, L"HThumb", file);
-        h.track = ReadPart(name, L"HTrack", file);
-        h.grip = ReadPart(name, L"HGrip", file);
-        skin.corner = ReadPart(name, L"Corner", file);
-        skin.thumbEnds = GetPrivateProfileIntW(name, L"ThumbEnds", 4, file);
-        skin.trackEnds = GetPrivateProfileIntW(name, L"TrackEnds", 0, file);
-        skin.trackPressed = GetPrivateProfileIntW(name, L"TrackStates", 1, file) == 2;
+        v.lineUp = ReadPart(ini, name, L"UpArrow");
+        v.lineDown = ReadPart(ini, name, L"DownArrow");
+        v.thumb = ReadPart(ini, name, L"VThumb");
+        v.track = ReadPart(ini, name, L"VTrack");
+        v.grip = ReadPart(ini, name, L"VGrip");
+        h.lineUp = ReadPart(ini, name, L"LeftArrow");
+        h.lineDown = ReadPart(ini, name, L"RightArrow");
+        h.thumb = ReadPart(ini, name, L"HThumb");
+        h.track = ReadPart(ini, name, L"HTrack");
+        h.grip = ReadPart(ini, name, L"HGrip");
+        skin.corner = ReadPart(ini, name, L"Corner");
+        skin.thumbEnds = static_cast<int>(ini.GetInt(name, L"ThumbEnds", 4));
+        skin.trackEnds = static_cast<int>(ini.GetInt(name, L"TrackEnds", 0));
+        skin.trackPressed = static_cast<int>(ini.GetInt(name, L"TrackStates", 1)) == 2;
         lib.skin = std::move(skin);
     }
     for (const auto& [hwnd, skinned] : lib.windows)
