@@ -286,6 +286,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case TTM_RELAYEVENT:
         Relay(hwnd, m, reinterpret_cast<const MSG*>(lParam));
         return 0;
+    case TTM_WINDOWFROMPOINT: {
+        auto* screen = reinterpret_cast<const POINT*>(lParam);
+        return screen ? reinterpret_cast<LRESULT>(WindowFromPoint(*screen)) : 0;
+    }
     case WM_TIMER:
         if (wParam == kShowTimer) {
             KillTimer(hwnd, kShowTimer);
