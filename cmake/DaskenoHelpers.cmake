@@ -54,7 +54,7 @@ function(daskeno_tests folder)
         DASKENO_BIN_DIR="${DASKENO_BIN_DIR}"
         DASKENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DASKENO_TEST_DIR="${CMAKE_BINARY_DIR}/tests")
-      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+      target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()

@@ -72,7 +72,7 @@ double Clock(const std::string& h, const std::string& m, const std::string& s)
 
 std::vector<LsdvdTitle> ReadDvd(const fs::path& dvd)
 {
-    const std::string text = Capture("lsdvd -c " + Quoted(dvd) + " 2>/dev/null");
+    const std::string text = CommandOutput("lsdvd -c " + Quoted(dvd) + " 2>/dev/null");
     std::vector<LsdvdTitle> titles;
     static const std::regex kTitle(R"(Title: \d+, Length: (\d+):(\d+):([\d.]+) Chapters: (\d+))");
     static const std::regex kChapter(R"(Chapter: \d+, Length: (\d+):(\d+):([\d.]+))");
@@ -96,7 +96,7 @@ protected:
         fs::create_directories(bin);
         fs::create_directories(output);
         for (const char* tool : {"ffmpeg", "cat", "mplex", "spumux", "dvdauthor", "mkvextract"}) {
-            const std::string found = Capture(std::string("command -v ") + tool);
+            const std::string found = CommandOutput(std::string("command -v ") + tool);
             ASSERT_FALSE(found.empty()) << tool << " is not installed";
             fs::create_symlink(found.substr(0, found.find('\n')), bin / tool);
         }
@@ -142,7 +142,7 @@ protected:
     void ExpectVobs(int width, int height)
     {
         const fs::path vob = output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB";
-        const std::string probe = Capture("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate "
+        const std::string probe = CommandOutput("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate "
                                           "-of compact " + Quoted(vob));
         EXPECT_NE(probe.find("codec_name=mpeg2video|width=" + std::to_string(width) + "|height=" +
                              std::to_string(height)),
@@ -192,7 +192,7 @@ TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
 
     const fs::path unpacked = scratch.Path() / "unauthored";
     fs::create_directories(unpacked);
-    Capture("cd " + Quoted(unpacked) + " && dvdunauthor " + Quoted(output / "dvd") + " 2>/dev/null");
+    CommandOutput("cd " + Quoted(unpacked) + " && dvdunauthor " + Quoted(output / "dvd") + " 2>/dev/null");
     const std::string xml = ReadText(unpacked / "dvdauthor.xml");
     // Two menu pages: Play and Next on the first, Play on the second, one thumbnail each.
     const std::regex button(R"(<button name=)");

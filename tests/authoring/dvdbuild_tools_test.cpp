@@ -39,7 +39,7 @@ fs::path LongClip()
 // The mean colour of the frame half a second into the title, as "R G B".
 std::string FrameColour(const fs::path& vob)
 {
-    return Capture("ffmpeg -v error -ss 0.5 -i " + Quoted(vob) +
+    return CommandOutput("ffmpeg -v error -ss 0.5 -i " + Quoted(vob) +
                    " -frames:v 1 -vf scale=1:1 -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //'");
 }
 
@@ -63,7 +63,7 @@ protected:
     int Run(const fs::path& project, std::string& printed, const fs::path& out = {})
     {
         const std::string marker = "exit=";
-        printed = Capture(Command(project, out.empty() ? output : out) + " 2>&1; echo " + marker + "$?");
+        printed = CommandOutput(Command(project, out.empty() ? output : out) + " 2>&1; echo " + marker + "$?");
         const auto at = printed.rfind(marker);
         return at == std::string::npos ? -1 : std::stoi(printed.substr(at + marker.size()));
     }
@@ -75,7 +75,7 @@ protected:
         const fs::path log = scratch.Path() / "run.log";
         const std::string wait = line.empty() ? "until pgrep -f -- " + Quoted(Unquotable(project)) + " >/dev/null; do sleep 0.02; done"
                                               : "until grep -q '" + line + "' " + Quoted(log) + "; do sleep 0.02; done";
-        const std::string printed = Capture(Command(project, output) + " >" + Quoted(log) + " 2>&1 & pid=$!; " + wait +
+        const std::string printed = CommandOutput(Command(project, output) + " >" + Quoted(log) + " 2>&1 & pid=$!; " + wait +
                                             "; kill -TERM $pid; wait $pid; echo $?");
         return std::stoi(printed);
     }
@@ -110,7 +110,7 @@ protected:
             left.push_back(entry.path().string());
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{(tmp / ("daskeno-" + std::to_string(getuid()))).string()})
             << left.size() << " left, first " << left.front();
-        EXPECT_EQ(Capture("pgrep -f -- " + Quoted(Unquotable(scratch.Path()))), "");
+        EXPECT_EQ(CommandOutput("pgrep -f -- " + Quoted(Unquotable(scratch.Path()))), "");
         if (fs::exists(output)) {
             for (const auto& entry : fs::directory_iterator(output))
                 EXPECT_NE(entry.path().filename().string().rfind(".dvd-build-", 0), 0u) << entry.path();
@@ -135,7 +135,7 @@ TEST_F(DvdBuild, BuildsTheDvdVideoFolderOfAProjectFile)
     EXPECT_NE(printed.find("step 0 video started"), std::string::npos) << printed;
     EXPECT_NE(printed.find("step 4 authoring finished"), std::string::npos) << printed;
     EXPECT_NE(printed.find("percent 100"), std::string::npos) << printed;
-    const std::string lsdvd = Capture("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+    const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
     EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:04"), std::string::npos) << lsdvd;
     EXPECT_NE(lsdvd.find("Chapters: 02"), std::string::npos) << lsdvd;
 }
@@ -172,7 +172,7 @@ TEST_F(DvdBuild, EveryPathWithLettersBeyondAsciiUnderTheCLocale)
     ASSERT_EQ(Run(project, printed), 0) << printed;
     EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
     EXPECT_GT(fs::file_size(output / "Отпуск 视频.iso"), 0u);
-    const std::string lsdvd = Capture("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+    const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
     EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << lsdvd;
     ExpectNothingLeft();
 }
@@ -183,15 +183,15 @@ TEST_F(DvdBuild, TwoBuildsAtTheSameTimeEachMakeTheirOwnDisc)
     const fs::path blue = WriteProject({ColourClip("blue").wstring()}, "blue.kzv",
                                        [](ProjectFileRecord& r) { r.format = 1; });
     const fs::path redOut = scratch.Path() / "red", blueOut = scratch.Path() / "blue";
-    const std::string printed = Capture("(" + Command(red, redOut) + " >/dev/null 2>&1; echo red=$?) & (" +
+    const std::string printed = CommandOutput("(" + Command(red, redOut) + " >/dev/null 2>&1; echo red=$?) & (" +
                                         Command(blue, blueOut) + " >/dev/null 2>&1; echo blue=$?) & wait");
     EXPECT_NE(printed.find("red=0"), std::string::npos) << printed;
     EXPECT_NE(printed.find("blue=0"), std::string::npos) << printed;
 
-    const std::string redDvd = Capture("lsdvd " + Quoted(redOut / "dvd") + " 2>/dev/null");
+    const std::string redDvd = CommandOutput("lsdvd " + Quoted(redOut / "dvd") + " 2>/dev/null");
     EXPECT_NE(redDvd.find("Title: 01, Length: 00:00:02"), std::string::npos) << redDvd;
     EXPECT_NE(redDvd.find("Chapters: 02"), std::string::npos) << redDvd;
-    const std::string blueDvd = Capture("lsdvd " + Quoted(blueOut / "dvd") + " 2>/dev/null");
+    const std::string blueDvd = CommandOutput("lsdvd " + Quoted(blueOut / "dvd") + " 2>/dev/null");
     EXPECT_NE(blueDvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << blueDvd;
     EXPECT_NE(blueDvd.find("Chapters: 01"), std::string::npos) << blueDvd;
 
@@ -262,9 +262,9 @@ TEST_F(DvdBuild, SigtermWhileProbingOrEncodingLeavesNothingAndKeepsTheOldDisc)
 
     std::string printed;
     ASSERT_EQ(Run(WriteProject({ShortClip().wstring()}), printed), 0) << printed;
-    const std::string before = Capture("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+    const std::string before = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
     EXPECT_EQ(RunAndTerminate(WriteProject({LongClip().wstring()}, "long.kzv"), "percent"), 128 + SIGTERM);
-    EXPECT_EQ(Capture("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null"), before);
+    EXPECT_EQ(CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null"), before);
     ExpectNothingLeft();
 }
 } // namespace

@@ -1,7 +1,7 @@
 // The message box and the file dialog on a real X display, saved as PNG
 // screenshots in the test output folder for a person to look at.
 #include "support/control_host.h"
-#include "support/screen_shot.h"
+#include "tests/support/x_probe.h"
 
 #include "platform/controls/common_dialogs.h"
 #include "platform/graphics/picture.h"
@@ -46,7 +46,7 @@ protected:
         SetCommonDialogShownHook([this, file, closeId, at](const CommonDialogRequest&, HWND dialog) {
             SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             Settle();
-            shot = ScreenShotOfXWindow(X11WindowOf(dialog));
+            shot = ProbeScreenshot(X11WindowOf(dialog));
             frame = CaptureWindowFrame(dialog);
             if (shot)
                 saved = SavePng(*shot, out / file);

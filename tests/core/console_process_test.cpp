@@ -1,5 +1,7 @@
 #include "core/console_process.h"
 
+#include "tests/support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,20 +71,6 @@ bool EventuallyGone(pid_t pid)
     }
     return false;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "console_process_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 class CurrentFolder {
 public:
@@ -250,9 +238,9 @@ TEST(ConsoleProcess, WritingToAnEndedChildFailsQuietly)
 TEST(ConsoleProcess, FileNamesReachTheProgramUntouched)
 {
     ScratchFolder scratch;
-    CurrentFolder here(scratch.path());
+    CurrentFolder here(scratch.Path());
     const std::wstring name = L"we\"ird $(touch dollar) `touch tick` 'q' \\ ; & | *.txt";
-    const fs::path file = scratch.path() / name;
+    const fs::path file = scratch.Path() / name;
     std::ofstream(file) << "content\n";
 
     CConsoleProcess p;
@@ -266,15 +254,15 @@ TEST(ConsoleProcess, FileNamesReachTheProgramUntouched)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "we\"ird $(touch dollar) `touch tick` 'q' \\ ; & | *.txt");
 
-    EXPECT_FALSE(fs::exists(scratch.path() / "dollar"));
-    EXPECT_FALSE(fs::exists(scratch.path() / "tick"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "dollar"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "tick"));
 }
 
 TEST(ConsoleProcess, StandardStreamsRedirectedToFiles)
 {
     ScratchFolder scratch;
-    const fs::path in = scratch.path() / "in put.mpg";
-    const fs::path out = scratch.path() / "out put.mpg";
+    const fs::path in = scratch.Path() / "in put.mpg";
+    const fs::path out = scratch.Path() / "out put.mpg";
     std::ofstream(in) << "one\ntwo\n";
 
     ConsoleCommand command = Shell(L"echo note >&2; cat");

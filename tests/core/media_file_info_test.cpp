@@ -3,6 +3,7 @@
 #include "core/media_file_info.h"
 
 #include "platform/system/process_info.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,6 @@ class MediaProbeBanner : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "media_probe_XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         fs::path tool = folder_ / "ffmpeg";
         std::ofstream(tool) << kFakeEncoder;
         fs::permissions(tool, fs::perms::owner_all);
@@ -49,7 +48,6 @@ protected:
     void TearDown() override
     {
         SetProgramFolder({});
-        fs::remove_all(folder_);
     }
 
     void SetBanner(const std::string& format, const std::string& banner)
@@ -75,7 +73,8 @@ protected:
         return n;
     }
 
-    fs::path folder_;
+    ScratchFolder scratch_;
+    const fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(MediaProbeBanner, ReadsTheStreamsOfAPlainBanner)

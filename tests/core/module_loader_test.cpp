@@ -110,7 +110,7 @@ TEST(ModuleLoader, LoadsOnceAndKeepsTheFullPath)
 
 TEST(ModuleLoader, LongPathIsKeptWhole)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::path deep = folder.Path();
     for (int i = 0; i < 12; ++i)
         deep /= std::string(40, static_cast<char>('a' + i));

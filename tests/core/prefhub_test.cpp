@@ -79,7 +79,7 @@ TEST_F(Prefhub, SettingsSurviveARestart)
 
 TEST_F(Prefhub, SettingsGoUnderHomeWithoutXdgConfigHome)
 {
-    TempFolder home;
+    ScratchFolder home;
     std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", home.Path().c_str(), 1);

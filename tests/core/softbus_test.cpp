@@ -101,7 +101,7 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 TEST_F(InitTrace, WrittenOnlyWhileADebugFileIsBesideTheProgram)

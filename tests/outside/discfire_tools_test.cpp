@@ -1,6 +1,6 @@
 // Discfire on libburn's stdio: pseudo-drives: engines and drives, what a disc
 // holds, erasing a written one, burning a DVD-Video folder and cancelling.
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 #include "support/module_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ fs::path ProgramFolderWithFixedImage(const ScratchFolder& scratch, const fs::pat
     fs::create_directories(folder);
     fs::copy_file(fs::path(DASKENO_BIN_DIR) / "Discfire.so", folder / "Discfire.so");
     fs::path script = folder / "genisoimage";
-    WriteWholeFile(script, "#!/bin/sh\n"
+    WriteText(script, "#!/bin/sh\n"
                            "case \" $* \" in *' -print-size '*) echo " +
                                std::to_string(fs::file_size(image) / 2048) + "; exit 0;; esac\n"
                            "sleep " + std::to_string(delay) + "\n"
@@ -102,7 +102,7 @@ TEST(DiscfireTools, BurnsTheFolderOntoABlankTarget)
     RecordingEvents events;
     ASSERT_EQ(BurnFolder(drive, TinyDvdFolder(), "Vol.1", scratch / "burn.log", &events), kBurnDone);
     EXPECT_EQ(IsoVolumeId(target), "Vol.1");
-    EXPECT_NE(ReadWholeFile(scratch / "burn.log").find("extents written"), std::string::npos);
+    EXPECT_NE(ReadText(scratch / "burn.log").find("extents written"), std::string::npos);
     // The same image as genisoimage makes of the folder; its padding and dates
     // differ from run to run, so the files and their layout are compared.
     fs::path reference = scratch / "reference.iso";
@@ -113,7 +113,7 @@ TEST(DiscfireTools, BurnsTheFolderOntoABlankTarget)
     EXPECT_EQ(fs::file_size(target), fs::file_size(reference));
     EXPECT_EQ(IsoListing(target), IsoListing(reference));
     EXPECT_EQ(CommandOutput("/usr/bin/isoinfo -i " + Quoted(target) + " -x '/VIDEO_TS/VTS_01_1.VOB;1'"),
-              ReadWholeFile(TinyDvdFolder() / "VIDEO_TS" / "VTS_01_1.VOB"));
+              ReadText(TinyDvdFolder() / "VIDEO_TS" / "VTS_01_1.VOB"));
 
     // Now the disc holds a file system: it is written, no longer blank.
     EXPECT_EQ(DiscOf(drive).status, DiscWritten);
@@ -134,7 +134,7 @@ TEST(DiscfireTools, WritesExactlyTheBytesTheImageMakerGives)
     ASSERT_NE(drive, nullptr);
     RecordingEvents events;
     ASSERT_EQ(BurnFolder(drive, TinyDvdFolder(), "Fixed", scratch / "burn.log", &events), kBurnDone);
-    EXPECT_EQ(ReadWholeFile(target), ReadWholeFile(image));
+    EXPECT_EQ(ReadText(target), ReadText(image));
 }
 
 TEST(DiscfireTools, ACancelDuringTheBurnAnswersCancelled)

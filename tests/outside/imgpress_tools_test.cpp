@@ -1,6 +1,6 @@
 // Imgpress with the real genisoimage: the image of a DVD-Video folder streamed
 // into a file, its label, progress, a cancel and a failing folder.
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 #include "support/module_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(ImgpressTools, WritesTheImageOfADvdVideoFolderWithItsLabel)
     ASSERT_FALSE(progress.percents.empty());
     EXPECT_EQ(progress.percents.back(), 100);
     // genisoimage's messages went to the log named in the arguments.
-    EXPECT_NE(ReadWholeFile(scratch / "image.log").find("extents written"), std::string::npos);
+    EXPECT_NE(ReadText(scratch / "image.log").find("extents written"), std::string::npos);
 }
 
 TEST(ImgpressTools, ReportsProgressFromTheDoneLinesOfALargerImage)
@@ -55,7 +55,7 @@ TEST(ImgpressTools, ReportsProgressFromTheDoneLinesOfALargerImage)
     std::string filler(24 * 1024 * 1024, '\0');
     for (size_t i = 0; i < filler.size(); ++i)
         filler[i] = static_cast<char>((i * 2654435761u) >> 13);
-    WriteWholeFile(scratch / "source" / "filler.bin", filler);
+    WriteText(scratch / "source" / "filler.bin", filler);
     LoadedModule<IIsoMaker> maker("Imgpress.so");
     std::string log = (scratch / "big.log").string();
     std::string source = (scratch / "source" / ".").string();

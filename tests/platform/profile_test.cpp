@@ -1,4 +1,5 @@
 #include "platform/system/profile.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace {
 
 class Profile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/daskeno-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_file = m_dir / "settings.ini";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_file = m_scratch / "settings.ini"; }
 
     void Write(const std::string& text)
     {
@@ -31,7 +25,7 @@ protected:
         return s.str();
     }
 
-    std::filesystem::path m_dir;
+    ScratchFolder m_scratch;
     std::filesystem::path m_file;
 };
 
@@ -86,13 +80,13 @@ TEST_F(Profile, WriteReplacesTheFileAtomically)
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(after.st_mode & 0777, 0640u);
     // No temporary file stays behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_scratch.Path()),
                             std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(Profile, WriteIntoMissingFolderFailsCleanly)
 {
-    EXPECT_FALSE(WritePrivateProfileStringW(L"Main", L"Key", L"v", m_dir / "no" / "such.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringW(L"Main", L"Key", L"v", m_scratch / "no" / "such.ini"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "skin/gdi_routines.h"
 
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "skin/ini_file.h"
 
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(IniFile, FindValueMatchesTheWholeKeyAndItsCase)
 
 TEST(IniFile, ReadsAndWritesThroughTheProfile)
 {
-    test_support::TempFolder dir;
+    ScratchFolder dir;
     CIniFile ini(dir.Wide() + L"/skin.ini");
 
     std::vector<std::wstring> lines = {L"stale"};
@@ -49,7 +49,7 @@ TEST(IniFile, ReadsAndWritesThroughTheProfile)
 
 TEST(IniFile, LongSectionsAndValuesAreNotCut)
 {
-    test_support::TempFolder dir;
+    ScratchFolder dir;
     std::wstring value(10000, L'v');
     std::string text = "[Big]\n";
     for (int i = 1; i <= 3000; ++i)

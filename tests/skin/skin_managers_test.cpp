@@ -3,7 +3,7 @@
 #include "skin/image_file_cache.h"
 #include "skin/image_list_manager.h"
 
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ namespace {
 
 using test_support::PatternPicture;
 using test_support::PatternPixel;
-using test_support::TempFolder;
 
 // A skin folder with a 64 x 32 sheet and the given skin.ini.
 class SkinManagers : public ::testing::Test {
@@ -25,7 +24,7 @@ protected:
     }
     std::wstring IniPath() const { return dir.Wide() + L"/skin.ini"; }
 
-    TempFolder dir;
+    ScratchFolder dir;
 };
 
 TEST_F(SkinManagers, ImageListCutsNamedSprites)
@@ -251,7 +250,7 @@ TEST(FontCacheTest, FaceLeftEmptyKeepsTheDefaultFace)
 
 TEST(ImageFileCacheTest, LoadsOnceAndRetriesAFailure)
 {
-    TempFolder dir;
+    ScratchFolder dir;
     std::wstring path = dir.Wide() + L"/states.png";
     EXPECT_FALSE(LoadCachedBitmap(path));
     dir.WritePicture("states.png", *PatternPicture(4, 4));
@@ -263,7 +262,7 @@ TEST(ImageFileCacheTest, LoadsOnceAndRetriesAFailure)
 
 TEST(SkinEnumItem, AnswersThroughTheProcessWideManager)
 {
-    TempFolder dir;
+    ScratchFolder dir;
     dir.WriteFile("skin.ini", "[ENUMS]\n1=Caps,1,3,1,one,two,three\n");
     ASSERT_EQ(nsSkin::EnumManager().Load(dir.Wide() + L"/skin.ini"), 1);
     EXPECT_EQ(GetSkinEnumItem(L"caps", 3), L"three");

@@ -1,6 +1,6 @@
 // dvdbuild makes the ISO image and burns the disc the project file asks for,
 // after the DVD-Video folder.
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(DvdbuildOutput, WritesTheImageBesideTheFolderAndBurnsTheDisc)
                            " -f lavfi -i sine=duration=1 -c:v mpeg4 -c:a aac -shortest -y " + Quoted(clip))
                               .c_str()),
               0);
-    WriteWholeFile(scratch / "project.kzv",
+    WriteText(scratch / "project.kzv",
                    ProjectFile(clip, "<ISO>1</ISO><ISOLabel>Vol.1</ISOLabel><BurnDisc>1</BurnDisc>"
                                      "<DiscLable>Vol.1</DiscLable>"));
     fs::path output = scratch / "output";
@@ -62,7 +62,7 @@ TEST(DvdbuildOutput, AProjectWithoutOutputChoicesMakesOnlyTheFolder)
                            " -f lavfi -i sine=duration=1 -c:v mpeg4 -c:a aac -shortest -y " + Quoted(clip))
                               .c_str()),
               0);
-    WriteWholeFile(scratch / "project.kzv",
+    WriteText(scratch / "project.kzv",
                    ProjectFile(clip, "<ISO>0</ISO><ISOLabel>x</ISOLabel><BurnDisc>0</BurnDisc><DiscLable>x</DiscLable>"));
     fs::path output = scratch / "output";
     int status = 0;

@@ -6,6 +6,7 @@
 
 #include "core/project.h"
 #include "platform/system/utf8.h"
+#include "tests/support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ std::string Quote(const fs::path& p)
             out += c;
     }
     return out + "'";
-}
-
-std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Runs a fixture command line as it stands.

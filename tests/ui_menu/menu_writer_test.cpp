@@ -5,6 +5,7 @@
 #include "core/chapter_media.h"
 #include "core/project.h"
 #include "platform/system/utf8.h"
+#include "tests/support/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -175,14 +176,6 @@ TEST(MenuWriter, PathsAreEscapedUtf8)
     EXPECT_NE(author.find("file=\"/tmp/a&apos;b&amp;c/title_1.mpg\""), std::string::npos);
     std::string spu = SpumuxXmlText(*manager->FindTemplate(2), job, 1.0f, 1);
     EXPECT_NE(spu.find("highlight=\"/tmp/a&apos;b&amp;c/Heightlight_1.png\""), std::string::npos);
-}
-
-std::string ReadText(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Seven PAL titles on a six-slot template: the files as the tools get them.

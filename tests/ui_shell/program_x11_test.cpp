@@ -2,8 +2,8 @@
 // window appears, a second start ends at once without a window, and the
 // window manager's close request ends the program with status 0. Screenshots
 // go to screenshots/ui/ in the test output folder.
-#include "support/core_test_support.h"
-#include "support/x_probe.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/x_probe.h"
 
 #include "platform/graphics/picture.h"
 
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(SavePng(*shot, shots / name));
     }
 
-    TempFolder config, runtime;
+    ScratchFolder config, runtime;
     fs::path shots;
     std::vector<pid_t> started;
 };

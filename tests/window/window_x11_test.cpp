@@ -1,6 +1,6 @@
 // The window tree on a real X display (run under xvfb-run).
 #include "support/recording_window.h"
-#include "support/x_probe.h"
+#include "tests/support/x_probe.h"
 
 #include "platform/graphics/picture.h"
 #include "platform/system/process_info.h"

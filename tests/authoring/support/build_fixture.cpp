@@ -10,20 +10,6 @@
 #include <sstream>
 #include <unistd.h>
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "discwright-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
 void RecordingSink::OnPercent(int percent)
 {
     percents.push_back(percent);
@@ -54,11 +40,6 @@ TestMenuWriter::TestMenuWriter(int titlesPerPage, fs::path background, fs::path 
 }
 
 namespace {
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string Utf8(const ZntString::CString& s)
 {
     return WideToUtf8(s.GetString());
@@ -101,7 +82,7 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
               << "\" y0=\"100\"  x1=\"" << x0 + 280 << "\" y1=\"300\" />\r\n";
         }
         x << "\t\t</spu>\r\n\t</stream>\r\n</subpictures>";
-        WriteFile(work / ("menu_" + std::to_string(p) + ".xml"), x.str());
+        WriteText(work / ("menu_" + std::to_string(p) + ".xml"), x.str());
     }
 
     std::ostringstream d;
@@ -136,45 +117,14 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
           << "\t\t\t</pgc>\r\n\t\t</titles>\r\n\t</titleset>\r\n";
     }
     d << "\r\n</dvdauthor>";
-    WriteFile(work / "dvdauthor.xml", d.str());
+    WriteText(work / "dvdauthor.xml", d.str());
     return true;
-}
-
-bool RunShell(const std::string& command)
-{
-    return std::system(command.c_str()) == 0;
 }
 
 void WriteScript(const fs::path& path, const std::string& text)
 {
-    WriteFile(path, text);
+    WriteText(path, text);
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string Quoted(const fs::path& p)
-{
-    return "'" + p.string() + "'";
 }
 
 fs::path Clip(const std::string& name, const std::string& ffmpegArgs)

@@ -1,11 +1,14 @@
-// Helpers of the build module's tests: a scratch folder per test, a sink that
-// records what the build reports, and a small menu writer that lays out the
-// menu and authoring files the way the program's own writer does.
+// Helpers of the build module's tests: a sink that records what the build
+// reports, and a small menu writer that lays out the menu and authoring files
+// the way the program's own writer does.
 #pragma once
 
 #include "core/burn_event_sink.h"
 #include "core/menu_writer.h"
 #include "core/project.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/shell_commands.h"
+#include "tests/support/text_files.h"
 
 #include <atomic>
 #include <filesystem>
@@ -15,17 +18,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// A folder of its own for one test, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 class RecordingSink : public IBurnEventSink {
 public:
@@ -63,15 +55,8 @@ private:
     fs::path m_highlight;
 };
 
-// Runs a command line through the shell (fixtures only); true on exit code 0.
-bool RunShell(const std::string& command);
 // Writes an executable script.
 void WriteScript(const fs::path& path, const std::string& text);
-std::string ReadText(const fs::path& path);
-// Runs a command line through the shell (fixtures only) and returns its output.
-std::string Capture(const std::string& command);
-// The path in single quotes for a shell line.
-std::string Quoted(const fs::path& path);
 // A clip made once with `ffmpeg -v error -y ARGS FILE` into the test folder and
 // shared by every test, written under a temporary name first so that parallel
 // tests never read a half-made one.

@@ -4,7 +4,7 @@
 #include "core/file64.h"
 #include "core/iso_file.h"
 #include "core/project.h"
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 #include "support/recording_sink.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(CFile64, FailuresCarryTheSystemError)
     CFile64 file;
     EXPECT_EQ(file.Create((scratch / "missing").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-    WriteWholeFile(scratch / "there", "x");
+    WriteText(scratch / "there", "x");
     EXPECT_EQ(file.Create((scratch / "there").wstring().c_str(), GENERIC_WRITE, 0, CREATE_NEW),
               HRESULT_FROM_WIN32(ERROR_FILE_EXISTS));
     char byte;
@@ -106,41 +106,41 @@ TEST(CIsoFile, TheImageAppearsOnlyWhenCommitted)
         EXPECT_FALSE(fs::exists(image.ImagePath()));
         ASSERT_EQ(image.Commit(), S_OK);
     }
-    EXPECT_EQ(ReadWholeFile(scratch / "new" / "Vol.1.ISO"), "image");
+    EXPECT_EQ(ReadText(scratch / "new" / "Vol.1.ISO"), "image");
     {
         CIsoFile abandoned(wanted);
         ASSERT_EQ(abandoned.OpenResult(), S_OK);
         abandoned.Write("partial", 7, nullptr);
     }
     // The older image stays; nothing of the abandoned one is left.
-    EXPECT_EQ(ReadWholeFile(scratch / "new" / "Vol.1.ISO"), "image");
+    EXPECT_EQ(ReadText(scratch / "new" / "Vol.1.ISO"), "image");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "new"), fs::directory_iterator()), 1);
 }
 
 TEST(CIsoFile, NeverWritesIntoAFileThatIsAlreadyThere)
 {
     ScratchFolder scratch;
-    WriteWholeFile(scratch / "a.iso.part", "not ours");
+    WriteText(scratch / "a.iso.part", "not ours");
     {
         CIsoFile image(scratch / "a.iso");
         ASSERT_EQ(image.OpenResult(), S_OK);
         image.Write("ours", 4, nullptr);
         ASSERT_EQ(image.Commit(), S_OK);
     }
-    EXPECT_EQ(ReadWholeFile(scratch / "a.iso.part"), "not ours");
-    EXPECT_EQ(ReadWholeFile(scratch / "a.iso"), "ours");
+    EXPECT_EQ(ReadText(scratch / "a.iso.part"), "not ours");
+    EXPECT_EQ(ReadText(scratch / "a.iso"), "ours");
 }
 
 TEST(VideoTsFolder, JoinsTheFolderAndMeasuresItsFiles)
 {
     ScratchFolder scratch;
     fs::create_directories(scratch / "dvd" / "VIDEO_TS" / "inner");
-    fs::resize_file((WriteWholeFile(scratch / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB", ""),
+    fs::resize_file((WriteText(scratch / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB", ""),
                      scratch / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"),
                     3 * 1048576 + 5);
-    WriteWholeFile(scratch / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO", std::string(1048576, 'x'));
+    WriteText(scratch / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO", std::string(1048576, 'x'));
     // Files in folders below do not count.
-    WriteWholeFile(scratch / "dvd" / "VIDEO_TS" / "inner" / "extra", std::string(1048576, 'y'));
+    WriteText(scratch / "dvd" / "VIDEO_TS" / "inner" / "extra", std::string(1048576, 'y'));
 
     fs::path folder = scratch / "dvd";
     ASSERT_TRUE(ToVideoTsFolder(folder));
@@ -157,7 +157,7 @@ TEST(VideoTsFolder, JoinsTheFolderAndMeasuresItsFiles)
     EXPECT_EQ(FolderSizeMB(scratch / "dvd"), 0u);
     EXPECT_EQ(FolderSizeMB(scratch / "nothing" / "VIDEO_TS"), 0u);
     fs::create_directories(scratch / "lower" / "video_ts");
-    WriteWholeFile(scratch / "lower" / "video_ts" / "a", std::string(2 * 1048576, 'z'));
+    WriteText(scratch / "lower" / "video_ts" / "a", std::string(2 * 1048576, 'z'));
     EXPECT_EQ(FolderSizeMB(scratch / "lower" / "video_ts"), 2u);
 }
 

@@ -3,7 +3,7 @@
 #include "core/disc_output.h"
 #include "core/project.h"
 #include "platform/system/process_info.h"
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 #include "support/recording_sink.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ fs::path ProgramFolderWithFixedImage(const ScratchFolder& scratch, const fs::pat
     fs::create_directories(folder);
     for (const char* module : {"Imgpress.so", "Discfire.so"})
         fs::copy_file(fs::path(DASKENO_BIN_DIR) / module, folder / module);
-    WriteWholeFile(folder / "genisoimage",
+    WriteText(folder / "genisoimage",
                    "#!/bin/sh\n"
                    "case \" $* \" in *' -print-size '*) echo " + std::to_string(fs::file_size(image) / 2048) +
                        "; exit 0;; esac\n"
@@ -230,9 +230,9 @@ TEST_F(DiscJob, TheBurnedBytesEqualTheImage)
     UseTargets(page, "stdio:" + target.string());
     ASSERT_EQ(RunOutputJob(&page, NewProject(output, JobOptions().Iso(L"Fixed").Burn().Label(L"Fixed"))),
               S_OK);
-    std::string image = ReadWholeFile(output / "Fixed.ISO");
-    EXPECT_EQ(image, ReadWholeFile(fixed));
-    EXPECT_EQ(ReadWholeFile(target), image);
+    std::string image = ReadText(output / "Fixed.ISO");
+    EXPECT_EQ(image, ReadText(fixed));
+    EXPECT_EQ(ReadText(target), image);
 }
 
 TEST_F(DiscJob, AWrittenDiscIsErasedOnlyWithLeave)
@@ -251,7 +251,7 @@ TEST_F(DiscJob, AWrittenDiscIsErasedOnlyWithLeave)
         ScratchFolder local;
         fs::path target = local / "disc.img";
         MakeIsoWithGenisoimage(target, "Old");
-        std::string before = ReadWholeFile(target);
+        std::string before = ReadText(target);
         RecordingSink localSink;
         localSink.eraseAnswer = c.answer;
         RecordingPage localPage(&localSink);
@@ -263,7 +263,7 @@ TEST_F(DiscJob, AWrittenDiscIsErasedOnlyWithLeave)
         if (SUCCEEDED(c.result)) {
             EXPECT_EQ(IsoVolumeId(target), "New");
         } else {
-            EXPECT_EQ(ReadWholeFile(target), before);
+            EXPECT_EQ(ReadText(target), before);
             EXPECT_EQ(localSink.LastFinished(), E_FAIL);
         }
     }
@@ -311,7 +311,7 @@ TEST_F(DiscJob, NoDiscEndsTheWaitWhenTheUserGivesUpOrNobodyIsAsked)
 TEST_F(DiscJob, AFolderLargerThanTheDiscIsRefusedWithTheSizeMessage)
 {
     // A block device of 1 MiB stands for a small disc; making one needs root.
-    WriteWholeFile(scratch / "small.img", std::string(1048576, '\0'));
+    WriteText(scratch / "small.img", std::string(1048576, '\0'));
     int status = 0;
     std::string device = CommandOutput("losetup -f --show " + Quoted(scratch / "small.img") + " 2>/dev/null",
                                        &status);
@@ -327,7 +327,7 @@ TEST_F(DiscJob, AFolderLargerThanTheDiscIsRefusedWithTheSizeMessage)
     fs::path output = scratch / "output";
     fs::create_directories(output / "dvd");
     fs::copy(TinyDvdFolder() / "VIDEO_TS", output / "dvd" / "VIDEO_TS");
-    WriteWholeFile(output / "dvd" / "VIDEO_TS" / "filler", std::string(3 * 1048576, 'f'));
+    WriteText(output / "dvd" / "VIDEO_TS" / "filler", std::string(3 * 1048576, 'f'));
     UseTargets(page, "stdio:" + device);
     EXPECT_EQ(RunOutputJob(&page, NewProject(output, JobOptions().Burn())), E_OUTOFMEMORY);
     EXPECT_EQ(sink.Lines("message"),

@@ -4,7 +4,7 @@
 // the four pages; and the common dialogs answered by the test.
 #pragma once
 
-#include "support/core_test_support.h"
+#include "tests/support/program_folder.h"
 
 #include "core/application.h"
 #include "platform/controls/common_dialogs.h"

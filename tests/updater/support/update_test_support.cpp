@@ -10,20 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (TempFolder() / "updater-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ec);
-}
-
 int RunProgram(const std::vector<std::string>& argv, std::string* output)
 {
     ChildProcess child;
@@ -50,21 +36,6 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output)
     else if (child.ExitCode().value_or(-1) != 0)
         ADD_FAILURE() << argv[0] << " said: " << text;
     return child.ExitCode().value_or(-1);
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ReadText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// Helpers of the updater tests: scratch folders, running tools, test keys and
+// Helpers of the updater tests: running tools, test keys and
 // certificates made with openssl, signed files, a loopback web server, a
 // fingerprint of a folder tree and hand-made cabinet files.
 #pragma once
@@ -9,25 +9,11 @@
 #include <vector>
 
 #include "platform/system/child_process.h"
-
-// A fresh folder under the temporary folder, removed with its contents.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+#include "tests/support/scratch_folder.h"
+#include "tests/support/text_files.h"
 
 // Runs a program to its end; its exit code (-1 when it cannot start).
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
-
-void WriteText(const std::filesystem::path& file, const std::string& text);
-std::string ReadText(const std::filesystem::path& file);
 
 // Certificates and keys made once per test program.
 struct TestKeys {

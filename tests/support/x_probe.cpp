@@ -1,4 +1,4 @@
-#include "x_probe.h"
+#include "tests/support/x_probe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 
 #include <array>
 #include <cstdio>
@@ -28,18 +28,6 @@ void Run(const std::string& command)
 
 } // namespace
 
-std::string Quoted(const fs::path& path)
-{
-    std::string text = "'";
-    for (char c : path.string()) {
-        if (c == '\'')
-            text += "'\\''";
-        else
-            text += c;
-    }
-    return text + "'";
-}
-
 const fs::path& TinyDvdFolder()
 {
     static const fs::path folder = [] {
@@ -68,44 +56,6 @@ const fs::path& TinyDvdFolder()
     }();
     static const fs::path dvd = folder / "dvd";
     return dvd;
-}
-
-ScratchFolder::ScratchFolder() : m_path(MakeTemporaryFolder("daskeno-disc-")) {}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-std::string ReadWholeFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteWholeFile(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string CommandOutput(const std::string& command, int* status)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return text;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        text.append(buffer.data(), n);
-    int rc = pclose(pipe);
-    if (status)
-        *status = rc;
-    return text;
 }
 
 std::string IsoVolumeId(const fs::path& image)
