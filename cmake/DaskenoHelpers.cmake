@@ -55,7 +55,13 @@ function(daskeno_tests folder)
         DASKENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DASKENO_TEST_DIR="${CMAKE_BINARY_DIR}/tests")
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+      if(label STREQUAL "x11")
+        # One display for all: windows of tests running side by side would
+        # cover each other in screenshots and catch each other's input.
+        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} RESOURCE_LOCK x_display DISCOVERY_TIMEOUT 60)
+      else()
+        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // A skinned scroll bar on a real X display, saved as a PNG screenshot for a
 // person to look at.
 #include "skin/skin_scrollbar.h"
-#include "support/screen_shot.h"
+#include "tests/support/x_probe.h"
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/picture.h"
@@ -56,7 +56,7 @@ TEST(SkinnedBarsOnX, ScreenshotOfAWindowWithBothBarsSkinned)
     ASSERT_TRUE(SkinSB_InitializeScrollBar(w.m_hWnd));
     Settle();
 
-    SurfacePtr shot = ScreenShotOfXWindow(X11WindowOf(w.m_hWnd));
+    SurfacePtr shot = ProbeScreenshot(X11WindowOf(w.m_hWnd));
     SurfacePtr frame = CaptureWindowFrame(w.m_hWnd);
     ASSERT_TRUE(shot && frame);
     fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "skin";

@@ -35,10 +35,6 @@ std::uint32_t BarColour(BarPart part, int state)
 
 ScrollBarSkin::ScrollBarSkin()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "daskeno-scrollbar-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    m_folder = pattern;
     SurfacePtr image = Surface::Create(160, 199, 0xFF000000u);
     Painter p(image);
     for (const PartPlace& place : kPlaces)
@@ -48,7 +44,7 @@ ScrollBarSkin::ScrollBarSkin()
             int w = r.right - r.left;
             p.FillRect({r.left + s * w, r.top, r.right + s * w, r.bottom}, RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
         }
-    if (!SavePng(*image, m_folder / "scrollbar.png"))
+    if (!SavePng(*image, m_folder.Path() / "scrollbar.png"))
         throw std::runtime_error("cannot write the scroll-bar picture");
     WriteFile("skin.ini", "[SCROLLBAR]\n"
                           "Image=scrollbar.png\n"
@@ -65,17 +61,10 @@ ScrollBarSkin::ScrollBarSkin()
                           "ThumbEnds=4\n");
 }
 
-ScrollBarSkin::~ScrollBarSkin()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-}
-
 std::string ScrollBarSkin::WriteFile(const std::string& name, const std::string& text) const
 {
-    std::filesystem::path file = m_folder / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
+    m_folder.WriteFile(name, text);
+    return (m_folder / name).string();
 }
 
 }  // namespace test_support

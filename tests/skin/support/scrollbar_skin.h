@@ -3,6 +3,8 @@
 // picture was drawn there.
 #pragma once
 
+#include "tests/support/scratch_folder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,7 +19,6 @@ class ScrollBarSkin {
 public:
     // Writes scrollbar.png and skin.ini with a [SCROLLBAR] section.
     ScrollBarSkin();
-    ~ScrollBarSkin();
     ScrollBarSkin(const ScrollBarSkin&) = delete;
     ScrollBarSkin& operator=(const ScrollBarSkin&) = delete;
 
@@ -27,7 +28,7 @@ public:
     std::string WriteFile(const std::string& name, const std::string& text) const;
 
 private:
-    std::filesystem::path m_folder;
+    ScratchFolder m_folder;
 };
 
 }  // namespace test_support
