@@ -293,7 +293,7 @@ void Paint(HWND hwnd, EditModel& m, PaintTarget* target)
         int xs = x0 + TextWidth(hwnd, shown, s), xe = x0 + TextWidth(hwnd, shown, e);
         p.TextOut(x0, y, std::wstring_view(shown).substr(0, s));
         p.FillRect({xs, y, xe, y + font->Height()}, GetSysColor(COLOR_HIGHLIGHT));
-        COLORREF normal = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+        COLORREF normal = p.TextColor();
         p.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
         p.TextOut(xs, y, std::wstring_view(shown).substr(s, e - s));
         p.SetTextColor(normal);

@@ -361,7 +361,8 @@ void Paint(HWND hwnd, ListModel& m, PaintTarget* target)
     p.SetTextColor(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     COLORREF bg;
     bool fill = AskBackground(hwnd, WM_CTLCOLORLISTBOX, p, GetSysColor(COLOR_WINDOW), &bg);
-    COLORREF text = GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    // The parent may have chosen the text colour while answering.
+    COLORREF text = p.TextColor();
     RECT area = ItemArea(hwnd, m);
     p.Save();
     p.IntersectClipRect(area);

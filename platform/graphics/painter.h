@@ -46,6 +46,7 @@ public:
     RECT ClipBox() const;
 
     COLORREF SetTextColor(COLORREF color);
+    COLORREF TextColor() const { return m_state.textColor; }
     COLORREF SetBkColor(COLORREF color);
     int SetBkMode(int mode);  // TRANSPARENT or OPAQUE (the default)
     int SetStretchBltMode(int mode);
