@@ -82,12 +82,20 @@ void CPlayerVideoWnd::Paint()
 
 // --- player ------------------------------------------------------------------
 
-CMPlayer::CMPlayer() = default;
+CMPlayer::CMPlayer() : CMPlayer(PlayerBuild{}) {}
+
+CMPlayer::CMPlayer(const PlayerBuild& build)
+    : m_build(build), m_values(build.sharedValues ? *build.sharedValues : m_ownValues)
+{
+    m_values.paused = false;
+}
 
 CMPlayer::~CMPlayer()
 {
-    m_state.closing = true;
+    m_flags.closing = true;
     Stop();
+    if (m_relay.m_hWnd)
+        m_relay.DestroyWindow();
     if (m_videoWnd.m_hWnd)
         m_videoWnd.DestroyWindow();
 }
@@ -136,9 +144,24 @@ BOOL CMPlayer::Start(const std::vector<std::wstring>& files, HWND parent, const 
     if (!nativeId)
         return FALSE;
 
+    if (m_build.sinkOnOwnerThread && !m_relay.m_hWnd) {
+        RegisterVideoWindowClass();
+        if (!m_relay.CreateEx(0, kVideoWindowClass, L"", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0))
+            return FALSE;
+        m_relayHwnd = m_relay.m_hWnd;
+    }
+    {
+        // Reports of an earlier playback are not delivered once a new one starts.
+        std::lock_guard lock(m_queueLock);
+        m_queued.clear();
+    }
+
     PlayerJob job{MakePlayerCommand(nativeId, files), files.size() == 1 ? files.front() : std::wstring()};
+    job.startPauseMs = m_build.startPauseMs;
+    job.positionMayBeMilliseconds = m_build.positionMayBeMilliseconds;
+    job.redrawAtEnd = m_build.redrawAtEnd;
     m_commandLine = job.command.ToString();
-    m_state.stopping = false;
+    m_flags.stopping = false;
     m_running = true;
 
     std::promise<DWORD> started;
@@ -148,7 +171,7 @@ BOOL CMPlayer::Start(const std::vector<std::wstring>& files, HWND parent, const 
             // Asking for the id makes the thread's message queue before any
             // command can be posted to it.
             started.set_value(GetCurrentThreadId());
-            RunPlayerWorker(job, m_state, *this, &m_reports);
+            RunPlayerWorker(job, m_values, m_flags, *this, &m_reports);
             m_running = false;
         });
     } catch (const std::system_error&) {
@@ -166,7 +189,7 @@ void CMPlayer::Stop()
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     // The worker ends the player at once and returns; the thread is joined, never
     // cut off while it holds the player process or draws.
-    m_state.stopping = true;
+    m_flags.stopping = true;
     PostThreadMessage(m_threadId, PlayerProtocol::kQuit, 0, 0);
     m_worker.join();
     m_threadId = 0;
@@ -181,8 +204,8 @@ void CMPlayer::Seek(double seconds)
     if (!m_running)
         return;
     PostThreadMessage(m_threadId, PlayerProtocol::kSeek, static_cast<WPARAM>(static_cast<int>(seconds)), 0);
-    m_state.paused = false;
-    m_state.position = seconds;
+    m_values.paused = false;
+    m_values.position = seconds;
 }
 
 void CMPlayer::TogglePause()
@@ -190,7 +213,7 @@ void CMPlayer::TogglePause()
     if (!m_running)
         return;
     PostThreadMessage(m_threadId, PlayerProtocol::kPause, 0, 0);
-    m_state.paused = !m_state.paused;
+    m_values.paused = !m_values.paused;
 }
 
 // --- worker side -------------------------------------------------------------
@@ -230,6 +253,8 @@ void CMPlayer::Reports::Post(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CMPlayer::Reports::OnPosition(double seconds, int percent)
 {
+    if (m_owner.Queue({QueuedReport::Kind::Position, seconds, percent}))
+        return;
     if (m_owner.m_pSink)
         m_owner.m_pSink->OnPosition(seconds, percent);
     else
@@ -238,6 +263,8 @@ void CMPlayer::Reports::OnPosition(double seconds, int percent)
 
 void CMPlayer::Reports::OnLength(double seconds)
 {
+    if (m_owner.Queue({QueuedReport::Kind::Length, seconds}))
+        return;
     if (m_owner.m_pSink)
         m_owner.m_pSink->OnLength(seconds);
     else
@@ -246,6 +273,8 @@ void CMPlayer::Reports::OnLength(double seconds)
 
 void CMPlayer::Reports::OnVideoSize(int displayedWidth, int displayedHeight, int sourceWidth, int sourceHeight)
 {
+    if (m_owner.Queue({QueuedReport::Kind::VideoSize, 0, 0, {displayedWidth, displayedHeight, sourceWidth, sourceHeight}}))
+        return;
     if (m_owner.m_pSink)
         m_owner.m_pSink->OnVideoSize(displayedWidth, displayedHeight, sourceWidth, sourceHeight);
     else
@@ -254,8 +283,65 @@ void CMPlayer::Reports::OnVideoSize(int displayedWidth, int displayedHeight, int
 
 void CMPlayer::Reports::OnEnd()
 {
+    if (m_owner.Queue({QueuedReport::Kind::End}))
+        return;
     if (m_owner.m_pSink)
         m_owner.m_pSink->OnEnd();
     else
         Post(WM_PLAYER_END, 0, 0);
+}
+
+// --- reports for the owner's thread -------------------------------------------
+
+bool CMPlayer::Queue(const QueuedReport& report)
+{
+    if (!m_build.sinkOnOwnerThread || !m_pSink || !m_relayHwnd)
+        return false;
+    bool first = false;
+    {
+        std::lock_guard lock(m_queueLock);
+        first = m_queued.empty();
+        m_queued.push_back(report);
+    }
+    // One message carries every report queued before it is handled.
+    if (first)
+        ::PostMessage(m_relayHwnd, WM_RELAY_REPORTS, 0, 0);
+    return true;
+}
+
+void CMPlayer::DeliverQueued()
+{
+    std::vector<QueuedReport> reports;
+    {
+        std::lock_guard lock(m_queueLock);
+        reports.swap(m_queued);
+    }
+    for (const QueuedReport& r : reports) {
+        if (!m_pSink)
+            return;
+        switch (r.kind) {
+        case QueuedReport::Kind::Position:
+            m_pSink->OnPosition(r.seconds, r.percent);
+            break;
+        case QueuedReport::Kind::Length:
+            m_pSink->OnLength(r.seconds);
+            break;
+        case QueuedReport::Kind::VideoSize:
+            m_pSink->OnVideoSize(r.size[0], r.size[1], r.size[2], r.size[3]);
+            break;
+        case QueuedReport::Kind::End:
+            m_pSink->OnEnd();
+            break;
+        }
+    }
+}
+
+BOOL CMPlayer::SinkRelay::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == WM_RELAY_REPORTS) {
+        m_owner.DeliverQueued();
+        *result = 0;
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(msg, wParam, lParam, result);
 }

@@ -9,6 +9,7 @@
 #include "platform/window/cwnd.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,22 @@ private:
     std::atomic<bool> m_loading{false};
 };
 
+// How a build of the player differs from the program's own.
+struct PlayerBuild {
+    // Position, length, video size and paused flag kept in one set shared by
+    // several players; null: the player's own.
+    PlaybackValues* sharedValues = nullptr;
+    // The pause after the player program was started.
+    DWORD startPauseMs = CConsoleProcess::kStartPauseMs;
+    // A position answer beyond the length is taken for milliseconds.
+    bool positionMayBeMilliseconds = true;
+    // The video window is redrawn when the player has ended.
+    bool redrawAtEnd = true;
+    // The sink hears its reports on the thread that started the playback
+    // (queued, in order) instead of on the worker.
+    bool sinkOnOwnerThread = false;
+};
+
 class CMPlayer : private IPlayerWorkerHost {
 public:
     // Messages posted to the notify window when there is no sink.
@@ -36,6 +53,7 @@ public:
     static constexpr UINT WM_PLAYER_END = 0x7EA;
 
     CMPlayer();
+    explicit CMPlayer(const PlayerBuild& build);
     virtual ~CMPlayer();
     CMPlayer(const CMPlayer&) = delete;
     CMPlayer& operator=(const CMPlayer&) = delete;
@@ -57,13 +75,13 @@ public:
     void Seek(double seconds);
     void TogglePause();
     // position × 100 / length when the length is above one second, else 0.
-    int GetPercent() const { return m_state.Percent(); }
+    int GetPercent() const { return m_values.Percent(); }
 
     // A playback's worker runs (the player has not ended yet).
     BOOL IsPlaying() const { return m_running ? TRUE : FALSE; }
-    BOOL IsPaused() const { return m_state.paused ? TRUE : FALSE; }
-    double GetPosition() const { return m_state.position; }
-    double GetLength() const { return m_state.length; }
+    BOOL IsPaused() const { return m_values.paused ? TRUE : FALSE; }
+    double GetPosition() const { return m_values.position; }
+    double GetLength() const { return m_values.length; }
     HWND GetVideoWindow() const { return m_videoWnd.GetSafeHwnd(); }
     // The worker's thread id, 0 when none runs; commands are posted to it.
     DWORD GetThreadId() const { return m_threadId; }
@@ -85,6 +103,28 @@ private:
         CMPlayer& m_owner;
     };
 
+    // A report kept for the owner's thread.
+    struct QueuedReport {
+        enum class Kind { Position, Length, VideoSize, End } kind;
+        double seconds = 0;
+        int percent = 0;
+        int size[4] = {};
+    };
+    // The hidden window on the owner's thread that hands queued reports to the sink.
+    class SinkRelay : public CWnd {
+    public:
+        explicit SinkRelay(CMPlayer& owner) : m_owner(owner) {}
+        BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    private:
+        CMPlayer& m_owner;
+    };
+    static constexpr UINT WM_RELAY_REPORTS = 0x0400 + 0x7E0;
+
+    // True when the report was queued for the owner's thread.
+    bool Queue(const QueuedReport& report);
+    void DeliverQueued();
+
     BOOL Start(const std::vector<std::wstring>& files, HWND parent, const RECT& rect);
 
     // IPlayerWorkerHost, on the worker thread.
@@ -97,8 +137,15 @@ private:
     std::thread m_worker;
     std::atomic<DWORD> m_threadId{0};
     std::atomic<bool> m_running{false};
-    PlaybackState m_state;
+    PlayerBuild m_build;
+    PlaybackFlags m_flags;
+    PlaybackValues m_ownValues;
+    PlaybackValues& m_values;
     CPlayerVideoWnd m_videoWnd;
     HWND m_videoHwnd = nullptr;  // for the worker: the window outlives every playback
     Reports m_reports{*this};
+    SinkRelay m_relay{*this};
+    HWND m_relayHwnd = nullptr;  // for the worker, like m_videoHwnd
+    std::mutex m_queueLock;
+    std::vector<QueuedReport> m_queued;
 };

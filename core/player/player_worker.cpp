@@ -16,13 +16,13 @@ using PlayerProtocol::PlayerLine;
 
 } // namespace
 
-int PlaybackState::Percent() const
+int PlaybackValues::Percent() const
 {
     double total = length.load();
     return total > 1 ? static_cast<int>(position.load() * 100 / total) : 0;
 }
 
-void PlaybackState::Clear()
+void PlaybackValues::Clear()
 {
     position = 0;
     length = 0;
@@ -48,7 +48,8 @@ ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std:
     return command;
 }
 
-int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHost& host, IPlayEventSink* reports)
+int RunPlayerWorker(const PlayerJob& job, PlaybackValues& state, const PlaybackFlags& flags, IPlayerWorkerHost& host,
+                    IPlayEventSink* reports)
 {
     if (!host.HasVideoWindow())
         return -1;
@@ -59,8 +60,8 @@ int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHos
     const double durationMs = job.durationFile.empty() ? 0 : GetMediaDurationMs(job.durationFile);
 
     CConsoleProcess player;
-    if (state.stopping || !player.Start(job.command, NORMAL_PRIORITY_CLASS)) {
-        if (!state.stopping)
+    if (flags.stopping || !player.Start(job.command, NORMAL_PRIORITY_CLASS, job.startPauseMs)) {
+        if (!flags.stopping)
             OutputDebugStringW((L"cannot start the player: " + job.command.ToString()).c_str());
         host.InvalidateVideo();
         return -1;
@@ -71,7 +72,7 @@ int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHos
     bool positionSeen = false;
     bool lengthOrSizeSeen = false;
     while (!player.Wait(1)) {
-        if (state.stopping) {
+        if (flags.stopping) {
             player.Terminate();
             break;
         }
@@ -109,7 +110,7 @@ int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHos
         case PlayerLine::Kind::Position: {
             double position = parsed.number;
             // Some streams answer in milliseconds.
-            if (position > state.length)
+            if (job.positionMayBeMilliseconds && position > state.length)
                 position /= 1000;
             state.position = position;
             if (!positionSeen) {
@@ -142,9 +143,10 @@ int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHos
         }
     }
 
-    host.InvalidateVideo();
+    if (job.redrawAtEnd)
+        host.InvalidateVideo();
     state.Clear();
-    if (!state.closing && reports)
+    if (!flags.closing && reports)
         reports->OnEnd();
     player.Close();
     return 0;

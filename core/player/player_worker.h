@@ -12,24 +12,31 @@
 #include <string>
 #include <vector>
 
-// What the owner's thread and the worker share: written by the worker (and by
-// Seek and TogglePause), read by the owner without a lock.
-struct PlaybackState {
+// What a playback reports: written by the worker (and by Seek and
+// TogglePause), read by the owner without a lock. Players may share one set.
+struct PlaybackValues {
     std::atomic<double> position{0};
     std::atomic<double> length{0};
     std::atomic<int> displayedWidth{0};
     std::atomic<int> displayedHeight{0};
     // The worker does not read the player's output while set.
     std::atomic<bool> paused{false};
-    // The owner is going away: no end report.
-    std::atomic<bool> closing{false};
-    // The owner stops the playback: the worker ends the player and returns.
-    std::atomic<bool> stopping{false};
 
     // position × 100 / length when length > 1, else 0.
     int Percent() const;
     void Clear();
 };
+
+// How one player's owner steers its worker.
+struct PlaybackFlags {
+    // The owner is going away: no end report.
+    std::atomic<bool> closing{false};
+    // The owner stops the playback: the worker ends the player and returns.
+    std::atomic<bool> stopping{false};
+};
+
+// One player's own values and flags.
+struct PlaybackState : PlaybackValues, PlaybackFlags {};
 
 // What the worker needs from the window side, called on the worker thread.
 class IPlayerWorkerHost {
@@ -59,8 +66,19 @@ struct PlayerJob {
     // The file whose exact duration the media-information library is asked for;
     // empty for a list of files.
     std::wstring durationFile;
+    // The pause after the player was started, before its output is read.
+    DWORD startPauseMs = CConsoleProcess::kStartPauseMs;
+    // A position beyond the length is taken for milliseconds.
+    bool positionMayBeMilliseconds = true;
+    // The video window is redrawn when the player has ended.
+    bool redrawAtEnd = true;
 };
 
 // Runs one playback to its end: -1 when the video window is gone or the player
 // cannot be started, else 0. `reports` may be null.
-int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHost& host, IPlayEventSink* reports);
+int RunPlayerWorker(const PlayerJob& job, PlaybackValues& values, const PlaybackFlags& flags, IPlayerWorkerHost& host,
+                    IPlayEventSink* reports);
+inline int RunPlayerWorker(const PlayerJob& job, PlaybackState& state, IPlayerWorkerHost& host, IPlayEventSink* reports)
+{
+    return RunPlayerWorker(job, state, state, host, reports);
+}

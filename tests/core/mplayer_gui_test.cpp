@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -280,4 +282,103 @@ TEST_F(PlayerTest, AListIsPlayedFileAfterFile)
     EXPECT_EQ(std::vector<std::string>(args.end() - 3, args.end()),
               (std::vector<std::string>{"--", "-one.avi", "two three.avi"}));
     EXPECT_EQ(GetParent(player->GetVideoWindow()), nullptr);
+}
+
+namespace {
+
+// Records each report with the thread it arrived on.
+class ThreadSink : public IPlayEventSink {
+public:
+    void OnPosition(double seconds, int) override { Add(Kind::Position, seconds); }
+    void OnLength(double seconds) override { Add(Kind::Length, seconds); }
+    void OnVideoSize(int, int, int, int) override { Add(Kind::VideoSize, 0); }
+    void OnEnd() override { Add(Kind::End, 0); }
+
+    struct Entry {
+        Kind kind;
+        double seconds;
+        std::thread::id thread;
+    };
+    std::vector<Entry> Entries()
+    {
+        std::lock_guard lock(m_lock);
+        return m_entries;
+    }
+    bool Has(Kind kind)
+    {
+        for (const Entry& e : Entries())
+            if (e.kind == kind)
+                return true;
+        return false;
+    }
+
+private:
+    void Add(Kind kind, double seconds)
+    {
+        std::lock_guard lock(m_lock);
+        m_entries.push_back({kind, seconds, std::this_thread::get_id()});
+    }
+    std::mutex m_lock;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace
+
+TEST_F(PlayerTest, ABuildWithSharedValuesAndReportsOnTheOwnersThread)
+{
+    WriteFakePlayer(folder, "echo 'ID_LENGTH=120'; ANSWER='ANS_TIME_POSITION=5000'");
+    PlaybackValues shared;
+    PlayerBuild build;
+    build.sharedValues = &shared;
+    build.startPauseMs = 0;
+    build.positionMayBeMilliseconds = false;
+    build.redrawAtEnd = false;
+    build.sinkOnOwnerThread = true;
+    CMPlayer other(build);
+    player = std::make_unique<CMPlayer>(build);
+    ThreadSink reports;
+    player->m_pSink = &reports;
+    ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
+    // A position answer of 5000 on a 120 s file stays seconds.
+    ASSERT_TRUE(PumpUntil([&] { return reports.Has(Kind::Position); }));
+    EXPECT_DOUBLE_EQ(player->GetPosition(), 5000);
+    EXPECT_EQ(player->GetPercent(), 4166);
+    // The other player of the build sees the same values.
+    EXPECT_EQ(other.GetPercent(), 4166);
+    EXPECT_DOUBLE_EQ(other.GetLength(), 120);
+    PostThreadMessage(player->GetThreadId(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return reports.Has(Kind::End); }));
+    auto entries = reports.Entries();
+    for (const auto& e : entries)
+        EXPECT_EQ(e.thread, std::this_thread::get_id());
+    auto position = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.kind == Kind::Position; });
+    ASSERT_NE(position, entries.end());
+    EXPECT_DOUBLE_EQ(position->seconds, 5000);
+    // After the end the shared values are cleared.
+    EXPECT_EQ(other.GetPercent(), 0);
+    EXPECT_EQ(player->GetPercent(), 0);
+}
+
+TEST_F(PlayerTest, ReportsOfAnEarlierPlaybackAreDroppedWhenANewOneStarts)
+{
+    WriteFakePlayer(folder, "echo 'ID_LENGTH=50'");
+    PlayerBuild build;
+    build.sinkOnOwnerThread = true;
+    build.startPauseMs = 0;
+    player = std::make_unique<CMPlayer>(build);
+    ThreadSink reports;
+    player->m_pSink = &reports;
+    ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
+    // Without the owner's loop nothing arrives; the worker ends on Stop.
+    ASSERT_TRUE(Eventually([&] { return player->GetLength() == 50; }));
+    player->Stop();
+    EXPECT_TRUE(reports.Entries().empty());
+    ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
+    ASSERT_TRUE(PumpUntil([&] { return reports.Has(Kind::Length); }));
+    player->Stop();
+    PumpUntil([&] { return reports.Has(Kind::End); });
+    auto entries = reports.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, Kind::Length);
+    EXPECT_EQ(entries[1].kind, Kind::End);
 }

@@ -1,0 +1,204 @@
+#include "snapshot/frame_capture.h"
+
+#include "platform/graphics/picture.h"
+#include "platform/media/video_probe.h"
+#include "platform/system/format.h"
+#include "platform/system/private_folder.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+
+#include <charconv>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLineBufferSize = 2048;
+constexpr const wchar_t* kFramePattern = L"%08d.jpg";
+// How often a quiet encoder is checked for a stall.
+constexpr DWORD kStallCheckMs = 250;
+
+// A folder of its own for one encoder run, private to the user, removed with
+// whatever the encoder left in it. Callers at the same time never share one,
+// and no frame of an earlier run can be mistaken for a new one.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        if (EnsurePrivateFolder(UserTempFolder()))
+            m_path = MakeUniqueFolder(UserTempFolder(), "stillgrab-");
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+fs::path FramePath(const fs::path& folder, int number)
+{
+    return folder / WidePath(FormatW(kFramePattern, number));
+}
+
+} // namespace
+
+int FramesToExamine(int count)
+{
+    return count > 4 ? count : 2 * count;
+}
+
+std::wstring FormatSeconds(double seconds)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 6);
+    if (result.ec != std::errc())
+        return L"0.000000";
+    return std::wstring(text, result.ptr);
+}
+
+ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file, float start, int frames,
+                                  const fs::path& folder)
+{
+    // An absolute name cannot be read as an option or as a protocol prefix.
+    std::error_code ignored;
+    fs::path absolute = fs::absolute(file, ignored);
+    return ConsoleCommand{PathText(encoder),
+                          L"-i",
+                          PathText(absolute.empty() ? file : absolute),
+                          L"-ss",
+                          FormatSeconds(start < 0 ? 0.0 : start),
+                          L"-vframes",
+                          std::to_wstring(frames),
+                          PathText(folder / kFramePattern)};
+}
+
+HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* outputs, int count, float start,
+                                    SIZE* size, int depth, int limit)
+{
+    if (depth >= limit)
+        return E_FAIL;
+    if (!file || !outputs || count < 1)
+        return E_INVALIDARG;
+
+    if (size && size->cx <= 0) {
+        VideoDisplaySize shown;
+        if (ProbeVideoDisplaySize(WidePath(file), &shown)) {
+            size->cx = shown.width;
+            size->cy = shown.height;
+        }
+    }
+
+    if (start < 0)
+        start = 0;
+    const int examined = FramesToExamine(count);
+
+    ScratchFolder scratch;
+    if (!scratch.Path().empty())
+        RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), start, examined + 1, scratch.Path()));
+
+    int copied = 0;
+    bool black = false;
+    for (int i = 1; i <= examined && copied < count && !scratch.Path().empty(); ++i) {
+        fs::path frame = FramePath(scratch.Path(), i);
+        std::error_code error;
+        if (!fs::exists(frame, error))
+            break;
+        if (IsBlackFrame(frame)) {
+            black = true;
+            continue;
+        }
+        if (!outputs[copied] ||
+            !fs::copy_file(frame, WidePath(outputs[copied]), fs::copy_options::overwrite_existing, error))
+            return E_ACCESSDENIED;
+        ++copied;
+    }
+
+    if (black && copied < count)
+        return CaptureFrames(file, outputs + copied, count - copied, start + 1.0f, size, depth + 1, limit);
+    return copied == 0 ? E_FAIL : S_OK;
+}
+
+void FrameCapture::RunEncoder(const ConsoleCommand& command)
+{
+    ++m_runs;
+    m_lastCommand = command.ToString();
+    CConsoleProcess encoder;
+    if (!encoder.Start(command, NORMAL_PRIORITY_CLASS, 0)) {
+        OutputDebugStringW((L"cannot start the encoder: " + m_lastCommand).c_str());
+        return;
+    }
+    // Output is only watched for signs of life: a long file may take long, but
+    // an encoder that stays silent that long has hung.
+    char line[kLineBufferSize];
+    std::uint32_t lastOutput = GetTickCount();
+    for (;;) {
+        if (encoder.ReadLine(line, kLineBufferSize, TRUE)) {
+            lastOutput = GetTickCount();
+            continue;
+        }
+        if (encoder.Wait(kStallCheckMs))
+            break;
+        if (GetTickCount() - lastOutput >= m_stallLimitMs) {
+            OutputDebugStringW((L"the encoder stalled and was ended: " + m_lastCommand).c_str());
+            encoder.Terminate();
+            break;
+        }
+    }
+    encoder.Close();
+}
+
+bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows)
+{
+    const size_t total = rowBytes * rows;
+    const size_t bw = rowBytes / 16;
+    const size_t bh = rows / 16;
+    const size_t blocks[5][2] = {
+        {bh / 2, bw / 2}, {bh / 4, bw / 4}, {bh / 4, 3 * bw / 4}, {3 * bh / 4, bw / 4}, {3 * bh / 4, 3 * bw / 4}};
+    for (size_t below = 0; below < 2; ++below) {
+        for (const auto& block : blocks) {
+            const size_t row = block[0] + below;
+            const size_t column = block[1];
+            for (size_t y = 0; y < 16; ++y) {
+                for (size_t x = 0; x < 16; ++x) {
+                    size_t index = (16 * row + y) * rowBytes + 16 * column + x;
+                    if (index < total && bits[index] > 10)
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool IsBlackFrame(const fs::path& frame)
+{
+    SurfacePtr picture = LoadPicture(frame);
+    if (!picture || picture->IsEmpty())
+        return false;
+    // The bytes of a 24-bit bitmap: blue, green, red per pixel, rows padded to
+    // four bytes; alpha plays no part.
+    const size_t width = static_cast<size_t>(picture->Width());
+    const size_t rows = static_cast<size_t>(picture->Height());
+    const size_t rowBytes = (width * 3 + 3) & ~static_cast<size_t>(3);
+    std::vector<BYTE> bits(rowBytes * rows, 0);
+    for (size_t y = 0; y < rows; ++y) {
+        const std::uint32_t* source = picture->Row(static_cast<int>(y));
+        BYTE* target = bits.data() + y * rowBytes;
+        for (size_t x = 0; x < width; ++x) {
+            target[3 * x] = static_cast<BYTE>(source[x]);
+            target[3 * x + 1] = static_cast<BYTE>(source[x] >> 8);
+            target[3 * x + 2] = static_cast<BYTE>(source[x] >> 16);
+        }
+    }
+    return IsBlackBitmap(bits.data(), rowBytes, rows);
+}

@@ -1,0 +1,64 @@
+// Still frames of a video file through the encoder program, without a window:
+// a few frames at a time into a scratch folder of their own, black frames
+// skipped, the rest copied to the caller's files; runs that met only black
+// frames are repeated one second further on.
+#pragma once
+
+#include "core/console_process.h"
+#include "platform/system/com.h"
+#include "platform/system/types.h"
+
+#include <filesystem>
+#include <string>
+
+class FrameCapture {
+public:
+    // Ten encoder runs at most for one request.
+    static constexpr int kDepthLimit = 10;
+    // An encoder that prints nothing for this long is taken to hang and is ended.
+    static constexpr DWORD kDefaultStallLimitMs = 60000;
+
+    explicit FrameCapture(std::filesystem::path encoder) : m_encoder(std::move(encoder)) {}
+
+    // E_FAIL at the depth limit or when no frame could be copied, E_INVALIDARG
+    // for a null file or output list or a count below 1, E_ACCESSDENIED when an
+    // output cannot be written (earlier outputs stay). `size`, when given with a
+    // width of 0 or less, receives the picture size the video shows at.
+    HRESULT CaptureFrames(const wchar_t* file, const wchar_t* const* outputs, int count, float start, SIZE* size,
+                          int depth, int limit);
+
+    void SetStallLimit(DWORD milliseconds) { m_stallLimitMs = milliseconds; }
+    const std::filesystem::path& Encoder() const { return m_encoder; }
+    // Encoder runs since construction, and the command of the last one.
+    int RunCount() const { return m_runs; }
+    const std::wstring& LastCommand() const { return m_lastCommand; }
+
+private:
+    // Runs the encoder to its end (or ends it when it stalls).
+    void RunEncoder(const ConsoleCommand& command);
+
+    std::filesystem::path m_encoder;
+    DWORD m_stallLimitMs = kDefaultStallLimitMs;
+    int m_runs = 0;
+    std::wstring m_lastCommand;
+};
+
+// The frames the encoder is asked to write for `count` outputs: one more than
+// are examined (`count` when above 4, else twice as many).
+int FramesToExamine(int count);
+
+// The encoder's command: `frames` frames of `file` from `start` seconds (a
+// negative start reads as 0) as numbered JPEG files in `folder`.
+ConsoleCommand MakeCaptureCommand(const std::filesystem::path& encoder, const std::filesystem::path& file, float start,
+                                  int frames, const std::filesystem::path& folder);
+
+// Seconds as "%f" writes them in the C locale ("2.000000"), whatever the
+// process's locale says.
+std::wstring FormatSeconds(double seconds);
+
+// Whether a picture's ten sample blocks are all dark: every byte of the 16x16
+// byte blocks is 10 or less. `bits` are `rows` rows of `rowBytes` bytes.
+bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows);
+// The picture file as 24-bit rows padded to four bytes, tested as above; a
+// file that cannot be read is not black.
+bool IsBlackFrame(const std::filesystem::path& frame);

@@ -1,0 +1,110 @@
+// The pieces of the headless capture that need no encoder: the encoder's
+// command, the number of frames looked at, and the test for black frames.
+#include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
+#include "snapshot/frame_capture.h"
+
+#include "support/snapshot_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FrameCaptureTest, ExaminesTwiceTheCountUpToFour)
+{
+    struct Case {
+        int count, examined;
+    };
+    for (Case c : {Case{1, 2}, Case{2, 4}, Case{3, 6}, Case{4, 8}, Case{5, 5}, Case{6, 6}, Case{12, 12}})
+        EXPECT_EQ(FramesToExamine(c.count), c.examined) << c.count;
+}
+
+TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
+{
+    // Count 3: six frames examined, seven asked for.
+    ConsoleCommand command =
+        MakeCaptureCommand("/opt/app/encoder/ffmpeg", "/clips/it's \"a\" $(x).mp4", 2.0f, FramesToExamine(3) + 1, "/tmp/s");
+    std::vector<std::wstring> expected = {L"/opt/app/encoder/ffmpeg", L"-i", L"/clips/it's \"a\" $(x).mp4", L"-ss",
+                                          L"2.000000", L"-vframes", L"7", L"/tmp/s/%08d.jpg"};
+    EXPECT_EQ(command.args, expected);
+
+    // A relative name becomes absolute, so "-x.mp4" is never an option.
+    ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", 0, 3, "/tmp/s");
+    EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
+}
+
+TEST(FrameCaptureTest, StartIsWrittenInTheCLocale)
+{
+    struct Case {
+        float start;
+        const wchar_t* text;
+    };
+    for (Case c : {Case{-5.0f, L"0.000000"}, Case{0.0f, L"0.000000"}, Case{2.0f, L"2.000000"},
+                   Case{1.5f, L"1.500000"}, Case{3725.25f, L"3725.250000"}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.start, 3, "/tmp/s");
+        EXPECT_EQ(command.args[4], c.text) << c.start;
+    }
+    EXPECT_EQ(FormatSeconds(0.1), L"0.100000");
+}
+
+// A picture of rowBytes x rows bytes, all `fill`.
+std::vector<BYTE> Bytes(size_t rowBytes, size_t rows, BYTE fill)
+{
+    return std::vector<BYTE>(rowBytes * rows, fill);
+}
+
+TEST(BlackFrameTest, EveryByteOfTheBlocksMustBeTenOrLess)
+{
+    const size_t w = 320 * 3, h = 240;
+    auto bits = Bytes(w, h, 10);
+    EXPECT_TRUE(IsBlackBitmap(bits.data(), w, h));
+    // One byte of 11 inside the middle block.
+    const size_t bw = w / 16, bh = h / 16;
+    bits[(16 * (bh / 2) + 3) * w + 16 * (bw / 2) + 5] = 11;
+    EXPECT_FALSE(IsBlackBitmap(bits.data(), w, h));
+    // The same byte in the block below the middle one counts too.
+    bits = Bytes(w, h, 0);
+    bits[(16 * (bh / 2 + 1) + 15) * w + 16 * (bw / 2) + 15] = 200;
+    EXPECT_FALSE(IsBlackBitmap(bits.data(), w, h));
+    // A bright byte outside every block goes unseen.
+    bits = Bytes(w, h, 0);
+    bits[0] = 255;
+    bits[bits.size() - 1] = 255;
+    EXPECT_TRUE(IsBlackBitmap(bits.data(), w, h));
+}
+
+TEST(BlackFrameTest, ShortPicturesSampleOnlyRowsTheyHave)
+{
+    // 15 rows: the blocks lie at rows 0 and 16; the second is beyond the picture.
+    const size_t w = 64 * 3, h = 15;
+    auto bits = Bytes(w, h, 0);
+    EXPECT_TRUE(IsBlackBitmap(bits.data(), w, h));
+    bits[14 * w + 16 * 6 + 3] = 50;  // the middle block (0, 6), its last row inside the picture
+    EXPECT_FALSE(IsBlackBitmap(bits.data(), w, h));
+}
+
+TEST(BlackFrameTest, FramesFromFiles)
+{
+    fs::path folder = snapshot_test::FreshFolder("black_frames");
+    auto write = [&](const char* name, std::uint32_t argb) {
+        auto picture = Surface::Create(160, 120, argb);
+        fs::path file = folder / name;
+        EXPECT_TRUE(SavePng(*picture, file));
+        return file;
+    };
+    EXPECT_TRUE(IsBlackFrame(write("black.png", 0xFF0A0A0A)));
+    EXPECT_FALSE(IsBlackFrame(write("grey.png", 0xFF0B0B0B)));
+    // Only the blue component is bright.
+    EXPECT_FALSE(IsBlackFrame(write("blue.png", 0xFF000040)));
+    // A file that is no picture is copied, not skipped.
+    std::ofstream(folder / "text.jpg") << "not a picture";
+    EXPECT_FALSE(IsBlackFrame(folder / "text.jpg"));
+    EXPECT_FALSE(IsBlackFrame(folder / "missing.jpg"));
+}
+
+} // namespace

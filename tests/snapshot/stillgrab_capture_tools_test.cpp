@@ -1,0 +1,206 @@
+// Still frames taken without a window by the real encoder: the frame at the
+// asked time, black frames skipped and the run repeated, the size the video
+// shows at, hostile file names, captures side by side, and a hanging encoder.
+#include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
+#include "snapshot/app_module_stillgrab.h"
+
+#include "support/snapshot_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace snapshot_test;
+
+namespace {
+
+const fs::path kEncoder = "/usr/bin/ffmpeg";
+
+std::wstring W(const fs::path& path)
+{
+    return PathText(path);
+}
+
+// testsrc2 of `seconds` at 25 fps, 320x240, H.264.
+fs::path PictureClip(int seconds)
+{
+    std::string source = "testsrc2=size=320x240:rate=25:duration=" + std::to_string(seconds);
+    return Clip("capture_" + std::to_string(seconds) + "s.mp4",
+                {"-f", "lavfi", "-i", source, "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25"});
+}
+
+// `black` seconds of black, then `picture` seconds of testsrc2.
+fs::path BlackThenPicture(int black, int picture)
+{
+    std::string filter = "color=black:size=320x240:rate=25:duration=" + std::to_string(black) +
+                         "[b];testsrc2=size=320x240:rate=25:duration=" + std::to_string(picture) +
+                         "[p];[b][p]concat=n=2:v=1:a=0";
+    return Clip("black" + std::to_string(black) + "_picture" + std::to_string(picture) + ".mp4",
+                {"-f", "lavfi", "-i", filter, "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+}
+
+// Frame `number` of `clip` as ffmpeg itself writes it as a JPEG picture, with
+// the same encoder settings as a capture.
+SurfacePtr ReferenceJpeg(const fs::path& clip, int number)
+{
+    fs::path folder = FreshFolder("jpeg_" + clip.stem().string() + "_" + std::to_string(number));
+    fs::path file = folder / "reference.jpg";
+    std::string select = "select=eq(n\\," + std::to_string(number) + ")";
+    if (RunProgram({kEncoder.string(), "-v", "error", "-i", clip.string(), "-vf", select, "-vframes", "1",
+                    file.string()}) != 0)
+        return nullptr;
+    return LoadPicture(file);
+}
+
+// Compares a captured JPEG with ffmpeg's own picture of frame `number`.
+double MatchWithFrame(const fs::path& captured, const fs::path& clip, int number)
+{
+    SurfacePtr picture = LoadPicture(captured);
+    SurfacePtr reference = ReferenceJpeg(clip, number);
+    if (!picture || !reference)
+        return 0;
+    return Psnr(*picture, *reference);
+}
+
+TEST(StillgrabCaptureTest, SingleFrameOfALongFileComesFromOneSecond)
+{
+    fs::path clip = PictureClip(12);
+    ASSERT_FALSE(clip.empty());
+    fs::path out = FreshFolder("capture_long") / "frame.jpg";
+    CAppModuleStillgrab module(kEncoder);
+    SIZE size;
+    // Start 0 on a file longer than ten seconds: the frame at 1 s (frame 25).
+    ASSERT_EQ(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 0.0f, &size), S_OK);
+    EXPECT_EQ(size, (SIZE{320, 240}));
+    double match = MatchWithFrame(out, clip, 25);
+    EXPECT_GE(match, 30.0);
+    EXPECT_GT(match, MatchWithFrame(out, clip, 24));
+    EXPECT_GT(match, MatchWithFrame(out, clip, 26));
+    EXPECT_EQ(module.Capture().RunCount(), 1);
+}
+
+TEST(StillgrabCaptureTest, SeveralFramesFromTheStartTime)
+{
+    fs::path clip = PictureClip(12);
+    ASSERT_FALSE(clip.empty());
+    fs::path folder = FreshFolder("capture_several");
+    std::vector<fs::path> files = {folder / "a.jpg", folder / "b.jpg", folder / "c.jpg"};
+    std::vector<std::wstring> names = {W(files[0]), W(files[1]), W(files[2])};
+    const wchar_t* outputs[] = {names[0].c_str(), names[1].c_str(), names[2].c_str()};
+    CAppModuleStillgrab module(kEncoder);
+    ASSERT_EQ(module.CaptureImages(W(clip).c_str(), outputs, 3, 8.0f, nullptr), S_OK);
+    // Seven frames asked for, the first three copied: frames 200, 201, 202.
+    EXPECT_NE(module.Capture().LastCommand().find(L"-vframes 7"), std::wstring::npos);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(MatchWithFrame(files[i], clip, 200 + i), 30.0) << i;
+}
+
+TEST(StillgrabCaptureTest, BlackFramesAreSkippedByRepeatingLater)
+{
+    fs::path clip = BlackThenPicture(2, 2);
+    ASSERT_FALSE(clip.empty());
+    fs::path out = FreshFolder("capture_black") / "frame.jpg";
+    CAppModuleStillgrab module(kEncoder);
+    // A four-second file keeps start 0: runs at 0 s and 1 s meet black frames only.
+    ASSERT_EQ(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 0.0f, nullptr), S_OK);
+    EXPECT_EQ(module.Capture().RunCount(), 3);
+    EXPECT_FALSE(IsBlackFrame(out));
+    EXPECT_GE(MatchWithFrame(out, clip, 50), 30.0);
+}
+
+TEST(StillgrabCaptureTest, AllBlackFailsAfterTenRuns)
+{
+    fs::path clip = Clip("all_black_12s.mp4", {"-f", "lavfi", "-i", "color=black:size=160x120:rate=25:duration=12",
+                                               "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    fs::path out = FreshFolder("capture_all_black") / "frame.jpg";
+    CAppModuleStillgrab module(kEncoder);
+    const wchar_t* outputs[] = {nullptr};
+    std::wstring name = W(out);
+    outputs[0] = name.c_str();
+    EXPECT_EQ(module.CaptureImages(W(clip).c_str(), outputs, 1, 0.0f, nullptr), E_FAIL);
+    EXPECT_EQ(module.Capture().RunCount(), FrameCapture::kDepthLimit);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(StillgrabCaptureTest, SizeIsTheDisplaySize)
+{
+    // 160x120 pixels shown twice as wide.
+    fs::path clip = Clip("wide_pixels.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-vf",
+                                             "setsar=2/1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    fs::path out = FreshFolder("capture_size") / "frame.jpg";
+    CAppModuleStillgrab module(kEncoder);
+    SIZE size{-1, -1};
+    ASSERT_EQ(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 0.5f, &size), S_OK);
+    EXPECT_EQ(size, (SIZE{320, 120}));
+}
+
+TEST(StillgrabCaptureTest, HostileFileNamesAreJustNames)
+{
+    fs::path clip = PictureClip(3);
+    ASSERT_FALSE(clip.empty());
+    fs::path folder = FreshFolder("capture_hostile");
+    const std::string name = "it's \"a\" $(touch pwned) `touch pwned2` ; touch pwned3 \xc3\xbc\xc3\x9f \xe6\x97\xa5.mp4";
+    fs::copy_file(clip, folder / name);
+    fs::path out = folder / "out \"$(touch pwned4)\" \xc3\xa9.jpg";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    CAppModuleStillgrab module(kEncoder);
+    // A relative name, as a caller in this folder would give it.
+    HRESULT hr = module.CaptureImage(Utf8ToWide(name).c_str(), W(out).c_str(), 1.0f, nullptr);
+    fs::current_path(before);
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_GE(MatchWithFrame(out, clip, 25), 30.0);
+    for (const char* planted : {"pwned", "pwned2", "pwned3", "pwned4"}) {
+        EXPECT_FALSE(fs::exists(folder / planted)) << planted;
+        EXPECT_FALSE(fs::exists(before / planted)) << planted;
+    }
+}
+
+TEST(StillgrabCaptureTest, TwoCapturesAtOnceBothSucceed)
+{
+    fs::path clip = PictureClip(12);
+    fs::path other = BlackThenPicture(2, 2);
+    ASSERT_FALSE(clip.empty());
+    ASSERT_FALSE(other.empty());
+    fs::path folder = FreshFolder("capture_parallel");
+    const fs::path workingFolder = fs::current_path();
+    HRESULT results[2] = {E_UNEXPECTED, E_UNEXPECTED};
+    std::thread first([&] {
+        CAppModuleStillgrab module(kEncoder);
+        results[0] = module.CaptureImage(W(clip).c_str(), W(folder / "first.jpg").c_str(), 6.0f, nullptr);
+    });
+    std::thread second([&] {
+        CAppModuleStillgrab module(kEncoder);
+        results[1] = module.CaptureImage(W(other).c_str(), W(folder / "second.jpg").c_str(), 0.0f, nullptr);
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(results[0], S_OK);
+    EXPECT_EQ(results[1], S_OK);
+    EXPECT_GE(MatchWithFrame(folder / "first.jpg", clip, 150), 30.0);
+    EXPECT_GE(MatchWithFrame(folder / "second.jpg", other, 50), 30.0);
+    EXPECT_EQ(fs::current_path(), workingFolder);
+}
+
+TEST(StillgrabCaptureTest, AnEncoderThatStaysSilentIsEnded)
+{
+    // Reading from a pipe nobody writes to, the encoder waits without a word.
+    fs::path folder = FreshFolder("capture_stall");
+    fs::path fifo = folder / "input.mp4";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CAppModuleStillgrab module(kEncoder);
+    module.Capture().SetStallLimit(1000);
+    const wchar_t* outputs[] = {nullptr};
+    std::wstring out = W(folder / "frame.jpg");
+    outputs[0] = out.c_str();
+    EXPECT_EQ(module.CaptureImages(W(fifo).c_str(), outputs, 1, 0.0f, nullptr), E_FAIL);
+    EXPECT_EQ(module.Capture().RunCount(), 1);
+}
+
+} // namespace
