@@ -5,6 +5,7 @@
 #include "support/snapshot_fixture.h"
 
 #include "platform/system/child_process.h"
+#include "tests/support/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,17 @@ using namespace snapshot_test;
 
 namespace {
 
-// A program folder with the host, the module and the encoder link.
-fs::path LayOutProgramFolder()
-{
-    fs::path folder = FreshFolder("stillgrab_host");
-    fs::copy_file(fs::path(DASKENO_TEST_DIR) / "StillgrabHost", folder / "StillgrabHost");
-    fs::create_symlink(fs::path(DASKENO_BIN_DIR) / "Stillgrab.so", folder / "Stillgrab.so");
-    fs::create_directories(folder / "encoder");
-    fs::create_symlink("/usr/bin/ffmpeg", folder / "encoder" / "ffmpeg");
-    return folder;
-}
+// A program folder with the host, the module and the encoder.
+class HostFolder : public ProgramFolderLayout {
+public:
+    HostFolder()
+    {
+        Add(fs::path(DASKENO_TEST_DIR) / "StillgrabHost", "StillgrabHost");
+        Add(fs::path(DASKENO_BIN_DIR) / "Stillgrab.so", "Stillgrab.so");
+        fs::create_directories(Folder() / "encoder");
+        fs::create_symlink("/usr/bin/ffmpeg", Folder() / "encoder" / "ffmpeg");
+    }
+};
 
 // What the host printed, line by line.
 std::vector<std::string> RunHost(const fs::path& folder, const std::vector<std::string>& arguments)
@@ -57,7 +59,7 @@ std::vector<std::string> RunHost(const fs::path& folder, const std::vector<std::
 
 TEST(StillgrabHostTest, LoadsTheModuleAndRegistersBothClasses)
 {
-    fs::path folder = LayOutProgramFolder();
+    HostFolder folder;
     std::vector<std::string> expected = {
         "register-object=0x00000000",
         "register-class=0x00000000",
@@ -72,16 +74,16 @@ TEST(StillgrabHostTest, LoadsTheModuleAndRegistersBothClasses)
         "show=0x80004003",
         "uninit=0x00000000",
     };
-    EXPECT_EQ(RunHost(folder, {"classes"}), expected);
+    EXPECT_EQ(RunHost(folder.Folder(), {"classes"}), expected);
 }
 
 TEST(StillgrabHostTest, CapturesAFrameWithTheEncoderBesideTheHost)
 {
-    fs::path folder = LayOutProgramFolder();
+    HostFolder folder;
     fs::path clip = StandardClip("host.mp4", 160, 120);
     ASSERT_FALSE(clip.empty());
-    fs::path out = folder / "frame.jpg";
-    std::vector<std::string> lines = RunHost(folder, {"capture", clip.string(), out.string()});
+    fs::path out = folder.Folder() / "frame.jpg";
+    std::vector<std::string> lines = RunHost(folder.Folder(), {"capture", clip.string(), out.string()});
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2], "capture=0x00000000 size=160x120");
     EXPECT_TRUE(fs::exists(out));
