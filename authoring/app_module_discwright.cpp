@@ -1,7 +1,12 @@
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pool.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
+
+CAppModuleDiscwright::CAppModuleDiscwright() = default;
+
+CAppModuleDiscwright::~CAppModuleDiscwright() = default;
 
 HRESULT CAppModuleDiscwright::QueryInterface(const IID& iid, void** out)
 {

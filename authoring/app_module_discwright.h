@@ -9,7 +9,10 @@
 #include "core/zntstring.h"
 #include "platform/system/utf8.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,20 @@ struct ToolRunReport {
     std::vector<std::string> tail; // the last lines of its output
 };
 
+// The tool runner without a module: runs `command` as RunTool does, asking
+// `stop` instead of a sink whether to end it, and handing its percentages to
+// `percent`. Safe on any thread.
+HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path& outputPath,
+                     const ToolRunOptions& options, ToolRunReport* report, const std::function<bool()>& stop,
+                     const std::function<void(int)>& percent);
+
+class ChapterPool;
+
 class CAppModuleDiscwright
     : public IInterface<IDiscwright, CZintarAppModuleBaseEx, CAppModuleDiscwright, IID_IDiscwright> {
 public:
-    CAppModuleDiscwright() = default;
+    CAppModuleDiscwright();
+    ~CAppModuleDiscwright() override;
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
 
@@ -74,8 +87,14 @@ private:
     HRESULT RunSteps();
     // Reports a problem found before any tool ran: E_INVALIDARG.
     HRESULT Refuse(const std::string& problem);
-    HRESULT EncodeChapter(Title& title, int titleIndex, Chapter& chapter, int chapterIndex);
-    HRESULT EncodeChapterAudio(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex);
+    // One chapter's video and audio; they run on the chapter pool's threads
+    // and touch nothing of the module but what is constant during a build.
+    HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
+                          const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
+    HRESULT EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex, const std::atomic<bool>& stop,
+                               const std::function<void(int)>& percent) const;
+    // Waits for one stage of the pool's chapter `item`, reporting its progress.
+    HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
     HRESULT MultiplexTitle(int titleIndex);
     HRESULT MakeMenuStreams();
@@ -90,4 +109,8 @@ private:
     bool m_cancelled = false;
     std::filesystem::path m_workPath; // the build's own work folder
     std::filesystem::path m_dvdPath;  // the new DVD-Video folder, beside the output's "dvd"
+    // The chapters being encoded, in title order, and the pool encoding them
+    // from the video step to the end of the audio step.
+    std::vector<std::pair<int, int>> m_chapterOrder;
+    std::unique_ptr<ChapterPool> m_chapters;
 };

@@ -2,6 +2,7 @@
 // (silence when it has none); the audio join; the multiplex of each title.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/project.h"
@@ -9,43 +10,43 @@
 
 HRESULT CAppModuleDiscwright::EncodeAudio()
 {
-    if (!m_project || !m_sink)
+    if (!m_project || !m_sink || !m_chapters)
         return E_FAIL;
     if (CancelRequested())
         return E_ABORT;
     Status(L"Begin Encode Audios...");
     m_sink->OnStep(BUILD_STEP_AUDIO, FALSE);
 
+    // The chapter pool has been encoding the audio since each chapter's video
+    // was done; the reports follow it chapter by chapter.
     HRESULT hr = E_FAIL;
     const int titleCount = static_cast<int>(m_project->m_titles.size());
-    for (int t = 0; t < titleCount; ++t) {
-        const Title* title = m_project->m_titles[t].get();
-        if (!title)
-            return E_FAIL;
-        const int chapterCount = static_cast<int>(title->m_chapters.size());
-        for (int c = 0; c < chapterCount; ++c) {
-            Status(FormatW(L"Title: %d of %d ,chapter: %d of %d", t + 1, titleCount, c + 1, chapterCount));
+    for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
+        const auto [t, c] = m_chapterOrder[item];
+        const int chapterCount = static_cast<int>(m_project->m_titles[t]->m_chapters.size());
+        Status(FormatW(L"Title: %d of %d ,chapter: %d of %d", t + 1, titleCount, c + 1, chapterCount));
+        Percent(0);
+        hr = WaitForChapter(item, 1);
+        if (CancelRequested() || hr == E_ABORT)
+            return E_ABORT;
+        if (FAILED(hr)) {
+            Status(FormatW(L" Encode title: %d ,chapter: %d failed.", t + 1, c + 1));
             Percent(0);
-            const Chapter* chapter = title->m_chapters[c].get();
-            hr = chapter ? EncodeChapterAudio(*title, t, *chapter, c) : E_FAIL;
-            if (CancelRequested() || hr == E_ABORT)
-                return E_ABORT;
-            if (FAILED(hr)) {
-                Status(FormatW(L" Encode title: %d ,chapter: %d failed.", t + 1, c + 1));
-                Percent(0);
-                return hr;
-            }
-            Percent(100);
+            return hr;
         }
+        Percent(100);
     }
+    m_chapters.reset();
     Status(L"Encode Audios has finished.");
     m_sink->OnStep(BUILD_STEP_AUDIO, TRUE);
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::EncodeChapterAudio(const Title&, int titleIndex, const Chapter& chapter,
-                                                 int chapterIndex)
+HRESULT CAppModuleDiscwright::EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex,
+                                                 const std::atomic<bool>& stop,
+                                                 const std::function<void(int)>& percent) const
 {
+    auto stopped = [&stop] { return stop.load(); };
     AudioEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
     args.source = WidePath(chapter.m_sourceFile.GetString());
@@ -60,7 +61,7 @@ HRESULT CAppModuleDiscwright::EncodeChapterAudio(const Title&, int titleIndex, c
 
     const ToolRunOptions options{.reportProgress = true, .limitSeconds = args.durationSeconds};
     ToolRunReport report;
-    HRESULT hr = RunTool(AudioEncodeCommand(args), args.output, options, &report);
+    HRESULT hr = RunToolUntil(AudioEncodeCommand(args), args.output, options, &report, stopped, percent);
     if (hr != E_FAIL || args.audioStream < 0)
         return hr;
     // A source without sound: the encoder names the missing stream. The chapter
@@ -71,7 +72,7 @@ HRESULT CAppModuleDiscwright::EncodeChapterAudio(const Title&, int titleIndex, c
     if (!noStream)
         return hr;
     args.audioStream = -1;
-    return RunTool(AudioEncodeCommand(args), args.output, options);
+    return RunToolUntil(AudioEncodeCommand(args), args.output, options, nullptr, stopped, percent);
 }
 
 HRESULT CAppModuleDiscwright::JoinAudio()

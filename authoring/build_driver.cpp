@@ -4,6 +4,7 @@
 // old "dvd" is replaced only by a complete new one.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pool.h"
 #include "authoring/dvd_folder.h"
 #include "core/build_checks.h"
 #include "core/project.h"
@@ -68,6 +69,7 @@ HRESULT CAppModuleDiscwright::Build(CProject* project)
         if (m_sink)
             m_sink->OnMessage(L"The build failed.", 0);
     }
+    m_chapters.reset();
     if (project)
         project->m_workFolder.clear();
     m_project = nullptr;
@@ -103,6 +105,8 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = m_workPath;
     HRESULT hr = RunSteps();
+    // Every chapter thread ends before the work folder goes.
+    m_chapters.reset();
     project->m_workFolder.clear();
     if (SUCCEEDED(hr) && !ReplaceDvdFolder(m_dvdPath, dvd, staging.Path() / "previous")) {
         Refuse("cannot put the new DVD-Video folder in place of " + dvd.string());

@@ -9,8 +9,9 @@
 
 namespace {
 constexpr size_t kTailLines = 12;
-// The longest the runner waits for a silent tool before it asks the sink again.
-constexpr DWORD kPollMs = 1000;
+// The longest the runner waits for a silent tool before it asks again whether
+// to stop.
+constexpr DWORD kPollMs = 250;
 
 bool NonEmptyFile(const std::filesystem::path& path)
 {
@@ -30,6 +31,17 @@ void LogFailure(const ConsoleCommand& command, const std::string& why, const std
 HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::filesystem::path& outputPath,
                                       const ToolRunOptions& options, ToolRunReport* report)
 {
+    const HRESULT hr = RunToolUntil(
+        command, outputPath, options, report, [this] { return m_sink && m_sink->IsCancelled(); },
+        [this](int percent) { Percent(percent); });
+    m_cancelled = hr == E_ABORT;
+    return hr;
+}
+
+HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path& outputPath,
+                     const ToolRunOptions& options, ToolRunReport* report, const std::function<bool()>& stop,
+                     const std::function<void(int)>& percent)
+{
     std::error_code ec;
     if (!outputPath.empty())
         std::filesystem::remove(outputPath, ec);
@@ -47,16 +59,15 @@ HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::
 
     char line[2048];
     for (;;) {
-        m_cancelled = m_sink && m_sink->IsCancelled();
-        if (m_cancelled) {
+        if (stop && stop()) {
             process.Terminate();
             process.Close();
             return E_ABORT;
         }
         if (process.ReadLine(line, sizeof line, TRUE)) {
             std::string_view text(line);
-            if (auto percent = progress.OnLine(text))
-                Percent(*percent);
+            if (auto value = progress.OnLine(text); value && percent)
+                percent(*value);
             if (text.substr(0, 4) == "ERR:")
                 errLine = true;
             if (!text.empty()) {
@@ -89,6 +100,7 @@ HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::
         LogFailure(command, why, tail);
         return E_FAIL;
     }
-    Percent(100);
+    if (percent)
+        percent(100);
     return S_OK;
 }

@@ -2,6 +2,7 @@
 // format; the video join: each title's chapter streams joined into one.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/project.h"
@@ -48,42 +49,77 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         return E_ABORT;
     m_sink->OnStep(BUILD_STEP_VIDEO, FALSE);
 
-    HRESULT hr = E_FAIL;
+    // Every title's format first: the chapters' encodes read it side by side.
+    m_chapterOrder.clear();
     const int titleCount = static_cast<int>(m_project->m_titles.size());
     for (int t = 0; t < titleCount; ++t) {
         Title* title = m_project->m_titles[t].get();
         if (!title)
-            continue;
+            return E_FAIL;
         ApplyFormat(*m_project, *title);
-        const int chapterCount = static_cast<int>(title->m_chapters.size());
-        for (int c = 0; c < chapterCount; ++c) {
-            Chapter* chapter = title->m_chapters[c].get();
-            Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
-            Percent(0);
-            hr = chapter ? EncodeChapter(*title, t, *chapter, c) : E_FAIL;
-            if (CancelRequested() || hr == E_ABORT)
-                return E_ABORT;
-            if (FAILED(hr)) {
-                Status(FormatW(L"Error: Encode title: %d ,chapter: %d failed.", title->m_id, chapter ? chapter->m_id : c));
-                Percent(0);
-                return hr;
-            }
+        for (int c = 0; c < static_cast<int>(title->m_chapters.size()); ++c) {
+            if (!title->m_chapters[c])
+                return E_FAIL;
+            m_chapterOrder.emplace_back(t, c);
         }
+    }
+    if (m_chapterOrder.empty())
+        return E_FAIL;
+
+    // Each chapter's audio follows its video on the same worker, so that it is
+    // made while later chapters' video is still encoding.
+    m_chapters = std::make_unique<ChapterPool>(
+        m_chapterOrder.size(), 2, ChapterWorkers(m_project->m_encoderThreads),
+        [this](size_t item, int stage, const std::atomic<bool>& stop, const std::function<void(int)>& percent) {
+            const auto [t, c] = m_chapterOrder[item];
+            Title& title = *m_project->m_titles[t];
+            Chapter& chapter = *title.m_chapters[c];
+            return stage == 0 ? EncodeChapter(title, t, chapter, c, stop, percent)
+                              : EncodeChapterAudio(t, chapter, c, stop, percent);
+        });
+
+    HRESULT hr = E_FAIL;
+    for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
+        const auto [t, c] = m_chapterOrder[item];
+        const Title* title = m_project->m_titles[t].get();
+        const int chapterCount = static_cast<int>(title->m_chapters.size());
+        Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
+        Percent(0);
+        hr = WaitForChapter(item, 0);
+        if (CancelRequested() || hr == E_ABORT)
+            return E_ABORT;
+        if (FAILED(hr)) {
+            Status(FormatW(L"Error: Encode title: %d ,chapter: %d failed.", title->m_id, title->m_chapters[c]->m_id));
+            Percent(0);
+            return hr;
+        }
+        Percent(100);
     }
     Status(L"Encode videos has finished.");
     m_sink->OnStep(BUILD_STEP_VIDEO, TRUE);
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapter& chapter, int chapterIndex)
+HRESULT CAppModuleDiscwright::WaitForChapter(size_t item, int stage)
 {
+    if (!m_chapters)
+        return E_FAIL;
+    return m_chapters->Wait(
+        item, stage, [this] { return m_sink && m_sink->IsCancelled(); }, [this](int percent) { Percent(percent); });
+}
+
+HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
+                                            const std::atomic<bool>& stop,
+                                            const std::function<void(int)>& percent) const
+{
+    auto stopped = [&stop] { return stop.load(); };
     VideoEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
     args.source = WidePath(chapter.m_sourceFile.GetString());
     if (chapter.m_matroska) {
-        const auto track = m_workPath / "mkvtemp";
-        HRESULT hr = RunTool(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
-                             track, {.reportProgress = false});
+        const auto track = m_workPath / ("mkvtemp_" + std::to_string(titleIndex + 1) + "_" + std::to_string(chapterIndex + 1));
+        HRESULT hr = RunToolUntil(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
+                                  track, {.reportProgress = false}, nullptr, stopped, {});
         if (FAILED(hr))
             return hr;
         args.source = track;
@@ -101,7 +137,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(Title& title, int titleIndex, Chapte
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
     ToolRunReport report;
-    HRESULT hr = RunTool(VideoEncodeCommand(args), args.output, {}, &report);
+    HRESULT hr = RunToolUntil(VideoEncodeCommand(args), args.output, {}, &report, stopped, percent);
     if (FAILED(hr))
         return hr;
     // The chapter's audio is cut to this length, and the title's chapter marks
@@ -146,6 +182,14 @@ HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
         }
         if (parts.empty())
             return E_FAIL;
+        // One chapter is the title's stream as it stands: no join to run.
+        if (parts.size() == 1) {
+            std::error_code ec;
+            std::filesystem::rename(parts.front(), ChapterFile(t, 0, extension), ec);
+            if (ec)
+                return E_FAIL;
+            continue;
+        }
         HRESULT hr = RunTool(JoinCommand(GetHostToolPath(L"cat"), parts, ChapterFile(t, 0, extension)),
                              ChapterFile(t, 0, extension), {.reportProgress = false});
         if (FAILED(hr))

@@ -1,0 +1,64 @@
+// Chapters encoded side by side: each of a bounded number of worker threads
+// takes the next chapter and runs its stages in order (its video, then its
+// audio cut to that video). The build's own thread waits for the results
+// chapter by chapter, in order, so that its reports keep their order.
+#pragma once
+
+#include "platform/system/com.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ChapterPool {
+public:
+    // Runs stage `stage` of chapter `item`; may report its percentage through
+    // `percent` and should end early once `stop` is set.
+    using Stage = std::function<HRESULT(size_t item, int stage, const std::atomic<bool>& stop,
+                                        const std::function<void(int)>& percent)>;
+
+    // Starts min(workers, items) threads at once (at least one).
+    ChapterPool(size_t items, int stages, size_t workers, Stage run);
+    // Stops the work and joins every thread.
+    ~ChapterPool();
+    ChapterPool(const ChapterPool&) = delete;
+    ChapterPool& operator=(const ChapterPool&) = delete;
+
+    // Waits until `stage` of `item` has run: its result. While it waits it
+    // hands the stage's percentages to `percent` and asks `cancelled`; a
+    // cancel stops the pool and answers E_ABORT.
+    HRESULT Wait(size_t item, int stage, const std::function<bool()>& cancelled,
+                 const std::function<void(int)>& percent);
+
+    // Ends the running stages early and starts no more.
+    void Stop();
+
+private:
+    struct Slot {
+        bool done = false;
+        HRESULT result = E_FAIL;
+        std::atomic<int> percent{-1};
+    };
+    void Work();
+    Slot& At(size_t item, int stage) { return m_slots[item * static_cast<size_t>(m_stages) + static_cast<size_t>(stage)]; }
+
+    const size_t m_items;
+    const int m_stages;
+    Stage m_run;
+    std::unique_ptr<Slot[]> m_slots;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_threads;
+};
+
+// How many chapters to encode at once: as many as the processors hold at the
+// encoder's thread setting (0: the encoder takes them all), at least two so
+// that one chapter's tool start overlaps another's work, at most one per
+// processor.
+size_t ChapterWorkers(int encoderThreads);
