@@ -2,7 +2,7 @@
 // length loads as, and that saving and loading keep the entries and their order.
 #include "skin/combo_history.h"
 
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ std::string ReadBytes(const std::filesystem::path& path)
 
 TEST(ComboHistory, LivesInTheUsersConfigurationFolder)
 {
-    test_support::TempFolder config;
+    ScratchFolder config;
     const char* old = std::getenv("XDG_CONFIG_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
@@ -49,7 +49,7 @@ class HistoryLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(HistoryLoad, GivesTheNewestDistinctEntriesOldestFirst)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     folder.WriteFile("h.bin", GetParam().file);
     std::vector<std::wstring> items{L"left over"};
     ASSERT_TRUE(ReadHistoryFile(folder.Path() / "h.bin", &items));
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComboHistory, MissingFileLoadsNothing)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     std::vector<std::wstring> items{L"x"};
     EXPECT_FALSE(ReadHistoryFile(folder.Path() / "none.bin", &items));
     EXPECT_TRUE(items.empty());
@@ -78,7 +78,7 @@ TEST(ComboHistory, MissingFileLoadsNothing)
 
 TEST(ComboHistory, SaveWritesTheTenNewestNewestFirstAndLoadsBackInOrder)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::path path = folder.Path() / "sub" / "h.bin";
     std::vector<std::wstring> items;
     for (int i = 0; i < 12; ++i)
@@ -103,7 +103,7 @@ TEST(ComboHistory, SaveWritesTheTenNewestNewestFirstAndLoadsBackInOrder)
 
 TEST(ComboHistory, SaveReplacesTheOldFileAsAWhole)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::path path = folder.Path() / "h.bin";
     folder.WriteFile("h.bin", "a\nb\nc\nd\ne\n");
     ASSERT_TRUE(WriteHistoryFile(path, {L"z"}));

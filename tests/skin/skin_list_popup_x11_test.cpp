@@ -1,12 +1,12 @@
 // An open translucent drop-down list on a real X display: the list asks the
 // screen for its opacity, and a screenshot shows it over the window under it.
 #include "skin/skin_list_popup.h"
-#include "support/x_display.h"
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/picture.h"
 #include "platform/window/cwnd.h"
 #include "platform/window/x11_backend.h"
+#include "tests/support/x_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using test_support::OpacityProperty;
-using test_support::ScreenPart;
 
 void Settle()
 {
@@ -69,7 +66,7 @@ TEST(DropDownListOnX, ATranslucentListAsksForItsOpacityAndIsPhotographedOverItsW
     RECT area{760, 120, 1160, 420};
     ASSERT_TRUE(backdrop.CreateEx(0, nullptr, L"backdrop", WS_POPUP | WS_VISIBLE, area, nullptr, 0));
     Settle();
-    SurfacePtr under = ScreenPart(area);
+    SurfacePtr under = ProbeScreenPart(area);
     ASSERT_TRUE(under);
 
     std::vector<std::wstring> items;
@@ -89,8 +86,8 @@ TEST(DropDownListOnX, ATranslucentListAsksForItsOpacityAndIsPhotographedOverItsW
 
     unsigned long xid = X11WindowOf(list->m_hWnd);
     ASSERT_NE(xid, 0u);
-    EXPECT_EQ(OpacityProperty(xid), 234L * 0x01010101L);
-    SurfacePtr opaque = ScreenPart(r);
+    EXPECT_EQ(ProbeOpacity(xid), 234L * 0x01010101L);
+    SurfacePtr opaque = ProbeScreenPart(r);
     ASSERT_TRUE(opaque);
 
     // Xvfb has no compositing manager, so the screenshot composes the list at

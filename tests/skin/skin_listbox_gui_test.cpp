@@ -3,7 +3,7 @@
 // background that follows the list box's size both ways.
 #include "skin/skin_listbox.h"
 
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
 
 #include "platform/window/headless_backend.h"
 

@@ -98,6 +98,44 @@ SurfacePtr ProbeScreenshot(unsigned long xid)
     return shot;
 }
 
+SurfacePtr ProbeScreenPart(const RECT& r)
+{
+    Display* d = Probe();
+    if (!d || r.IsEmpty())
+        return nullptr;
+    XSync(d, False);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), r.left, r.top, static_cast<unsigned>(r.Width()),
+                              static_cast<unsigned>(r.Height()), AllPlanes, ZPixmap);
+    if (!image)
+        return nullptr;
+    auto shot = Surface::Create(r.Width(), r.Height());
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x)
+            shot->SetPixel(x, y, 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot;
+}
+
+long ProbeOpacity(unsigned long xid)
+{
+    Display* d = Probe();
+    if (!d)
+        return -1;
+    XSync(d, False);
+    long value = -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, xid, XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && count == 1)
+        value = static_cast<long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+    if (data)
+        XFree(data);
+    return value;
+}
+
 void ProbeClick(int x, int y)
 {
     Display* d = Probe();

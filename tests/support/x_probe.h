@@ -21,6 +21,11 @@ ProbedIdentity ProbeIdentity(unsigned long xid);
 std::vector<RECT> ProbeShapeRects(unsigned long xid);
 bool ProbeWindowSize(unsigned long xid, int* width, int* height, unsigned long* parent);
 SurfacePtr ProbeScreenshot(unsigned long xid);
+// The screen's pixels in a rectangle (screen coordinates), every window on it included.
+SurfacePtr ProbeScreenPart(const RECT& rect);
+// The opacity a window asks a compositing manager for (_NET_WM_WINDOW_OPACITY,
+// 0xFFFFFFFF opaque); -1 when it asks for none.
+long ProbeOpacity(unsigned long xid);
 // Whether the window asks the window manager for decorations (no
 // _MOTIF_WM_HINTS property, or one that does not turn them off).
 bool ProbeWantsDecorations(unsigned long xid);
