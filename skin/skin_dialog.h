@@ -176,6 +176,17 @@ protected:
     void DragFromBackground(POINT client);
     // Frees retired controls whose windows are gone.
     void FreeRetiredControls();
+    // Skin loading steps: the painted strings, the controls of the seven
+    // control sections, and re-reading those sections for existing controls.
+    void LoadStrings();
+    void CreateControls();
+    void ApplyControlSections(const wchar_t* section);
+    // The name of the control of that kind carrying that index; null when none does.
+    const wchar_t* ButtonName(int index) const;
+    const wchar_t* SliderName(int index) const;
+    const wchar_t* LabelName(int index) const;
+    const wchar_t* ProgressName(int index) const;
+    bool ComboSelection(int index, std::wstring& name, int& selection, std::wstring& text) const;
 
     std::wstring m_skinSection;
     int m_windowType = 0;

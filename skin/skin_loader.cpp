@@ -1,0 +1,205 @@
+// Loading a dialog's skin: its pictures, frame, shape, painted strings and
+// controls from the dialog's section of the process-wide skin file.
+#include "platform/graphics/font_handle.h"
+#include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
+#include "skin/gdi_routines.h"
+#include "skin/ini_file.h"
+#include "skin/skin_dialog.h"
+#include "skin/skin_paths.h"
+#include "skin/skin_value.h"
+
+namespace nsSkin {
+
+namespace {
+
+constexpr COLORREF kMaskKey = 0xFFFFFFFF;
+constexpr COLORREF kMaskTolerance = 0x101010;
+
+SurfacePtr LoadSkinPicture(const std::wstring& name)
+{
+    if (name.empty())
+        return nullptr;
+    return LoadPicture(WidePath(SkinFilePath(SkinFolderOf(SkinIniPath), name)));
+}
+
+// Six numbers of a frame key; false for an empty key.
+bool ReadFrameKey(const std::vector<std::wstring>& lines, const wchar_t* key, std::array<int, 6>& out)
+{
+    std::wstring value = CIniFile::FindValue(lines, key, L"");
+    if (TrimSkinSpace(value).empty())
+        return false;
+    for (int& v : out)
+        v = TokenToInt(ExtractToken(value));
+    return true;
+}
+
+HCURSOR LoadSkinCursor(const CIniFile& ini)
+{
+    std::wstring file = ini.GetString(L"SKININFO", L"CursorFileName", L"");
+    HCURSOR cursor = nullptr;
+    if (!TrimSkinSpace(file).empty())
+        cursor = LoadCursorFromFile(SkinFilePath(SkinFolderOf(SkinIniPath), TrimSkinSpace(file)).c_str());
+    if (!cursor)
+        cursor = LoadCursor(nullptr, IDC_HAND);
+    if (!cursor)
+        cursor = LoadCursor(nullptr, IDC_ARROW);
+    return cursor;
+}
+
+// The region of a mask picture's inside; nullopt for a picture without one.
+std::optional<Region> MaskRegion(const Surface* mask)
+{
+    std::optional<Region> region = BitmapToRegion(mask, kMaskKey, kMaskTolerance);
+    if (region && region->IsEmpty())
+        return std::nullopt;
+    return region;
+}
+
+}  // namespace
+
+void CSkinDialog::LoadSkin()
+{
+    const bool wasVisible = m_hWnd && IsWindowVisible();
+    if (wasVisible)
+        ShowWindow(SW_HIDE);
+    ClearSkinControls();
+
+    CIniFile ini(SkinIniPath);
+    m_cursor = LoadSkinCursor(ini);
+    SetSkinCursor(m_cursor);
+
+    std::vector<std::wstring> lines;
+    ini.GetSection(m_skinSection, lines);
+    auto key = [&](const wchar_t* name) { return TrimSkinSpace(CIniFile::FindValue(lines, name, L"")); };
+
+    m_wndMoveType = TokenToInt(key(L"WndMoveType"));
+    if (std::wstring v = key(L"OtherColor"); !v.empty())
+        m_otherColor = ExtractColor(v);
+    if (std::wstring v = key(L"BKColor"); !v.empty())
+        m_bkColor = ExtractColor(v);
+    m_windowType = TokenToInt(key(L"Windowtype"));
+
+    auto load = [&](const wchar_t* name, SurfacePtr& into) {
+        if (SurfacePtr picture = LoadSkinPicture(key(name)))
+            into = std::move(picture);
+    };
+    load(L"Main", m_main);
+    load(L"Over", m_over);
+    load(L"Down", m_down);
+    load(L"Disabled", m_disabled);
+    load(L"NormalNoAdvancedPanel", m_normalNoAdvancedPanel);
+
+    FrameParams params;
+    const bool top = ReadFrameKey(lines, L"TopParam", params.top);
+    const bool left = ReadFrameKey(lines, L"LeftParam", params.left);
+    const bool bottom = ReadFrameKey(lines, L"BottomParam", params.bottom);
+    const bool right = ReadFrameKey(lines, L"RightParam", params.right);
+    m_frame.Load(m_main.get(), params, top, left, bottom, right);
+
+    CreateControls();
+    LoadStrings();
+
+    if (m_windowType == 1)
+        LoadWindowMask(m_advancedPanel ? L"MaskWithAdvancedPanel" : L"MaskNoAdvancedPanel");
+
+    std::wstring resizing = TrimSkinSpace(ini.GetString(m_skinSection, L"ResizingMask", L""));
+    if (SurfacePtr mask = LoadSkinPicture(resizing); mask && m_hWnd) {
+        if (std::optional<Region> region = MaskRegion(mask.get())) {
+            const RECT box = region->Bounds();
+            SetWindowPos(nullptr, 0, 0, box.right, box.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowRgn(m_hWnd, &*region, FALSE);
+            m_resizingMask = 1;
+        }
+    }
+    if (m_windowType == 0)
+        RepositionControls();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    if (wasVisible)
+        ShowWindow(SW_SHOW);
+}
+
+BOOL CSkinDialog::LoadWindowMask(const std::wstring& keyName)
+{
+    CIniFile ini(SkinIniPath);
+    const std::wstring file = TrimSkinSpace(ini.GetString(m_skinSection, keyName, L""));
+    if (file.empty() || !m_hWnd)
+        return FALSE;
+    SurfacePtr mask = LoadSkinPicture(file);
+    if (!mask || !MaskRegion(mask.get()))
+        return FALSE;
+    m_advancedPanel = keyName != L"MaskNoAdvancedPanel";
+    std::wstring offsetValue = ini.GetString(m_skinSection, L"MaskOffsetSize", L"");
+    POINT offset{};
+    offset.x = TokenToInt(ExtractToken(offsetValue));
+    offset.y = TokenToInt(ExtractToken(offsetValue));
+    SetMaskRegion(mask.get(), offset);
+    SetWindowPos(nullptr, 0, 0, mask->Width() + offset.x, mask->Height() + offset.y,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::wstring invalid = ini.GetString(m_skinSection, L"InvalidteRect", L"");
+    for (int i = 0; i < 2 && !TrimSkinSpace(invalid).empty(); ++i) {
+        RECT r = ExtractRect(invalid);
+        InvalidateRect(&r, TRUE);
+    }
+    return TRUE;
+}
+
+void CSkinDialog::SetMaskRegion(const Surface* mask, POINT offset)
+{
+    if (!m_hWnd)
+        return;
+    std::optional<Region> region = MaskRegion(mask);
+    if (!region)
+        return;
+    if (!m_advancedPanel)
+        region->Offset(offset.x, offset.y);
+    ::SetWindowRgn(m_hWnd, &*region, TRUE);
+}
+
+void CSkinDialog::LoadStrings()
+{
+    CIniFile ini(SkinIniPath);
+    std::vector<std::wstring> lines;
+    const std::wstring section = m_skinSection + L"/STRINGSINFO";
+    ini.GetSection(section, lines);
+    LOGFONT base{};
+    HFONT dialogFont = m_hWnd ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : nullptr;
+    if (!dialogFont || !GetObject(dialogFont, sizeof(base), &base))
+        GetObject(GetStockFont(DEFAULT_GUI_FONT), sizeof(base), &base);
+    for (size_t n = 1; n <= lines.size(); ++n) {
+        std::wstring line = ini.GetString(section, std::to_wstring(n), L"");
+        if (TrimSkinSpace(line).empty())
+            continue;
+        auto s = std::make_unique<_STRING_INFO>();
+        s->untranslated = ExtractToken(line);
+        s->text = s->untranslated;
+        TranslateText(s->text, nullptr);
+        s->rect = ExtractRect(line);
+        const int points = TokenToInt(ExtractToken(line));
+        LOGFONT lf = base;
+        lf.lfWeight = TokenToInt(ExtractToken(line));
+        if (points > 0)
+            lf.lfHeight = PointsToHeight(points);
+        s->font = CreateFontIndirect(&lf);
+        s->format = TokenToInt(ExtractToken(line));
+        s->color = ExtractColor(line);
+        if (m_windowType == 0 && m_main)
+            CreateBitmapFromRect(m_main.get(), &s->background, &s->rect);
+        m_strings.push_back(std::move(s));
+    }
+}
+
+BOOL CSkinDialog::ApplySection(const wchar_t* section)
+{
+    ApplyControlSections(section);
+    for (const auto& s : m_strings) {
+        s->text = s->untranslated;
+        TranslateText(s->text, nullptr);
+    }
+    if (m_hWnd)
+        Invalidate(TRUE);
+    return TRUE;
+}
+
+}  // namespace nsSkin
