@@ -10,7 +10,8 @@
 #include "platform/window/dialog_template.h"
 #include "platform/window/headless_backend.h"
 #include "skin/gdi_routines.h"
-#include "support/skin_folder.h"
+#include "support/pattern_picture.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -431,7 +432,7 @@ TEST_F(SkinDialogTest, PaintedStringsAreDrawnInTheirColourAndTranslatedAgain)
 
 TEST_F(SkinDialogTest, AMaskThatDoesNotLoadOrHasNoInsideLeavesTheWindowAsItIs)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     Surface white(50, 40);
     for (auto& p : white.Pixels())
         p = 0xFFFFFFFF;
@@ -493,7 +494,7 @@ namespace {
 // A frame with ornaments on a picture whose pixels tell where they come from.
 TEST_F(SkinDialogTest, OrnamentsStayCentredAndTilesRepeatAroundThem)
 {
-    test_support::TempFolder folder;
+    ScratchFolder folder;
     folder.WritePicture("main.png", *test_support::PatternPicture(100, 80));
     // Top: corner 0-10, tile 10-30, ornament 30-50, tile 50-60, right corner 60-100.
     // Left: start 10-20, tile 20-30, ornament 30-40, tile 40-50, end 50-70.
