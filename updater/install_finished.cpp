@@ -2,6 +2,7 @@
 
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
+#include "updater/update_strings.h"
 
 #include "platform/system/profile.h"
 
@@ -9,7 +10,7 @@ std::wstring InstallFinishedText()
 {
     const std::wstring text =
         GetPrivateProfileStringW(L"Dialog", L"UpgradeFinished", L"", UpdateFileIn(UpdaterHostFolder(), L"update.log"));
-    return text.empty() ? L"安装完成" : text;
+    return text.empty() ? LoadUpdateString(IDS_INSTALL_FINISHED) : text;
 }
 
 HRESULT OnInstallFinished(CUpdateManager& manager)

@@ -7,7 +7,7 @@
 #include <string>
 
 // [Dialog] UpgradeFinished of the host folder's update.log, or the built-in
-// "安装完成" (installation finished) when it is empty.
+// the translated "安装完成" (installation finished) when it is empty.
 std::wstring InstallFinishedText();
 
 // Runs the manager's post-install step and tells the user the install is

@@ -4,15 +4,19 @@
 #include "outside/verdex_info.h"
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
+#include "platform/system/detached_start.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
 #include <cwctype>
+#include <unistd.h>
 
 namespace {
 
 constexpr const wchar_t* kAppName = L"Daskeno";
 constexpr const wchar_t* kLanguageKey = L"LanguageId";
+// The address of the update information the upgrade command checks.
+constexpr const wchar_t* kUpdateAddressKey = L"UpdateAddress";
 
 bool EqualNoCase(const std::wstring& a, const wchar_t* b)
 {
@@ -123,7 +127,18 @@ HRESULT CPrefhubModule::ShowHelp()
 
 HRESULT CPrefhubModule::CheckForUpgrade()
 {
-    ShowPrefhubMessage(ProductLine() + L": no update is available.");
+    const std::wstring address = m_settings.Get(kUpdateAddressKey).value_or(L"");
+    if (address.empty()) {
+        ShowPrefhubMessage(ProductLine() + L": no update address is set (setting " + kUpdateAddressKey + L").");
+        return S_FALSE;
+    }
+    // The updater outlives the program: it closes the program before it
+    // installs the update.
+    const std::filesystem::path updater = ProgramFolder() / "Updater";
+    if (!StartDetachedProgram({updater.string(), WideToUtf8(address), "/pid", std::to_string(getpid())})) {
+        ShowPrefhubMessage(L"The updater " + Utf8ToWide(updater.string()) + L" could not be started.");
+        return E_FAIL;
+    }
     return S_OK;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/controls/control_internal.h"
+#include "platform/controls/page_view.h"
+#include "platform/controls/progress_bar.h"
 
 #include "platform/graphics/font_handle.h"
 
@@ -140,6 +142,8 @@ void InitCommonControls()
         RegisterListBoxClass();
         RegisterScrollBarClass();
         RegisterTrackBarClass();
+        RegisterProgressBarClass();
+        RegisterPageViewClass();
         RegisterToolTipClass();
         RegisterWindowScrollBars();
     });

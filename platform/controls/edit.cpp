@@ -2,8 +2,9 @@
 // delete and backspace, cut, copy and paste through the clipboard store, one
 // step of undo, password masking, digits only, read-only and a text limit. Every
 // change of the text, by the user or by code, is reported with EN_UPDATE and
-// EN_CHANGE.
+// EN_CHANGE. An edit made with ES_MULTILINE is handled in multiline_edit.cpp.
 #include "platform/controls/control_internal.h"
+#include "platform/controls/multiline_edit.h"
 #include "platform/window/clipboard.h"
 
 #include <algorithm>
@@ -500,6 +501,8 @@ bool EditMessage(HWND hwnd, EditModel& m, UINT msg, WPARAM wParam, LPARAM lParam
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (StyleOf(hwnd) & ES_MULTILINE)
+        return MultiLineEditProc(hwnd, msg, wParam, lParam);
     EditModel& m = Model(hwnd);
     LRESULT result = 0;
     if (ClipboardMessage(hwnd, m, msg, &result) || EditMessage(hwnd, m, msg, wParam, lParam, &result))

@@ -6,3 +6,8 @@
 
 // False when the file or xdg-open is missing or the launch fails.
 bool OpenWithDesktop(const std::filesystem::path& file);
+
+// Opens an http or https address in the user's browser (xdg-open). False for
+// any other scheme, an address with blanks or control characters, or when the
+// launch fails.
+bool OpenUrlWithDesktop(const std::string& url);

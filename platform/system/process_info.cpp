@@ -19,6 +19,15 @@ std::filesystem::path ProgramFile()
     return ec ? std::filesystem::path() : p;
 }
 
+std::wstring ProcessBaseName(std::int32_t pid)
+{
+    if (pid <= 0)
+        return {};
+    std::error_code ec;
+    auto file = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    return ec ? std::wstring() : Utf8ToWide(file.filename().string());
+}
+
 std::filesystem::path ProgramFolder()
 {
     {

@@ -7,6 +7,9 @@
 
 // The running program's own file (from /proc/self/exe).
 std::filesystem::path ProgramFile();
+// The file name of the program process `pid` runs; empty when there is no such
+// process or it is not ours to look at.
+std::wstring ProcessBaseName(std::int32_t pid);
 // The folder of the program file: the program folder where the modules, assets
 // and tool links lie. Tests and harnesses that lay out a program folder of their
 // own point it elsewhere with SetProgramFolder; an empty path restores the default.

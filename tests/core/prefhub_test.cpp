@@ -96,10 +96,20 @@ TEST_F(Prefhub, AboutAndUpgradeTellTheUser)
     Running run;
     testing::internal::CaptureStderr();
     EXPECT_EQ(run.config->ShowDialog(APP_DIALOG_ABOUT, 0), S_OK);
-    EXPECT_EQ(run.config->CheckForUpgrade(), S_OK);
+    EXPECT_EQ(run.config->CheckForUpgrade(), S_FALSE);
     EXPECT_EQ(run.config->ShowDialog(5, 0), E_NOTIMPL);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Daskeno 1.0.0\nDaskeno 1.0.0: no update is available.\n");
+              "Daskeno 1.0.0\nDaskeno 1.0.0: no update address is set (setting UpdateAddress).\n");
+}
+
+TEST_F(Prefhub, UpgradeNeedsTheUpdaterProgram)
+{
+    Running run;
+    ASSERT_EQ(run.settings->SetString(L"UpdateAddress", L"http://127.0.0.1:9/update.ini", 0), S_OK);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run.config->CheckForUpgrade(), E_FAIL);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The updater " + (m_layout.Folder() / "Updater").string() + " could not be started.\n");
 }
 
 class PrefhubLanguage : public Prefhub {

@@ -1,0 +1,9 @@
+// Starts a program that outlives the one starting it: in a session of its own,
+// from an argument vector without a shell, without waiting for it to end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// argv[0] is the program's absolute path. False when it cannot be started.
+bool StartDetachedProgram(const std::vector<std::string>& argv);

@@ -1,0 +1,117 @@
+// A program folder with a web server of its own on 127.0.0.1 for the updater
+// tests: a signed update of version 2.0 published on it, and the program the
+// update closes.
+#pragma once
+
+#include "support/updater_layout.h"
+
+#include "updater/update_manager.h"
+
+#include "platform/system/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+inline std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::string Payload(size_t size)
+{
+    std::string data;
+    for (size_t i = 0; i < size; ++i)
+        data += static_cast<char>('a' + i % 26);
+    return data;
+}
+
+class UpdateServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(name);
+        const TestKeys& keys = Keys();
+        std::filesystem::copy_file(keys.publisherCertificate, Folder() / "UpdatePublisher.pem");
+        std::filesystem::copy_file(keys.caCertificate, Folder() / "UpdateServerCA.pem");
+        std::filesystem::create_symlink("/usr/bin/cabextract", Folder() / "cabextract");
+        std::filesystem::copy_file(DASKENO_TEST_DIR "/update_dummy_host", Folder() / "Daskeno");
+        WriteText(Folder() / "lib" / "Update.so", "old library");
+        WriteText(Folder() / "old.txt", "to be deleted");
+        WriteText(Folder().parent_path() / (Folder().filename().string() + "-outside.txt"), "keep");
+        m_layout.WriteLog("1.0", 1);
+        std::filesystem::create_directories(Web());
+        m_http = std::make_unique<TestServer>(Web());
+        ASSERT_TRUE(m_http->IsRunning());
+    }
+
+    void TearDown() override
+    {
+        if (m_host.HasChild() && !m_host.HasEnded())
+            m_host.KillGroup();
+        std::error_code ec;
+        std::filesystem::remove(Folder().parent_path() / (Folder().filename().string() + "-outside.txt"), ec);
+    }
+
+    const std::filesystem::path& Folder() const { return m_layout.Folder(); }
+    std::filesystem::path Web() const { return m_web.Path() / "web"; }
+
+    // The update information of version 2.0 for the client Daskeno.
+    void PublishInfo(const std::wstring& cabUrl, int cabSize, bool sign = true, const std::string& extra = "")
+    {
+        WriteText(Web() / "update.ini",
+                  "[OEMClient_Daskeno]\nMajorVerson=2.0\nServicePack=2\nCanUpdate=1\nUpdateInfo=Faster+Safer\n"
+                  "URL=" + WideToUtf8(cabUrl) + "\nCABFileSize=" + std::to_string(cabSize) + "\n"
+                  "DelFileCount=2\nDelFile1=old.txt\nDelFile2=..\\" + Folder().filename().string() + "-outside.txt\n"
+                  "IniItemCount=1\nIniItem0=Filename:<app>\\Daskeno.ini,Section:Main,Keyname:Updated,Value:yes\n" +
+                      extra);
+        if (sign)
+            SignFile(Web() / "update.ini");
+    }
+
+    // The new files packed with gcab; the cabinet's size.
+    int PublishCabinet(bool sign = true)
+    {
+        const auto source = m_web.Path() / "source";
+        WriteText(source / "Daskeno", "new program");
+        WriteText(source / "lib" / "Update.so", "new library");
+        WriteText(source / "Skins" / "new.bmp", Payload(4000));
+        std::string output;
+        EXPECT_EQ(RunProgram({"/usr/bin/env", "-C", source.string(), "/usr/bin/gcab", "-c", (Web() / "update.cab").string(),
+                              "Daskeno", "lib/Update.so", "Skins/new.bmp"}, &output), 0) << output;
+        if (sign)
+            SignFile(Web() / "update.cab");
+        return static_cast<int>(std::filesystem::file_size(Web() / "update.cab"));
+    }
+
+    void PublishUpdate() { PublishInfo(m_http->Url("/update.cab"), PublishCabinet()); }
+
+    void StartHost()
+    {
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "Daskeno").string()};
+        ASSERT_TRUE(m_host.Spawn(spec));
+        m_host.WaitForOutputOrEnd(10000);
+    }
+
+    CCommandLineUpdate CommandLine(const std::wstring& url)
+    {
+        CCommandLineUpdate line;
+        line.url = url;
+        line.silent = true;
+        line.pid = m_host.HasChild() ? m_host.Id() : 0;
+        return line;
+    }
+
+    UpdaterLayout m_layout;
+    ScratchFolder m_web;
+    std::unique_ptr<TestServer> m_http;
+    ChildProcess m_host;
+};
+

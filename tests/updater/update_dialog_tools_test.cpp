@@ -1,0 +1,245 @@
+// The update dialog and the library's exports against the loopback web server,
+// on the headless backend: the whole update as the updater program runs it,
+// the texts the dialog shows, cancelling, the automatic check and the page's
+// upgrade link.
+#include "support/dialog_driver.h"
+#include "support/update_server_fixture.h"
+
+#include "updater/byte_size_text.h"
+#include "updater/update_app.h"
+#include "updater/update_paths.h"
+#include "updater/update_runner.h"
+
+#include "platform/controls/progress_bar.h"
+#include "platform/system/profile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UpdateDialog : public UpdateServerFixture {
+protected:
+    void SetUp() override
+    {
+        UpdateServerFixture::SetUp();
+        m_app = std::make_unique<CZqUpdateApp>();
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        UpdateServerFixture::TearDown();
+    }
+
+    UpdateLibraryExports Exports()
+    {
+        return {[this](wchar_t** argv, int argc) { return m_app->UpdateMain(argv, argc); },
+                [this](wchar_t* buffer, int capacity) { return m_app->GetUpdates(buffer, capacity); },
+                [this](int event) { return m_app->NotifyEvent(event); }};
+    }
+
+    std::vector<std::wstring> Arguments(std::vector<std::wstring> more = {})
+    {
+        std::vector<std::wstring> arguments{L"Updater", m_http->Url("/update.ini")};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    HRESULT CallUpdateMain(std::vector<std::wstring> arguments)
+    {
+        std::vector<wchar_t*> argv;
+        for (std::wstring& a : arguments)
+            argv.push_back(a.data());
+        return m_app->UpdateMain(argv.data(), static_cast<int>(argv.size()));
+    }
+
+    HRESULT CallIsAutoUpdate(std::vector<std::wstring> arguments)
+    {
+        std::vector<wchar_t*> argv;
+        for (std::wstring& a : arguments)
+            argv.push_back(a.data());
+        return m_app->IsAutoUpdate(argv.data(), static_cast<int>(argv.size()));
+    }
+
+    std::unique_ptr<CZqUpdateApp> m_app;
+};
+
+TEST_F(UpdateDialog, WholeUpdateAsTheUpdaterProgramRunsIt)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno",
+                      "[Dialog]\nUpdateTitle=Daskeno Update\nCheckSucceededDesc=Version {Version} is ready\n"
+                      "InstallDesc=Install now\nUpgradeFinished=All done\n");
+    PublishUpdate();
+    StartHost();
+    DialogDriver driver;
+    driver.onOpened = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), L"Daskeno Update");
+        EXPECT_EQ(DialogDriver::Text(dialog, IDOK), L"Install now");
+        EXPECT_EQ(DialogDriver::Text(dialog, IDC_UPDATE_STATUS), L"正在检查是否更新, 请稍候...");
+    };
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_EQ(DialogDriver::Text(dialog, IDC_UPDATE_STATUS), L"Version (2.0) is ready\nDaskeno 自动退出.");
+        EXPECT_EQ(DialogDriver::Text(dialog, IDC_UPDATE_TEXT), L"Faster\r\nSafer");
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)));
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_PROGRESS)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_PAGE))) << "no page is named";
+        driver.ClickButton(dialog, IDOK);
+    };
+    EXPECT_EQ(RunUpdate(Exports(), Arguments({L"/pid", std::to_wstring(m_host.Id())})), 0);
+    EXPECT_EQ(driver.checked, 1);
+    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
+    EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
+    EXPECT_EQ(GetPrivateProfileStringW(L"Main", L"Updated", L"", Folder() / "Daskeno.ini"), L"yes");
+    EXPECT_EQ(GetPrivateProfileStringW(L"Files", L"Version", L"", m_layout.UpdateFile("update.log")), L"2.0");
+    EXPECT_EQ(driver.messages, std::vector<std::wstring>{L"All done"});
+}
+
+TEST_F(UpdateDialog, NoUpdateSaysSoAndCancelEndsIt)
+{
+    m_layout.WriteLog("2.0", 2);
+    PublishUpdate();
+    DialogDriver driver;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_EQ(DialogDriver::Text(dialog, IDC_UPDATE_STATUS), L"检查完毕, 没有找到可用更新.");
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_PROGRESS)));
+        driver.ClickButton(dialog, IDCANCEL);
+    };
+    EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT);
+    EXPECT_EQ(driver.checked, 1);
+    EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+}
+
+TEST_F(UpdateDialog, CheckFailedTextAndSilentEnd)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nCheckFailedDesc=Nothing new\n");
+    DialogDriver driver;
+    std::wstring status;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        status = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+        driver.ClickButton(dialog, IDCANCEL);
+    };
+    // No update information on the server: the check fails.
+    EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT);
+    EXPECT_EQ(status, L"Nothing new");
+    EXPECT_FALSE(driver.messages.empty()) << "the failed transfer was reported";
+    // Silent: the dialog ends by itself with the check's answer, never a success.
+    const size_t reported = driver.messages.size();
+    EXPECT_EQ(CallUpdateMain(Arguments({L"/s"})), E_FAIL);
+    EXPECT_EQ(driver.checked, 1);
+    EXPECT_EQ(driver.messages.size(), reported) << "silent failures are only logged";
+}
+
+TEST_F(UpdateDialog, CancelDuringTheDownload)
+{
+    const int size = PublishCabinet();
+    PublishInfo(m_http->Url("/trickle/update.cab"), size);
+    StartHost();
+    DialogDriver driver;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
+    std::wstring progress;
+    driver.onDownloading = [&](CDlgUpdateStatus& dialog) {
+        if (!progress.empty())
+            return;
+        progress = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)));
+        driver.ClickButton(dialog, IDCANCEL);
+    };
+    EXPECT_EQ(CallUpdateMain(Arguments({L"/pid", std::to_wstring(m_host.Id())})), E_ABORT);
+    EXPECT_EQ(progress.rfind(L"正在下载: ", 0), 0u) << WideToUtf8(progress);
+    EXPECT_NE(progress.find(L" of " + FormatByteSize(static_cast<std::uint64_t>(size))), std::wstring::npos);
+    EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+    EXPECT_FALSE(m_host.HasEnded());
+}
+
+TEST_F(UpdateDialog, AutomaticCheck)
+{
+    PublishUpdate();
+    DialogDriver driver;
+
+    // Nothing new: no dialog at all.
+    m_layout.WriteLog("2.0", 2);
+    EXPECT_EQ(CallIsAutoUpdate(Arguments()), E_ABORT);
+    EXPECT_EQ(driver.opened, 0);
+    EXPECT_EQ(CallIsAutoUpdate({L"Updater"}), E_INVALIDARG);
+
+    // The dialog's own check finds nothing: it ends unseen.
+    PublishUpdate();
+    m_layout.WriteLog("1.0", 1);
+    driver.onOpened = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_TRUE(dialog.IsAutomatic());
+        EXPECT_FALSE(dialog.IsWindowVisible());
+        m_layout.WriteLog("2.0", 2);
+    };
+    EXPECT_EQ(CallIsAutoUpdate(Arguments()), E_NOTIMPL);
+    EXPECT_EQ(driver.opened, 1);
+    EXPECT_EQ(driver.checked, 0);
+
+    // It finds the update: the dialog comes into sight on the screen.
+    PublishUpdate();
+    m_layout.WriteLog("1.0", 1);
+    driver.onOpened = nullptr;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_FALSE(dialog.IsAutomatic());
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        RECT r;
+        dialog.GetWindowRect(&r);
+        EXPECT_GE(r.left, 0);
+        driver.ClickButton(dialog, IDCANCEL);
+    };
+    EXPECT_EQ(CallIsAutoUpdate(Arguments()), E_NOTIMPL);
+    EXPECT_EQ(driver.checked, 1);
+    EXPECT_FALSE(UpdateErrorsReported()) << "the automatic check keeps transfer errors to the log";
+}
+
+// The user's program that answers the upgrade link by asking the dialog to install.
+class UserProgramWindow : public CWnd {
+public:
+    BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (msg == UpgradeMessage()) {
+            asked.push_back(reinterpret_cast<HWND>(lParam));
+            ::PostMessage(reinterpret_cast<HWND>(lParam), UpgradeMessage(), 0, 0);
+            *result = 0;
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(msg, wParam, lParam, result);
+    }
+    std::vector<HWND> asked;
+};
+
+TEST_F(UpdateDialog, PageWithUpgradeLink)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\nPurchasePageWeb=http://shop.test/\n");
+    WriteText(Folder() / "offer.html",
+              "\xEF\xBB\xBF<!--<$height$>300--><h2>Full edition</h2><p><a href=\"http://upgrade/now\">Upgrade now</a></p>");
+    PublishUpdate();
+    StartHost();
+    DialogDriver driver;
+    UserProgramWindow program;
+    ASSERT_TRUE(program.CreateEx(0, nullptr, L"program", WS_POPUP, {0, 0, 10, 10}, nullptr, 0));
+    m_app->SetUserProgramHWnd(program.m_hWnd);
+    HWND dialogWindow = nullptr;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        dialogWindow = dialog.m_hWnd;
+        HWND page = ::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_PAGE);
+        HWND edit = ::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_TEXT);
+        ASSERT_TRUE(::IsWindowVisible(page));
+        RECT pageRect, editRect, okRect;
+        GetWindowRect(page, &pageRect);
+        GetWindowRect(edit, &editRect);
+        GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDOK), &okRect);
+        EXPECT_EQ(pageRect.Height(), 300);
+        EXPECT_EQ(pageRect.top, editRect.bottom);
+        EXPECT_GE(okRect.top, pageRect.bottom) << "the buttons moved below the page";
+        PumpWaitingMessages();
+        ASSERT_TRUE(driver.ClickLink(dialog));
+    };
+    EXPECT_EQ(CallUpdateMain(Arguments({L"/pid", std::to_wstring(m_host.Id())})), S_OK);
+    EXPECT_EQ(program.asked, std::vector<HWND>{dialogWindow});
+    EXPECT_TRUE(m_host.WaitForEnd(5000));
+    EXPECT_FALSE(m_app->GetManager()->GetExtractCommand().empty());
+    program.DestroyWindow();
+}
+
+} // namespace
