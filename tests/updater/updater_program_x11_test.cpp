@@ -3,7 +3,7 @@
 // server (saved as a screenshot for a person to look at), installs the signed
 // update once OK is clicked, and reports the install back to the library.
 #include "support/update_server_fixture.h"
-#include "support/x_probe.h"
+#include "tests/support/x_probe.h"
 
 #include "updater/dlg_update_status.h"
 
