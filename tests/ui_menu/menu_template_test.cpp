@@ -83,6 +83,13 @@ std::vector<LoadCase> LoadCases()
     std::string outside = Replace(TemplateXml(Spec(15)), "Rect=\"" + ButtonRect(4) + "\"", "Rect=\"650, 400, 120, 50\"");
     std::string emptySlot = Replace(TemplateXml(Spec(16)), "Rect=\"" + SlotRect(0) + "\"", "Rect=\"abc\"");
     std::string nextZero = Replace(TemplateXml(Spec(17)), "Rect=\"" + ButtonRect(1) + "\"", "Rect=\"0, 0, 0, 0\"");
+    std::string upName = Replace(TemplateXml(Spec(18)), "<name>T18</name>", "<name>..</name>");
+    std::string slashName = Replace(TemplateXml(Spec(19)), "<name>T19</name>", "<name>a/b</name>");
+    std::string upButton = Replace(TemplateXml(Spec(20)), "Text=\"button2.png\"", "Text=\"../../play.png\"");
+    std::string backslashFrame = Replace(TemplateXml(Spec(21)), "<Frame ImageFile=\"frame.png\"",
+        "<Frame ImageFile=\"..\\\\frame.png\"");
+    std::string upBackground = Replace(TemplateXml(Spec(22)), "<BackgroundImage>background.png",
+        "<BackgroundImage>/etc/background.png");
 
     return {
         {"with byte-order mark", TemplateList(NoMenuTemplate() + two + three), true, 1, {1, 2, 3}},
@@ -104,6 +111,11 @@ std::vector<LoadCase> LoadCases()
         {"an unreadable slot rectangle is left out", TemplateList(emptySlot + two), true, 1, {2}},
         {"no Next button is left out", TemplateList(nextZero + two), true, 1, {2}},
         {"the no-menu template needs no geometry", TemplateList(NoMenuTemplate()), false, 1, {1}},
+        {"a name \"..\" is left out", TemplateList(upName + two), true, 1, {2}},
+        {"a name with a slash is left out", TemplateList(slashName + two), true, 1, {2}},
+        {"a button picture outside the folder is left out", TemplateList(upButton + two), true, 1, {2}},
+        {"a frame picture with a backslash is left out", TemplateList(backslashFrame + two), true, 1, {2}},
+        {"an absolute background is left out", TemplateList(upBackground + two), true, 1, {2}},
     };
 }
 
@@ -239,3 +251,14 @@ TEST(TemplateValues, RectanglesColoursAndNumbers)
 }
 
 } // namespace
+
+TEST(TemplatePaths, OnlyPlainNamesJoinTheTemplateFolder)
+{
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"play.png", true}, {L"", true}, {L"a..b.png", true}, {L"..", false}, {L".", false},
+        {L"../x.png", false}, {L"a/b", false}, {L"a\\b", false}, {L"/abs", false},
+    };
+    for (const auto& [part, plain] : cases)
+        EXPECT_EQ(IsPlainPathPart(part), plain) << WideToUtf8(part);
+    EXPECT_FALSE(IsPlainPathPart(std::wstring(L"a\0b", 3)));
+}

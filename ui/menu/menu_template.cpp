@@ -44,6 +44,13 @@ std::vector<std::unique_ptr<T>> ReadChildren(XmlNode* parent, bool& failed, bool
 
 } // namespace
 
+bool IsPlainPathPart(const std::wstring& part)
+{
+    if (part == L"." || part == L"..")
+        return false;
+    return part.find_first_of(std::wstring_view(L"/\\\0", 3)) == std::wstring::npos;
+}
+
 bool CMenuButton::Read()
 {
     return ReadAttributeText("Text", m_text) && ReadAttributeRect("Rect", m_rect)
@@ -158,4 +165,19 @@ std::wstring CMenuTemplate::GeometryProblem() const
         }
     }
     return {};
+}
+
+std::wstring CMenuTemplate::PathProblem() const
+{
+    if (m_name.empty() || !IsPlainPathPart(m_name))
+        return L"its name cannot be a folder name";
+    auto check = [](const std::wstring& file) { return IsPlainPathPart(file); };
+    bool plain = check(m_backgroundImage) && check(m_previewImage);
+    for (const auto& b : m_buttons)
+        plain = plain && check(b->m_text);
+    for (const auto& t : m_thumbs)
+        plain = plain && check(t->m_imageFile);
+    for (const auto& f : m_titleFrames)
+        plain = plain && check(f->m_imageFile);
+    return plain ? std::wstring() : L"a picture file name reaches outside the template folder";
 }

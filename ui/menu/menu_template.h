@@ -18,6 +18,10 @@ enum MenuButtonRole {
     kRoleButtonCount = 5,
 };
 
+// A name that may be joined to a folder as one entry of it: no separator, not
+// "." or "..". An empty name is plain (it names no picture).
+bool IsPlainPathPart(const std::wstring& part);
+
 class CMenuButton : public CXmlParser {
 public:
     std::wstring GetText() const { return m_text; }
@@ -72,6 +76,9 @@ public:
     // Why the menu writer cannot use this template, or empty when it can.
     // Templates with id 1 (no menu) are never checked.
     std::wstring GeometryProblem() const;
+    // Why the name (the template's folder) or a picture file name cannot be
+    // joined to the template folder, or empty when all can.
+    std::wstring PathProblem() const;
 
     int m_id = -1;
     int m_thumbCount = 0;

@@ -83,7 +83,9 @@ int CMenuTemplateManager::LoadFromFile(const std::wstring& path)
         auto menuTemplate = std::make_unique<CMenuTemplate>();
         if (!menuTemplate->Parse(child))
             return 0;
-        std::wstring problem = menuTemplate->GeometryProblem();
+        std::wstring problem = menuTemplate->PathProblem();
+        if (problem.empty())
+            problem = menuTemplate->GeometryProblem();
         if (!problem.empty()) {
             OutputDebugStringW(FormatW(L"### Error: Menu template \"%s\" (id %d) left out: %s.\n",
                 menuTemplate->m_name.c_str(), menuTemplate->m_id, problem.c_str()).c_str());

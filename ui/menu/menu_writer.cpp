@@ -1,5 +1,7 @@
 #include "ui/menu/menu_writer.h"
 
+#include "ui/menu/menu_canvas.h"
+
 #include "core/chapter_media.h"
 #include "core/xml_escape.h"
 #include "core/project.h"
@@ -89,15 +91,8 @@ public:
     {
     }
 
-    // The top-left canvas-sized part of the picture, stretched over the page.
-    void DrawFull(const Surface& picture, const RECT& canvas)
-    {
-        Painter painter(m_background);
-        painter.DrawImage(0, 0, picture.Width(), picture.Height(), picture, 0, 0, picture.Width(), picture.Height());
-        int sw = std::min<int>(canvas.Width(), picture.Width());
-        int sh = std::min<int>(canvas.Height(), picture.Height());
-        painter.DrawImage(0, 0, m_background->Width(), m_background->Height(), picture, 0, 0, sw, sh);
-    }
+    // The whole picture over the whole page, as the menu preview shows it.
+    void DrawBackground(const Surface& picture) { DrawMenuBackground(m_background, picture); }
 
     // The whole picture stretched into the template rectangle; nothing when the
     // picture cannot be read.
@@ -321,7 +316,7 @@ bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& te
     for (int p = 1; p <= pages; ++p) {
         MenuPictures pictures(width, height, yScale);
         if (backgroundPicture)
-            pictures.DrawFull(*backgroundPicture, menu.m_rect);
+            pictures.DrawBackground(*backgroundPicture);
         auto button = [&](int index) {
             const CMenuButton& b = *menu.m_buttons[index];
             pictures.DrawFit(templateFolder / WideToUtf8(b.m_text), b.m_rect);
@@ -396,7 +391,9 @@ bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundIma
     if (menu && menu->m_id <= 1)
         menu = nullptr;
     if (menu) {
-        std::wstring problem = menu->GeometryProblem();
+        std::wstring problem = menu->PathProblem();
+        if (problem.empty())
+            problem = menu->GeometryProblem();
         if (!problem.empty()) {
             OutputDebugStringW(FormatW(L"### Error: Menu template \"%s\" cannot make a menu: %s.\n",
                 menu->m_name.c_str(), problem.c_str()).c_str());

@@ -5,6 +5,7 @@
 
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
+#include "ui/pages/menu_page.h"
 
 #include <string>
 #include <vector>
@@ -37,21 +38,6 @@ public:
     // Busy with work a close must not cut short (the loader).
     virtual bool IsBusy() { return false; }
     // Views of the page itself ("DVDTreeList", "LoadingFileDlg", "PlayWnd").
-    virtual HRESULT CreateView(const wchar_t*, HWND, const RECT*, UINT, IZintarAppModuleView**) { return E_NOTIMPL; }
-};
-
-// The menu designer: template list, preview and pre-player.
-class CDlgMenu : public CPageBase {
-public:
-    CDlgMenu() : CPageBase(131) {}
-
-    virtual void LoadProject(const ProjectFileRecord&) {}
-    // The chosen template's number, and above 1 its music and picture.
-    virtual void SaveProject(ProjectFileRecord&) {}
-    // Stops a playing pre-player and shows the preview in its place.
-    virtual void StopPrePlayer() {}
-    virtual void RefreshPreview() {}
-    virtual void PrePlay(const std::vector<std::wstring>& /*files*/) {}
     virtual HRESULT CreateView(const wchar_t*, HWND, const RECT*, UINT, IZintarAppModuleView**) { return E_NOTIMPL; }
 };
 
