@@ -5,6 +5,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
+#include "platform/window/messages.h"
 #include "ui/pages/menu_preview.h"
 #include "ui/pages/pre_player.h"
 #include "ui/pages/template_list.h"
@@ -39,11 +40,18 @@ CDlgMenu::CDlgMenu() : CSkinDialogChildT(kDialogId) {}
 
 CDlgMenu::~CDlgMenu()
 {
-    // The views go with the dialog base; none may call back into this page.
+    ReleaseViews();
+}
+
+void CDlgMenu::ReleaseViews()
+{
     if (m_prePlayer)
         m_prePlayer->owner = nullptr;
     if (m_templateList)
         m_templateList->SetPage(nullptr);
+    m_prePlayer = nullptr;
+    m_templateList = nullptr;
+    m_preview = nullptr;
 }
 
 HRESULT CDlgMenu::SetMenuWriter(CDlgMenu* page, CProject* project)
@@ -366,4 +374,12 @@ void CDlgMenu::SaveProject(ProjectFileRecord& record)
         record.backgroundMusic = m_preview->backgroundMusic;
         record.backgroundImage = m_preview->UserBackground();
     }
+}
+
+BOOL CDlgMenu::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // The dialog base destroys the views on WM_DESTROY.
+    if (msg == WM_DESTROY)
+        ReleaseViews();
+    return CSkinDialogChildT::OnWndMsg(msg, wParam, lParam, result);
 }

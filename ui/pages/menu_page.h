@@ -59,6 +59,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnSkinCommand(const wchar_t* name) override;
+    BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     // Makes a child view as the module makes views, at `rect` in the page.
@@ -73,6 +74,8 @@ private:
     void UpdatePlayerButton();
     void Refresh(const wchar_t* names);
     void SelectAndShow(int id);
+    // The views go with the window; none may call back into this page.
+    void ReleaseViews();
 
     CDlgMenuPreview* m_preview = nullptr;
     CDlgTemplateList* m_templateList = nullptr;

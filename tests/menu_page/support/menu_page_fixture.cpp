@@ -34,9 +34,20 @@ const char* const kSkin =
 
 } // namespace
 
-void MenuPageTest::SetUp()
+bool MenuPageTest::UseBackend()
 {
     backend = &UseHeadlessBackend();
+    return true;
+}
+
+void MenuPageTest::AddPlayer()
+{
+    player_test::WriteFakePlayer(layout.Folder(), "echo 'ID_LENGTH=1'; exit 0");
+}
+
+void MenuPageTest::SetUp()
+{
+    ASSERT_TRUE(UseBackend());
     InitCommonControls();
     RegisterProgramResources();
     layout.AddStandardModules();
@@ -46,8 +57,8 @@ void MenuPageTest::SetUp()
     fs::path skins = layout.Folder() / "Skins" / "Default";
     fs::create_directories(skins);
     std::ofstream(skins / "skin.ini") << kSkin;
-    player_test::WriteFakePlayer(layout.Folder(), "echo 'ID_LENGTH=1'; exit 0");
     std::ofstream(folder / "clip.avi") << "a title's video";
+    AddPlayer();
     SetProcessSkinPath({});
     SetCommonDialogHook([this](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
         asked.push_back(r);

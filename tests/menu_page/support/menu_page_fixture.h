@@ -43,6 +43,10 @@ class MenuPageTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The window backend and the player program; the headless backend and a
+    // player stand-in that ends at once unless a test says otherwise.
+    virtual bool UseBackend();
+    virtual void AddPlayer();
 
     // Answers the next common dialogs in order; an unexpected one fails the test.
     void Answer(std::deque<CommonDialogAnswer> next) { answers = std::move(next); }
