@@ -26,7 +26,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
 TEST_F(MenuPageTest, BuiltDiscMenuShowsThePreviewsPicture)
 {
     for (const char* tool : {"ffmpeg", "cat", "mplex", "spumux", "dvdauthor", "mkvextract"}) {
-        const std::string found = ::Capture(std::string("command -v ") + tool);
+        const std::string found = CommandOutput(std::string("command -v ") + tool);
         ASSERT_FALSE(found.empty()) << tool << " is not installed";
         fs::create_symlink(found.substr(0, found.find('\n')), layout.Folder() / tool);
     }

@@ -3,7 +3,7 @@
 // stand-in; the source page hands out one file per title.
 #pragma once
 
-#include "support/core_test_support.h"
+#include "tests/support/program_folder.h"
 
 #include "core/application.h"
 #include "platform/controls/common_dialogs.h"
