@@ -38,3 +38,12 @@ std::filesystem::path UserConfigFolder()
     std::filesystem::path home = HomeFolder();
     return home.empty() ? std::filesystem::path() : home / ".config";
 }
+
+std::filesystem::path UserCacheFolder()
+{
+    std::filesystem::path cache = AbsoluteFromEnvironment("XDG_CACHE_HOME");
+    if (!cache.empty())
+        return cache;
+    std::filesystem::path home = HomeFolder();
+    return home.empty() ? std::filesystem::path() : home / ".cache";
+}

@@ -8,3 +8,5 @@
 std::filesystem::path HomeFolder();
 // $XDG_CONFIG_HOME when set to an absolute path, else ~/.config.
 std::filesystem::path UserConfigFolder();
+// $XDG_CACHE_HOME when set to an absolute path, else ~/.cache.
+std::filesystem::path UserCacheFolder();

@@ -17,7 +17,10 @@ void ShellTest::SetUp()
     layout.AddStandardModules();
     fs::path skins = layout.Folder() / "Skins" / "Default";
     fs::create_directories(skins);
-    std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
+    if (builtSkin)
+        fs::copy(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default", skins, fs::copy_options::recursive);
+    else
+        std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
                                          "[MainDlg/APPVIEWS]\n"
                                          "1=MenuBar,228,10,380,28\n"
                                          "2=DVDSource,16,116,992,516\n"
@@ -41,7 +44,11 @@ void ShellTest::SetUp()
     });
     app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
         module = new CZintarAppModuleUIMain;
-        module->SetPageFactory({[this] { return new RecordingSource(pages); },
+        module->SetPageFactory({[this]() -> CDlgSource* {
+                                    if (realSourcePage)
+                                        return new CDlgSource;
+                                    return new RecordingSource(pages);
+                                },
                                 [this] { return new RecordingMenuPage(pages); },
                                 [this] { return new RecordingSettingPage(pages); },
                                 [this] { return new RecordingBurningPage(pages); }});

@@ -98,6 +98,11 @@ protected:
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();
 
+    // Set before SetUp: the program's own source page instead of its stand-in,
+    // and the built default skin instead of the small test skin.
+    bool realSourcePage = false;
+    bool builtSkin = false;
+
     ProgramFolderLayout layout;
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<CApplication> app;

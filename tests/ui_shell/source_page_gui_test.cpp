@@ -1,0 +1,462 @@
+// The source page on the headless backend with real clips made by the encoder:
+// adding files as titles and as one title, the loading dialog's count and its
+// cancel, the title list's buttons and rename by injected input, the titles of a
+// build, and a project saved and opened again.
+#include "support/shell_fixture.h"
+
+#include "core/console_process.h"
+#include "core/project.h"
+#include "platform/system/utf8.h"
+#include "platform/window/message_queue.h"
+#include "ui/pages/source/loading_dialog.h"
+#include "ui/pages/source/source_page.h"
+#include "ui/pages/source/tree_list.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three short clips shared by every test of the suite.
+struct Clips {
+    TempFolder folder;
+    std::vector<std::wstring> paths;
+};
+
+Clips& TestClips()
+{
+    static Clips made;
+    if (made.paths.empty()) {
+        for (const char* name : {"beach.mpg", "city.mpg", "forest.mpg"}) {
+            fs::path out = made.folder.Path() / name;
+            CConsoleProcess encoder;
+            ConsoleCommand command{L"/usr/bin/ffmpeg", L"-nostdin", L"-v", L"error", L"-f", L"lavfi", L"-i",
+                                   L"testsrc2=size=160x120:rate=25", L"-t", L"1", L"-c:v", L"mpeg2video",
+                                   PathText(out)};
+            encoder.Start(command, 0, 0);
+            char line[512];
+            while (encoder.ReadLine(line, sizeof line, FALSE)) {
+            }
+            encoder.Close();
+            made.paths.push_back(PathText(out));
+        }
+    }
+    return made;
+}
+
+class RecordingSink : public IBurnEventSink {
+public:
+    void OnMessage(const wchar_t* text, UINT style) override
+    {
+        messages.push_back(text);
+        styles.push_back(style);
+    }
+    std::vector<std::wstring> messages;
+    std::vector<UINT> styles;
+};
+
+struct Row {
+    bool title;
+    int id;
+    int chapter;
+    std::wstring name;
+    std::wstring file;
+    std::wstring snapshot;
+    int chapters;
+};
+
+class SourcePageTest : public ShellTest {
+protected:
+    SourcePageTest()
+    {
+        realSourcePage = true;
+        builtSkin = true;
+    }
+
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        m_oldCache = old ? old : "";
+        m_hadCache = old != nullptr;
+        setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+        ShellTest::SetUp();
+        layout.Add("/usr/bin/ffmpeg", "ffmpeg");
+        page = module->SourcePage();
+        ASSERT_NE(page, nullptr);
+        tree = page->TreeList();
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(page->LoadingDialog(), nullptr);
+        ASSERT_NE(page->PlayWindow(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        if (m_hadCache)
+            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+    }
+
+    // Chooses `files` in the next file dialog and runs the command.
+    void AddWith(const wchar_t* command, const std::vector<std::wstring>& files)
+    {
+        Answer({{IDOK, files}});
+        Click(command);
+        EXPECT_TRUE(answers.empty());
+    }
+
+    std::vector<Row> Rows()
+    {
+        std::vector<Row> rows;
+        tree->ForEachItem([&](const CTitleItem& item) {
+            rows.push_back({item.isTitle, item.TitleId(), item.ChapterIndex(),
+                            item.isTitle ? item.Title::m_name.GetString() : item.Chapter::m_name.GetString(),
+                            item.m_sourceFile.GetString(), item.m_snapshot.GetString(), item.chapterCount});
+        });
+        return rows;
+    }
+
+    std::vector<std::wstring> TitleNames()
+    {
+        std::vector<std::wstring> names;
+        for (const Row& row : Rows())
+            if (row.title)
+                names.push_back(row.name);
+        return names;
+    }
+
+    POINT ScreenPoint(const RECT& client)
+    {
+        POINT p{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+        ::ClientToScreen(tree->m_hWnd, &p);
+        return p;
+    }
+
+    void ClickPart(int title, int chapter, int hit)
+    {
+        RECT part = tree->PartRect(title, chapter, hit);
+        ASSERT_GT(part.Width(), 0) << "part " << hit << " of " << title << "/" << chapter;
+        POINT p = ScreenPoint(part);
+        backend->MoveMouse(p);
+        backend->Click(p);
+        Pump();
+        // Clicks further apart than a double click.
+        backend->Advance(1000);
+    }
+
+    std::wstring TextOf(const wchar_t* name)
+    {
+        std::wstring text;
+        module->GetText(text, name);
+        return text;
+    }
+    std::wstring ProgressText() { return TextOf(L"LDLabProgress"); }
+
+    TempFolder cache;
+    CDlgSource* page = nullptr;
+    CTreeListCtrl* tree = nullptr;
+
+private:
+    std::string m_oldCache;
+    bool m_hadCache = false;
+};
+
+TEST_F(SourcePageTest, ChosenFilesBecomeTitlesOrOneTitleOfChapters)
+{
+    const auto& clips = TestClips().paths;
+    AddWith(L"BtnCreateTitleGroup", clips);
+    std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 6u);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_TRUE(rows[2 * t].title);
+        EXPECT_EQ(rows[2 * t].name, L"title " + std::to_wstring(t + 1));
+        EXPECT_EQ(rows[2 * t].chapters, 1);
+        EXPECT_EQ(rows[2 * t + 1].file, clips[t]);
+        EXPECT_EQ(rows[2 * t + 1].id, t);
+        // The title shows its first chapter's picture.
+        EXPECT_EQ(rows[2 * t].snapshot, rows[2 * t + 1].snapshot);
+    }
+    EXPECT_EQ(ProgressText(), L"3 / 3\n");
+    EXPECT_EQ(module->GetValue(L"LDSliderProgress", 0), 100);
+    EXPECT_EQ(TextOf(L"LDLabTitle"), L"loading each file as a new title:");
+    EXPECT_EQ(asked.back().caption, L"Open File");
+    EXPECT_TRUE(asked.back().flags & OFN_ALLOWMULTISELECT);
+
+    Click(L"BtnDelTitle");
+    EXPECT_TRUE(Rows().empty());
+    AddWith(L"BtnAddTitle", clips);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].title);
+    EXPECT_EQ(rows[0].chapters, 3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(rows[c + 1].title);
+        EXPECT_EQ(rows[c + 1].chapter, c);
+        EXPECT_EQ(rows[c + 1].file, clips[c]);
+    }
+    EXPECT_EQ(TextOf(L"LDLabTitle"), L"loading all file into a new title:");
+    EXPECT_FALSE(page->IsBusy());
+}
+
+TEST_F(SourcePageTest, ThumbnailsAreUniqueFilesInTheUsersCacheAndGoWithTheList)
+{
+    const auto& clips = TestClips().paths;
+    // The same file twice: its pictures still get names of their own.
+    AddWith(L"BtnAddTitle", {clips[0], clips[0], clips[1]});
+    std::set<std::wstring> pictures;
+    for (const Row& row : Rows()) {
+        if (row.title)
+            continue;
+        fs::path picture = WidePath(row.snapshot);
+        EXPECT_EQ(picture.parent_path(), cache.Path() / "Daskeno" / "Snapshot");
+        EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+        pictures.insert(row.snapshot);
+    }
+    EXPECT_EQ(pictures.size(), 3u);
+    std::vector<fs::path> made = tree->MadeThumbnails();
+    ASSERT_EQ(made.size(), 3u);
+    // A file of the user's in the same folder is left alone.
+    fs::path foreign = cache.Path() / "Daskeno" / "Snapshot" / "mine.png";
+    std::ofstream(foreign) << "x";
+    app->Uninitialize();
+    app.reset();
+    for (const fs::path& picture : made)
+        EXPECT_FALSE(fs::exists(picture)) << picture;
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST_F(SourcePageTest, AFileTheProbeRejectsIsSkippedButCounted)
+{
+    fs::path junk = cache.Path() / "notes.mpg";
+    std::ofstream(junk) << "not a video";
+    const auto& clips = TestClips().paths;
+    AddWith(L"BtnCreateTitleGroup", {clips[0], PathText(junk), clips[1]});
+    EXPECT_EQ(ProgressText(), L"3 / 3\n");
+    EXPECT_EQ(TitleNames().size(), 2u);
+    // Nothing usable: the new title goes again.
+    Click(L"BtnDelTitle");
+    AddWith(L"BtnAddTitle", {PathText(junk)});
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(SourcePageTest, CancelStopsAfterTheCurrentFileAndTheNextLoadIsWhole)
+{
+    const auto& clips = TestClips().paths;
+    std::vector<std::wstring> six = clips;
+    six.insert(six.end(), clips.begin(), clips.end());
+    // Presses Cancel, like a user, as soon as the first file is reported.
+    std::atomic<bool> pressed{false};
+    std::thread user([&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pressed && std::chrono::steady_clock::now() < deadline) {
+            RunOnWindowThread(module->MainWindow()->m_hWnd, [&]() -> LRESULT {
+                CDlgLoadingFile* dialog = page->LoadingDialog();
+                if (dialog && dialog->m_hWnd && TextOf(L"LDLabProgress") == L"1 / 6\n") {
+                    dialog->OnButtonClicked(L"LDBtnCancel");
+                    pressed = true;
+                }
+                return 0;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    AddWith(L"BtnCreateTitleGroup", six);
+    user.join();
+    ASSERT_TRUE(pressed);
+    std::vector<Row> rows = Rows();
+    int titles = 0;
+    for (const Row& row : rows)
+        if (row.title) {
+            ++titles;
+            EXPECT_EQ(row.chapters, 1) << "a title without its file";
+        }
+    EXPECT_GE(titles, 1);
+    EXPECT_LT(titles, 6);
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(tree->cancel);
+
+    // The cancel is spent: the next load adds every file.
+    AddWith(L"BtnCreateTitleGroup", clips);
+    EXPECT_EQ(static_cast<int>(TitleNames().size()), titles + 3);
+}
+
+TEST_F(SourcePageTest, LoadingDialogShowsZeroFilesAndEndsUnstartedWork)
+{
+    CDlgLoadingFile* dialog = page->LoadingDialog();
+    dialog->onStart = [](HWND window) {
+        ::PostMessage(window, CDlgLoadingFile::WM_LOADING_PROGRESS, 0, 0);
+        ::PostMessage(window, CDlgLoadingFile::WM_LOADING_END, 1, 0);
+        return true;
+    };
+    EXPECT_EQ(dialog->DoModal(), CDlgLoadingFile::kFinished);
+    EXPECT_EQ(ProgressText(), L"0 / 0\n");
+    EXPECT_EQ(module->GetValue(L"LDSliderProgress", 0), 0);
+
+    dialog->onStart = [](HWND) { return false; };
+    EXPECT_EQ(dialog->DoModal(), CDlgLoadingFile::kNotStarted);
+    dialog->onStart = nullptr;
+}
+
+TEST_F(SourcePageTest, RowButtonsExpandMoveDeleteAndRename)
+{
+    const auto& clips = TestClips().paths;
+    AddWith(L"BtnCreateTitleGroup", clips);
+    AddWith(L"BtnAddTitle", {clips[0], clips[1]});  // title 4 with two chapters
+    ASSERT_EQ(TitleNames().size(), 4u);
+    HWND frameWindow = module->MainWindow()->m_hWnd;
+    // A point of the list in the main window's frame.
+    auto inFrame = [&](POINT p) {
+        ::ClientToScreen(tree->m_hWnd, &p);
+        RECT window{};
+        ::GetWindowRect(frameWindow, &window);
+        return POINT{p.x - window.left, p.y - window.top};
+    };
+
+    // Expanding shows the chapters and moves the titles after it down.
+    RECT before = tree->RowRect(3, -1);
+    SurfacePtr collapsed = CaptureWindowFrame(frameWindow);
+    ClickPart(3, -1, kHitExpand);
+    EXPECT_EQ(tree->ExpandedId(), 3);
+    RECT chapter = tree->RowRect(3, 1);
+    ASSERT_GT(chapter.Height(), 0);
+    SurfacePtr expanded = CaptureWindowFrame(frameWindow);
+    ASSERT_TRUE(collapsed && expanded);
+    POINT inside = inFrame({chapter.left + 10, chapter.top + chapter.Height() / 2});
+    EXPECT_NE(collapsed->Pixel(inside.x, inside.y), expanded->Pixel(inside.x, inside.y));
+    ClickPart(0, -1, kHitExpand);
+    EXPECT_EQ(tree->ExpandedId(), 0);
+    EXPECT_EQ(tree->RowRect(3, 1).Height(), 0);
+    EXPECT_GT(tree->RowRect(3, -1).top, before.top);
+    ClickPart(0, -1, kHitExpand);
+    EXPECT_EQ(tree->ExpandedId(), -1);
+
+    // Move up is disabled on the first title; move down swaps.
+    ClickPart(0, -1, kHitTitleUp);
+    EXPECT_EQ(TitleNames(), (std::vector<std::wstring>{L"title 1", L"title 2", L"title 3", L"title 4"}));
+    ClickPart(0, -1, kHitTitleDown);
+    EXPECT_EQ(TitleNames(), (std::vector<std::wstring>{L"title 2", L"title 1", L"title 3", L"title 4"}));
+    ClickPart(3, -1, kHitTitleUp);
+    EXPECT_EQ(TitleNames(), (std::vector<std::wstring>{L"title 2", L"title 1", L"title 4", L"title 3"}));
+
+    // Chapters of the expanded title move and go.
+    ClickPart(2, -1, kHitExpand);
+    ClickPart(2, 1, kHitChapterUp);
+    std::vector<Row> rows = Rows();
+    auto chapterFile = [&](int t, int c) {
+        for (const Row& r : Rows())
+            if (!r.title && r.id == t && r.chapter == c)
+                return r.file;
+        return std::wstring();
+    };
+    EXPECT_EQ(chapterFile(2, 0), clips[1]);
+    EXPECT_EQ(chapterFile(2, 1), clips[0]);
+    ClickPart(2, 0, kHitDeleteChapter);
+    EXPECT_EQ(chapterFile(2, 0), clips[0]);
+    EXPECT_EQ(chapterFile(2, 1), L"");
+
+    // Deleting the first title renumbers the rest and keeps their chapters.
+    ClickPart(0, -1, kHitDeleteTitle);
+    EXPECT_EQ(TitleNames(), (std::vector<std::wstring>{L"title 1", L"title 4", L"title 3"}));
+    EXPECT_EQ(chapterFile(0, 0), clips[0]);
+    EXPECT_EQ(chapterFile(1, 0), clips[0]);
+    EXPECT_EQ(chapterFile(2, 0), clips[2]);
+
+    // Rename: the typed name with Enter; Escape and an empty text keep the old one.
+    ClickPart(1, -1, kHitTitleName);
+    ASSERT_NE(tree->RenameEdit(), nullptr);
+    backend->Key(VK_DELETE);
+    for (wchar_t c : std::wstring(L"Holiday"))
+        backend->Key(0, c);
+    backend->Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(tree->RenameEdit(), nullptr);
+    EXPECT_EQ(TitleNames()[1], L"Holiday");
+    ClickPart(1, -1, kHitTitleName);
+    for (wchar_t c : std::wstring(L"Other"))
+        backend->Key(0, c);
+    backend->Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(TitleNames()[1], L"Holiday");
+    ClickPart(1, -1, kHitTitleName);
+    backend->Key(VK_DELETE);
+    backend->Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(TitleNames()[1], L"Holiday");
+}
+
+TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)
+{
+    const auto& clips = TestClips().paths;
+    Click(L"BtnAddEmptyTitle");
+    AddWith(L"BtnCreateTitleGroup", {clips[0], clips[1]});
+    CProject project;
+    RecordingSink sink;
+    EXPECT_EQ(page->FillProject(&project, &sink), S_OK);
+    ASSERT_EQ(project.m_titles.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(project.m_titles[i]->m_id, i);
+        ASSERT_EQ(project.m_titles[i]->m_chapters.size(), 1u);
+        EXPECT_EQ(std::wstring(project.m_titles[i]->m_chapters[0]->m_sourceFile.GetString()), clips[i]);
+        EXPECT_EQ(project.m_menuEntries[i].id, i);
+    }
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], L" There is 1 empty titles which will be removed automatically.");
+    EXPECT_EQ(sink.styles[0], 0x40040u);
+    // The menu's title numbers reach the same files.
+    EXPECT_EQ(page->TitleFiles(0), (std::vector<std::wstring>{clips[0]}));
+    EXPECT_EQ(page->TitleFiles(1), (std::vector<std::wstring>{clips[1]}));
+    EXPECT_TRUE(page->TitleFiles(2).empty());
+    ASSERT_EQ(page->MenuTitles().size(), 2u);
+
+    CProject cancelled;
+    RecordingSink stop;
+    stop.RequestCancel();
+    EXPECT_EQ(page->FillProject(&cancelled, &stop), E_ABORT);
+    EXPECT_FALSE(stop.IsCancelled());
+
+    Click(L"BtnDelTitle");
+    CProject none;
+    RecordingSink empty;
+    EXPECT_EQ(page->FillProject(&none, &empty), E_FAIL);
+    ASSERT_EQ(empty.messages.size(), 1u);
+    EXPECT_EQ(empty.messages[0], L"There is no title need to burn! \r\n Please create title tree first!");
+}
+
+TEST_F(SourcePageTest, OpeningASavedProjectReplacesTheListAndKeepsNames)
+{
+    const auto& clips = TestClips().paths;
+    AddWith(L"BtnAddTitle", {clips[0], clips[1]});
+    Click(L"BtnAddEmptyTitle");
+    AddWith(L"BtnCreateTitleGroup", {clips[2]});
+    tree->RenameTitle(0, L"Summer");
+    tree->RenameChapter(0, 1, L"The city");
+    tree->RenameTitle(2, L"Woods");
+    fs::path file = cache.Path() / "trip.kzv";
+    Answer({{IDOK, {PathText(file)}}});
+    Click(L"BtnSaveProject");
+    ASSERT_TRUE(fs::exists(file));
+    std::vector<Row> saved = Rows();
+
+    Click(L"BtnDelTitle");
+    AddWith(L"BtnCreateTitleGroup", {clips[0]});  // replaced by the opened project
+    Answer({{IDOK, {PathText(file)}}});
+    Click(L"BtnOpenProject");
+    std::vector<Row> opened = Rows();
+    ASSERT_EQ(opened.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(opened[i].title, saved[i].title) << i;
+        EXPECT_EQ(opened[i].name, saved[i].name) << i;
+        EXPECT_EQ(opened[i].file, saved[i].file) << i;
+    }
+    EXPECT_EQ(TitleNames(), (std::vector<std::wstring>{L"Summer", L"title 2", L"Woods"}));
+    EXPECT_EQ(ProgressText(), L"3 / 3\n");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The source page, the first tab: the user gathers video files into DVD titles
+// and chapters in the title list, previews a chapter in the page's video
+// window and sees the processor load. The page runs the file loader on a
+// thread of its own behind the modal loading dialog, turns the list into the
+// titles of a build and into the titles part of a project file.
+#pragma once
+
+#include "core/burn_event_sink.h"
+#include "core/player/mplayer.h"
+#include "core/project.h"
+#include "core/project_file.h"
+#include "ui/dialog/dialog_glue.h"
+#include "ui/pages/source/cpu_info.h"
+#include "ui/pages/source/loading_sink.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CZintarAppModuleUIMain;
+class CTreeListCtrl;
+class CDlgLoadingFile;
+using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
+
+class CDlgSource : public CPageBase {
+public:
+    CDlgSource();
+    ~CDlgSource() override;
+
+    // --- what the module's commands ask -----------------------------------------------
+    // True when the title list holds a title.
+    virtual bool HasProject();
+    // Replaces the list with the record's titles, names included.
+    virtual void LoadProject(const ProjectFileRecord& record);
+    virtual void SaveProject(ProjectFileRecord& record);
+    // Loader modes: 0 one new title for the chosen files, 1 a title per file.
+    virtual void StartLoader(int mode);
+    virtual void AddEmptyTitle();
+    // Removes every title.
+    virtual void DeleteSelection();
+    virtual void PlayPause(bool toggle);
+    // Stops the player and resets the player controls.
+    virtual void StopPlay();
+    virtual bool IsPlaying();
+    virtual void MutePlayer(bool mute, int volume);
+    virtual void SetPlayerVolume(int volume);
+    virtual void SeekPlayer(int percent);
+    // The files of the chapters of the `title`-th title that has chapters (the
+    // numbering of the menu's title list).
+    virtual std::vector<std::wstring> TitleFiles(int title);
+    // A load runs: a close must not cut it short.
+    virtual bool IsBusy();
+    // Views of the page itself ("DVDTreeList", "LoadingFileDlg", "PlayWnd").
+    virtual HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
+                               IZintarAppModuleView** out);
+
+    // --- adding files (1 when done or cancelled by the user, 0 on failure) ------------
+    int AddFilesAsOneTitle();
+    int AddFilesAsTitles();
+    int AddFilesToTitle(int titleId);
+
+    // The titles of a build, in list order, numbered by position; titles without
+    // chapters are left out (and reported). S_OK, E_FAIL for no title, E_ABORT
+    // when `sink` reports cancel.
+    HRESULT FillProject(CProject* project, IBurnEventSink* sink);
+    // One entry per title with chapters: what the menu shows.
+    std::vector<TitleEntry> MenuTitles();
+
+    CTreeListCtrl* TreeList() const { return m_tree; }
+    CDlgLoadingFile* LoadingDialog() const { return m_loading; }
+    CSkinDialogEx* PlayWindow() const { return m_playWnd; }
+    CMPlayer& Player() { return m_player; }
+    const CCpuInfo& CpuMeter() const { return m_cpu; }
+    // Where the processor load is read from (tests give a fixture file).
+    void SetCpuSource(std::filesystem::path statFile) { m_cpu = CCpuInfo(std::move(statFile)); }
+    void SampleCpu();
+
+    BOOL OnInitDialog() override;
+    BOOL OnSkinCommand(const wchar_t* name) override;
+    BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    // Reports of the loader thread, posted to the loading dialog.
+    class LoadingReports : public ILoadingEventSink {
+    public:
+        void OnProgress(int current, int total) override;
+        void OnFinished(int result) override;
+        void OnTitle(const wchar_t* text) override;
+        std::atomic<HWND> dialog{nullptr};
+    };
+
+    std::vector<std::wstring> ChooseSourceFiles();
+    int AddFiles(int mode, int titleId);
+    // Runs `work` on the loader thread behind the modal loading dialog; the
+    // dialog's answer (1 finished, 2 cancelled, 3 not started).
+    int RunLoad(std::function<void()> work);
+    void JoinLoader();
+    void OnPlayerLength(double seconds);
+    void OnPlayerPosition(double seconds, int percent);
+    void OnPlayerEnd();
+    void PaintCurve();
+
+    LoadingReports m_reports;
+    CTreeListCtrl* m_tree = nullptr;       // owned by the view list
+    CDlgLoadingFile* m_loading = nullptr;  // owned by the view list
+    CSkinDialogEx* m_playWnd = nullptr;    // owned by the view list
+    CCpuInfo m_cpu;
+    std::wstring m_destFolder;
+    std::wstring m_defaultDestFolder;
+    CMPlayer m_player;
+    std::wstring m_lengthText = L"00:00:00";
+    std::thread m_loader;
+};
