@@ -2,7 +2,7 @@
 // adding files as titles and as one title, the loading dialog's count and its
 // cancel, the title list's buttons and rename by injected input, the titles of a
 // build, and a project saved and opened again.
-#include "support/shell_fixture.h"
+#include "support/source_page_fixture.h"
 
 #include "core/console_process.h"
 #include "core/project.h"
@@ -23,154 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Three short clips shared by every test of the suite.
-struct Clips {
-    TempFolder folder;
-    std::vector<std::wstring> paths;
-};
-
-Clips& TestClips()
-{
-    static Clips made;
-    if (made.paths.empty()) {
-        for (const char* name : {"beach.mpg", "city.mpg", "forest.mpg"}) {
-            fs::path out = made.folder.Path() / name;
-            CConsoleProcess encoder;
-            ConsoleCommand command{L"/usr/bin/ffmpeg", L"-nostdin", L"-v", L"error", L"-f", L"lavfi", L"-i",
-                                   L"testsrc2=size=160x120:rate=25", L"-t", L"1", L"-c:v", L"mpeg2video",
-                                   PathText(out)};
-            encoder.Start(command, 0, 0);
-            char line[512];
-            while (encoder.ReadLine(line, sizeof line, FALSE)) {
-            }
-            encoder.Close();
-            made.paths.push_back(PathText(out));
-        }
-    }
-    return made;
-}
-
-class RecordingSink : public IBurnEventSink {
-public:
-    void OnMessage(const wchar_t* text, UINT style) override
-    {
-        messages.push_back(text);
-        styles.push_back(style);
-    }
-    std::vector<std::wstring> messages;
-    std::vector<UINT> styles;
-};
-
-struct Row {
-    bool title;
-    int id;
-    int chapter;
-    std::wstring name;
-    std::wstring file;
-    std::wstring snapshot;
-    int chapters;
-};
-
-class SourcePageTest : public ShellTest {
-protected:
-    SourcePageTest()
-    {
-        realSourcePage = true;
-        builtSkin = true;
-    }
-
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_oldCache = old ? old : "";
-        m_hadCache = old != nullptr;
-        setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-        ShellTest::SetUp();
-        layout.Add("/usr/bin/ffmpeg", "ffmpeg");
-        page = module->SourcePage();
-        ASSERT_NE(page, nullptr);
-        tree = page->TreeList();
-        ASSERT_NE(tree, nullptr);
-        ASSERT_NE(page->LoadingDialog(), nullptr);
-        ASSERT_NE(page->PlayWindow(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        if (m_hadCache)
-            setenv("XDG_CACHE_HOME", m_oldCache.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-    }
-
-    // Chooses `files` in the next file dialog and runs the command.
-    void AddWith(const wchar_t* command, const std::vector<std::wstring>& files)
-    {
-        Answer({{IDOK, files}});
-        Click(command);
-        EXPECT_TRUE(answers.empty());
-    }
-
-    std::vector<Row> Rows()
-    {
-        std::vector<Row> rows;
-        tree->ForEachItem([&](const CTitleItem& item) {
-            rows.push_back({item.isTitle, item.TitleId(), item.ChapterIndex(),
-                            item.isTitle ? item.Title::m_name.GetString() : item.Chapter::m_name.GetString(),
-                            item.m_sourceFile.GetString(), item.m_snapshot.GetString(), item.chapterCount});
-        });
-        return rows;
-    }
-
-    std::vector<std::wstring> TitleNames()
-    {
-        std::vector<std::wstring> names;
-        for (const Row& row : Rows())
-            if (row.title)
-                names.push_back(row.name);
-        return names;
-    }
-
-    POINT ScreenPoint(const RECT& client)
-    {
-        POINT p{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-        ::ClientToScreen(tree->m_hWnd, &p);
-        return p;
-    }
-
-    void ClickPart(int title, int chapter, int hit)
-    {
-        RECT part = tree->PartRect(title, chapter, hit);
-        ASSERT_GT(part.Width(), 0) << "part " << hit << " of " << title << "/" << chapter;
-        POINT p = ScreenPoint(part);
-        backend->MoveMouse(p);
-        backend->Click(p);
-        Pump();
-        // Clicks further apart than a double click.
-        backend->Advance(1000);
-    }
-
-    std::wstring TextOf(const wchar_t* name)
-    {
-        std::wstring text;
-        module->GetText(text, name);
-        return text;
-    }
-    std::wstring ProgressText() { return TextOf(L"LDLabProgress"); }
-
-    TempFolder cache;
-    CDlgSource* page = nullptr;
-    CTreeListCtrl* tree = nullptr;
-
-private:
-    std::string m_oldCache;
-    bool m_hadCache = false;
-};
-
 TEST_F(SourcePageTest, ChosenFilesBecomeTitlesOrOneTitleOfChapters)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     AddWith(L"BtnCreateTitleGroup", clips);
     std::vector<Row> rows = Rows();
     ASSERT_EQ(rows.size(), 6u);
@@ -207,7 +62,7 @@ TEST_F(SourcePageTest, ChosenFilesBecomeTitlesOrOneTitleOfChapters)
 
 TEST_F(SourcePageTest, ThumbnailsAreUniqueFilesInTheUsersCacheAndGoWithTheList)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     // The same file twice: its pictures still get names of their own.
     AddWith(L"BtnAddTitle", {clips[0], clips[0], clips[1]});
     std::set<std::wstring> pictures;
@@ -236,7 +91,7 @@ TEST_F(SourcePageTest, AFileTheProbeRejectsIsSkippedButCounted)
 {
     fs::path junk = cache.Path() / "notes.mpg";
     std::ofstream(junk) << "not a video";
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     AddWith(L"BtnCreateTitleGroup", {clips[0], PathText(junk), clips[1]});
     EXPECT_EQ(ProgressText(), L"3 / 3\n");
     EXPECT_EQ(TitleNames().size(), 2u);
@@ -248,7 +103,7 @@ TEST_F(SourcePageTest, AFileTheProbeRejectsIsSkippedButCounted)
 
 TEST_F(SourcePageTest, CancelStopsAfterTheCurrentFileAndTheNextLoadIsWhole)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     std::vector<std::wstring> six = clips;
     six.insert(six.end(), clips.begin(), clips.end());
     // Presses Cancel, like a user, as soon as the first file is reported.
@@ -306,7 +161,7 @@ TEST_F(SourcePageTest, LoadingDialogShowsZeroFilesAndEndsUnstartedWork)
 
 TEST_F(SourcePageTest, RowButtonsExpandMoveDeleteAndRename)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     AddWith(L"BtnCreateTitleGroup", clips);
     AddWith(L"BtnAddTitle", {clips[0], clips[1]});  // title 4 with two chapters
     ASSERT_EQ(TitleNames().size(), 4u);
@@ -393,7 +248,7 @@ TEST_F(SourcePageTest, RowButtonsExpandMoveDeleteAndRename)
 
 TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     Click(L"BtnAddEmptyTitle");
     AddWith(L"BtnCreateTitleGroup", {clips[0], clips[1]});
     CProject project;
@@ -431,7 +286,7 @@ TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)
 
 TEST_F(SourcePageTest, OpeningASavedProjectReplacesTheListAndKeepsNames)
 {
-    const auto& clips = TestClips().paths;
+    const auto& clips = TestClips();
     AddWith(L"BtnAddTitle", {clips[0], clips[1]});
     Click(L"BtnAddEmptyTitle");
     AddWith(L"BtnCreateTitleGroup", {clips[2]});

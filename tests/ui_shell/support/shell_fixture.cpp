@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/x11_backend.h"
 #include "ui/dialog/skin_path.h"
 #include "ui/shell/resources.h"
 
@@ -11,7 +12,13 @@ namespace fs = std::filesystem;
 
 void ShellTest::SetUp()
 {
-    backend = &UseHeadlessBackend();
+    if (onX11) {
+        static std::string error;
+        static bool opened = UseX11Backend(&error);
+        ASSERT_TRUE(opened) << "no X display: " << error;
+    } else {
+        backend = &UseHeadlessBackend();
+    }
     InitCommonControls();
     RegisterProgramResources();
     layout.AddStandardModules();

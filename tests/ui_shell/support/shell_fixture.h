@@ -102,6 +102,8 @@ protected:
     // and the built default skin instead of the small test skin.
     bool realSourcePage = false;
     bool builtSkin = false;
+    // The X display instead of the headless backend (`backend` stays null).
+    bool onX11 = false;
 
     ProgramFolderLayout layout;
     HeadlessBackend* backend = nullptr;

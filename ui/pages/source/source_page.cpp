@@ -6,6 +6,7 @@
 #include "platform/system/format.h"
 #include "platform/system/profile.h"
 #include "platform/system/utf8.h"
+#include "platform/window/message_queue.h"
 #include "skin/skin_value.h"
 #include "ui/pages/source/loading_dialog.h"
 #include "ui/pages/source/tree_list.h"
@@ -381,7 +382,7 @@ void CDlgSource::PlayPause(bool toggle)
         return;
     }
     if (m_player.IsPlaying())
-        m_player.Stop();
+        StopPlayer();
     std::wstring file = m_tree ? m_tree->GetSelectedFile() : L"";
     if (file.empty() || !m_playWnd)
         return;
@@ -398,9 +399,19 @@ void CDlgSource::PlayPause(bool toggle)
     UpdateControls(L"BtnPlayPause,PlayProgress,Progress_Volume,BtnStopPlay");
 }
 
-void CDlgSource::StopPlay()
+void CDlgSource::StopPlayer()
 {
     m_player.Stop();
+    // The joined worker may have posted reports of the playback that ended; they
+    // must not reach the next one.
+    MSG stale;
+    if (m_hWnd)
+        while (PeekMessage(&stale, m_hWnd, CMPlayer::WM_PLAYER_LENGTH_OR_SIZE, CMPlayer::WM_PLAYER_END, PM_REMOVE)) {
+        }
+}
+
+void CDlgSource::StopPlay()
+{
     OnPlayerEnd();
 }
 
@@ -441,7 +452,7 @@ void CDlgSource::OnPlayerPosition(double seconds, int percent)
 void CDlgSource::OnPlayerEnd()
 {
     // The worker has ended (or is being ended): joining it does not wait.
-    m_player.Stop();
+    StopPlayer();
     SetValue(L"BtnPlayPause", 0);
     SetValue(L"PlayProgress", 0);
     SetState(L"PlayProgress", 0);
@@ -536,7 +547,7 @@ BOOL CDlgSource::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         // The loader and the player use the views that go with the window.
         KillTimer(kCpuTimer);
         JoinLoader();
-        m_player.Stop();
+        StopPlayer();
         m_tree = nullptr;
         m_loading = nullptr;
         m_playWnd = nullptr;

@@ -97,6 +97,8 @@ private:
     // dialog's answer (1 finished, 2 cancelled, 3 not started).
     int RunLoad(std::function<void()> work);
     void JoinLoader();
+    // Ends the playback and drops its reports that are still queued.
+    void StopPlayer();
     void OnPlayerLength(double seconds);
     void OnPlayerPosition(double seconds, int percent);
     void OnPlayerEnd();

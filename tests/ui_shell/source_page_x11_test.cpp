@@ -1,0 +1,101 @@
+// The source page on an X display with the real player: a chapter plays in the
+// page's video window and stops, again and again, without the page waiting on
+// the player; the processor label; and a screenshot of the page with titles.
+#include "support/source_page_fixture.h"
+
+#include "platform/graphics/picture.h"
+#include "platform/window/message_queue.h"
+#include "ui/shell/main_window.h"
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15))
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        PumpWaitingMessages();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class SourcePageX11Test : public SourcePageTest {
+protected:
+    SourcePageX11Test() { onX11 = true; }
+
+    void SetUp() override
+    {
+        SourcePageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        fs::create_directories(layout.Folder() / "player");
+        layout.Add("/usr/bin/mplayer", "player/dvdplayer");
+        module->MainWindow()->ShowWindow(SW_SHOW);
+        Pump();
+    }
+};
+
+TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
+{
+    AddWith(L"BtnAddTitle", {TestClips()[0]});
+    tree->Select(0, 0);
+    for (int run = 0; run < 20; ++run) {
+        Click(L"BtnPlayPause", 0, 100);  // a plain press: play the selected chapter
+        ASSERT_TRUE(page->IsPlaying()) << "run " << run;
+        EXPECT_EQ(module->GetValue(L"BtnPlayPause", 0), 4);
+        EXPECT_EQ(module->GetState(L"BtnStopPlay"), 1);
+        HWND video = page->Player().GetVideoWindow();
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(::GetParent(video), page->PlayWindow()->m_hWnd);
+        if (run % 5 == 0) {
+            EXPECT_TRUE(PumpUntil([&] { return TextOf(L"MediaTime") != L"00:00:00/00:00:00" || !page->IsPlaying(); }))
+                << "no position from the player, run " << run;
+        }
+        Click(L"BtnStopPlay");
+        EXPECT_FALSE(page->IsPlaying());
+        EXPECT_EQ(module->GetValue(L"BtnPlayPause", 0), 0);
+        EXPECT_EQ(module->GetState(L"BtnStopPlay"), 0);
+        EXPECT_EQ(TextOf(L"MediaTime"), L"00:00:00/00:00:00");
+    }
+    // A playback that runs to its end resets the controls by itself.
+    Click(L"BtnPlayPause", 0, 100);
+    ASSERT_TRUE(page->IsPlaying());
+    EXPECT_TRUE(PumpUntil([&] { return !page->IsPlaying() && module->GetValue(L"BtnPlayPause", 0) == 0; }));
+}
+
+TEST_F(SourcePageX11Test, TheProcessorLabelShowsTheLoad)
+{
+    EXPECT_TRUE(PumpUntil([&] { return std::regex_match(TextOf(L"labCupUsage"), std::wregex(L"[0-9]{1,3} %")); },
+                          std::chrono::seconds(5)))
+        << "label: " << std::string(TextOf(L"labCupUsage").begin(), TextOf(L"labCupUsage").end());
+}
+
+TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)
+{
+    const auto& clips = TestClips();
+    AddWith(L"BtnAddTitle", clips);
+    AddWith(L"BtnCreateTitleGroup", {clips[1], clips[2]});
+    tree->RenameTitle(0, L"Summer holiday");
+    tree->ToggleExpand(0);
+    tree->Select(0, 1);
+    ASSERT_EQ(tree->TitleCount(), 3);
+    // Two meter samples so that the curve has a line.
+    page->SampleCpu();
+    page->SampleCpu();
+    Pump();
+    SurfacePtr frame = CaptureWindowFrame(module->MainWindow()->m_hWnd);
+    ASSERT_TRUE(frame);
+    fs::path shots = fs::path(DASKENO_TEST_DIR) / "screenshots" / "ui";
+    fs::create_directories(shots);
+    EXPECT_TRUE(SavePng(*frame, shots / "source_page.png"));
+}
+
+}  // namespace
