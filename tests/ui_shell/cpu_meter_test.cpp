@@ -1,6 +1,6 @@
 // The source page's processor meter: the load between two readings of a
 // fixture stat file, and the curve's points and grid.
-#include "support/core_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/graphics/surface.h"
 #include "ui/pages/source/cpu_info.h"
@@ -17,7 +17,7 @@ class CpuMeterTest : public ::testing::Test {
 protected:
     void Write(const char* text) { std::ofstream(stat) << text; }
 
-    TempFolder folder;
+    ScratchFolder folder;
     fs::path stat = folder.Path() / "stat";
 };
 

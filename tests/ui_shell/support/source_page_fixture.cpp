@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 const std::vector<std::wstring>& TestClips()
 {
-    static TempFolder folder;
+    static ScratchFolder folder;
     static std::vector<std::wstring> paths;
     if (paths.empty()) {
         for (const char* name : {"beach.mpg", "city.mpg", "forest.mpg"}) {

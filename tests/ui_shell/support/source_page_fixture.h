@@ -50,7 +50,7 @@ protected:
     // Clicks a part of a row of the list with injected input (headless only).
     void ClickPart(int title, int chapter, int hit);
 
-    TempFolder cache;
+    ScratchFolder cache;
     CDlgSource* page = nullptr;
     CTreeListCtrl* tree = nullptr;
 
