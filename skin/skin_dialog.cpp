@@ -221,6 +221,11 @@ LRESULT CSkinDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL CSkinDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (msg == FreeRetiredMessage()) {
+        FreeRetiredControls();
+        *result = 0;
+        return TRUE;
+    }
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -215,7 +215,11 @@ protected:
     POINT m_lastCursor{0xFFFFFF, 0xFFFFFF};
 
 private:
+    // Controls taken down while their own handler ran, deleted once their windows are gone.
     struct Retired;
+    template <class T>
+    void RetireControls(std::vector<SkinControlPtr<T>>& list);
+    static UINT FreeRetiredMessage();
     std::vector<std::unique_ptr<Retired>> m_retired;
 };
 

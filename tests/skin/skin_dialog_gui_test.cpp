@@ -10,6 +10,7 @@
 #include "platform/window/dialog_template.h"
 #include "platform/window/headless_backend.h"
 #include "skin/gdi_routines.h"
+#include "skin/skin_edit.h"
 #include "support/pattern_picture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -54,7 +55,14 @@ public:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minTrack;
         return CSkinDialog::OnWndMsg(msg, wParam, lParam, result);
     }
-    using CSkinDialog::PaintBackground;
+    void OnEditChanged(const wchar_t* name, const wchar_t* text) override
+    {
+        changes.push_back(std::wstring(name) + L"=" + text);
+        if (reloadOnChange)
+            LoadSkin();
+    }
+    std::vector<std::wstring> changes;
+    bool reloadOnChange = false;
 };
 
 class SkinDialogTest : public ::testing::Test {
@@ -544,6 +552,64 @@ TEST_F(SkinDialogTest, OrnamentsStayCentredAndTilesRepeatAroundThem)
     RECT inner;
     dlg.GetInnerClientRect(&inner);
     EXPECT_EQ(inner, (RECT{5, 10, 195, 150}));
+}
+
+}  // namespace
+
+namespace {
+
+// --- controls of the section ------------------------------------------------------------
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* cls)
+{
+    std::vector<HWND> out;
+    for (HWND h : GetChildWindows(parent))
+        if (GetClassNameString(h) == cls)
+            out.push_back(h);
+    return out;
+}
+
+TEST_F(SkinDialogTest, EditsComeFromTheirSectionAndASecondLoadReplacesThem)
+{
+    TestDialog dlg;
+    Open(dlg, L"DVDBurning");
+    Resize(dlg, 992, 516);
+    ASSERT_EQ(dlg.Edits().size(), 3u);
+    const nsSkin::CSkinEdit& first = *dlg.Edits()[0];
+    EXPECT_EQ(first.m_strName, L"EDITISOFILENAME");
+    EXPECT_EQ(first.m_nIndex, 0);
+    EXPECT_EQ(dlg.Edits()[2]->m_nIndex, 2);
+    EXPECT_EQ(first.m_rcSkin, (RECT{153, 102, 455, 120}));
+    EXPECT_EQ(first.GetTextColor(), RGB(15, 23, 42));
+    EXPECT_EQ(first.GetToolTipText(), L"Name of the ISO image");
+    RECT r = WindowRect(first.m_hWnd);
+    EXPECT_EQ(r.left - kAt.x, 153);
+    EXPECT_EQ(r.top - kAt.y, 102);
+    EXPECT_EQ(ChildrenOfClass(dlg, WC_EDIT).size(), 3u);
+
+    dlg.LoadSkin();
+    PumpWaitingMessages();
+    EXPECT_EQ(dlg.Edits().size(), 3u);
+    EXPECT_EQ(ChildrenOfClass(dlg, WC_EDIT).size(), 3u);
+}
+
+TEST_F(SkinDialogTest, AChangeHandlerThatReloadsTheSkinDoesNotPullTheEditFromUnderItself)
+{
+    TestDialog dlg;
+    dlg.reloadOnChange = true;
+    Open(dlg, L"DVDBurning");
+    Resize(dlg, 992, 516);
+    ASSERT_EQ(dlg.Edits().size(), 3u);
+    HWND old = dlg.Edits()[0]->m_hWnd;
+    dlg.Edits()[0]->SetFocus();
+    b->Key('A', L'a');
+    PumpWaitingMessages();
+    ASSERT_EQ(dlg.changes.size(), 1u);
+    EXPECT_EQ(dlg.changes[0], L"EDITISOFILENAME=a");
+    EXPECT_FALSE(IsWindow(old));
+    ASSERT_EQ(dlg.Edits().size(), 3u);
+    EXPECT_NE(dlg.Edits()[0]->m_hWnd, old);
+    EXPECT_EQ(ChildrenOfClass(dlg, WC_EDIT).size(), 3u);
 }
 
 }  // namespace
