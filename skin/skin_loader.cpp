@@ -9,6 +9,8 @@
 #include "skin/skin_paths.h"
 #include "skin/skin_value.h"
 
+#include <map>
+
 namespace nsSkin {
 
 namespace {
@@ -37,9 +39,16 @@ bool ReadFrameKey(const std::vector<std::wstring>& lines, const wchar_t* key, st
 HCURSOR LoadSkinCursor(const CIniFile& ini)
 {
     std::wstring file = ini.GetString(L"SKININFO", L"CursorFileName", L"");
+    // One cursor per file for the whole process: dialogs and controls share it.
+    static std::map<std::wstring, HCURSOR> loaded;
     HCURSOR cursor = nullptr;
-    if (!TrimSkinSpace(file).empty())
-        cursor = LoadCursorFromFile(SkinFilePath(SkinFolderOf(SkinIniPath), TrimSkinSpace(file)).c_str());
+    if (!TrimSkinSpace(file).empty()) {
+        const std::wstring path = SkinFilePath(SkinFolderOf(SkinIniPath), TrimSkinSpace(file));
+        HCURSOR& entry = loaded[path];
+        if (!entry)
+            entry = LoadCursorFromFile(path.c_str());
+        cursor = entry;
+    }
     if (!cursor)
         cursor = LoadCursor(nullptr, IDC_HAND);
     if (!cursor)
