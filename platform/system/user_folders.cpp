@@ -1,6 +1,8 @@
 #include "platform/system/user_folders.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -46,4 +48,47 @@ std::filesystem::path UserCacheFolder()
         return cache;
     std::filesystem::path home = HomeFolder();
     return home.empty() ? std::filesystem::path() : home / ".cache";
+}
+
+namespace {
+// The value of `key` in user-dirs.dirs: a line KEY="$HOME/sub" or KEY="/abs";
+// empty when the file or the line is missing or the value is not of that form.
+std::filesystem::path UserDirsEntry(const std::filesystem::path& file, const std::string& key,
+                                    const std::filesystem::path& home)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::filesystem::path found;
+    while (std::getline(in, line)) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#' || line.compare(start, key.size(), key) != 0)
+            continue;
+        std::string rest = line.substr(start + key.size());
+        size_t open = rest.find_first_not_of(" \t");
+        if (open == std::string::npos || rest[open] != '=')
+            continue;
+        rest = rest.substr(open + 1);
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
+            continue;
+        std::string value = rest.substr(1, rest.size() - 2);
+        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+            found = value.size() > 6 ? home / value.substr(6) : home;
+        else if (!value.empty() && value[0] == '/')
+            found = value;
+    }
+    return found;
+}
+} // namespace
+
+std::filesystem::path UserDocumentsFolder()
+{
+    std::filesystem::path home = HomeFolder();
+    std::filesystem::path config = UserConfigFolder();
+    if (!config.empty()) {
+        std::filesystem::path listed = UserDirsEntry(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR", home);
+        // A documents folder set to home itself means "no documents folder".
+        if (!listed.empty() && listed.lexically_normal() != home.lexically_normal())
+            return listed;
+    }
+    return home.empty() ? std::filesystem::path() : home / "Documents";
 }

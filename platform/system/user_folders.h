@@ -1,4 +1,5 @@
-// The user's own folders: home and the per-user configuration folder.
+// The user's own folders: home, the per-user configuration folder and the
+// documents folder.
 #pragma once
 
 #include <filesystem>
@@ -10,3 +11,7 @@ std::filesystem::path HomeFolder();
 std::filesystem::path UserConfigFolder();
 // $XDG_CACHE_HOME when set to an absolute path, else ~/.cache.
 std::filesystem::path UserCacheFolder();
+// The documents folder of the XDG user folders (XDG_DOCUMENTS_DIR in
+// user-dirs.dirs of the configuration folder), else ~/Documents; empty when no
+// home folder is known. The folder is not created here.
+std::filesystem::path UserDocumentsFolder();

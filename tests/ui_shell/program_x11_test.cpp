@@ -41,16 +41,18 @@ protected:
             }
     }
 
-    // Starts the program with its own settings and lock folders.
+    // Starts the program with its own settings, home and lock folders.
     pid_t Start()
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
-            if (v.rfind("XDG_CONFIG_HOME=", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            if (v.rfind("XDG_CONFIG_HOME=", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+                v.rfind("HOME=", 0) != 0)
                 env.push_back(v);
         }
         env.push_back("XDG_CONFIG_HOME=" + config.Path().string());
+        env.push_back("HOME=" + config.Path().string());
         env.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
         std::vector<char*> envp;
         for (std::string& v : env)

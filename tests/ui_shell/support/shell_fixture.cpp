@@ -6,6 +6,7 @@
 #include "ui/dialog/skin_path.h"
 #include "ui/shell/resources.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -22,6 +23,10 @@ void ShellTest::SetUp()
     InitCommonControls();
     RegisterProgramResources();
     layout.AddStandardModules();
+    // The burning page makes the documents folder: the test's home, not the user's.
+    if (const char* home = std::getenv("HOME"))
+        oldHome = home;
+    setenv("HOME", layout.ConfigHome().c_str(), 1);
     fs::path skins = layout.Folder() / "Skins" / "Default";
     fs::create_directories(skins);
     if (builtSkin)
@@ -69,6 +74,10 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
+    if (oldHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", oldHome.c_str(), 1);
     if (app)
         app->Uninitialize();
     app.reset();

@@ -106,6 +106,7 @@ protected:
     bool onX11 = false;
 
     ProgramFolderLayout layout;
+    std::string oldHome;
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<CApplication> app;
     CZintarAppModuleUIMain* module = nullptr;

@@ -1,0 +1,385 @@
+// The settings and burning pages in the started program: job defaults read,
+// written back and clamped; choices made as the skinned controls report them;
+// the project file round trip; the burning page's output checks.
+#include "support/pages_fixture.h"
+
+#include "platform/system/utf8.h"
+#include "platform/window/window.h"
+#include "skin/ini_file.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Section -> key -> value, as the file holds them.
+std::map<std::wstring, std::map<std::wstring, std::wstring>> ReadIni(const fs::path& file)
+{
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> sections;
+    std::ifstream in(file);
+    std::string line;
+    std::wstring section;
+    while (std::getline(in, line)) {
+        std::wstring text = Utf8ToWide(line);
+        if (text.empty())
+            continue;
+        if (text.front() == L'[') {
+            section = text.substr(1, text.find(L']') - 1);
+            sections[section];
+            continue;
+        }
+        size_t equals = text.find(L'=');
+        if (equals != std::wstring::npos)
+            sections[section][text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    return sections;
+}
+
+void WriteDefaults(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+class SettingsPage : public PagesTest {
+protected:
+    // The keys written to the file and the choices the page shows.
+    void ExpectFreshDefaults();
+};
+class BurningPage : public PagesTest {};
+
+void SettingsPage::ExpectFreshDefaults()
+{
+    {
+        Start();
+        fs::path documents = home.Path() / "Documents";
+        std::map<std::wstring, std::map<std::wstring, std::wstring>> expected = {
+            {L"General", {{L"TargetSize", L"0"}, {L"EncodePrioritie", L"1"}, {L"EncodeThreads", L"1"},
+                          {L"LogPSNRValue", L"1"}}},
+            {L"Video", {{L"VideoEncodeFormat", L"1"}, {L"VideoEncodeProfile", L"2"}, {L"VideoBitrate", L"0"},
+                        {L"VideoAspect", L"0"}, {L"CopyMpeg2Stream", L"1"}}},
+            {L"Audio", {{L"AudioChannels", L"1"}, {L"AudioBitrate", L"2"}, {L"VolumnModification", L"100"}}},
+            {L"Playback", {{L"LoopToFirstWhenFinishPlayLast", L"0"}, {L"PlayTitleFinished", L"0"}}},
+            {L"Burn", {{L"CreateISO", L"0"}, {L"BurnToDisc", L"1"}, {L"AutoEarseDisc", L"1"}, {L"DiscLabel", L"My DVD"}}},
+            {L"Project", {{L"DestFolder", PathText(documents)}}},
+        };
+        EXPECT_EQ(ReadIni(DefaultsFile()), expected);
+        EXPECT_TRUE(fs::is_directory(documents));
+
+        const std::pair<const wchar_t*, const wchar_t*> shown[] = {
+            {L"coboTargetSizeG", L"DVD(4.3 GB)"},    {L"coboEncoderPrioritieG", L"Normal"},
+            {L"coboEncoderThreadG", L"1"},           {L"coboVideoEncoderFormatV", L"NTSC"},
+            {L"coboVideoEncodeProfileV", L"Normal"}, {L"coboVideoBitrateV", L"2 Mb/s"},
+            {L"coboVideoAspectV", L"4:3"},           {L"coboAudioChannelsA", L"Stereo"},
+            {L"coboAudioBitrateA", L"256 kb/s"},     {L"coboPlayTitleFinished", L"Play the next title"},
+        };
+        for (auto [box, text] : shown) {
+            EXPECT_EQ(Setting()->Combos().SelectedText(box), text) << WideToUtf8(box);
+            EXPECT_EQ(module->GetValue(box, 0), Setting()->Combos().Selection(box)) << WideToUtf8(box);
+        }
+        EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), 100);
+        EXPECT_EQ(module->GetValue(L"checkLogPSNRValueG", 0), 4);
+        EXPECT_EQ(module->GetValue(L"checkCopyMpeg2VideoV", 0), 4);
+        EXPECT_EQ(module->GetValue(L"checkLoopToFirstTitlePB", 0), 0);
+        EXPECT_EQ(Setting()->m_encoderThreads, 1);
+        EXPECT_EQ(Setting()->m_videoFormat, VideoFormat::Ntsc);
+    }
+}
+
+TEST_F(SettingsPage, AnEmptyDefaultsFileGainsExactlyTheListedKeysAndShowsTheDefaults)
+{
+    WriteDefaults(DefaultsFile(), "");
+    ExpectFreshDefaults();
+}
+
+TEST_F(SettingsPage, WithoutADefaultsFileTheListedKeysAreWrittenAndShown)
+{
+    ExpectFreshDefaults();
+}
+
+TEST_F(SettingsPage, SentinelIsReplacedAndIndexesOutOfRangeAreClampedWithoutRewriting)
+{
+    WriteDefaults(DefaultsFile(), "[General]\nTargetSize=-1024\nEncodePrioritie=7\nEncodeThreads=0\n"
+                                  "[Video]\nVideoEncodeFormat=-3\nVideoBitrate=99\nVideoAspect=2\n"
+                                  "[Audio]\nAudioBitrate=-1\nVolumnModification=5000\n"
+                                  "[Playback]\nPlayTitleFinished=12\n");
+    Start();
+    struct Case {
+        const wchar_t* box;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"coboTargetSizeG", L"DVD(4.3 GB)"},  {L"coboEncoderPrioritieG", L"Idel"},
+        {L"coboEncoderThreadG", L"1"},         {L"coboVideoEncoderFormatV", L"PAL"},
+        {L"coboVideoBitrateV", L"8 Mb/s"},     {L"coboVideoAspectV", L"16:9"},
+        {L"coboAudioBitrateA", L" 64 kb/s"},   {L"coboPlayTitleFinished", L"Return to Menu"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Setting()->Combos().SelectedText(c.box), c.shown) << WideToUtf8(c.box);
+    EXPECT_EQ(Setting()->m_encoderThreads, 1);
+    EXPECT_EQ(Setting()->m_videoBitrate, 6);
+    EXPECT_EQ(Setting()->m_volume, 200);
+    EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), 200);
+
+    auto file = ReadIni(DefaultsFile());
+    EXPECT_EQ(file[L"General"][L"TargetSize"], L"0");  // the sentinel counts as missing
+    EXPECT_EQ(file[L"General"][L"EncodeThreads"], L"0");
+    EXPECT_EQ(file[L"Video"][L"VideoBitrate"], L"99");
+    EXPECT_EQ(file[L"Audio"][L"VolumnModification"], L"5000");
+}
+
+TEST_F(SettingsPage, ThreadCountOfFourSurvivesSaveAndOpen)
+{
+    Start();
+    Setting()->OnComboSelChanged(L"coboEncoderThreadG", 3, L"4");
+    Setting()->OnComboSelChanged(L"coboVideoBitrateV", 2, L"4 Mb/s");
+    EXPECT_EQ(Setting()->m_encoderThreads, 4);
+    fs::path project = home.Path() / "threads.kzv";
+    Answer({{IDOK, {PathText(project)}}});
+    Click(L"BtnSaveProject");
+    ASSERT_TRUE(fs::exists(project));
+
+    Setting()->OnComboSelChanged(L"coboEncoderThreadG", 0, L"1");
+    Setting()->OnComboSelChanged(L"coboVideoBitrateV", 0, L"2 Mb/s");
+    EXPECT_EQ(Setting()->m_encoderThreads, 1);
+    Answer({{IDOK, {PathText(project)}}});
+    Click(L"BtnOpenProject");
+    EXPECT_EQ(Setting()->m_encoderThreads, 4);
+    EXPECT_EQ(Setting()->Combos().SelectedText(L"coboEncoderThreadG"), L"4");
+    EXPECT_EQ(module->GetValue(L"coboEncoderThreadG", 0), 3);
+    EXPECT_EQ(Setting()->Combos().SelectedText(L"coboVideoBitrateV"), L"4 Mb/s");
+}
+
+TEST_F(SettingsPage, CheckBoxesFlipTheirFieldAndRow)
+{
+    Start();
+    struct Case {
+        const wchar_t* box;
+        std::function<bool()> field;
+    } cases[] = {
+        {L"checkLogPSNRValueG", [this] { return Setting()->m_logPsnr != 0; }},
+        {L"checkCopyMpeg2VideoV", [this] { return Setting()->m_copyMpeg2; }},
+        {L"checkLoopToFirstTitlePB", [this] { return Setting()->m_loop != 0; }},
+    };
+    for (const Case& c : cases) {
+        bool before = c.field();
+        Setting()->OnButtonClicked(c.box);
+        EXPECT_EQ(c.field(), !before) << WideToUtf8(c.box);
+        EXPECT_EQ(module->GetValue(c.box, 0), before ? 0 : 4);
+        Setting()->OnButtonClicked(c.box);
+        EXPECT_EQ(c.field(), before);
+    }
+}
+
+TEST_F(SettingsPage, SettingsGoIntoTheJobsProjectWithHalfWidthCleared)
+{
+    Start();
+    Setting()->OnComboSelChanged(L"coboVideoEncoderFormatV", 0, L"PAL");
+    Setting()->OnComboSelChanged(L"coboAudioChannelsA", 0, L"Meno");
+    Setting()->OnEditChanged(L"editProjectTitle", L"Holiday");
+    Click(L"sliderTragetVolumn", 150);
+    Setting()->m_halfWidth = true;
+    CProject project;
+    EXPECT_EQ(Setting()->CopySettingsToProject(&project), S_OK);
+    EXPECT_EQ(project.m_videoFormat, VideoFormat::Pal);
+    EXPECT_EQ(project.m_audioChannels, AudioChannels::Mono);
+    EXPECT_EQ(project.m_volume, 150);
+    EXPECT_EQ(std::wstring(project.m_projectTitle.GetString()), L"Holiday");
+    EXPECT_FALSE(project.m_halfWidth);
+    EXPECT_FALSE(Setting()->m_halfWidth);
+}
+
+TEST_F(SettingsPage, ClickOnAPageGivesItTheFocus)
+{
+    Start();
+    for (int tab : {2, 3}) {
+        module->SwitchTab(tab);
+        Pump();
+        CWnd* page = tab == 2 ? static_cast<CWnd*>(Setting()) : static_cast<CWnd*>(Burning());
+        SetFocus(nullptr);
+        RECT r{};
+        ::GetWindowRect(page->m_hWnd, &r);
+        backend->Click({r.left + 5, r.bottom - 5});
+        Pump();
+        EXPECT_EQ(GetFocus(), page->m_hWnd) << "tab " << tab;
+    }
+}
+
+TEST_F(BurningPage, DefaultsWithoutBurnSectionAreWrittenAndTheIsoNameFollowsTheLabel)
+{
+    WriteDefaults(DefaultsFile(), "[General]\nTargetSize=1\n");
+    Start();
+    auto file = ReadIni(DefaultsFile());
+    std::map<std::wstring, std::wstring> burn = {
+        {L"CreateISO", L"0"}, {L"BurnToDisc", L"1"}, {L"AutoEarseDisc", L"1"}, {L"DiscLabel", L"My DVD"}};
+    EXPECT_EQ(file[L"Burn"], burn);
+    EXPECT_EQ(RowText(L"editISOFileName"), L"My DVD.iso");
+    EXPECT_EQ(RowText(L"editDiscLabel"), L"My DVD");
+    EXPECT_EQ(module->GetValue(L"checkBurnToDisc", 0), 4);
+    EXPECT_EQ(module->GetValue(L"checkCreateISO", 0), 0);
+    EXPECT_EQ(module->GetState(L"editISOFileName"), 0);
+    EXPECT_EQ(Burning()->DestFolder(), PathText(home.Path() / "Documents"));
+    EXPECT_EQ(RowText(L"editDestFolder"), PathText(home.Path() / "Documents"));
+}
+
+TEST_F(BurningPage, MissingDestinationShowsTheDocumentsFolderAndTheFileKeepsItsValue)
+{
+    WriteDefaults(DefaultsFile(), "[Project]\nDestFolder=/no/such/folder\n[Burn]\nDiscLabel=Summer\n");
+    Start();
+    EXPECT_EQ(Burning()->DestFolder(), PathText(home.Path() / "Documents"));
+    EXPECT_EQ(ReadIni(DefaultsFile())[L"Project"][L"DestFolder"], L"/no/such/folder");
+    EXPECT_EQ(RowText(L"editISOFileName"), L"Summer.iso");
+}
+
+TEST_F(BurningPage, IsoNameGetsItsExtensionWhenTheFieldLosesFocus)
+{
+    Start();
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    ASSERT_TRUE(Burning()->m_createIso);
+    EXPECT_EQ(module->GetState(L"editISOFileName"), 1);
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"holiday", L"holiday.iso"},
+        {L"clip.ISO", L"clip.ISO"},
+        {L"movie.mpg", L"movie.iso"},
+        {L"a.b.iso", L"a.b.iso"},
+    };
+    for (auto [typed, kept] : cases) {
+        Burning()->OnEditChanged(L"editISOFileName", typed);
+        Burning()->OnEditKillFocus(L"editISOFileName");
+        EXPECT_EQ(RowText(L"editISOFileName"), kept);
+        EXPECT_EQ(std::wstring(Burning()->m_isoFileName.GetString()), kept);
+    }
+    // Without an image to make, the name stays as typed.
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    Burning()->OnEditChanged(L"editISOFileName", L"plain");
+    Burning()->OnEditKillFocus(L"editISOFileName");
+    EXPECT_EQ(RowText(L"editISOFileName"), L"plain");
+}
+
+TEST_F(BurningPage, TheDiscLabelStopsAtItsLimit)
+{
+    Start();
+    Burning()->OnEditChanged(L"editDiscLabel", L"A label far longer than twenty");
+    EXPECT_EQ(RowText(L"editDiscLabel"), L"A label far longer t");
+    EXPECT_EQ(std::wstring(Burning()->m_discLabel.GetString()), L"A label far longer t");
+}
+
+TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
+{
+    Start();
+    fs::path chosen = home.Path() / "Videos";
+    fs::create_directories(chosen);
+    Burning()->OnEditChanged(L"editDestFolder", PathText(chosen).c_str());
+    Burning()->OnEditKillFocus(L"editDestFolder");
+    EXPECT_EQ(Burning()->DestFolder(), PathText(chosen));
+
+    struct Case {
+        int answer;
+        std::wstring folder;
+        std::wstring row;
+    } cases[] = {
+        {IDYES, PathText(home.Path() / "Documents"), PathText(home.Path() / "Documents")},
+        {IDCANCEL, PathText(chosen), PathText(chosen)},
+        {IDNO, PathText(chosen), L"/no/such"},
+    };
+    for (const Case& c : cases) {
+        Burning()->OnEditChanged(L"editDestFolder", PathText(chosen).c_str());
+        Burning()->OnEditKillFocus(L"editDestFolder");
+        asked.clear();
+        Burning()->OnEditChanged(L"editDestFolder", L"/no/such");
+        Answer({{c.answer, {}}});
+        Burning()->OnEditKillFocus(L"editDestFolder");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, L"The folder \"/no/such\" does't exist! Would you like to set the default folder?");
+        EXPECT_EQ(Burning()->DestFolder(), c.folder) << c.answer;
+        EXPECT_EQ(RowText(L"editDestFolder"), c.row) << c.answer;
+    }
+}
+
+TEST_F(BurningPage, FolderPickerSetsTheDestination)
+{
+    Start();
+    fs::path chosen = home.Path() / "Picked";
+    fs::create_directories(chosen);
+    Answer({{IDOK, {PathText(chosen)}}});
+    Burning()->OnButtonClicked(L"BtnSelectDestFolder");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, L"Select dest folder");
+    EXPECT_EQ(Burning()->DestFolder(), PathText(chosen));
+    EXPECT_EQ(RowText(L"editDestFolder"), PathText(chosen));
+}
+
+// This program folder has no burning module: folder and image jobs still go.
+TEST_F(BurningPage, ABurnerIsNeededOnlyWhenBurning)
+{
+    Start();
+    EXPECT_EQ(module->GetState(L"coboBurnEngine"), 0);
+    EXPECT_EQ(module->GetState(L"coboBurnDrive"), 0);
+    auto choose = [this](bool iso, bool burn) {
+        if (Burning()->m_createIso != iso)
+            Burning()->OnButtonClicked(L"checkCreateISO");
+        if (Burning()->m_burnToDisc != burn)
+            Burning()->OnButtonClicked(L"checkBurnToDisc");
+    };
+    struct Case {
+        bool iso, burn;
+        HRESULT expected;
+    } cases[] = {{false, false, E_FAIL}, {true, false, S_OK}, {false, true, E_FAIL}, {true, true, E_FAIL}};
+    for (const Case& c : cases) {
+        choose(c.iso, c.burn);
+        CProject project;
+        HRESULT hr = Burning()->FillProject(&project);
+        EXPECT_EQ(SUCCEEDED(hr), SUCCEEDED(c.expected)) << c.iso << c.burn;
+        if (SUCCEEDED(hr)) {
+            EXPECT_TRUE(project.m_createIso);
+            EXPECT_EQ(std::wstring(project.m_outputFolder.GetString()), Burning()->DestFolder());
+            EXPECT_EQ(std::wstring(project.m_isoFileName.GetString()), L"My DVD.iso");
+        }
+    }
+}
+
+TEST_F(BurningPage, AnIsoNameWithAFolderPartIsRefusedWithAMessage)
+{
+    Start();
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    Burning()->OnButtonClicked(L"checkBurnToDisc");
+    struct Sink : IBurnEventSink {
+        std::vector<std::wstring> messages;
+        void OnMessage(const wchar_t* text, UINT) override { messages.push_back(text); }
+    } sink;
+    for (const wchar_t* name : {L"../up.iso", L"a/b.iso", L"..", L"."}) {
+        Burning()->OnEditChanged(L"editISOFileName", name);
+        CProject project;
+        EXPECT_EQ(Burning()->FillProject(&project, &sink), E_INVALIDARG) << WideToUtf8(name);
+    }
+    ASSERT_EQ(sink.messages.size(), 4u);
+    EXPECT_EQ(sink.messages[1], L"The ISO file name \"a/b.iso\" must be a plain file name without \"/\".");
+}
+
+TEST_F(BurningPage, ProjectFileCarriesTheOutputChoices)
+{
+    Start();
+    ProjectFileRecord record;
+    record.iso = 1;
+    record.isoLabel = L"trip.iso";
+    record.burnDisc = 0;
+    record.discLabel = L"TRIP";
+    Burning()->LoadProject(record);
+    EXPECT_TRUE(Burning()->m_createIso);
+    EXPECT_FALSE(Burning()->m_burnToDisc);
+    EXPECT_EQ(module->GetValue(L"checkCreateISO", 0), 4);
+    EXPECT_EQ(module->GetValue(L"checkBurnToDisc", 0), 0);
+    EXPECT_EQ(module->GetState(L"editDestFolder"), 1);
+    EXPECT_EQ(module->GetState(L"editDiscLabel"), 0);
+    EXPECT_EQ(RowText(L"editISOFileName"), L"trip.iso");
+    ProjectFileRecord saved;
+    Burning()->SaveProject(saved);
+    EXPECT_EQ(saved.iso, 1);
+    EXPECT_EQ(saved.isoLabel, L"trip.iso");
+    EXPECT_EQ(saved.burnDisc, 0);
+    EXPECT_EQ(saved.discLabel, L"TRIP");
+}
+
+} // namespace

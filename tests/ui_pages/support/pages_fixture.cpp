@@ -1,0 +1,208 @@
+#include "support/pages_fixture.h"
+
+#include "core/project_loader.h"
+#include "platform/controls/controls.h"
+#include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
+#include "platform/window/message_queue.h"
+#include "tools/dvdbuild/thumbnails.h"
+#include "ui/dialog/skin_path.h"
+#include "ui/shell/resources.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+HRESULT RecordSourcePage::FillProject(CProject* project, IBurnEventSink* sink)
+{
+    std::string error;
+    LoadedProject loaded = ProjectFromRecord(m_record, "/", {}, error);
+    if (!loaded.project) {
+        if (sink)
+            sink->OnMessage(Utf8ToWide(error).c_str(), 0);
+        return E_FAIL;
+    }
+    for (auto& title : loaded.project->m_titles)
+        project->AddTitle(title.release());
+    return S_OK;
+}
+
+RecordMenuPage::RecordMenuPage() = default;
+RecordMenuPage::~RecordMenuPage() = default;
+
+void RecordMenuPage::SetMenuWriter(CProject* project)
+{
+    if (!m_menus.IsLoaded())
+        m_menus.LoadFromFile(PathText(ProgramFolder() / "Template" / "Template.xml"));
+    m_menus.SelectTemplate(m_record.templateNum);
+    m_thumbnails = std::make_unique<ThumbnailFolder>();
+    if (m_menus.SelectedId() > 1)
+        m_thumbnails->MakeThumbnails(*project);
+    m_menus.SetMenuBackground(m_record.backgroundImage, m_record.backgroundMusic);
+    project->m_menuWriter = &m_menus;
+}
+
+std::vector<std::string> RecordingBurnState::Lines()
+{
+    std::lock_guard lock(m_lock);
+    return m_lines;
+}
+
+void RecordingBurnState::Add(const std::string& line)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_lines.push_back(line);
+    }
+    if (onReport)
+        onReport(line);
+}
+
+void RecordingBurnState::OnStep(int step, BOOL finished)
+{
+    Add("step " + std::to_string(step) + (finished ? " done" : ""));
+    CDlgBurnState::OnStep(step, finished);
+}
+
+void RecordingBurnState::OnStatusText(const wchar_t* text)
+{
+    Add("status " + WideToUtf8(text ? text : L""));
+    CDlgBurnState::OnStatusText(text);
+}
+
+void RecordingBurnState::OnFinished(HRESULT result)
+{
+    Add(result == S_OK ? "finished ok" : result == E_ABORT ? "finished abort" : "finished failed");
+    CDlgBurnState::OnFinished(result);
+}
+
+void RecordingBurnState::OnMessage(const wchar_t* text, UINT style)
+{
+    Add("message " + WideToUtf8(text ? text : L""));
+    CDlgBurnState::OnMessage(text, style);
+}
+
+void PagesTest::SetUp()
+{
+    backend = &UseHeadlessBackend();
+    InitCommonControls();
+    RegisterProgramResources();
+    if (const char* old = std::getenv("HOME"))
+        oldHome = old;
+    setenv("HOME", home.Path().c_str(), 1);
+    SetProcessSkinPath({});
+    SetCommonDialogHook([this](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
+        std::lock_guard lock(answersLock);
+        asked.push_back(r);
+        if (answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog: " << WideToUtf8(r.text);
+            return CommonDialogAnswer{IDCANCEL, {}};
+        }
+        CommonDialogAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+}
+
+void PagesTest::Start(bool realJobs)
+{
+    if (realJobs) {
+        SetProgramFolder(DASKENO_BIN_DIR);
+    } else {
+        layout.AddStandardModules();
+        fs::path skins = layout.Folder() / "Skins" / "Default";
+        fs::create_directories(skins);
+        std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
+                                             "[MainDlg/APPVIEWS]\n"
+                                             "1=DVDSource,16,116,992,516\n"
+                                             "2=DVDMenu,16,116,992,516\n"
+                                             "3=DVDSetting,16,116,992,516\n"
+                                             "4=DVDBurning,16,116,992,516\n"
+                                             "[DVDBurning/APPVIEWS]\n"
+                                             "1=BurnStateDlg,236,48,520,420\n";
+    }
+    app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
+        module = new CZintarAppModuleUIMain;
+        module->SetPageFactory({[] { return new RecordSourcePage; }, [] { return new RecordMenuPage; },
+                                [] { return new CDlgSetting; }, [] { return new TestBurningPage; }});
+        module->SetQuitHandler([] {});
+        return module;
+    });
+    ASSERT_EQ(app->Initialize(), S_OK);
+    Pump();
+    ASSERT_NE(Setting(), nullptr);
+    ASSERT_NE(Burning(), nullptr);
+}
+
+void PagesTest::TearDown()
+{
+    if (app)
+        app->Uninitialize();
+    app.reset();
+    SetCommonDialogHook(nullptr);
+    SetProcessSkinPath({});
+    for (HWND h : GetTopLevelWindows())
+        DestroyWindow(h);
+    Pump();
+    SetProgramFolder({});
+    if (oldHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", oldHome.c_str(), 1);
+}
+
+void PagesTest::Answer(std::deque<CommonDialogAnswer> next)
+{
+    std::lock_guard lock(answersLock);
+    answers = std::move(next);
+}
+
+HRESULT PagesTest::Click(const wchar_t* name, INT_PTR value, INT_PTR extra)
+{
+    ControlEventParams params{nullptr, 0, 0, value, extra, 0};
+    HRESULT hr = module->Execute(name, 0, reinterpret_cast<LPARAM>(&params));
+    Pump();
+    return hr;
+}
+
+void PagesTest::Pump()
+{
+    PumpWaitingMessages();
+}
+
+void PagesTest::WithClock(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread clock([&] {
+        while (!done.load()) {
+            backend->Advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    work();
+    done.store(true);
+    clock.join();
+}
+
+fs::path PagesTest::DefaultsFile() const
+{
+    return layout.ConfigHome() / "Daskeno" / "DefaultParam.ini";
+}
+
+std::string PagesTest::DefaultsText() const
+{
+    std::ifstream in(DefaultsFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::wstring PagesTest::RowText(const wchar_t* name)
+{
+    std::wstring text;
+    module->GetText(text, name);
+    return text;
+}

@@ -1,0 +1,111 @@
+// The program started with the real settings and burning pages, on the headless
+// backend: a program folder of its own (or the build's, for real jobs), the
+// user's configuration and home folders private to the test, and the common
+// dialogs answered in order by the test. The source and menu pages are stand-ins
+// that take their titles and menu from an opened project file.
+#pragma once
+
+#include "support/core_test_support.h"
+
+#include "core/application.h"
+#include "platform/controls/common_dialogs.h"
+#include "platform/window/headless_backend.h"
+#include "ui/menu/menu_template_manager.h"
+#include "ui/pages/pages.h"
+#include "ui/shell/ui_module.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Titles from the opened project file's record, probed when the job asks.
+class RecordSourcePage : public CDlgSource {
+public:
+    void LoadProject(const ProjectFileRecord& record) override { m_record = record; }
+    bool HasProject() override { return false; }
+    HRESULT FillProject(CProject* project, IBurnEventSink* sink) override;
+
+private:
+    ProjectFileRecord m_record;
+};
+
+// The program's menu writer with the opened project's template and music.
+class ThumbnailFolder;
+class RecordMenuPage : public CDlgMenu {
+public:
+    RecordMenuPage();
+    ~RecordMenuPage() override;
+    void LoadProject(const ProjectFileRecord& record) override { m_record = record; }
+    void SetMenuWriter(CProject* project) override;
+
+private:
+    ProjectFileRecord m_record;
+    CMenuTemplateManager m_menus;
+    std::unique_ptr<ThumbnailFolder> m_thumbnails;
+};
+
+// A progress dialog that writes down what the job reports, in order, and lets
+// a test act when a report arrives (on the reporting thread).
+class RecordingBurnState : public CDlgBurnState {
+public:
+    std::vector<std::string> Lines();
+    std::function<void(const std::string& line)> onReport;
+
+    void OnStep(int step, BOOL finished) override;
+    void OnStatusText(const wchar_t* text) override;
+    void OnFinished(HRESULT result) override;
+    void OnMessage(const wchar_t* text, UINT style) override;
+
+private:
+    void Add(const std::string& line);
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+};
+
+class TestBurningPage : public CDlgBurning {
+public:
+    RecordingBurnState* Recorder() const { return static_cast<RecordingBurnState*>(ProgressDialog()); }
+
+protected:
+    std::unique_ptr<CDlgBurnState> NewProgressDialog() override { return std::make_unique<RecordingBurnState>(); }
+};
+
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program. With `realJobs` the build's program folder is used:
+    // its modules, tools, templates and skin.
+    void Start(bool realJobs = false);
+    void Answer(std::deque<CommonDialogAnswer> answers);
+    HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
+    void Pump();
+    // Moves the headless clock on from a thread of its own while `work` runs
+    // (modal loops wait for timers).
+    void WithClock(const std::function<void()>& work);
+
+    std::filesystem::path DefaultsFile() const;
+    std::string DefaultsText() const;
+    CDlgSetting* Setting() const { return module->SettingPage(); }
+    TestBurningPage* Burning() const { return static_cast<TestBurningPage*>(module->BurningPage()); }
+    std::wstring RowText(const wchar_t* name);
+
+    ProgramFolderLayout layout;
+    TempFolder home;
+    std::string oldHome;
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<CApplication> app;
+    CZintarAppModuleUIMain* module = nullptr;
+    std::vector<CommonDialogRequest> asked;
+    std::deque<CommonDialogAnswer> answers;
+    std::mutex answersLock;
+};

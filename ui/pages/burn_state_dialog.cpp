@@ -1,0 +1,216 @@
+#include "ui/pages/burn_state_dialog.h"
+
+#include "platform/controls/common_dialogs.h"
+#include "platform/controls/control_codes.h"
+#include "platform/system/format.h"
+#include "platform/window/window.h"
+
+#include <system_error>
+
+namespace {
+constexpr UINT_PTR kCloseTimer = 1;
+constexpr UINT kCloseDelayMs = 100;
+constexpr int kStepCount = 8;
+constexpr int kBurnStep = 6;
+} // namespace
+
+const wchar_t* const CDlgBurnState::kStepNames[8] = {
+    L"BSDBtnEncodeVideo", L"BSDBtnEncodeAudio", L"BSDBtnMuxStream", L"BSDBtnGeneralMenu",
+    L"BSDBtnDiscwright",  L"BSDBtnCreateISO",   L"BSDBtnBurnDisc",  L"BSDBtnPackageDisc",
+};
+
+CDlgBurnState::CDlgBurnState() : Base(138) {}
+
+CDlgBurnState::~CDlgBurnState()
+{
+    // Only reached with a run still going when the program is torn down under
+    // it: the job must not outlive the sink it reports to.
+    RequestCancel();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+INT_PTR CDlgBurnState::DoModal()
+{
+    if (m_running.exchange(true))
+        return -1;
+    m_finished = false;
+    INT_PTR result = Base::DoModal();
+    if (m_worker.joinable())
+        m_worker.join();
+    m_job = nullptr;
+    m_running.store(false);
+    return result;
+}
+
+BOOL CDlgBurnState::OnInitDialog()
+{
+    Base::OnInitDialog();
+    for (int step = 0; step < kStepCount; ++step)
+        SetValue(kStepNames[step], 0);
+    SetValue(L"BSDSliderProgress", 0);
+    SetText(L"BSDLabProgress", L"0%");
+    SetText(L"BSDLabCurWorking", L"");
+    // The indicators of outputs the job does not make stay out of the way.
+    if (m_mode == ModeIso)
+        SetState(kStepNames[kBurnStep], 0);
+    else if (m_mode == ModeBurn)
+        SetState(kStepNames[BUILD_STEP_ISO], 0);
+    UpdateControls(nullptr);
+    StartJob();
+    return TRUE;
+}
+
+void CDlgBurnState::StartJob()
+{
+    if (!m_job) {
+        ::PostMessage(m_hWnd, WM_BURN_FINISHED, static_cast<WPARAM>(E_FAIL), static_cast<LPARAM>(E_FAIL));
+        return;
+    }
+    try {
+        m_worker = std::thread(m_job);
+    } catch (const std::system_error&) {
+        ::PostMessage(m_hWnd, WM_BURN_FINISHED, static_cast<WPARAM>(E_FAIL), static_cast<LPARAM>(E_FAIL));
+    }
+}
+
+void CDlgBurnState::SetStepState(int step, BOOL finished)
+{
+    for (int i = 0; i < kStepCount; ++i) {
+        int value = i < step ? 2 : i == step ? (finished ? 2 : 1) : 0;
+        SetValue(kStepNames[i], value);
+        UpdateControls(kStepNames[i]);
+    }
+}
+
+void CDlgBurnState::ShowText(const wchar_t* name, const std::wstring& text)
+{
+    SetText(name, text.c_str());
+    UpdateControls(name);
+}
+
+void CDlgBurnState::ShowValue(const wchar_t* name, int value)
+{
+    SetValue(name, value);
+    UpdateControls(name);
+}
+
+// --- reports from the job's threads --------------------------------------------------
+
+LRESULT CDlgBurnState::Report(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = m_hWnd;
+    return window ? ::SendMessage(window, msg, wParam, lParam) : 0;
+}
+
+BOOL CDlgBurnState::OnInsertDisc()
+{
+    return Report(WM_BURN_QUESTION, EVT_INSERT_DISC, 0) != 0;
+}
+
+BOOL CDlgBurnState::OnDiscNotEmpty()
+{
+    return Report(WM_BURN_QUESTION, EVT_DISC_NOT_EMPTY, 0) != 0;
+}
+
+void CDlgBurnState::OnPercent(int percent)
+{
+    Report(WM_BURN_PERCENT, static_cast<WPARAM>(percent), percent);
+}
+
+void CDlgBurnState::OnFinished(HRESULT result)
+{
+    Report(WM_BURN_FINISHED, static_cast<WPARAM>(static_cast<UINT>(result)), result);
+}
+
+void CDlgBurnState::OnMessage(const wchar_t* text, UINT style)
+{
+    Report(WM_BURN_MESSAGE, reinterpret_cast<WPARAM>(text), static_cast<LPARAM>(style));
+}
+
+void CDlgBurnState::OnStep(int step, BOOL finished)
+{
+    Report(WM_BURN_STEP, finished ? 1 : 0, step);
+}
+
+void CDlgBurnState::OnStatusText(const wchar_t* text)
+{
+    Report(WM_BURN_STATUS, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// --- on the dialog's thread ---------------------------------------------------------------
+
+int CDlgBurnState::AskDisc(int code)
+{
+    if (code == EVT_INSERT_DISC)
+        return SkinMessageBox(L"Please insert one writeable disc into dvd-rom", MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
+               IDRETRY;
+    if (code == EVT_DISC_NOT_EMPTY)
+        return SkinMessageBox(L"The disc is not empty.Click 'Yes' to erase the disc.Click 'NO' to retry.",
+                              MB_YESNO | MB_ICONEXCLAMATION) != IDNO;
+    return 0;
+}
+
+LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_BURN_PERCENT: {
+        int percent = static_cast<int>(wParam);
+        if (m_burning.load() && percent > 1 && percent < 100) {
+            SetStepState(kBurnStep, FALSE);
+            ShowText(L"BSDLabCurWorking", L"burning dvd disc...");
+        }
+        ShowText(L"BSDLabProgress", FormatW(L"%d%%", percent));
+        ShowValue(L"BSDSliderProgress", percent);
+        return 1;
+    }
+    case WM_BURN_FINISHED: {
+        auto result = static_cast<HRESULT>(static_cast<UINT>(wParam));
+        const wchar_t* text = result == S_OK      ? L"Task has finished successfully."
+                              : result == E_ABORT ? L"Task has been aborted by user."
+                                                  : L"Task was failed.";
+        m_finished = true;
+        int answer = MessageBox(m_hWnd, text, L"Daskeno", MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+        ::SetTimer(m_hWnd, kCloseTimer, kCloseDelayMs, nullptr);
+        return answer;
+    }
+    case WM_BURN_MESSAGE:
+        if (!IsCancelled() && wParam)
+            SkinMessageBox(reinterpret_cast<const wchar_t*>(wParam), static_cast<UINT>(lParam));
+        return 1;
+    case WM_BURN_QUESTION:
+        return AskDisc(static_cast<int>(wParam));
+    case WM_BURN_STEP:
+        SetStepState(static_cast<int>(lParam), (wParam & 0xFF) != 0);
+        return 1;
+    case WM_BURN_STATUS:
+        ShowText(L"BSDLabCurWorking", lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+        return 1;
+    case WM_TIMER:
+        if (wParam == kCloseTimer) {
+            ::KillTimer(m_hWnd, kCloseTimer);
+            EndDialog(2);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return Base::WindowProc(msg, wParam, lParam);
+}
+
+BOOL CDlgBurnState::OnSkinCommand(const wchar_t* name)
+{
+    if (name && std::wstring_view(name) == L"BSDBtnClose") {
+        // While the job runs, Close stops it; the dialog ends once the job has
+        // given its result, so no job outlives the dialog it reports to.
+        if (m_finished)
+            EndDialog(1);
+        else
+            RequestCancel();
+        return TRUE;
+    }
+    if (name && std::wstring_view(name) == L"BSDBtnAbort")
+        RequestCancel();
+    return Base::OnSkinCommand(name);
+}

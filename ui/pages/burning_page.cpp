@@ -1,0 +1,449 @@
+#include "ui/pages/burning_page.h"
+
+#include "platform/controls/common_dialogs.h"
+#include "platform/controls/control_codes.h"
+#include "platform/system/format.h"
+#include "platform/system/user_folders.h"
+#include "platform/system/utf8.h"
+#include "ui/pages/burn_worker.h"
+#include "ui/pages/job_defaults.h"
+#include "ui/shell/ui_module.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kChecked = 4;
+const wchar_t* const kEngineBox = L"coboBurnEngine";
+const wchar_t* const kDriveBox = L"coboBurnDrive";
+
+bool IsFolder(const std::wstring& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(WidePath(path), ec);
+}
+
+bool HasIsoExtension(const std::wstring& name)
+{
+    std::wstring extension = PathText(WidePath(name).extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return extension == L".iso";
+}
+
+// The name with its extension replaced by ".iso" (appended when it has none).
+std::wstring WithIsoExtension(const std::wstring& name)
+{
+    fs::path path = WidePath(name);
+    path.replace_extension(".iso");
+    return PathText(path);
+}
+
+} // namespace
+
+CDlgBurning::CDlgBurning() : CPageBase(133), m_defaultsFile(DefaultParamFile())
+{
+    m_combos.Declare(kEngineBox);
+    m_combos.Declare(kDriveBox);
+}
+
+CDlgBurning::~CDlgBurning()
+{
+    // A disc job holds this page; it must be over before the page goes.
+    WaitForOutputJobs();
+}
+
+BOOL CDlgBurning::OnInitDialog()
+{
+    CPageBase::OnInitDialog();
+    LoadBurnParams();
+    // Folder and image jobs need no burning module: the destination is loaded
+    // whatever the burner lists say.
+    LoadDestFolder();
+    if (SUCCEEDED(FillEngines()))
+        FillDrives();
+    UpdateControls(nullptr);
+    return TRUE;
+}
+
+void CDlgBurning::SetCheck(const wchar_t* name, bool checked)
+{
+    SetValue(name, checked ? kChecked : 0);
+    UpdateControls(name);
+}
+
+void CDlgBurning::ShowText(const wchar_t* name, const std::wstring& text)
+{
+    SetText(name, text.c_str());
+    UpdateControls(name);
+}
+
+void CDlgBurning::EnableOutputControls()
+{
+    SetState(L"editISOFileName", m_createIso ? 1 : 0);
+    SetState(L"BtnSelectDestFolder", m_createIso ? 1 : 0);
+    SetState(L"editDestFolder", m_createIso ? 1 : 0);
+    SetState(L"editDiscLabel", m_burnToDisc ? 1 : 0);
+}
+
+void CDlgBurning::LoadBurnParams()
+{
+    JobDefaults defaults(m_defaultsFile);
+    m_createIso = defaults.ReadInt(L"Burn", L"CreateISO", 0) != 0;
+    m_burnToDisc = defaults.ReadInt(L"Burn", L"BurnToDisc", 1) != 0;
+    m_eraseDisc = defaults.ReadInt(L"Burn", L"AutoEarseDisc", 1) != 0;
+    std::wstring label = defaults.ReadText(L"Burn", L"DiscLabel", L"My DVD").substr(0, kLabelLimit);
+    m_discLabel = label.c_str();
+    std::wstring isoName = FormatW(L"%s.iso", label.c_str());
+    m_isoFileName = isoName.c_str();
+    m_isoNameText = isoName.c_str();
+    SetText(L"editDiscLabel", label.c_str());
+    SetText(L"editISOFileName", isoName.c_str());
+    SetState(L"editISOFileName", m_createIso ? 1 : 0);
+    SetCheck(L"checkCreateISO", m_createIso);
+    SetCheck(L"checkBurnToDisc", m_burnToDisc);
+    SetCheck(L"checkAutoEarseDisc", m_eraseDisc);
+    UpdateControls(nullptr);
+}
+
+void CDlgBurning::LoadDestFolder()
+{
+    fs::path documents = UserDocumentsFolder();
+    std::error_code ec;
+    if (!documents.empty())
+        fs::create_directories(documents, ec);
+    m_defaultFolder = PathText(documents);
+    JobDefaults defaults(m_defaultsFile);
+    std::wstring folder = defaults.ReadText(L"Project", L"DestFolder", m_defaultFolder);
+    // A folder that went away since is replaced for this run; the file keeps it.
+    if (!IsFolder(folder))
+        folder = m_defaultFolder;
+    SetDestFolder(folder.substr(0, kFolderLimit));
+}
+
+void CDlgBurning::SetDestFolder(const std::wstring& folder)
+{
+    m_destFolder = folder;
+    ShowText(L"editDestFolder", folder);
+}
+
+HRESULT CDlgBurning::FillEngines()
+{
+    HRESULT hr = m_burner.Load();
+    if (FAILED(hr)) {
+        SetState(kEngineBox, 0);
+        SetState(kDriveBox, 0);
+        UpdateControls(L"coboBurnEngine,coboBurnDrive");
+        return hr;
+    }
+    m_engines.clear();
+    m_engine = -1;
+    std::vector<std::wstring> names;
+    ISCSIManager* manager = m_burner.GetManager();
+    int count = manager ? manager->GetEngineCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        char name[261] = {};
+        if (!manager->GetEngineName(i, name, 260))
+            continue;
+        std::wstring wide = Utf8ToWide(name);
+        m_engines[wide] = i;
+        names.push_back(wide);
+        if (m_engine < 0)
+            m_engine = i;
+    }
+    m_combos.Fill(kEngineBox, names, 0);
+    if (names.empty()) {
+        SetState(kEngineBox, 0);
+    } else {
+        SetState(kEngineBox, 1);
+        SetValue(kEngineBox, 0);
+        m_burner.SelectEngine(m_engine);
+    }
+    UpdateControls(kEngineBox);
+    return names.empty() ? hr : S_OK;
+}
+
+HRESULT CDlgBurning::FillDrives()
+{
+    if (!m_burner.IsLoaded())
+        return E_FAIL;
+    m_drives.clear();
+    m_drive = -1;
+    std::vector<std::wstring> names;
+    ISCSIManager* manager = m_burner.GetManager();
+    int count = manager ? manager->GetDriveCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        char name[129];
+        if (!m_burner.GetDrive(i, name) || !name[0])
+            continue;
+        std::wstring wide = Utf8ToWide(name);
+        m_drives[wide] = i;
+        names.push_back(wide);
+        if (m_drive < 0)
+            m_drive = i;
+    }
+    m_combos.Fill(kDriveBox, names, 0);
+    if (names.empty()) {
+        SetState(kDriveBox, 0);
+    } else {
+        SetState(kDriveBox, 1);
+        SetValue(kDriveBox, 0);
+        m_burner.SelectDrive(m_drive);
+    }
+    UpdateControls(kDriveBox);
+    return names.empty() ? E_FAIL : S_OK;
+}
+
+bool CDlgBurning::FlipCheck(const wchar_t* name)
+{
+    bool wasClear = GetValue(name) == 0;
+    if (executive)
+        executive->SetValue(name, wasClear ? kChecked : 0, TRUE);
+    UpdateControls(name);
+    return wasClear;
+}
+
+BOOL CDlgBurning::OnSkinCommand(const wchar_t* name)
+{
+    std::wstring_view command(name ? name : L"");
+    if (command == L"checkCreateISO") {
+        m_createIso = GetValue(name) == 0;
+        EnableOutputControls();
+        UpdateControls(nullptr);
+        FlipCheck(name);
+        return TRUE;
+    }
+    if (command == L"checkBurnToDisc") {
+        m_burnToDisc = GetValue(name) == 0;
+        EnableOutputControls();
+        UpdateControls(nullptr);
+        FlipCheck(name);
+        return TRUE;
+    }
+    if (command == L"checkAutoEarseDisc") {
+        m_eraseDisc = FlipCheck(name);
+        return TRUE;
+    }
+    if (command == L"BtnSelectDestFolder") {
+        SelectDestFolder();
+        return TRUE;
+    }
+    return CPageBase::OnSkinCommand(name);
+}
+
+void CDlgBurning::SelectDestFolder()
+{
+    wchar_t chosen[MAX_PATH] = {};
+    BROWSEINFO info{};
+    info.hwndOwner = m_hWnd;
+    info.lpszTitle = L"Select dest folder";
+    info.ulFlags = BIF_EDITBOX;
+    LPITEMIDLIST picked = SHBrowseForFolder(&info);
+    if (!picked)
+        return;
+    bool found = SHGetPathFromIDList(picked, chosen);
+    CoTaskMemFree(picked);
+    if (found && IsFolder(chosen))
+        SetDestFolder(std::wstring(chosen).substr(0, kFolderLimit));
+}
+
+void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
+{
+    std::wstring_view edit(name ? name : L"");
+    std::wstring value = text ? text : L"";
+    if (edit == L"editDiscLabel") {
+        // The edit takes no more than the limit.
+        value = value.substr(0, kLabelLimit);
+        m_discLabel = value.c_str();
+        SetText(name, value.c_str());
+    } else if (edit == L"editISOFileName") {
+        value = value.substr(0, kLabelLimit);
+        m_isoFileName = value.c_str();
+        m_isoNameText = value.c_str();
+        ShowText(name, value);
+    } else if (edit == L"editDestFolder") {
+        SetText(name, value.substr(0, kFolderLimit).c_str());
+    }
+    CPageBase::OnEditChanged(name, value.c_str());
+}
+
+void CDlgBurning::OnEditKillFocus(const wchar_t* name)
+{
+    if (GetValue(L"checkCreateISO") == kChecked) {
+        std::wstring isoName = GetText(L"editISOFileName");
+        if (!isoName.empty() && !HasIsoExtension(isoName)) {
+            isoName = WithIsoExtension(isoName);
+            m_isoFileName = isoName.c_str();
+            m_isoNameText = isoName.c_str();
+            ShowText(L"editISOFileName", isoName);
+        }
+    }
+    std::wstring label = GetText(L"editDiscLabel");
+    m_discLabel = label.c_str();
+    ShowText(L"editDiscLabel", label);
+
+    std::wstring folder = GetText(L"editDestFolder");
+    if (folder != m_destFolder) {
+        if (IsFolder(folder)) {
+            SetDestFolder(folder);
+        } else {
+            std::wstring question = FormatW(
+                L"The folder \"%s\" does't exist! Would you like to set the default folder?", folder.c_str());
+            int answer = SkinMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONHAND);
+            if (answer == IDYES)
+                SetDestFolder(m_defaultFolder);
+            else if (answer == IDCANCEL)
+                ShowText(L"editDestFolder", m_destFolder);
+            // No: the typed text stays for the user to mend.
+        }
+    }
+    (void)name;
+}
+
+void CDlgBurning::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)
+{
+    std::wstring_view box(name ? name : L"");
+    std::wstring item = text ? text : L"";
+    if (box == kDriveBox) {
+        if (auto found = m_drives.find(item); found != m_drives.end()) {
+            m_combos.Select(kDriveBox, selection);
+            m_drive = found->second;
+            m_burner.SelectDrive(m_drive);
+        }
+    } else if (box == kEngineBox) {
+        if (auto found = m_engines.find(item); found != m_engines.end()) {
+            m_combos.Select(kEngineBox, selection);
+            m_engine = found->second;
+            m_burner.SelectEngine(m_engine);
+        }
+    }
+    CPageBase::OnComboSelChanged(name, selection, text);
+}
+
+LRESULT CDlgBurning::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // The child-page base keeps a click from dragging the main window; the page
+    // still takes the focus first.
+    if (msg == WM_LBUTTONDOWN)
+        SetFocus();
+    return CPageBase::WindowProc(msg, wParam, lParam);
+}
+
+// --- views and the job ----------------------------------------------------------------
+
+HRESULT CDlgBurning::CreateView(const wchar_t* name, HWND parent, const RECT*, UINT, IZintarAppModuleView** out)
+{
+    if (!name || std::wstring_view(name) != L"BurnStateDlg")
+        return E_FAIL;
+    if (!parent || !::IsWindow(parent))
+        return E_INVALIDARG;
+    if (!m_progress) {
+        m_progress = NewProgressDialog();
+        m_progress->executive = executive;
+        m_progress->viewControl = viewControl;
+        m_progress->settings = settings;
+        m_progress->language = language;
+        m_progress->SetSectionName(name);
+    }
+    if (out)
+        *out = m_progress.get();
+    return S_OK;
+}
+
+bool CDlgBurning::IsBusy()
+{
+    return m_progress && m_progress->IsRunning();
+}
+
+void CDlgBurning::BurnOrStop()
+{
+    if (!m_progress || m_progress->IsRunning())
+        return;
+    auto* module = dynamic_cast<CZintarAppModuleUIMain*>(executive);
+    int mode = m_createIso && m_burnToDisc ? CDlgBurnState::ModeIsoAndBurn
+               : m_createIso             ? CDlgBurnState::ModeIso
+               : m_burnToDisc            ? CDlgBurnState::ModeBurn
+                                         : CDlgBurnState::ModeNone;
+    m_progress->SetMode(mode);
+    BurnJobPages pages;
+    if (module) {
+        pages.source = module->SourcePage();
+        pages.menu = module->MenuPage();
+        pages.setting = module->SettingPage();
+        pages.builder = module->Builder();
+    }
+    pages.burning = this;
+    CDlgBurnState* sink = m_progress.get();
+    sink->SetJob([pages, sink] { RunBuild(pages, sink); });
+    sink->m_pParentWnd = this;
+    sink->DoModal();
+    WaitForOutputJobs();
+}
+
+HRESULT CDlgBurning::FillProject(CProject* project, IBurnEventSink* sink)
+{
+    if (!project || (!m_createIso && !m_burnToDisc))
+        return E_FAIL;
+    if (m_createIso && !IsPlainFileName(m_isoFileName.GetString())) {
+        if (sink) {
+            std::wstring text = FormatW(L"The ISO file name \"%s\" must be a plain file name without \"/\".",
+                                        m_isoFileName.GetString());
+            sink->OnMessage(text.c_str(), MB_OK | MB_ICONERROR);
+        }
+        return E_INVALIDARG;
+    }
+    HRESULT hr = S_OK;
+    // Only a disc job needs the burning module.
+    if (m_burnToDisc && FAILED(hr = m_burner.Load()))
+        return hr;
+    static_cast<BurningParam&>(*project) = static_cast<const BurningParam&>(*this);
+    project->m_outputFolder = m_destFolder.c_str();
+    return hr;
+}
+
+BOOL CDlgBurning::PrepareDisc(BOOL eraseSetting)
+{
+    SetCurrentBurnSink(m_progress.get());
+    return m_burner.PrepareDisc(eraseSetting);
+}
+
+int CDlgBurning::StartOutputJob(CProject* project)
+{
+    return ::StartOutputJob(this, project);
+}
+
+void CDlgBurning::SetBurningMark(bool burning)
+{
+    if (m_progress)
+        m_progress->SetBurning(burning);
+}
+
+void CDlgBurning::LoadProject(const ProjectFileRecord& record)
+{
+    m_createIso = record.iso != 0;
+    std::wstring isoName = record.isoLabel.substr(0, kLabelLimit);
+    m_isoFileName = isoName.c_str();
+    m_isoNameText = isoName.c_str();
+    SetState(L"editISOFileName", m_createIso ? 1 : 0);
+    SetState(L"editDestFolder", m_createIso ? 1 : 0);
+    SetText(L"editISOFileName", isoName.c_str());
+    m_burnToDisc = record.burnDisc != 0;
+    std::wstring label = record.discLabel.substr(0, kLabelLimit);
+    m_discLabel = label.c_str();
+    SetState(L"editDiscLabel", m_burnToDisc ? 1 : 0);
+    SetText(L"editDiscLabel", label.c_str());
+    SetCheck(L"checkCreateISO", m_createIso);
+    SetCheck(L"checkBurnToDisc", m_burnToDisc);
+    UpdateControls(nullptr);
+}
+
+void CDlgBurning::SaveProject(ProjectFileRecord& record)
+{
+    record.iso = m_createIso ? 1 : 0;
+    record.isoLabel = m_isoFileName.GetString();
+    record.burnDisc = m_burnToDisc ? 1 : 0;
+    record.discLabel = m_discLabel.GetString();
+}

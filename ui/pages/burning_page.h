@@ -1,0 +1,102 @@
+// The burning page: the output choices of the next job (ISO image and its name,
+// disc, erase, disc label, destination folder, burning engine and drive). It
+// fills the job's project, makes the disc ready, owns the progress dialog and
+// starts the job, and is the page the disc job works for.
+#pragma once
+
+#include "core/burner.h"
+#include "core/disc_output.h"
+#include "core/project.h"
+#include "core/project_file.h"
+#include "ui/dialog/dialog_glue.h"
+#include "ui/pages/burn_state_dialog.h"
+#include "ui/pages/page_combos.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+class CZintarAppModuleUIMain;
+using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
+
+class CDlgBurning : public CPageBase, public BurningParam, public IOutputJobPage {
+public:
+    static constexpr int kLabelLimit = 20;
+    static constexpr int kFolderLimit = 260;
+
+    CDlgBurning();
+    ~CDlgBurning() override;
+
+    // Project open and save.
+    virtual void LoadProject(const ProjectFileRecord& record);
+    virtual void SaveProject(ProjectFileRecord& record);
+    // Runs one job with the progress dialog; a job already running is left alone.
+    virtual void BurnOrStop();
+    // A job runs (the progress dialog is up).
+    virtual bool IsBusy();
+    // "BurnStateDlg": the progress dialog, made once and kept.
+    virtual HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
+                               IZintarAppModuleView** out);
+
+    // The output choices into the job's project. E_FAIL when neither an image
+    // nor a disc is asked for, or the image name is not a plain file name (told
+    // through `sink`); the burning module's load result for a disc job.
+    HRESULT FillProject(CProject* project, IBurnEventSink* sink = nullptr);
+    // Waits for a disc in the chosen drive and makes it ready, asking the user
+    // through the progress dialog; FALSE when no disc was made ready.
+    BOOL PrepareDisc(BOOL eraseSetting);
+    // Starts the disc job, which owns the project from then on.
+    int StartOutputJob(CProject* project);
+
+    // IOutputJobPage
+    IBurnEventSink* GetJobSink() override { return m_progress.get(); }
+    CBurner* GetJobBurner() override { return &m_burner; }
+    void SetBurningMark(bool burning) override;
+
+    CDlgBurnState* ProgressDialog() const { return m_progress.get(); }
+    const std::wstring& DestFolder() const { return m_destFolder; }
+    const std::wstring& DefaultFolder() const { return m_defaultFolder; }
+    const PageCombos& Combos() const { return m_combos; }
+    // Where the job defaults are read; DefaultParamFile() unless a test says otherwise.
+    void SetDefaultsFile(std::filesystem::path file) { m_defaultsFile = std::move(file); }
+
+    BOOL OnInitDialog() override;
+    BOOL OnSkinCommand(const wchar_t* name) override;
+    void OnEditChanged(const wchar_t* name, const wchar_t* text) override;
+    void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override;
+    // An edit lost the focus: the image name gets its extension, the label and
+    // the destination folder are taken from their edits.
+    virtual void OnEditKillFocus(const wchar_t* name);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void LoadBurnParams();
+    HRESULT FillEngines();
+    HRESULT FillDrives();
+    void LoadDestFolder();
+    void SelectDestFolder();
+
+protected:
+    // The progress dialog made for the view "BurnStateDlg".
+    virtual std::unique_ptr<CDlgBurnState> NewProgressDialog() { return std::make_unique<CDlgBurnState>(); }
+
+private:
+    void SetCheck(const wchar_t* name, bool checked);
+    void ShowText(const wchar_t* name, const std::wstring& text);
+    // Flips a check box row between 0 and 4 (with notification); answers whether
+    // it was clear before.
+    bool FlipCheck(const wchar_t* name);
+    void SetDestFolder(const std::wstring& folder);
+    void EnableOutputControls();
+
+    CBurner m_burner;
+    PageCombos m_combos;
+    std::map<std::wstring, int> m_engines;
+    std::map<std::wstring, int> m_drives;
+    std::unique_ptr<CDlgBurnState> m_progress;
+    int m_engine = -1;
+    int m_drive = -1;
+    std::wstring m_destFolder;
+    std::wstring m_defaultFolder;
+    std::filesystem::path m_defaultsFile;
+};

@@ -1,0 +1,291 @@
+#include "ui/pages/setting_page.h"
+
+#include "ui/pages/job_defaults.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChecked = 4;
+constexpr int kMaxVolume = 200;
+const wchar_t* const kThreadBox = L"coboEncoderThreadG";
+
+// One combo box of the page: its items and where its value lives in the
+// defaults file.
+struct ComboSpec {
+    const wchar_t* name;
+    const wchar_t* section;
+    const wchar_t* key;
+    int fallback;
+    std::vector<std::wstring> items;
+};
+
+const std::vector<ComboSpec>& ComboSpecs()
+{
+    static const std::vector<ComboSpec> specs = {
+        {L"coboTargetSizeG", L"General", L"TargetSize", 0,
+         {L"DVD(4.3 GB)", L"DVD(7.9 GB)", L"DVD-RAM(4.2 GB)", L"Mini-DVD(1.35 GB)", L"Mini-DVDL(2.47 GB)"}},
+        {L"coboEncoderPrioritieG", L"General", L"EncodePrioritie", 1,
+         {L"Above normal", L"Normal", L"Below normal", L"Idel"}},
+        {kThreadBox, L"General", L"EncodeThreads", 1, {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8"}},
+        {L"coboVideoEncoderFormatV", L"Video", L"VideoEncodeFormat", 1, {L"PAL", L"NTSC", L"NTSC-Film"}},
+        {L"coboVideoEncodeProfileV", L"Video", L"VideoEncodeProfile", 2, {L"Fastest", L"Fast", L"Normal", L"Best"}},
+        {L"coboVideoBitrateV", L"Video", L"VideoBitrate", 0,
+         {L"2 Mb/s", L"3 Mb/s", L"4 Mb/s", L"5 Mb/s", L"6 Mb/s", L"7 Mb/s", L"8 Mb/s"}},
+        {L"coboVideoAspectV", L"Video", L"VideoAspect", 0, {L"4:3", L"16:9"}},
+        {L"coboAudioChannelsA", L"Audio", L"AudioChannels", 1, {L"Meno", L"Stereo"}},
+        {L"coboAudioBitrateA", L"Audio", L"AudioBitrate", 2,
+         {L" 64 kb/s", L"128 kb/s", L"256 kb/s", L"384 kb/s", L"448 kb/s"}},
+        {L"coboPlayTitleFinished", L"Playback", L"PlayTitleFinished", 0,
+         {L"Play the next title", L"Play the same title", L"Stop playing", L"Return to Menu"}},
+    };
+    return specs;
+}
+
+const ComboSpec* FindSpec(const wchar_t* name)
+{
+    for (const ComboSpec& spec : ComboSpecs())
+        if (name && std::wstring_view(spec.name) == name)
+            return &spec;
+    return nullptr;
+}
+
+int ParseVolume(const std::wstring& text)
+{
+    try {
+        size_t used = 0;
+        long long value = std::stoll(text, &used);
+        return static_cast<int>(std::clamp<long long>(value, 0, kMaxVolume));
+    } catch (const std::exception&) {
+        return 100;
+    }
+}
+
+} // namespace
+
+CDlgSetting::CDlgSetting() : CPageBase(132), m_defaultsFile(DefaultParamFile())
+{
+    for (const ComboSpec& spec : ComboSpecs())
+        m_combos.Declare(spec.name);
+}
+
+BOOL CDlgSetting::OnInitDialog()
+{
+    CPageBase::OnInitDialog();
+    LoadDefaultParams();
+    return TRUE;
+}
+
+void CDlgSetting::LoadDefaultParams()
+{
+    JobDefaults defaults(m_defaultsFile);
+    // Each index is clamped to its box's items: a hand-edited file cannot select
+    // an item the box does not have.
+    auto index = [&](const wchar_t* name) {
+        const ComboSpec& spec = *FindSpec(name);
+        int last = static_cast<int>(spec.items.size()) - 1;
+        if (spec.name == std::wstring_view(kThreadBox))
+            return defaults.ReadIndex(spec.section, spec.key, spec.fallback, 1, last + 1);
+        return defaults.ReadIndex(spec.section, spec.key, spec.fallback, 0, last);
+    };
+
+    m_targetSize = static_cast<TargetSize>(index(L"coboTargetSizeG"));
+    m_encoderPriority = static_cast<EncoderPriority>(index(L"coboEncoderPrioritieG"));
+    m_encoderThreads = index(kThreadBox);
+    m_logPsnr = defaults.ReadInt(L"General", L"LogPSNRValue", 1) != 0;
+    FillCombo(L"coboTargetSizeG", static_cast<int>(m_targetSize));
+    FillCombo(L"coboEncoderPrioritieG", static_cast<int>(m_encoderPriority));
+    FillCombo(kThreadBox, m_encoderThreads - 1);
+    SetCheck(L"checkLogPSNRValueG", m_logPsnr != 0);
+
+    m_videoFormat = static_cast<VideoFormat>(index(L"coboVideoEncoderFormatV"));
+    m_encodingProfile = static_cast<EncodingProfile>(index(L"coboVideoEncodeProfileV"));
+    m_videoBitrate = index(L"coboVideoBitrateV");
+    m_aspect = static_cast<AspectRatio>(index(L"coboVideoAspectV"));
+    m_copyMpeg2 = defaults.ReadInt(L"Video", L"CopyMpeg2Stream", 1) != 0;
+    FillCombo(L"coboVideoEncoderFormatV", static_cast<int>(m_videoFormat));
+    FillCombo(L"coboVideoEncodeProfileV", static_cast<int>(m_encodingProfile));
+    FillCombo(L"coboVideoBitrateV", m_videoBitrate);
+    FillCombo(L"coboVideoAspectV", static_cast<int>(m_aspect));
+    SetCheck(L"checkCopyMpeg2VideoV", m_copyMpeg2);
+
+    m_audioChannels = static_cast<AudioChannels>(index(L"coboAudioChannelsA"));
+    m_audioBitrate = index(L"coboAudioBitrateA");
+    SetVolume(std::clamp(defaults.ReadInt(L"Audio", L"VolumnModification", 100), 0, kMaxVolume));
+    FillCombo(L"coboAudioChannelsA", static_cast<int>(m_audioChannels));
+    FillCombo(L"coboAudioBitrateA", m_audioBitrate);
+
+    m_loop = defaults.ReadInt(L"Playback", L"LoopToFirstWhenFinishPlayLast", 0) != 0;
+    m_endAction = static_cast<EndAction>(index(L"coboPlayTitleFinished"));
+    FillCombo(L"coboPlayTitleFinished", static_cast<int>(m_endAction));
+    SetCheck(L"checkLoopToFirstTitlePB", m_loop != 0);
+}
+
+void CDlgSetting::FillCombo(const wchar_t* name, int selection)
+{
+    const ComboSpec* spec = FindSpec(name);
+    if (!spec || !m_combos.Fill(name, spec->items, selection))
+        return;
+    SetValue(name, selection);
+    UpdateControls(name);
+}
+
+void CDlgSetting::SelectCombo(const wchar_t* name, int value)
+{
+    if (!m_combos.Has(name) || value < 0)
+        return;
+    bool threads = std::wstring_view(name) == kThreadBox;
+    int item = threads ? value - 1 : value;
+    // A value with no item (a thread count of 0: the encoder's choice) leaves the box as it is.
+    if (!m_combos.Select(name, item))
+        return;
+    SetValue(name, item);
+    StoreComboValue(name, value);
+}
+
+void CDlgSetting::StoreComboValue(const wchar_t* name, int value)
+{
+    std::wstring_view box(name);
+    if (box == L"coboTargetSizeG")
+        m_targetSize = static_cast<TargetSize>(value);
+    else if (box == L"coboEncoderPrioritieG")
+        m_encoderPriority = static_cast<EncoderPriority>(value);
+    else if (box == kThreadBox)
+        m_encoderThreads = value;
+    else if (box == L"coboVideoEncoderFormatV")
+        m_videoFormat = static_cast<VideoFormat>(value);
+    else if (box == L"coboVideoEncodeProfileV")
+        m_encodingProfile = static_cast<EncodingProfile>(value);
+    else if (box == L"coboVideoBitrateV")
+        m_videoBitrate = value;
+    else if (box == L"coboVideoAspectV")
+        m_aspect = static_cast<AspectRatio>(value);
+    else if (box == L"coboAudioChannelsA")
+        m_audioChannels = static_cast<AudioChannels>(value);
+    else if (box == L"coboAudioBitrateA")
+        m_audioBitrate = value;
+    else if (box == L"coboPlayTitleFinished")
+        m_endAction = static_cast<EndAction>(value);
+}
+
+void CDlgSetting::SetCheck(const wchar_t* name, bool checked)
+{
+    SetValue(name, checked ? kChecked : 0);
+    UpdateControls(name);
+}
+
+void CDlgSetting::SetVolume(int volume)
+{
+    m_volume = volume;
+    SetValue(L"sliderTragetVolumn", volume);
+    UpdateControls(L"sliderTragetVolumn");
+}
+
+void CDlgSetting::SetAudioVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, kMaxVolume);
+}
+
+BOOL CDlgSetting::OnSkinCommand(const wchar_t* name)
+{
+    if (!name)
+        return FALSE;
+    std::wstring_view check(name);
+    bool* flag = nullptr;
+    int* number = nullptr;
+    if (check == L"checkLogPSNRValueG")
+        number = &m_logPsnr;
+    else if (check == L"checkCopyMpeg2VideoV")
+        flag = &m_copyMpeg2;
+    else if (check == L"checkLoopToFirstTitlePB")
+        number = &m_loop;
+    else
+        return CPageBase::OnSkinCommand(name);
+    bool wasClear = GetValue(name) == 0;
+    if (flag)
+        *flag = wasClear;
+    else
+        *number = wasClear ? 1 : 0;
+    if (executive)
+        executive->SetValue(name, wasClear ? kChecked : 0, TRUE);
+    UpdateControls(name);
+    return TRUE;
+}
+
+void CDlgSetting::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)
+{
+    if (name && m_combos.Select(name, selection)) {
+        bool threads = std::wstring_view(name) == kThreadBox;
+        StoreComboValue(name, threads ? selection + 1 : selection);
+    }
+    CPageBase::OnComboSelChanged(name, selection, text);
+}
+
+void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
+{
+    if (name && std::wstring_view(name) == L"editProjectTitle") {
+        m_projectTitle = text ? text : L"";
+        return;
+    }
+    CPageBase::OnEditChanged(name, text);
+}
+
+LRESULT CDlgSetting::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // The child-page base keeps a click from dragging the main window; the page
+    // still takes the focus first.
+    if (msg == WM_LBUTTONDOWN)
+        SetFocus();
+    return CPageBase::WindowProc(msg, wParam, lParam);
+}
+
+HRESULT CDlgSetting::CopySettingsToProject(CProject* project)
+{
+    if (!project)
+        return E_POINTER;
+    m_halfWidth = false;
+    static_cast<SettingParam&>(*project) = static_cast<const SettingParam&>(*this);
+    return S_OK;
+}
+
+void CDlgSetting::LoadProject(const ProjectFileRecord& record)
+{
+    SelectCombo(L"coboTargetSizeG", record.capacity);
+    SelectCombo(L"coboEncoderPrioritieG", record.priority);
+    SelectCombo(kThreadBox, record.threadCount);
+    SelectCombo(L"coboVideoEncoderFormatV", record.format);
+    SelectCombo(L"coboVideoEncodeProfileV", record.encode);
+    SelectCombo(L"coboVideoBitrateV", record.videoBitrate);
+    SelectCombo(L"coboVideoAspectV", record.aspect);
+    SelectCombo(L"coboAudioChannelsA", record.channels);
+    SelectCombo(L"coboAudioBitrateA", record.audioBitrate);
+    SelectCombo(L"coboPlayTitleFinished", record.finish);
+    SetVolume(ParseVolume(record.volume));
+    m_copyMpeg2 = record.isMP2 != 0;
+    SetCheck(L"checkCopyMpeg2VideoV", m_copyMpeg2);
+    m_logPsnr = record.psnr != 0;
+    SetCheck(L"checkLogPSNRValueG", m_logPsnr != 0);
+    m_loop = record.loop != 0;
+    SetCheck(L"checkLoopToFirstTitlePB", m_loop != 0);
+    UpdateControls(nullptr);
+}
+
+void CDlgSetting::SaveProject(ProjectFileRecord& record)
+{
+    record.capacity = static_cast<int>(m_targetSize);
+    record.priority = static_cast<int>(m_encoderPriority);
+    record.threadCount = m_encoderThreads;
+    record.psnr = m_logPsnr != 0;
+    record.format = static_cast<int>(m_videoFormat);
+    record.encode = static_cast<int>(m_encodingProfile);
+    record.videoBitrate = m_videoBitrate;
+    record.aspect = static_cast<int>(m_aspect);
+    record.isMP2 = m_copyMpeg2 ? 1 : 0;
+    record.volume = std::to_wstring(m_volume);
+    record.channels = static_cast<int>(m_audioChannels);
+    record.audioBitrate = m_audioBitrate;
+    record.finish = static_cast<int>(m_endAction);
+    record.loop = m_loop != 0;
+}
