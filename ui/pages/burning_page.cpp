@@ -270,7 +270,7 @@ void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
     CPageBase::OnEditChanged(name, value.c_str());
 }
 
-void CDlgBurning::OnEditKillFocus(const wchar_t* name)
+void CDlgBurning::OnEditKillFocus(const wchar_t*)
 {
     if (GetValue(L"checkCreateISO") == kChecked) {
         std::wstring isoName = GetText(L"editISOFileName");
@@ -300,7 +300,6 @@ void CDlgBurning::OnEditKillFocus(const wchar_t* name)
             // No: the typed text stays for the user to mend.
         }
     }
-    (void)name;
 }
 
 void CDlgBurning::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)
@@ -348,8 +347,10 @@ HRESULT CDlgBurning::CreateView(const wchar_t* name, HWND parent, const RECT*, U
         m_progress->language = language;
         m_progress->SetSectionName(name);
     }
+    // The page owns the dialog for its whole life: it is not handed out as an
+    // embedded view, which its host would destroy on its own.
     if (out)
-        *out = m_progress.get();
+        *out = nullptr;
     return S_OK;
 }
 

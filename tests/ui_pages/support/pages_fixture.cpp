@@ -110,7 +110,8 @@ void PagesTest::SetUp()
 void PagesTest::Start(bool realJobs)
 {
     if (realJobs) {
-        SetProgramFolder(DASKENO_BIN_DIR);
+        // The folder this program runs from, which the build module also uses.
+        SetProgramFolder({});
     } else {
         layout.AddStandardModules();
         fs::path skins = layout.Folder() / "Skins" / "Default";

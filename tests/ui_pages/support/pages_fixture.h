@@ -83,8 +83,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program. With `realJobs` the build's program folder is used:
-    // its modules, tools, templates and skin.
+    // Starts the program. With `realJobs` the test program's own folder is the
+    // program folder: it links the build's modules, tools, templates and skin.
     void Start(bool realJobs = false);
     void Answer(std::deque<CommonDialogAnswer> answers);
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
