@@ -2,7 +2,7 @@
 // project opened through the open command becomes a DVD folder, an ISO image or
 // a disc on a libburn stdio: target, with the progress steps in order; an abort
 // leaves nothing half made; a job without an output fails before any encoding.
-#include "support/disc_fixtures.h"
+#include "tests/support/disc_fixtures.h"
 #include "support/pages_fixture.h"
 
 #include "platform/system/utf8.h"
@@ -180,7 +180,7 @@ TEST_F(BurnJob, AWrittenTargetWithEraseOffIsLeftUntouchedOnNo)
 {
     fs::path target = scratch / "disc.img";
     ASSERT_TRUE(RunQuiet("genisoimage -quiet -V OLD -o " + Quoted(target) + " " + Quoted(scratch.Path())));
-    const std::string before = ReadWholeFile(target);
+    const std::string before = ReadText(target);
     setenv("DISCFIRE_DRIVES", ("stdio:" + target.string()).c_str(), 1);
     Start(true);
     OpenProject();
@@ -192,7 +192,7 @@ TEST_F(BurnJob, AWrittenTargetWithEraseOffIsLeftUntouchedOnNo)
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[1].text, L"The disc is not empty.Click 'Yes' to erase the disc.Click 'NO' to retry.");
     EXPECT_EQ(asked.back().text, L"Task was failed.");
-    EXPECT_EQ(ReadWholeFile(target), before);
+    EXPECT_EQ(ReadText(target), before);
 }
 
 } // namespace

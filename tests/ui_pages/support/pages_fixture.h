@@ -5,7 +5,7 @@
 // that take their titles and menu from an opened project file.
 #pragma once
 
-#include "support/core_test_support.h"
+#include "tests/support/program_folder.h"
 
 #include "core/application.h"
 #include "platform/controls/common_dialogs.h"
@@ -100,7 +100,7 @@ protected:
     std::wstring RowText(const wchar_t* name);
 
     ProgramFolderLayout layout;
-    TempFolder home;
+    ScratchFolder home;
     std::string oldHome;
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<CApplication> app;
