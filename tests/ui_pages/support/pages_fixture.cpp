@@ -16,6 +16,9 @@
 
 namespace fs = std::filesystem;
 
+RecordSourcePage::RecordSourcePage() = default;
+RecordSourcePage::~RecordSourcePage() = default;
+
 HRESULT RecordSourcePage::FillProject(CProject* project, IBurnEventSink* sink)
 {
     std::string error;
@@ -27,22 +30,9 @@ HRESULT RecordSourcePage::FillProject(CProject* project, IBurnEventSink* sink)
     }
     for (auto& title : loaded.project->m_titles)
         project->AddTitle(title.release());
-    return S_OK;
-}
-
-RecordMenuPage::RecordMenuPage() = default;
-RecordMenuPage::~RecordMenuPage() = default;
-
-void RecordMenuPage::SetMenuWriter(CProject* project)
-{
-    if (!m_menus.IsLoaded())
-        m_menus.LoadFromFile(PathText(ProgramFolder() / "Template" / "Template.xml"));
-    m_menus.SelectTemplate(m_record.templateNum);
     m_thumbnails = std::make_unique<ThumbnailFolder>();
-    if (m_menus.SelectedId() > 1)
-        m_thumbnails->MakeThumbnails(*project);
-    m_menus.SetMenuBackground(m_record.backgroundImage, m_record.backgroundMusic);
-    project->m_menuWriter = &m_menus;
+    m_thumbnails->MakeThumbnails(*project);
+    return S_OK;
 }
 
 std::vector<std::string> RecordingBurnState::Lines()
@@ -127,7 +117,7 @@ void PagesTest::Start(bool realJobs)
     }
     app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
         module = new CZintarAppModuleUIMain;
-        module->SetPageFactory({[] { return new RecordSourcePage; }, [] { return new RecordMenuPage; },
+        module->SetPageFactory({[] { return new RecordSourcePage; }, [] { return new CDlgMenu; },
                                 [] { return new CDlgSetting; }, [] { return new TestBurningPage; }});
         module->SetQuitHandler([] {});
         return module;

@@ -1,8 +1,8 @@
 // The program started with the real settings and burning pages, on the headless
 // backend: a program folder of its own (or the build's, for real jobs), the
 // user's configuration and home folders private to the test, and the common
-// dialogs answered in order by the test. The source and menu pages are stand-ins
-// that take their titles and menu from an opened project file.
+// dialogs answered in order by the test. The source page is a stand-in that
+// takes its titles from an opened project file.
 #pragma once
 
 #include "tests/support/program_folder.h"
@@ -10,7 +10,6 @@
 #include "core/application.h"
 #include "platform/controls/common_dialogs.h"
 #include "platform/window/headless_backend.h"
-#include "ui/menu/menu_template_manager.h"
 #include "ui/pages/pages.h"
 #include "ui/shell/ui_module.h"
 
@@ -26,29 +25,19 @@
 #include <thread>
 #include <vector>
 
-// Titles from the opened project file's record, probed when the job asks.
+class ThumbnailFolder;
+// Titles from the opened project file's record, probed when the job asks, with
+// a thumbnail of each title for the menu.
 class RecordSourcePage : public CDlgSource {
 public:
+    RecordSourcePage();
+    ~RecordSourcePage() override;
     void LoadProject(const ProjectFileRecord& record) override { m_record = record; }
     bool HasProject() override { return false; }
     HRESULT FillProject(CProject* project, IBurnEventSink* sink) override;
 
 private:
     ProjectFileRecord m_record;
-};
-
-// The program's menu writer with the opened project's template and music.
-class ThumbnailFolder;
-class RecordMenuPage : public CDlgMenu {
-public:
-    RecordMenuPage();
-    ~RecordMenuPage() override;
-    void LoadProject(const ProjectFileRecord& record) override { m_record = record; }
-    void SetMenuWriter(CProject* project) override;
-
-private:
-    ProjectFileRecord m_record;
-    CMenuTemplateManager m_menus;
     std::unique_ptr<ThumbnailFolder> m_thumbnails;
 };
 
