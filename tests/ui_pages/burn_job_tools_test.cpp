@@ -65,7 +65,9 @@ protected:
     {
         fs::path project = WriteProject();
         Answer({{IDOK, {PathText(project)}}});
-        Click(L"BtnOpenProject");
+        // The source page loads the titles behind its loading dialog.
+        WithClock([&] { Click(L"BtnOpenProject"); });
+        ASSERT_TRUE(Setting() && module->SourcePage()->HasProject());
         Burning()->OnEditChanged(L"editDestFolder", PathText(output).c_str());
         Burning()->OnEditKillFocus(L"editDestFolder");
         ASSERT_EQ(Burning()->DestFolder(), PathText(output));

@@ -1,11 +1,9 @@
 #include "support/pages_fixture.h"
 
-#include "core/project_loader.h"
 #include "platform/controls/controls.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
-#include "tools/dvdbuild/thumbnails.h"
 #include "ui/dialog/skin_path.h"
 #include "ui/shell/resources.h"
 
@@ -15,25 +13,6 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-
-RecordSourcePage::RecordSourcePage() = default;
-RecordSourcePage::~RecordSourcePage() = default;
-
-HRESULT RecordSourcePage::FillProject(CProject* project, IBurnEventSink* sink)
-{
-    std::string error;
-    LoadedProject loaded = ProjectFromRecord(m_record, "/", {}, error);
-    if (!loaded.project) {
-        if (sink)
-            sink->OnMessage(Utf8ToWide(error).c_str(), 0);
-        return E_FAIL;
-    }
-    for (auto& title : loaded.project->m_titles)
-        project->AddTitle(title.release());
-    m_thumbnails = std::make_unique<ThumbnailFolder>();
-    m_thumbnails->MakeThumbnails(*project);
-    return S_OK;
-}
 
 std::vector<std::string> RecordingBurnState::Lines()
 {
@@ -117,7 +96,7 @@ void PagesTest::Start(bool realJobs)
     }
     app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
         module = new CZintarAppModuleUIMain;
-        module->SetPageFactory({[] { return new RecordSourcePage; }, [] { return new CDlgMenu; },
+        module->SetPageFactory({[] { return new CDlgSource; }, [] { return new CDlgMenu; },
                                 [] { return new CDlgSetting; }, [] { return new TestBurningPage; }});
         module->SetQuitHandler([] {});
         return module;

@@ -1,8 +1,7 @@
 // The program started with the real settings and burning pages, on the headless
 // backend: a program folder of its own (or the build's, for real jobs), the
 // user's configuration and home folders private to the test, and the common
-// dialogs answered in order by the test. The source page is a stand-in that
-// takes its titles from an opened project file.
+// dialogs answered in order by the test.
 #pragma once
 
 #include "tests/support/program_folder.h"
@@ -24,22 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class ThumbnailFolder;
-// Titles from the opened project file's record, probed when the job asks, with
-// a thumbnail of each title for the menu.
-class RecordSourcePage : public CDlgSource {
-public:
-    RecordSourcePage();
-    ~RecordSourcePage() override;
-    void LoadProject(const ProjectFileRecord& record) override { m_record = record; }
-    bool HasProject() override { return false; }
-    HRESULT FillProject(CProject* project, IBurnEventSink* sink) override;
-
-private:
-    ProjectFileRecord m_record;
-    std::unique_ptr<ThumbnailFolder> m_thumbnails;
-};
 
 // A progress dialog that writes down what the job reports, in order, and lets
 // a test act when a report arrives (on the reporting thread).
