@@ -69,7 +69,6 @@ HRESULT CAppModuleDiscwright::Build(CProject* project)
         if (m_sink)
             m_sink->OnMessage(L"The build failed.", 0);
     }
-    m_chapters.reset();
     if (project)
         project->m_workFolder.clear();
     m_project = nullptr;
@@ -99,14 +98,18 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         return Refuse("cannot make a work folder private to you in " + work.Parent().string() +
                       "; it is not a folder of yours closed to others");
 
+    // Every chapter thread ends before the work folder goes, also when a step throws.
+    struct ChaptersEnd {
+        std::unique_ptr<ChapterPool>& pool;
+        ~ChaptersEnd() { pool.reset(); }
+    } chaptersEnd{m_chapters};
+
     m_project = project;
     m_titleCount = static_cast<int>(project->m_titles.size());
     m_workPath = work.Path();
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = m_workPath;
     HRESULT hr = RunSteps();
-    // Every chapter thread ends before the work folder goes.
-    m_chapters.reset();
     project->m_workFolder.clear();
     if (SUCCEEDED(hr) && !ReplaceDvdFolder(m_dvdPath, dvd, staging.Path() / "previous")) {
         Refuse("cannot put the new DVD-Video folder in place of " + dvd.string());

@@ -1,7 +1,7 @@
 #include "skin/skin_edit.h"
 
 #include "skin/gdi_routines.h"
-#include "skin/skin_notify.h"
+#include "skin/control_reports.h"
 
 #include <vector>
 

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -57,9 +56,6 @@ HRESULT SetupWindowless(IBaseFilter* renderer, const IID& configId, Mode mode, c
     return FAILED(hr) ? hr : S_OK;
 }
 
-// A pair refused for its media type stays refused; other failures may be
-// passing, so the pair is tried again after a moment.
-constexpr int kReconnectWaitMs = 100;
 
 } // namespace
 
@@ -161,11 +157,9 @@ HRESULT CDShowPlayer::ConnectFilters(IBaseFilter* upstream, IBaseFilter* downstr
             IPin* output = nullptr;
             if (FAILED(GetOutPin(upstream, out, &output)))
                 break;
+            // The graph answers a connection at once and for good (types,
+            // directions, pins already taken), so a refused pair is not retried.
             hr = output->Connect(input, nullptr);
-            if (FAILED(hr) && hr != VFW_E_TYPE_NOT_ACCEPTED) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(kReconnectWaitMs));
-                hr = output->Connect(input, nullptr);
-            }
             output->Release();
             if (SUCCEEDED(hr)) {
                 input->Release();
