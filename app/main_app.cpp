@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/system/process_info.h"
+#include "skin/skin_scrollbar.h"
 #include "ui/shell/resources.h"
 
 CMainAppApp::CMainAppApp(CApplication::UIModuleMaker makeUIModule)
@@ -16,6 +17,7 @@ BOOL CMainAppApp::InitInstance()
     // A second instance ends at once and quietly: the first one is the program.
     if (m_instanceLock.Acquire(kInstanceLockName) != InstanceLock::Result::Acquired)
         return FALSE;
+    SkinSB_InitializeApp();
     m_coreStarted = true;
     if (FAILED(m_core->Initialize())) {
         OutputDebugStringW(L"The program's modules could not be started.\n");
@@ -29,6 +31,7 @@ int CMainAppApp::ExitInstance()
 {
     m_instanceLock.Release();
     if (m_coreStarted) {
+        SkinSB_UninitializeApp();
         m_core->Uninitialize();
         // The modules and their libraries go now, while the window system and
         // the rest of the process are still whole.

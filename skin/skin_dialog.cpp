@@ -79,14 +79,19 @@ _STRING_INFO::~_STRING_INFO()
         DeleteFont(font);
 }
 
+void UseSkinFile(const std::wstring& skinIniPath)
+{
+    if (skinIniPath == SkinIniPath)
+        return;
+    ImageListManager().Load(skinIniPath);
+    EnumManager().Load(skinIniPath);
+    FontManager().Load(skinIniPath);
+    SkinIniPath = skinIniPath;
+}
+
 void CSkinDialog::SetSkin(const std::wstring& skinIniPath, const std::wstring& section)
 {
-    if (skinIniPath != SkinIniPath) {
-        ImageListManager().Load(skinIniPath);
-        EnumManager().Load(skinIniPath);
-        FontManager().Load(skinIniPath);
-        SkinIniPath = skinIniPath;
-    }
+    UseSkinFile(skinIniPath);
     m_skinSection = section;
 }
 

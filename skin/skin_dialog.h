@@ -58,6 +58,10 @@ SkinControlPtr<T> MakeSkinControlPtr(T* control)
 HCURSOR GetSkinCursor();
 void SetSkinCursor(HCURSOR cursor);
 
+// Points the process at a skin file, reloading the shared image list,
+// enumerations and font styles when the path changed; an empty path forgets it.
+void UseSkinFile(const std::wstring& skinIniPath);
+
 class CSkinDialog : public CDialog {
 public:
     CSkinDialog();

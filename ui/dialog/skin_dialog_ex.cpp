@@ -3,6 +3,9 @@
 #include "platform/controls/common_dialogs.h"
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
+#include "platform/system/utf8.h"
+#include "skin/skin_paths.h"
+#include "skin/skin_scrollbar.h"
 #include "ui/dialog/skin_path.h"
 
 #include <algorithm>
@@ -37,7 +40,7 @@ int NextNumber(std::wstring_view& rest)
 
 CSkinDialogEx::CSkinDialogEx() = default;
 
-CSkinDialogEx::CSkinDialogEx(UINT templateId) : CDialog(templateId) {}
+CSkinDialogEx::CSkinDialogEx(UINT templateId) : nsSkin::CSkinDialog(templateId) {}
 
 CSkinDialogEx::~CSkinDialogEx()
 {
@@ -49,7 +52,7 @@ CSkinDialogEx::~CSkinDialogEx()
 void CSkinDialogEx::SetSectionName(const wchar_t* name)
 {
     if (name)
-        m_section = name;
+        m_skinSection = name;
 }
 
 BOOL CSkinDialogEx::CreateModeless(UINT templateId)
@@ -129,7 +132,7 @@ BOOL CSkinDialogEx::OnSkinCommand(const wchar_t* name)
     if (dot == std::wstring_view::npos)
         return FALSE;
     std::wstring_view target = full.substr(0, dot), action = full.substr(dot + 1);
-    if (!EqualNoCase(target, L"this") && !EqualNoCase(target, m_section))
+    if (!EqualNoCase(target, L"this") && !EqualNoCase(target, m_skinSection))
         return FALSE;
     int value;
     if (EqualNoCase(action, L"show")) {
@@ -154,7 +157,7 @@ BOOL CSkinDialogEx::OnSkinCommand(const wchar_t* name)
     } else {
         return FALSE;
     }
-    ControlEventParams params{nullptr, 0, 0, value, reinterpret_cast<INT_PTR>(m_section.c_str()), 0};
+    ControlEventParams params{nullptr, 0, 0, value, reinterpret_cast<INT_PTR>(m_skinSection.c_str()), 0};
     Fire(L"ProcessWindowShowHide", 0, &params);
     return TRUE;
 }
@@ -195,7 +198,7 @@ void CSkinDialogEx::UpdateNamedView(const wchar_t* name)
         return;
     // Only a name with a row of its own may show, hide or disable the dialog: a
     // name the table does not know would read as state 0 and disable it.
-    if (EqualNoCase(name, m_section) && executive->FindControl(name) >= 0) {
+    if (EqualNoCase(name, m_skinSection) && executive->FindControl(name) >= 0) {
         int show = static_cast<int>(executive->GetValue(name, 0));
         ShowWindow(show);
         EnableWindow(executive->GetState(name) != 0);
@@ -226,9 +229,33 @@ void CSkinDialogEx::DetachView(IZintarAppModuleView* view)
 
 std::filesystem::path CSkinDialogEx::SkinFile()
 {
-    if (ProcessSkinPath().empty())
-        SetProcessSkinPath(ResolveSkinIniPath(settings, language));
-    return ProcessSkinPath();
+    std::filesystem::path path = ProcessSkinPath();
+    return path.empty() ? ResolveSkinIniPath(settings, language) : path;
+}
+
+void CSkinDialogEx::LoadSkinSection(const wchar_t* section)
+{
+    if (!settings)
+        return;
+    if (language && m_hWnd) {
+        std::wstring caption = GetWindowText();
+        if (!caption.empty()) {
+            TranslateText(caption, nullptr);
+            SetWindowText(caption.c_str());
+        }
+    }
+    std::filesystem::path skin = SkinFile();
+    SetSkin(PathText(skin), section ? section : m_skinSection.c_str());
+    SkinSB_LoadSkin(skin.string().c_str(), "SCROLLBAR");
+    LoadSkin();
+    std::wstring size = GetPrivateProfileStringW(m_skinSection, L"InitSize", L"", skin);
+    if (!size.empty()) {
+        std::wstring_view rest = size;
+        int x = NextNumber(rest), y = NextNumber(rest), w = NextNumber(rest), h = NextNumber(rest);
+        m_initSize = {x, y, x + w, y + h};
+        SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CreateAppViews();
 }
 
 void CSkinDialogEx::CreateAppViews()
@@ -237,7 +264,7 @@ void CSkinDialogEx::CreateAppViews()
         return;
     DestroyAppViews();
     std::filesystem::path skin = SkinFile();
-    std::wstring section = m_section + L"/APPVIEWS";
+    std::wstring section = m_skinSection + L"/APPVIEWS";
     for (int key = 1;; ++key) {
         std::wstring line = GetPrivateProfileStringW(section, std::to_wstring(key), L"", skin);
         if (line.empty())
@@ -286,7 +313,7 @@ LRESULT CSkinDialogEx::OnHostMessage(HWND, UINT message, WPARAM, LPARAM lParam)
 void CSkinDialogEx::Notify(IZintarAppModuleView*, UINT_PTR what)
 {
     if (what == VIEW_NOTIFY_RELOAD_SKIN) {
-        ApplySection(m_section.c_str());
+        ApplySection(m_skinSection.c_str());
         return;
     }
     UpdateControls(reinterpret_cast<const wchar_t*>(what));
@@ -298,8 +325,8 @@ HRESULT CSkinDialogEx::GetName(wchar_t* buffer, int count)
         return E_POINTER;
     if (count <= 0)
         return S_OK;
-    size_t n = std::min<size_t>(m_section.size(), static_cast<size_t>(count - 1));
-    std::copy_n(m_section.data(), n, buffer);
+    size_t n = std::min<size_t>(m_skinSection.size(), static_cast<size_t>(count - 1));
+    std::copy_n(m_skinSection.data(), n, buffer);
     buffer[n] = 0;
     return S_OK;
 }
@@ -314,14 +341,7 @@ int CSkinDialogEx::Destroy()
 
 BOOL CSkinDialogEx::ApplySection(const wchar_t* section)
 {
-    SetSectionName(section);
-    if (language && m_hWnd) {
-        std::wstring caption = GetWindowText();
-        if (!caption.empty()) {
-            TranslateText(caption, nullptr);
-            SetWindowText(caption.c_str());
-        }
-    }
+    nsSkin::CSkinDialog::ApplySection(section);
     for (IZintarAppModuleView* view : std::vector<IZintarAppModuleView*>(m_embeddedViews))
         view->Notify(this, VIEW_NOTIFY_RELOAD_SKIN);
     for (size_t i = 0; i < m_attachedViews.size(); ++i)
@@ -334,7 +354,7 @@ BOOL CSkinDialogEx::ApplySection(const wchar_t* section)
 void CSkinDialogEx::TranslateText(std::wstring& text, const wchar_t* section)
 {
     if (language)
-        language->TranslateText(text, section ? section : m_section.c_str());
+        language->TranslateText(text, section ? section : m_skinSection.c_str());
 }
 
 std::wstring CSkinDialogEx::GetTranslatedText(const wchar_t* text, const wchar_t* section)
@@ -363,21 +383,11 @@ int CSkinDialogEx::SkinMessageBox(const wchar_t* text, UINT type)
 
 BOOL CSkinDialogEx::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    nsSkin::CSkinDialog::OnInitDialog();
     ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    if (settings) {
-        ApplySection(m_section.c_str());
-        std::wstring size = GetPrivateProfileStringW(m_section, L"InitSize", L"", SkinFile());
-        if (!size.empty()) {
-            std::wstring_view rest = size;
-            int x = NextNumber(rest), y = NextNumber(rest), w = NextNumber(rest), h = NextNumber(rest);
-            m_initSize = {x, y, x + w, y + h};
-            SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        CreateAppViews();
-    }
+    LoadSkinSection(m_skinSection.c_str());
     if (language)
-        language->TranslateWindow(m_hWnd, m_section.c_str());
+        language->TranslateWindow(m_hWnd, m_skinSection.c_str());
     return TRUE;
 }
 
@@ -389,7 +399,10 @@ LRESULT CSkinDialogEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     for (size_t i = 0; i < m_attachedViews.size(); ++i)
         if (m_attachedViews[i])
             m_attachedViews[i]->OnHostMessage(self, msg, wParam, lParam);
-    return CDialog::WindowProc(msg, wParam, lParam);
+    if (msg == WM_NOTIFY)
+        if (LRESULT handled = SkinSB_ParentWndProc(self, msg, wParam, lParam))
+            return handled;
+    return nsSkin::CSkinDialog::WindowProc(msg, wParam, lParam);
 }
 
 BOOL CSkinDialogEx::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -412,11 +425,11 @@ BOOL CSkinDialogEx::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     }
     case WM_LBUTTONUP: {
         ControlEventParams params{m_hWnd, 0, 0, 0, 0, 0};
-        Fire(m_section.c_str(), 0, &params);
+        Fire(m_skinSection.c_str(), 0, &params);
         break;
     }
     case WM_SIZE:
-        if (CDialog::OnWndMsg(msg, wParam, lParam, result)) {
+        if (nsSkin::CSkinDialog::OnWndMsg(msg, wParam, lParam, result)) {
             RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             return TRUE;
         }
@@ -430,7 +443,7 @@ BOOL CSkinDialogEx::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     default:
         break;
     }
-    return CDialog::OnWndMsg(msg, wParam, lParam, result);
+    return nsSkin::CSkinDialog::OnWndMsg(msg, wParam, lParam, result);
 }
 
 BOOL CSkinDialogEx::PreTranslateMessage(MSG* msg)
@@ -439,5 +452,5 @@ BOOL CSkinDialogEx::PreTranslateMessage(MSG* msg)
         if (m_attachedViews[i] &&
             m_attachedViews[i]->OnHostMessage(m_hWnd, VIEW_MSG_PRETRANSLATE, 0, reinterpret_cast<LPARAM>(msg)) == 1)
             return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    return nsSkin::CSkinDialog::PreTranslateMessage(msg);
 }

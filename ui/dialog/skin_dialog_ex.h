@@ -7,14 +7,14 @@
 #include "core/appmodule.h"
 #include "core/command_executive.h"
 #include "outside/app_config.h"
-#include "platform/window/dialog.h"
+#include "skin/skin_dialog.h"
 #include "ui/dialog/ui_operation.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class CSkinDialogEx : public CDialog, public IUIOperation, public IZintarAppModuleView {
+class CSkinDialogEx : public nsSkin::CSkinDialog, public IUIOperation, public IZintarAppModuleView {
 public:
     CSkinDialogEx();
     explicit CSkinDialogEx(UINT templateId);
@@ -30,27 +30,31 @@ public:
 
     // The dialog's skin section, which is also its view name.
     void SetSectionName(const wchar_t* name);
-    const std::wstring& SectionName() const { return m_section; }
+    const std::wstring& SectionName() const { return m_skinSection; }
 
     virtual BOOL CreateModeless(UINT templateId);
     // A child of `parent` at `rect` (parent's client coordinates); the distances
     // to the parent's edges are kept for anchoring.
     virtual BOOL CreateChild(const RECT& rect, HWND parent, UINT controlId, UINT templateId);
 
-    // Control notifications of the skinned controls, by skin name.
-    virtual void OnButtonClicked(const wchar_t* name);
-    virtual void OnSliderChanged(const wchar_t* name, UINT code, int position);
-    virtual void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text);
-    virtual void OnProgressChanged(const wchar_t* name, int position);
-    virtual void OnEditChanged(const wchar_t* name, const wchar_t* text);
+    // Loads the skin of `section` from the process-wide skin file, with its
+    // views; nothing without a settings interface.
+    virtual void LoadSkinSection(const wchar_t* section);
+
+    // Control notifications of the skinned controls, by skin name: fired as commands.
+    void OnButtonClicked(const wchar_t* name) override;
+    void OnSliderChanged(const wchar_t* name, UINT code, int position) override;
+    void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override;
+    void OnProgressChanged(const wchar_t* name, int position) override;
+    void OnEditChanged(const wchar_t* name, const wchar_t* text) override;
     // Names of the form target.action that act on the dialog itself; TRUE when handled.
     virtual BOOL OnSkinCommand(const wchar_t* name);
     virtual BOOL OnSliderCommand(const wchar_t* name, UINT code, int position);
 
     // Re-applies the skin section (skin or language change) down the tree of views.
-    virtual BOOL ApplySection(const wchar_t* section);
+    BOOL ApplySection(const wchar_t* section) override;
     // Translates `text` in place with the language interface (section null = own).
-    virtual void TranslateText(std::wstring& text, const wchar_t* section);
+    void TranslateText(std::wstring& text, const wchar_t* section) override;
     // A translated copy; empty without a language interface.
     virtual std::wstring GetTranslatedText(const wchar_t* text, const wchar_t* section);
     // A message box owned by the dialog, captioned with the program's name.
@@ -96,7 +100,6 @@ protected:
     // The skin file every dialog of the process reads.
     std::filesystem::path SkinFile();
 
-    std::wstring m_section;
     std::vector<IZintarAppModuleView*> m_embeddedViews;
     std::vector<IZintarAppModuleView*> m_attachedViews;
     int m_margins[4] = {0, 0, 0, 0};

@@ -2,12 +2,13 @@
 
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
+#include "skin/skin_dialog.h"
+#include "skin/skin_paths.h"
 
 #include <fstream>
 #include <string>
 
 namespace {
-std::filesystem::path g_skinPath;
 
 bool Readable(const std::filesystem::path& file)
 {
@@ -78,12 +79,12 @@ std::filesystem::path ResolveSkinIniPath(IAppSettings* settings, ILanguageTransl
     return fallback;
 }
 
-const std::filesystem::path& ProcessSkinPath()
+std::filesystem::path ProcessSkinPath()
 {
-    return g_skinPath;
+    return WidePath(SkinIniPath);
 }
 
 void SetProcessSkinPath(const std::filesystem::path& path)
 {
-    g_skinPath = path;
+    nsSkin::UseSkinFile(PathText(path));
 }

@@ -13,6 +13,7 @@ std::filesystem::path ResolveSkinIniPath(IAppSettings* settings, ILanguageTransl
 // The default skin's folder beside the program.
 std::filesystem::path DefaultSkinFolder();
 
-// The process-wide skin file; empty until the first dialog resolves it.
-const std::filesystem::path& ProcessSkinPath();
+// The process-wide skin file (the skin library's); empty until the first dialog
+// resolves it. Setting it loads the skin's shared pictures, enumerations and fonts.
+std::filesystem::path ProcessSkinPath();
 void SetProcessSkinPath(const std::filesystem::path& path);

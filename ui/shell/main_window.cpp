@@ -161,8 +161,8 @@ void CMainDlgMenu::LayoutItems()
             break;
         std::wstring label = text;
         if (language && ::GetSubMenu(menu, i)) {
-            language->TranslateText(label, m_section.c_str());
-            language->TranslateMenu(::GetSubMenu(menu, i), m_section.c_str());
+            language->TranslateText(label, m_skinSection.c_str());
+            language->TranslateMenu(::GetSubMenu(menu, i), m_skinSection.c_str());
         }
         int width = running.Width();
         running.left += width;
