@@ -86,14 +86,14 @@ protected:
     virtual void DrawText(Painter& dc, int left, int top, int right, int bottom, COLORREF color, UINT format);
 
     // The picture and its part for a state (the normal picture stands in for a missing one).
-    const Surface* StateImage(int state, RECT* part) const;
+    virtual const Surface* StateImage(int state, RECT* part) const;
     // Copies a state's part to the client area.
     void DrawStateImage(Painter& dc, int state, const RECT& client) const;
     // Clips the painter to the button's shape when it has one.
     void ClipToRegion(Painter& dc) const;
     bool CursorOver() const;
     // The font of the font key, or the default GUI font without one.
-    FontPtr CaptionFont() const;
+    virtual FontPtr CaptionFont() const;
 
     // The handlers the derived controls call before their own reports.
     void OnMouseMoveBase(UINT flags, POINT pt);

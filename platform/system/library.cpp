@@ -79,6 +79,14 @@ std::wstring GetModuleFileNameW(HMODULE library)
     return Utf8ToWide(map->l_name);
 }
 
+std::filesystem::path ModuleFileOfAddress(const void* address)
+{
+    Dl_info info{};
+    if (address && dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0] == '/')
+        return std::filesystem::path(info.dli_fname);
+    return ProgramFile();
+}
+
 std::wstring LastLibraryError()
 {
     return t_lastError;

@@ -26,6 +26,9 @@ void* GetProcAddressByOrdinal(HMODULE library, int ordinal);
 BOOL FreeLibrary(HMODULE library);
 // The full path of a loaded library; empty for a null or unknown handle.
 std::wstring GetModuleFileNameW(HMODULE library);
+// The full path of the program file or loaded library that holds `address`
+// (a function or object of it); the program file when it cannot be told.
+std::filesystem::path ModuleFileOfAddress(const void* address);
 // The loader's message for the last failure of LoadLibraryW on this thread.
 std::wstring LastLibraryError();
 

@@ -1,0 +1,204 @@
+#include "snapshot/skin/skin_controls.h"
+
+#include "platform/graphics/painter.h"
+#include "skin/gdi_routines.h"
+
+namespace Stillgrab::nsSkin {
+
+namespace {
+
+// The part of `source` as a new picture; null without a source or for an
+// empty part.
+SurfacePtr CutPart(const Surface* source, const RECT& part)
+{
+    SurfacePtr copy;
+    if (!source || !CreateBitmapFromRect(source, &copy, &part))
+        return nullptr;
+    return copy;
+}
+
+LOGFONT StockGuiLogFont()
+{
+    LOGFONT lf{};
+    GetObject(GetStockFont(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    return lf;
+}
+
+}  // namespace
+
+// --- caption font ---------------------------------------------------------------
+
+OwnedFont::OwnedFont()
+{
+    const LOGFONT lf = StockGuiLogFont();
+    m_captionFont = CreateFontIndirect(&lf);
+}
+
+OwnedFont::~OwnedFont()
+{
+    if (m_captionFont)
+        DeleteFont(m_captionFont);
+}
+
+void OwnedFont::SetCaptionFont(const LOGFONT* font)
+{
+    if (!font)
+        return;
+    if (m_captionFont)
+        DeleteFont(m_captionFont);
+    m_captionFont = CreateFontIndirect(font);
+}
+
+// --- button ----------------------------------------------------------------------
+
+void CSkinButton::PutState(int state, SurfacePtr picture)
+{
+    if (!picture)
+        return;
+    m_parts[state] = RECT{0, 0, picture->Width(), picture->Height()};
+    m_images[state] = std::move(picture);
+}
+
+void CSkinButton::SetStateImages(const RECT& part, const Surface* normal, const Surface* over, const Surface* down,
+                                 const Surface* disabled)
+{
+    PutState(STATE_NORMAL, CutPart(normal, part));
+    PutState(STATE_HOVER, CutPart(over, part));
+    PutState(STATE_PRESSED, CutPart(down, part));
+    PutState(STATE_DISABLED, CutPart(disabled, part));
+    if (m_hWnd)
+        ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+}
+
+void CSkinButton::SetStateBitmaps(const Surface* normal, const Surface* over, const Surface* down,
+                                  const Surface* disabled)
+{
+    if (!normal)
+        return;
+    const RECT part{0, 0, normal->Width(), normal->Height()};
+    PutState(STATE_NORMAL, CutPart(normal, part));
+    PutState(STATE_HOVER, CutPart(over, part));
+    PutState(STATE_PRESSED, CutPart(down, part));
+    PutState(STATE_DISABLED, CutPart(disabled, part));
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CSkinButton::SetStripImage(const Surface* strip)
+{
+    if (!strip)
+        return;
+    const int quarter = strip->Width() / 4;
+    const int height = strip->Height();
+    for (int i = 0; i < 4; ++i) {
+        m_images[i].reset();
+        m_parts[i] = RECT{};
+        PutState(i, CutPart(strip, RECT{i * quarter, 0, (i + 1) * quarter, height}));
+    }
+    if (m_hWnd) {
+        SetWindowPos(nullptr, 0, 0, quarter, height, SWP_NOMOVE);
+        Invalidate(TRUE);
+    }
+}
+
+const Surface* CSkinButton::StateImage(int state, RECT* part) const
+{
+    state &= 3;
+    *part = m_parts[state];
+    return m_images[state].get();
+}
+
+FontPtr CSkinButton::CaptionFont() const
+{
+    FontPtr font = FontFromHandle(m_captionFont);
+    return font ? font : Font::DefaultGui();
+}
+
+// --- label ----------------------------------------------------------------------
+
+CSkinLabel::CSkinLabel() = default;
+
+void CSkinLabel::SetBackground(RECT part, const Surface* source)
+{
+    SurfacePtr copy = CutPart(source, part);
+    if (!copy)
+        return;
+    const RECT whole{0, 0, copy->Width(), copy->Height()};
+    m_ownBackground = copy;
+    ::nsSkin::CSkinLabel::SetBackground(whole, std::move(copy));
+}
+
+void CSkinLabel::SetLabelFont(HFONT font)
+{
+    LOGFONT lf{};
+    if (!font || !GetObject(font, sizeof(lf), &lf))
+        return;
+    SetCaptionFont(&lf);
+    UpdateScrolling();
+}
+
+FontPtr CSkinLabel::CaptionFont() const
+{
+    FontPtr font = FontFromHandle(m_captionFont);
+    return font ? font : Font::DefaultGui();
+}
+
+UINT CSkinLabel::DrawFlags() const
+{
+    const UINT own = m_format;
+    const int length = static_cast<int>(m_text.size());
+    UINT flags = m_visibleChars < length ? DT_VCENTER : own;
+    if (own & DT_WORDBREAK)
+        flags = DT_WORDBREAK | DT_CENTER;
+    if (m_text.find(L'\n') != std::wstring::npos)
+        flags = (flags & ~DT_SINGLELINE) | DT_WORDBREAK;
+    if ((own & DT_END_ELLIPSIS) && length >= m_visibleChars)
+        flags |= DT_END_ELLIPSIS | DT_SINGLELINE;
+    else if ((own & DT_CALCRECT) && length <= m_visibleChars)
+        flags &= ~DT_CALCRECT;
+    return flags;
+}
+
+void CSkinLabel::DrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (!item.hDC)
+        return;
+    Painter dc = MakePainter(*item.hDC);
+    RECT client = item.rcItem;
+    if (m_ownBackground)
+        dc.BitBlt(0, 0, client.Width(), client.Height(), *m_ownBackground, 0, 0);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectFont(CaptionFont());
+    dc.SetTextColor(m_textColors[STATE_NORMAL]);
+    dc.DrawText(ShownText(), client, DrawFlags());
+}
+
+// --- progress bar -----------------------------------------------------------------
+
+void CSkinProgress::SetImages(const RECT& part, const Surface* background, const Surface* bar, const Surface* limit)
+{
+    auto put = [&](int layer, const Surface* source) {
+        if (SurfacePtr copy = CutPart(source, part)) {
+            const RECT whole{0, 0, copy->Width(), copy->Height()};
+            SetLayer(layer, std::move(copy), whole);
+        }
+    };
+    put(LAYER_BACKGROUND, background);
+    put(LAYER_BAR, bar);
+    put(LAYER_LIMIT, limit);
+    if (m_hWnd)
+        ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+}
+
+void CSkinProgress::SetThumbImage(const Surface* thumb)
+{
+    if (!thumb)
+        return;
+    SurfacePtr copy = CutPart(thumb, RECT{0, 0, thumb->Width(), thumb->Height()});
+    if (copy) {
+        const RECT whole{0, 0, copy->Width(), copy->Height()};
+        SetLayer(LAYER_THUMB, std::move(copy), whole);
+    }
+}
+
+}  // namespace Stillgrab::nsSkin
