@@ -1,4 +1,4 @@
-// Writing a packed bitmap as a bitmap file.
+// Writing a packed bitmap as a bitmap file, and reading one as a picture.
 #include "snapshot/dshow_player.h"
 
 #include "platform/system/utf8.h"
@@ -52,4 +52,33 @@ BOOL WriteBitmapFile(const wchar_t* path, const BYTE* dib)
               static_cast<std::streamsize>(header.biSize - sizeof header + 4 * entries));
     out.write(reinterpret_cast<const char*>(dib + header.biSize + 4 * entries), static_cast<std::streamsize>(imageSize));
     return out.good() ? TRUE : FALSE;
+}
+
+SurfacePtr DibToSurface(const BYTE* dib, size_t size)
+{
+    BITMAPINFOHEADER header;
+    if (!dib || size < sizeof header)
+        return nullptr;
+    std::memcpy(&header, dib, sizeof header);
+    const int bits = header.biBitCount;
+    if (header.biSize < sizeof header || header.biCompression != BI_RGB || (bits != 24 && bits != 32) ||
+        header.biWidth <= 0 || header.biHeight == 0 || header.biClrUsed != 0)
+        return nullptr;
+    const int width = header.biWidth;
+    const int height = std::abs(header.biHeight);
+    const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    if (size < header.biSize + stride * static_cast<size_t>(height))
+        return nullptr;
+    auto picture = Surface::Create(width, height);
+    const BYTE* bitsStart = dib + header.biSize;
+    for (int y = 0; y < height; ++y) {
+        // A positive height stores the bottom row first.
+        const BYTE* row = bitsStart + stride * static_cast<size_t>(header.biHeight > 0 ? height - 1 - y : y);
+        std::uint32_t* out = picture->Row(y);
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = row + static_cast<size_t>(x) * (bits / 8);
+            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+        }
+    }
+    return picture;
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -215,7 +216,7 @@ HRESULT CDShowPlayer::GetVideoSize(int* width, int* height)
     return S_OK;
 }
 
-BOOL CDShowPlayer::GrabWindowlessImage(const wchar_t* path)
+std::vector<BYTE> CDShowPlayer::WindowlessDib()
 {
     BYTE* dib = nullptr;
     if (!m_pVmr9Control || FAILED(m_pVmr9Control->GetCurrentImage(&dib)))
@@ -223,25 +224,62 @@ BOOL CDShowPlayer::GrabWindowlessImage(const wchar_t* path)
     if (!dib && (!m_pVmr7Control || FAILED(m_pVmr7Control->GetCurrentImage(&dib))))
         dib = nullptr;
     if (!dib)
-        return FALSE;
-    BOOL written = WriteBitmapFile(path, dib);
+        return {};
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, dib, sizeof header);
+    size_t entries = header.biClrUsed;
+    if (entries == 0 && header.biBitCount <= 8)
+        entries = size_t{1} << header.biBitCount;
+    size_t image = header.biSizeImage;
+    if (image == 0) {
+        size_t stride = ((static_cast<size_t>(std::abs(header.biWidth)) * header.biBitCount + 31) / 32) * 4;
+        image = stride * static_cast<size_t>(std::abs(header.biHeight));
+    }
+    const size_t size = header.biSize + 4 * entries + image;
+    std::vector<BYTE> copy(dib, dib + size);
     CoTaskMemFree(dib);
-    return written;
+    return copy;
+}
+
+std::vector<BYTE> CDShowPlayer::BasicVideoDib()
+{
+    if (!m_pGraph || FAILED(m_pGraph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(&m_pBasicVideo))))
+        return {};
+    std::vector<BYTE> dib;
+    LONG size = 0;
+    if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, nullptr)) && size > 0) {
+        std::vector<LONG> buffer((static_cast<size_t>(size) + sizeof(LONG) - 1) / sizeof(LONG));
+        if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, buffer.data()))) {
+            const auto* bytes = reinterpret_cast<const BYTE*>(buffer.data());
+            dib.assign(bytes, bytes + size);
+        }
+    }
+    ReleaseAndClear(m_pBasicVideo);
+    return dib;
+}
+
+BOOL CDShowPlayer::GrabWindowlessImage(const wchar_t* path)
+{
+    std::vector<BYTE> dib = WindowlessDib();
+    return !dib.empty() && WriteBitmapFile(path, dib.data());
 }
 
 BOOL CDShowPlayer::GrabBasicVideoImage(const wchar_t* path)
 {
-    if (!m_pGraph || FAILED(m_pGraph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(&m_pBasicVideo))))
-        return FALSE;
-    BOOL written = FALSE;
-    LONG size = 0;
-    if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, nullptr)) && size > 0) {
-        std::vector<LONG> buffer((static_cast<size_t>(size) + sizeof(LONG) - 1) / sizeof(LONG));
-        if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, buffer.data())))
-            written = WriteBitmapFile(path, reinterpret_cast<const BYTE*>(buffer.data()));
-    }
-    ReleaseAndClear(m_pBasicVideo);
-    return written;
+    std::vector<BYTE> dib = BasicVideoDib();
+    return !dib.empty() && WriteBitmapFile(path, dib.data());
+}
+
+SurfacePtr CDShowPlayer::GrabWindowlessFrame()
+{
+    std::vector<BYTE> dib = WindowlessDib();
+    return DibToSurface(dib.data(), dib.size());
+}
+
+SurfacePtr CDShowPlayer::GrabBasicVideoFrame()
+{
+    std::vector<BYTE> dib = BasicVideoDib();
+    return DibToSurface(dib.data(), dib.size());
 }
 
 void CDShowPlayer::Paint()

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "core/play_event_sink.h"
+#include "platform/graphics/surface.h"
 #include "platform/media/media_interfaces.h"
 #include "platform/window/cwnd.h"
 #include "snapshot/filter_records.h"
 
 #include <filesystem>
+#include <vector>
 
 class CDShowPlayer {
 public:
@@ -43,6 +45,10 @@ public:
     HRESULT GetVideoSize(int* width, int* height);
     BOOL GrabWindowlessImage(const wchar_t* path);
     BOOL GrabBasicVideoImage(const wchar_t* path);
+    // The frame on screen as a picture, from the windowless control or from the
+    // renderer's basic video; null when there is none.
+    SurfacePtr GrabWindowlessFrame();
+    SurfacePtr GrabBasicVideoFrame();
     void Paint();
 
     // Where SaveGraphFile writes the graph's description; empty writes nothing.
@@ -75,9 +81,15 @@ public:
     unsigned m_instance = 0;
 
 private:
+    // The frame on screen as a packed bitmap; empty when there is none.
+    std::vector<BYTE> WindowlessDib();
+    std::vector<BYTE> BasicVideoDib();
     HRESULT CreateGraph();
     void ReleaseMembers();
 };
 
 // Writes a packed bitmap (header, palette, bits) as a bitmap file.
 BOOL WriteBitmapFile(const wchar_t* path, const BYTE* dib);
+// An uncompressed 24- or 32-bit packed bitmap of `size` bytes as an opaque
+// picture, top row first; null for any other kind or a short buffer.
+SurfacePtr DibToSurface(const BYTE* dib, size_t size);

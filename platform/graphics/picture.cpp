@@ -1,6 +1,7 @@
 #include "platform/graphics/picture.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -9,6 +10,11 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +155,62 @@ bool SavePng(const Surface& picture, const std::filesystem::path& path)
     if (!ok) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+} // namespace
+
+bool SaveJpeg(const Surface& picture, const std::filesystem::path& path, int quality, bool createNew,
+              std::error_code& error)
+{
+    error.clear();
+    if (picture.IsEmpty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(picture.Width()) * picture.Height() * 3);
+    for (std::uint32_t pixel : picture.Pixels()) {
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(pixel));
+    }
+    std::vector<std::uint8_t> jpeg;
+    if (!stbi_write_jpg_to_func(AppendBytes, &jpeg, picture.Width(), picture.Height(), 3, rgb.data(),
+                                std::clamp(quality, 1, 100))) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    size_t done = 0;
+    while (done < jpeg.size()) {
+        ssize_t n = ::write(fd, jpeg.data() + done, jpeg.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    int saved = done == jpeg.size() ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 && saved == 0)
+        saved = errno;
+    if (saved != 0) {
+        ::unlink(path.c_str());
+        error.assign(saved, std::generic_category());
         return false;
     }
     return true;

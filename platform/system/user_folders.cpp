@@ -80,15 +80,28 @@ std::filesystem::path UserDirsEntry(const std::filesystem::path& file, const std
 }
 } // namespace
 
-std::filesystem::path UserDocumentsFolder()
+namespace {
+// An XDG user folder listed under `key`, else `fallback` in the home folder.
+std::filesystem::path XdgUserFolder(const char* key, const char* fallback)
 {
     std::filesystem::path home = HomeFolder();
     std::filesystem::path config = UserConfigFolder();
     if (!config.empty()) {
-        std::filesystem::path listed = UserDirsEntry(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR", home);
-        // A documents folder set to home itself means "no documents folder".
+        std::filesystem::path listed = UserDirsEntry(config / "user-dirs.dirs", key, home);
+        // A user folder set to home itself means "no such folder".
         if (!listed.empty() && listed.lexically_normal() != home.lexically_normal())
             return listed;
     }
-    return home.empty() ? std::filesystem::path() : home / "Documents";
+    return home.empty() ? std::filesystem::path() : home / fallback;
+}
+} // namespace
+
+std::filesystem::path UserDocumentsFolder()
+{
+    return XdgUserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::filesystem::path UserPicturesFolder()
+{
+    return XdgUserFolder("XDG_PICTURES_DIR", "Pictures");
 }

@@ -1,5 +1,5 @@
 // The user's own folders: home, the per-user configuration folder and the
-// documents folder.
+// documents and pictures folders.
 #pragma once
 
 #include <filesystem>
@@ -15,3 +15,6 @@ std::filesystem::path UserCacheFolder();
 // user-dirs.dirs of the configuration folder), else ~/Documents; empty when no
 // home folder is known. The folder is not created here.
 std::filesystem::path UserDocumentsFolder();
+// The pictures folder of the XDG user folders (XDG_PICTURES_DIR), else
+// ~/Pictures; empty when no home folder is known. Not created here.
+std::filesystem::path UserPicturesFolder();

@@ -1,4 +1,4 @@
-// Bitmap files written from packed bitmaps.
+// Bitmap files written from packed bitmaps, and packed bitmaps read as pictures.
 #include "snapshot/dshow_player.h"
 
 #include "platform/system/utf8.h"
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 
@@ -85,6 +86,38 @@ TEST(WriteBitmapFile, ReplacesAFileAndFailsWhereNoneCanBeMade)
     EXPECT_EQ(fs::file_size(file), 14u + 40 + 16);
     EXPECT_FALSE(WriteBitmapFile(Utf8ToWide((folder / "missing" / "pic.bmp").string()).c_str(), dib.data()));
     EXPECT_FALSE(WriteBitmapFile(nullptr, dib.data()));
+}
+
+TEST(DibToSurface, RowsInEitherOrderAndOnlyPlainColourBitmaps)
+{
+    // 3 x 2 at 24 bits: rows padded to 12 bytes; blue, green, red bytes.
+    for (int sign : {1, -1}) {
+        auto dib = PackedBitmap(3, 2, 24, 0, 0);
+        const LONG height = 2 * sign;  // negative: the top row first
+        std::memcpy(dib.data() + offsetof(BITMAPINFOHEADER, biHeight), &height, sizeof height);
+        BYTE* bits = dib.data() + sizeof(BITMAPINFOHEADER);
+        BYTE* first = bits;        // bottom row when the height is positive
+        BYTE* second = bits + 12;
+        for (int x = 0; x < 3; ++x) {
+            first[3 * x] = 0x10, first[3 * x + 1] = 0x20, first[3 * x + 2] = static_cast<BYTE>(x);
+            second[3 * x] = 0x30, second[3 * x + 1] = 0x40, second[3 * x + 2] = static_cast<BYTE>(0x80 + x);
+        }
+        SurfacePtr picture = DibToSurface(dib.data(), dib.size());
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->Width(), 3);
+        ASSERT_EQ(picture->Height(), 2);
+        const std::uint32_t top = sign > 0 ? 0xFF804030u : 0xFF002010u;
+        EXPECT_EQ(picture->Pixel(0, 0), top) << sign;
+        EXPECT_EQ(picture->Pixel(2, 0), top + (2u << 16)) << sign;
+    }
+    auto wide = PackedBitmap(2, 2, 32, 0, 16);
+    SurfacePtr picture = DibToSurface(wide.data(), wide.size());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Pixel(1, 1), 0xFF5A5A5Au);  // the alpha byte is not looked at
+    auto paletted = PackedBitmap(4, 2, 8, 0, 8);
+    EXPECT_EQ(DibToSurface(paletted.data(), paletted.size()), nullptr);
+    EXPECT_EQ(DibToSurface(wide.data(), wide.size() - 1), nullptr);
+    EXPECT_EQ(DibToSurface(nullptr, 0), nullptr);
 }
 
 } // namespace
