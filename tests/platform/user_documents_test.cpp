@@ -1,4 +1,4 @@
-// The documents folder from the XDG user folders.
+// The documents and pictures folders from the XDG user folders.
 #include "platform/system/user_folders.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,14 @@ TEST_F(UserDocuments, ReadsTheUserDirsEntryOrFallsBackToDocuments)
         fs::path expected = c.expected.is_absolute() ? c.expected : home.Path() / c.expected;
         EXPECT_EQ(UserDocumentsFolder(), expected) << (c.file ? c.file : "no file");
     }
+}
+
+TEST_F(UserDocuments, ThePicturesFolderHasItsOwnEntry)
+{
+    EXPECT_EQ(UserPicturesFolder(), home.Path() / "Pictures");
+    UserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\nXDG_PICTURES_DIR=\"$HOME/Photos\"\n");
+    EXPECT_EQ(UserPicturesFolder(), home.Path() / "Photos");
+    EXPECT_EQ(UserDocumentsFolder(), home.Path() / "Papers");
 }
 
 } // namespace
