@@ -69,7 +69,7 @@ protected:
         WithClock([&] { Click(L"BtnOpenProject"); });
         ASSERT_TRUE(Setting() && module->SourcePage()->HasProject());
         Burning()->OnEditChanged(L"editDestFolder", PathText(output).c_str());
-        Burning()->OnEditKillFocus(L"editDestFolder");
+        Burning()->OnEditKillFocus();
         ASSERT_EQ(Burning()->DestFolder(), PathText(output));
     }
     void Choose(bool iso, bool burn)

@@ -247,14 +247,14 @@ TEST_F(BurningPage, IsoNameGetsItsExtensionWhenTheFieldLosesFocus)
     };
     for (auto [typed, kept] : cases) {
         Burning()->OnEditChanged(L"editISOFileName", typed);
-        Burning()->OnEditKillFocus(L"editISOFileName");
+        Burning()->OnEditKillFocus();
         EXPECT_EQ(RowText(L"editISOFileName"), kept);
         EXPECT_EQ(std::wstring(Burning()->m_isoFileName.GetString()), kept);
     }
     // Without an image to make, the name stays as typed.
     Burning()->OnButtonClicked(L"checkCreateISO");
     Burning()->OnEditChanged(L"editISOFileName", L"plain");
-    Burning()->OnEditKillFocus(L"editISOFileName");
+    Burning()->OnEditKillFocus();
     EXPECT_EQ(RowText(L"editISOFileName"), L"plain");
 }
 
@@ -272,7 +272,7 @@ TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
     fs::path chosen = home.Path() / "Videos";
     fs::create_directories(chosen);
     Burning()->OnEditChanged(L"editDestFolder", PathText(chosen).c_str());
-    Burning()->OnEditKillFocus(L"editDestFolder");
+    Burning()->OnEditKillFocus();
     EXPECT_EQ(Burning()->DestFolder(), PathText(chosen));
 
     struct Case {
@@ -286,11 +286,11 @@ TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
     };
     for (const Case& c : cases) {
         Burning()->OnEditChanged(L"editDestFolder", PathText(chosen).c_str());
-        Burning()->OnEditKillFocus(L"editDestFolder");
+        Burning()->OnEditKillFocus();
         asked.clear();
         Burning()->OnEditChanged(L"editDestFolder", L"/no/such");
         Answer({{c.answer, {}}});
-        Burning()->OnEditKillFocus(L"editDestFolder");
+        Burning()->OnEditKillFocus();
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].text, L"The folder \"/no/such\" does't exist! Would you like to set the default folder?");
         EXPECT_EQ(Burning()->DestFolder(), c.folder) << c.answer;

@@ -1,9 +1,11 @@
 // Glue between the program's dialog base and one module class: typed, lazy
 // access to the module's command executive, the base of the program's dialogs
 // (which publish their label texts into the module's table), and the base of
-// child pages (a click on a page never drags the window it sits in).
+// child pages (a click on a page never drags the window it sits in: the
+// skinned dialog's background drag does not see it).
 #pragma once
 
+#include "skin/skin_label.h"
 #include "ui/dialog/skin_dialog_ex.h"
 
 #include <new>
@@ -61,17 +63,38 @@ private:
 
 template <class Base, class Module>
 class CSkinDialogInfo : public Base, public CDialogCmdExecT<CSkinDialogInfo<Base, Module>, Module> {
-    using Exec = CDialogCmdExecT<CSkinDialogInfo<Base, Module>, Module>;
+    using ExecMixin = CDialogCmdExecT<CSkinDialogInfo<Base, Module>, Module>;
 
 public:
-    CSkinDialogInfo() : Exec(&this->executive) {}
-    explicit CSkinDialogInfo(UINT templateId) : Base(templateId), Exec(&this->executive) {}
+    CSkinDialogInfo() : ExecMixin(&this->executive) {}
+    explicit CSkinDialogInfo(UINT templateId) : Base(templateId), ExecMixin(&this->executive) {}
 
     static CSkinDialogInfo* Make() { return new (std::nothrow) CSkinDialogInfo(); }
+
+    // The captions of the skin labels, as loaded and translated, go into the
+    // module's table, so that the table holds what the user sees.
+    BOOL OnInitDialog() override
+    {
+        Base::OnInitDialog();
+        if (this->Exec())
+            for (const auto& label : this->Labels()) {
+                const std::wstring name = label->m_strName;
+                const std::wstring caption = label->GetWindowText();
+                // The detour through an empty text makes the second refresh a
+                // real change, so the label is set anew.
+                this->SetText(name.c_str(), L"");
+                this->UpdateControls(name.c_str());
+                this->SetText(name.c_str(), caption.c_str());
+                this->UpdateControls(name.c_str());
+            }
+        return TRUE;
+    }
 
     BOOL ApplySection(const wchar_t* section) override
     {
         Base::ApplySection(section);
+        for (const auto& label : this->Labels())
+            this->SetText(label->m_strName.c_str(), label->GetWindowText().c_str());
         this->UpdateControls(nullptr);
         return TRUE;
     }

@@ -167,53 +167,6 @@ BOOL CSkinDialogEx::OnSliderCommand(const wchar_t*, UINT, int)
     return FALSE;
 }
 
-// --- refresh -----------------------------------------------------------------
-
-void CSkinDialogEx::UpdateControls(const wchar_t* names)
-{
-    if (!executive || !m_hWnd)
-        return;
-    if (!names || !*names) {
-        std::vector<IZintarAppModuleView*> views = m_embeddedViews;
-        for (IZintarAppModuleView* view : views)
-            view->Notify(nullptr, reinterpret_cast<UINT_PTR>(names));
-        return;
-    }
-    std::wstring rest = names;
-    while (!rest.empty()) {
-        size_t comma = rest.find(L',');
-        std::wstring name = rest.substr(0, comma);
-        rest = comma == std::wstring::npos ? std::wstring() : TrimSpaces(std::wstring_view(rest).substr(comma + 1));
-        if (name.empty())
-            continue;
-        for (size_t i = 0, n = m_embeddedViews.size(); i < n && i < m_embeddedViews.size(); ++i)
-            m_embeddedViews[i]->Notify(nullptr, reinterpret_cast<UINT_PTR>(names));
-        UpdateNamedView(name.c_str());
-    }
-}
-
-void CSkinDialogEx::UpdateNamedView(const wchar_t* name)
-{
-    if (!name || !*name)
-        return;
-    // Only a name with a row of its own may show, hide or disable the dialog: a
-    // name the table does not know would read as state 0 and disable it.
-    if (EqualNoCase(name, m_skinSection) && executive->FindControl(name) >= 0) {
-        int show = static_cast<int>(executive->GetValue(name, 0));
-        ShowWindow(show);
-        EnableWindow(executive->GetState(name) != 0);
-        if (show == SW_SHOW)
-            SetForegroundWindow();
-    }
-    for (IZintarAppModuleView* view : m_embeddedViews) {
-        wchar_t viewName[128];
-        if (SUCCEEDED(view->GetName(viewName, 128)) && EqualNoCase(viewName, name)) {
-            view->Notify(nullptr, 0);
-            break;
-        }
-    }
-}
-
 // --- views -------------------------------------------------------------------
 
 void CSkinDialogEx::AttachView(IZintarAppModuleView* view)
@@ -342,6 +295,7 @@ int CSkinDialogEx::Destroy()
 BOOL CSkinDialogEx::ApplySection(const wchar_t* section)
 {
     nsSkin::CSkinDialog::ApplySection(section);
+    ReadButtonsEx();
     for (IZintarAppModuleView* view : std::vector<IZintarAppModuleView*>(m_embeddedViews))
         view->Notify(this, VIEW_NOTIFY_RELOAD_SKIN);
     for (size_t i = 0; i < m_attachedViews.size(); ++i)
@@ -388,6 +342,8 @@ BOOL CSkinDialogEx::OnInitDialog()
     LoadSkinSection(m_skinSection.c_str());
     if (language)
         language->TranslateWindow(m_hWnd, m_skinSection.c_str());
+    ReadButtonsEx();
+    ReadProgressInfoEx();
     return TRUE;
 }
 
@@ -435,15 +391,31 @@ BOOL CSkinDialogEx::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         }
         RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         return FALSE;
-    case WM_DESTROY:
+    case WM_GETMINMAXINFO:
+        if (m_windowType == 0 && lParam)
+            LimitTrackingSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+    case WM_DESTROY: {
         if (viewControl)
             viewControl->DetachView(this);
+        FreeExtendedSkins();
+        BOOL handled = nsSkin::CSkinDialog::OnWndMsg(msg, wParam, lParam, result);
         DestroyAppViews();
-        break;
+        return handled;
+    }
     default:
         break;
     }
     return nsSkin::CSkinDialog::OnWndMsg(msg, wParam, lParam, result);
+}
+
+void CSkinDialogEx::LimitTrackingSize(MINMAXINFO& info) const
+{
+    const nsSkin::FrameParams& frame = m_frame.Params();
+    auto across = [](const std::array<int, 6>& p) { return p[0] - p[3] - (p[5] > 0 && p[1] > 0 ? p[5] : 0); };
+    auto down = [](const std::array<int, 6>& p) { return p[3] && p[4] ? p[1] + p[2] + p[3] - p[4] : p[1] + p[5]; };
+    info.ptMinTrackSize.x = std::max(across(frame.top), across(frame.bottom));
+    info.ptMinTrackSize.y = std::max(down(frame.left), down(frame.right)) + frame.top[1] + frame.bottom[1];
 }
 
 BOOL CSkinDialogEx::PreTranslateMessage(MSG* msg)

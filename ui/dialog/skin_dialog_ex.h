@@ -8,9 +8,13 @@
 #include "core/command_executive.h"
 #include "outside/app_config.h"
 #include "skin/skin_dialog.h"
+#include "skin/skin_button.h"
+#include "ui/dialog/extended_skin.h"
 #include "ui/dialog/ui_operation.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,11 @@ public:
     void CreateAppViews();
     void DestroyAppViews();
 
+    // The first skinned control of that name (case ignored): buttons, labels,
+    // edits, progress bars, sliders, in that order; null when none has it.
+    CWnd* FindSkinControl(const wchar_t* name) const;
+    void HideSkinControl(const wchar_t* name);
+
     // IUIOperation
     void UpdateControls(const wchar_t* names) override;
     void ReloadUI() override {}
@@ -97,11 +106,25 @@ protected:
     void Fire(const wchar_t* name, int kind, const ControlEventParams* params);
     // Shows, enables and raises the dialog by its own row (refresh of its own name).
     void UpdateNamedView(const wchar_t* name);
+    // Value and text of the controls of that name from the table.
+    void UpdateControlFromTable(const wchar_t* name);
+    void RefreshButton(nsSkin::CSkinButton& button, int value);
+    // The extended skin sections (BUTTONSEX, PROGRESSINFOEX) of the dialog's section.
+    void ReadButtonsEx();
+    void ReadProgressInfoEx();
+    // The bitmap-button control of that name: buttons, labels, progress bars.
+    nsSkin::CBitmapBtn* FindBitmapButton(const std::wstring& name) const;
+    const ExtendedSkinRecord* ExtendedSkinOf(HWND control) const;
+    void FreeExtendedSkins();
+    // The smallest size a frame skin can be drawn at.
+    void LimitTrackingSize(MINMAXINFO& info) const;
     // The skin file every dialog of the process reads.
     std::filesystem::path SkinFile();
 
     std::vector<IZintarAppModuleView*> m_embeddedViews;
     std::vector<IZintarAppModuleView*> m_attachedViews;
     int m_margins[4] = {0, 0, 0, 0};
+    // Extended looks of controls, by control window (the window's user data points at its record).
+    std::map<HWND, std::unique_ptr<ExtendedSkinRecord>> m_extendedSkins;
     RECT m_initSize{};
 };

@@ -270,7 +270,7 @@ void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
     CPageBase::OnEditChanged(name, value.c_str());
 }
 
-void CDlgBurning::OnEditKillFocus(const wchar_t*)
+void CDlgBurning::OnEditKillFocus()
 {
     if (GetValue(L"checkCreateISO") == kChecked) {
         std::wstring isoName = GetText(L"editISOFileName");

@@ -67,7 +67,7 @@ public:
     void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override;
     // An edit lost the focus: the image name gets its extension, the label and
     // the destination folder are taken from their edits.
-    virtual void OnEditKillFocus(const wchar_t* name);
+    void OnEditKillFocus() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void LoadBurnParams();

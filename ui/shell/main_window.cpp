@@ -1,7 +1,13 @@
 #include "ui/shell/main_window.h"
 
+#include "platform/graphics/font_handle.h"
 #include "platform/system/text.h"
 #include "platform/window/icon.h"
+#include "skin/font_manager.h"
+#include "skin/ini_file.h"
+#include "skin/skin_label.h"
+#include "skin/skin_paths.h"
+#include "skin/skin_value.h"
 #include "ui/shell/ui_module.h"
 
 namespace {
@@ -52,6 +58,13 @@ BOOL CMainAppDlg::OnInitDialog()
         if (!name.empty())
             SetWindowText(name.c_str());
     }
+    m_titleRect = {};
+    for (const auto& label : Labels())
+        if (label->m_hWnd && EqualNoCase(label->m_strName, L"LabTitle")) {
+            label->GetWindowRect(&m_titleRect);
+            ScreenToClient(&m_titleRect);
+            break;
+        }
     if (module)
         module->SwitchTab(0);
     UpdateControls(nullptr);
@@ -92,12 +105,27 @@ BOOL CMainAppDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
         GetCursorPos(&pt);
         ScreenToClient(&pt);
         if (PointIn(m_titleRect, pt.x, pt.y)) {
-            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            SetCursor(Cursor() ? Cursor() : LoadCursor(nullptr, IDC_HAND));
             *result = TRUE;
             return TRUE;
         }
         break;
     }
+    case WM_PAINT:
+        if (IsIconic()) {
+            PAINTSTRUCT ps;
+            BeginPaint(m_hWnd, &ps);
+            Painter painter = MakePainter(*ps.target);
+            RECT client{};
+            GetClientRect(&client);
+            painter.FillRect(client, GetSysColor(COLOR_BTNFACE));
+            DrawIcon(painter, (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2,
+                     (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2, m_icon);
+            EndPaint(m_hWnd, &ps);
+            *result = 0;
+            return TRUE;
+        }
+        break;
     case WM_QUERYDRAGICON:
         *result = reinterpret_cast<LRESULT>(m_icon);
         return TRUE;
@@ -142,10 +170,40 @@ BOOL CMainDlgMenu::ApplySection(const wchar_t* section)
 
 void CMainDlgMenu::ReadMenuBarSkin()
 {
-    m_font = Font::DefaultGui();
-    RECT client{};
-    GetClientRect(&client);
-    m_firstButton = {0, 0, 0, client.Height() > 0 ? client.Height() : 24};
+    CIniFile ini(SkinIniPath);
+    auto key = [&](const wchar_t* name) { return ini.GetString(m_skinSection, name, L""); };
+
+    m_font = nullptr;
+    if (SkinFontStyle* style = nsSkin::FontManager().GetFontStyle(TrimSkinSpace(key(L"TextFont"))))
+        m_font = FontFromHandle(style->font);
+    if (!m_font && GetParent())
+        m_font = FontFromHandle(reinterpret_cast<HFONT>(GetParent()->SendMessage(WM_GETFONT)));
+    if (!m_font)
+        m_font = Font::DefaultGui();
+
+    auto colors = [&](const wchar_t* name, COLORREF (&into)[4]) {
+        std::wstring value = key(name);
+        if (TrimSkinSpace(value).empty())
+            return;
+        for (COLORREF& color : into)
+            color = ExtractColor(value);
+    };
+    colors(L"TextColor", m_textColors);
+    colors(L"BackColor", m_backColors);
+    colors(L"BorderColor", m_borderColors);
+    std::wstring back = TrimSkinSpace(key(L"BackColor"));
+    m_drawBackground = back.empty() || back.front() == L',' ? 0 : 1;
+
+    std::wstring first = key(L"FirstBtnRect");
+    if (!TrimSkinSpace(first).empty()) {
+        m_firstButton = ExtractRect(first);
+    } else {
+        RECT client{};
+        GetClientRect(&client);
+        m_firstButton = {0, 0, 0, client.Height() > 0 ? client.Height() : 24};
+    }
+    std::wstring span = TrimSkinSpace(key(L"BtnHSpan"));
+    m_spacing = span.empty() ? 8 : TokenToInt(span);
 }
 
 void CMainDlgMenu::LayoutItems()
@@ -348,7 +406,10 @@ BOOL CMainDlgMenu::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
         Painter painter = MakePainter(*ps.target);
         RECT client{};
         GetClientRect(&client);
-        painter.FillRect(client, m_backColors[0]);
+        if (MainImage())
+            PaintBackground(painter);
+        else
+            painter.FillRect(client, m_backColors[0]);
         for (size_t i = 0; i < m_items.size(); ++i) {
             int index = static_cast<int>(i);
             DrawItem(painter, index, index == m_openIndex ? 2 : index == m_hotIndex ? 1 : 0);
