@@ -3,6 +3,7 @@
 // control or for a list of names; and lookups of skinned controls by name.
 #include "platform/system/text.h"
 #include "skin/enum_manager.h"
+#include "skin/skin_combobox.h"
 #include "skin/skin_edit.h"
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
@@ -54,7 +55,9 @@ CWnd* CSkinDialogEx::FindSkinControl(const wchar_t* name) const
         return c;
     if (CWnd* c = FindByName(Progresses(), wanted))
         return c;
-    return FindByName(Sliders(), wanted);
+    if (CWnd* c = FindByName(Sliders(), wanted))
+        return c;
+    return FindByName(ComboBoxes(), wanted);
 }
 
 void CSkinDialogEx::HideSkinControl(const wchar_t* name)
@@ -81,6 +84,7 @@ void CSkinDialogEx::UpdateControls(const wchar_t* names)
         };
         full(Buttons());
         full(Sliders());
+        full(ComboBoxes());
         full(Progresses());
         full(Labels());
         for (const auto& edit : Edits()) {
@@ -110,6 +114,7 @@ void CSkinDialogEx::UpdateControls(const wchar_t* names)
                 if (control->m_hWnd && EqualNoCase(control->m_strName, name))
                     control->EnableWindow(enabled);
         };
+        force(ComboBoxes());
         force(Progresses());
         force(Labels());
         for (const auto& edit : Edits())
@@ -181,6 +186,13 @@ void CSkinDialogEx::UpdateControlFromTable(const wchar_t* name)
         if (slider->m_hWnd && slider->GetPos() != value) {
             slider->SetPosEx(value);
             slider->Invalidate(TRUE);
+        }
+        return;
+    }
+    if (nsSkin::CSkinComboBox* combo = FindByName(ComboBoxes(), wanted)) {
+        if (combo->m_hWnd && combo->GetCurSel() != value) {
+            combo->SelectItem(value);
+            combo->Invalidate(TRUE);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
 #include "skin/ini_file.h"
+#include "skin/skin_combobox.h"
 #include "skin/skin_label.h"
 #include "skin/skin_paths.h"
 #include "skin/skin_progress.h"
@@ -78,6 +79,9 @@ nsSkin::CBitmapBtn* CSkinDialogEx::FindBitmapButton(const std::wstring& name) co
         if (EqualNoCase(c->m_strName, name))
             return c.get();
     for (const auto& c : Progresses())
+        if (EqualNoCase(c->m_strName, name))
+            return c.get();
+    for (const auto& c : ComboBoxes())
         if (EqualNoCase(c->m_strName, name))
             return c.get();
     return nullptr;

@@ -74,7 +74,7 @@ public:
     void DestroyAppViews();
 
     // The first skinned control of that name (case ignored): buttons, labels,
-    // edits, progress bars, sliders, in that order; null when none has it.
+    // edits, progress bars, sliders, combo boxes, in that order; null when none has it.
     CWnd* FindSkinControl(const wchar_t* name) const;
     void HideSkinControl(const wchar_t* name);
 
@@ -112,7 +112,7 @@ protected:
     // The extended skin sections (BUTTONSEX, PROGRESSINFOEX) of the dialog's section.
     void ReadButtonsEx();
     void ReadProgressInfoEx();
-    // The bitmap-button control of that name: buttons, labels, progress bars.
+    // The bitmap-button control of that name: buttons, labels, progress bars, combo boxes.
     nsSkin::CBitmapBtn* FindBitmapButton(const std::wstring& name) const;
     const ExtendedSkinRecord* ExtendedSkinOf(HWND control) const;
     void FreeExtendedSkins();
