@@ -9,11 +9,13 @@
 #include "skin/skin_edit.h"
 #include "skin/skin_value.h"
 #include "snapshot/dialog/picture_thumbnail.h"
+#include "snapshot/dialog/snapshot_skin_path.h"
 #include "skin/skin_scrollbar.h"
 #include "skin/skin_slider.h"
 #include "snapshot/skin/skin_values.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace Stillgrab {
@@ -198,9 +200,9 @@ CSkinSlider* CSkinDialogEx::FindSlider(const wchar_t* name) const
     return FindIn(m_sliders, name);
 }
 
-CSkinComboBox* CSkinDialogEx::FindComboBox(const wchar_t*) const
+CSkinComboBox* CSkinDialogEx::FindComboBox(const wchar_t* name) const
 {
-    return nullptr;
+    return dynamic_cast<CSkinComboBox*>(FindIn(m_comboBoxes, name));
 }
 
 CWnd* CSkinDialogEx::FindSkinControl(const wchar_t* name) const
@@ -217,7 +219,7 @@ CWnd* CSkinDialogEx::FindSkinControl(const wchar_t* name) const
         return c;
     if (CWnd* c = FindSlider(name))
         return c;
-    return nullptr;
+    return FindIn(m_comboBoxes, name);
 }
 
 // --- refresh -----------------------------------------------------------------
@@ -239,6 +241,10 @@ void CSkinDialogEx::UpdateControls(const wchar_t* names)
             UpdateControlFromTable(c->m_strName.c_str());
         }
         for (const auto& c : m_sliders) {
+            follow(*c, c->m_strName);
+            UpdateControlFromTable(c->m_strName.c_str());
+        }
+        for (const auto& c : m_comboBoxes) {
             follow(*c, c->m_strName);
             UpdateControlFromTable(c->m_strName.c_str());
         }
@@ -275,6 +281,9 @@ void CSkinDialogEx::UpdateControls(const wchar_t* names)
         const int state = executive->GetState(name.c_str());
         EnableButton(name, state != 0);
         EnableSlider(name, state != 0);
+        for (const auto& c : m_comboBoxes)
+            if (c->m_hWnd && EqualNoCase(c->m_strName, name))
+                c->EnableWindow(state != 0);
         for (const auto& c : m_progresses)
             if (c->m_hWnd && EqualNoCase(c->m_strName, name))
                 c->EnableWindow(state != 0);
@@ -345,6 +354,13 @@ void CSkinDialogEx::UpdateControlFromTable(const wchar_t* name)
         }
         return;
     }
+    if (::nsSkin::CSkinComboBox* combo = FindIn(m_comboBoxes, name)) {
+        if (combo->m_hWnd && combo->GetCurSel() != value) {
+            combo->SelectItem(static_cast<int>(value));
+            combo->Invalidate(TRUE);
+        }
+        return;
+    }
     if (::nsSkin::CSkinProgress* progress = FindIn(m_progresses, name)) {
         const int packed = static_cast<int>(value);
         const int maximum = packed >> 16;
@@ -402,24 +418,7 @@ void CSkinDialogEx::LoadSkinSection(const wchar_t* section)
             SetWindowText(caption.c_str());
         }
     }
-    const std::wstring moduleFolder = ModuleFolder();
-    std::wstring folder;
-    std::error_code ignored;
-    if (std::filesystem::exists(WidePath(moduleFolder + L"/multibyte.txt"), ignored)) {
-        settings->GetString(L"CurrentSkinPath", folder, 0);
-    } else {
-        settings->GetString(L"CurrentSkinPath", folder, 0);
-        if (folder.empty()) {
-            folder = moduleFolder + L"/" + kDefaultSkinFolder;
-            settings->SetString(L"CurrentSkinPath", folder.c_str(), 0);
-            settings->SetString(L"SkinPath", folder.c_str(), 0);
-        }
-    }
-    std::wstring path = folder;
-    if (!path.empty() && path.back() != L'/')
-        path += L'/';
-    path += L"skin.ini";
-
+    const std::wstring path = ResolveSnapshotSkinFile(settings, ModuleFolder());
     SetSkin(path.c_str(), section);
     SkinSB_LoadSkin(WideToUtf8(path).c_str(), "SCROLLBAR");
     LoadSkin();
@@ -577,6 +576,29 @@ void CSkinDialogEx::PumpMessages()
 
 // --- window ------------------------------------------------------------------
 
+void CSkinDialogEx::SetMinimumTrackSize(MINMAXINFO& info) const
+{
+    const nsSkin::CIniFile ini(m_skinIniPath);
+    auto six = [&](const wchar_t* key) {
+        std::array<int, 6> v{};
+        std::wstring value = ini.GetString(m_skinSection, key, L"");
+        for (int& n : v)
+            n = nsSkin::ExtractInt(value);
+        return v;
+    };
+    const auto t = six(L"TopParam"), l = six(L"LeftParam"), b = six(L"BottomParam"), r = six(L"RightParam");
+    // Tokens 1-6 are v[0]-v[5].
+    auto width = [](const std::array<int, 6>& e) {
+        const int second = e[5] > 0 && e[1] > 0 ? e[5] : 0;
+        return e[0] - e[3] - second;
+    };
+    auto height = [](const std::array<int, 6>& e) {
+        return e[3] != 0 && e[4] != 0 ? e[1] + e[2] + e[3] - e[4] : e[1] + e[5];
+    };
+    info.ptMinTrackSize.x = std::max(width(t), width(b));
+    info.ptMinTrackSize.y = std::max(height(l), height(r)) + t[1] + b[1];
+}
+
 BOOL CSkinDialogEx::OnInitDialog()
 {
     nsSkin::CSkinDialog::OnInitDialog();
@@ -624,6 +646,10 @@ BOOL CSkinDialogEx::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         Fire(m_skinSection.c_str(), 0, &params);
         break;
     }
+    case WM_GETMINMAXINFO:
+        if (m_windowType == 0 && lParam)
+            SetMinimumTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
     case WM_SIZE: {
         const BOOL handled = nsSkin::CSkinDialog::OnWndMsg(msg, wParam, lParam, result);
         RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

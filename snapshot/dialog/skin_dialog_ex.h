@@ -30,8 +30,6 @@ public:
     // The template every dialog made by the template constructor uses.
     static constexpr UINT kDefaultTemplate = 8000;
     struct DefaultTemplate {};
-    // The skin folder, below the module's own folder, when the settings name none.
-    static constexpr const wchar_t* kDefaultSkinFolder = L"Skins/Default/";
 
     // No template: the window comes later from CreateModeless or CreateChild.
     CSkinDialogEx();
@@ -133,6 +131,8 @@ protected:
     // Shows, enables and raises the dialog by its own row; a full refresh of
     // the embedded view of that name.
     void UpdateNamedView(const wchar_t* name);
+    // A frame skin's smallest size, from its four frame keys.
+    void SetMinimumTrackSize(MINMAXINFO& info) const;
 
     std::vector<IZintarAppModuleView*> m_embeddedViews;
     std::vector<IZintarAppModuleView*> m_attachedViews;

@@ -370,7 +370,70 @@ void CSkinDialog::ReadListBoxes()
     }
 }
 
-void CSkinDialog::ReadComboBoxes() {}
+void CSkinDialog::ReadComboBoxes()
+{
+    if (!m_hWnd)
+        return;
+    const CIniFile ini(m_skinIniPath);
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    for (auto& [key, text] : NumberedLines(ini, m_skinSection + L"/COMBOBOXINFO")) {
+        std::wstring line = text;
+        auto* combo = new CSkinComboBox;
+        m_comboBoxes.push_back(
+            SkinControlPtr<::nsSkin::CSkinComboBox>(combo, [](::nsSkin::CSkinComboBox* p) { delete p; }));
+        combo->m_nIndex = key - 1;
+        combo->m_strName = ExtractToken(line);
+        combo->m_rcSkin = ExtractRect(line);
+        std::wstring tip = ExtractToken(line);
+        const bool editable = TakeGroupPrefix(tip);
+        const COLORREF caption = ExtractColor(line);
+        ::nsSkin::ListColors colors;
+        colors.text = ExtractColor(line);
+        colors.background = ExtractColor(line);
+        colors.selectedText = ExtractColor(line);
+        colors.selectedBackground = ExtractColor(line);
+        colors.frame = ExtractColor(line);
+        const int layered = ExtractInt(line);
+        std::wstring stateEnum;
+        RECT editRect{};
+        if (editable) {
+            stateEnum = ExtractToken(line);
+            editRect = ExtractRect(line);
+        }
+        std::vector<std::wstring> items;
+        for (std::wstring item = ExtractToken(line); !item.empty(); item = ExtractToken(line)) {
+            TranslateText(item, nullptr);
+            items.push_back(std::move(item));
+        }
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (editable ? ::nsSkin::CBS_SKIN_EDITABLE : 0);
+        if (!combo->Create(style, combo->m_rcSkin, this, 0)) {
+            m_comboBoxes.pop_back();
+            continue;
+        }
+        for (const std::wstring& item : items)
+            combo->AddString(item.c_str());
+        if (!editable && !items.empty())
+            combo->SelectItem(0);
+        combo->SetColors(caption, colors);
+        combo->SetLayeredPopup(layered != 0);
+        if (editable) {
+            SurfacePtr faces[4];
+            for (int i = 0; i < 4; ++i)
+                faces[i] = m_imageLists.GetImage(m_enums.GetItem(stateEnum, i));
+            combo->SetStateImages(SizeOf(combo->m_rcSkin), faces[0].get(), faces[1].get(), faces[2].get(),
+                                  faces[3].get());
+            combo->SetEditRect(editRect.left, editRect.top, editRect.right, editRect.bottom);
+        } else {
+            combo->SetStateImages(combo->m_rcSkin, m_main.get(), m_over.get(), m_down.get(), m_disabled.get());
+        }
+        const LOGFONT lf = DialogLogFont();
+        combo->SetCaptionFont(&lf);
+        if (font)
+            combo->SetEditFont(font);
+        TranslateText(tip, nullptr);
+        AddControlTip(*combo, tip);
+    }
+}
 
 void CSkinDialog::ReadStrings()
 {
@@ -476,6 +539,16 @@ BOOL CSkinDialog::ApplySection(const wchar_t* sectionName)
         for (int i = 0; i < 8; ++i)
             ExtractToken(line);
         retip(*list, ExtractToken(line));
+    }
+    for (const auto& combo : m_comboBoxes) {
+        std::wstring line = lineOf(L"/COMBOBOXINFO", combo->m_nIndex);
+        if (line.empty() || !combo->m_hWnd)
+            continue;
+        for (int i = 0; i < 5; ++i)
+            ExtractToken(line);
+        std::wstring tip = ExtractToken(line);
+        TakeGroupPrefix(tip);
+        retip(*combo, tip);
     }
     return TRUE;
 }

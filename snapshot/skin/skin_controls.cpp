@@ -201,4 +201,37 @@ void CSkinProgress::SetThumbImage(const Surface* thumb)
     }
 }
 
+// --- combo box ----------------------------------------------------------------------
+
+void CSkinComboBox::SetStateImages(const RECT& part, const Surface* normal, const Surface* over, const Surface* down,
+                                   const Surface* disabled)
+{
+    const Surface* sources[4] = {normal, over, down, disabled};
+    for (int i = 0; i < 4; ++i)
+        if (SurfacePtr copy = CutPart(sources[i], part)) {
+            m_parts[i] = RECT{0, 0, copy->Width(), copy->Height()};
+            m_images[i] = std::move(copy);
+        }
+}
+
+void CSkinComboBox::ShowDropDown()
+{
+    ::nsSkin::CSkinComboBox::ShowDropDown();
+    if (m_bLayeredList && m_pDropDown && m_pDropDown->m_hWnd)
+        m_pDropDown->SetLayeredWindowAttributes(0, kListAlpha, LWA_ALPHA);
+}
+
+const Surface* CSkinComboBox::StateImage(int state, RECT* part) const
+{
+    state &= 3;
+    *part = m_parts[state];
+    return m_images[state].get();
+}
+
+FontPtr CSkinComboBox::CaptionFont() const
+{
+    FontPtr font = FontFromHandle(m_captionFont);
+    return font ? font : Font::DefaultGui();
+}
+
 }  // namespace Stillgrab::nsSkin

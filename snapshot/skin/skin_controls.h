@@ -6,6 +6,7 @@
 
 #include "platform/graphics/font_handle.h"
 #include "skin/skin_button.h"
+#include "skin/skin_combobox.h"
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
 
@@ -76,6 +77,22 @@ public:
     // A copy of the whole thumb picture; nothing without one.
     void SetThumbImage(const Surface* thumb);
     const Surface* LayerBitmap(int layer) const { return m_images[layer & 3].get(); }
+};
+
+class CSkinComboBox : public ::nsSkin::CSkinComboBox, public OwnedFont {
+public:
+    // Constant alpha of a translucent drop-down list (four fifths opaque).
+    static constexpr BYTE kListAlpha = 80 * 255 / 100;
+
+    // Copies of `part` of each source; a missing source leaves that state.
+    void SetStateImages(const RECT& part, const Surface* normal, const Surface* over, const Surface* down,
+                        const Surface* disabled);
+    const Surface* StateBitmap(int state) const { return m_images[state & 3].get(); }
+    void ShowDropDown() override;
+
+protected:
+    const Surface* StateImage(int state, RECT* part) const override;
+    FontPtr CaptionFont() const override;
 };
 
 }  // namespace Stillgrab::nsSkin

@@ -221,6 +221,11 @@ CSkinProgress* CSkinDialog::ProgressAt(size_t i) const
     return i < m_progresses.size() ? dynamic_cast<CSkinProgress*>(m_progresses[i].get()) : nullptr;
 }
 
+CSkinComboBox* CSkinDialog::ComboBoxAt(size_t i) const
+{
+    return i < m_comboBoxes.size() ? dynamic_cast<CSkinComboBox*>(m_comboBoxes[i].get()) : nullptr;
+}
+
 void CSkinDialog::SetButtonImages(const std::wstring& name, const std::wstring& normal, const std::wstring& disabled,
                                   const std::wstring& hover, const std::wstring& pressed)
 {

@@ -15,10 +15,9 @@
 
 namespace Stillgrab::nsSkin {
 
-// The skin library's controls this build uses as they are; buttons, labels and
-// progress bars are the module's own (skin_controls.h).
+// The skin library's controls this build uses as they are; buttons, labels,
+// progress bars and combo boxes are the module's own (skin_controls.h).
 using ::nsSkin::_STRING_INFO;
-using ::nsSkin::CSkinComboBox;
 using ::nsSkin::CSkinEdit;
 using ::nsSkin::CSkinListBox;
 using ::nsSkin::CSkinSlider;
@@ -65,6 +64,7 @@ public:
     CSkinButton* ButtonAt(size_t i) const;
     CSkinLabel* LabelAt(size_t i) const;
     CSkinProgress* ProgressAt(size_t i) const;
+    CSkinComboBox* ComboBoxAt(size_t i) const;
 
     // A picture named in the skin (relative to the skin folder); null when it
     // does not load.
