@@ -46,7 +46,7 @@ COLORREF GetSysColor(int index)
         return RGB(220, 220, 220);
     case COLOR_BTNFACE:
     default:
-        return RGB(236, 236, 236);
+        return RGB(240, 240, 240);
     }
 }
 
