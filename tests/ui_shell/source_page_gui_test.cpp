@@ -8,6 +8,7 @@
 #include "core/project.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
+#include "ui/pages/menu_preview.h"
 #include "ui/pages/source/loading_dialog.h"
 #include "ui/pages/source/source_page.h"
 #include "ui/pages/source/tree_list.h"
@@ -244,6 +245,52 @@ TEST_F(SourcePageTest, RowButtonsExpandMoveDeleteAndRename)
     backend->Key(VK_RETURN);
     Pump();
     EXPECT_EQ(TitleNames()[1], L"Holiday");
+}
+
+TEST_F(SourcePageTest, TheMenuPreviewFollowsTheTitles)
+{
+    CDlgMenuPreview* preview = module->MenuPage()->Preview();
+    ASSERT_NE(preview, nullptr);
+    auto shown = [&] {
+        std::vector<std::wstring> names;
+        for (const TitleEntry& entry : preview->Titles())
+            names.push_back(entry.name.GetString());
+        return names;
+    };
+    using Names = std::vector<std::wstring>;
+    EXPECT_TRUE(shown().empty());
+
+    AddWith(L"BtnCreateTitleGroup", TestClips());
+    ASSERT_EQ(shown(), (Names{L"title 1", L"title 2", L"title 3"}));
+    std::vector<Row> rows = Rows();
+    for (size_t i = 0; i < preview->Titles().size(); ++i) {
+        EXPECT_EQ(preview->Titles()[i].id, static_cast<int>(i));
+        EXPECT_EQ(preview->Titles()[i].snapshot.GetString(), rows[2 * i].snapshot) << i;
+    }
+
+    // A title without chapters is not on the menu.
+    Click(L"BtnAddEmptyTitle");
+    EXPECT_EQ(TitleNames().size(), 4u);
+    EXPECT_EQ(shown(), (Names{L"title 1", L"title 2", L"title 3"}));
+
+    ClickPart(0, -1, kHitTitleDown);
+    EXPECT_EQ(shown(), (Names{L"title 2", L"title 1", L"title 3"}));
+
+    ClickPart(1, -1, kHitTitleName);
+    ASSERT_NE(tree->RenameEdit(), nullptr);
+    backend->Key(VK_DELETE);
+    for (wchar_t c : std::wstring(L"Holiday"))
+        backend->Key(0, c);
+    backend->Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(shown(), (Names{L"title 2", L"Holiday", L"title 3"}));
+
+    ClickPart(0, -1, kHitDeleteTitle);
+    EXPECT_EQ(shown(), (Names{L"Holiday", L"title 3"}));
+    EXPECT_EQ(preview->Titles()[1].id, 1) << "numbered by position again";
+
+    Click(L"BtnDelTitle");
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)

@@ -173,12 +173,22 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
         return S_OK;
     };
 
-    if (EqualNoCase(name, L"DVDSource"))
-        return placePage(m_pageFactory.source ? m_pageFactory.source() : new CDlgSource, 0, L"TabSource", true,
-                         false, m_source);
-    if (EqualNoCase(name, L"DVDMenu"))
-        return placePage(m_pageFactory.menu ? m_pageFactory.menu() : new CDlgMenu, 1, L"TabMenu", false, true,
-                         m_menuPage);
+    if (EqualNoCase(name, L"DVDSource")) {
+        CDlgSource* source = m_pageFactory.source ? m_pageFactory.source() : new CDlgSource;
+        // The menu page shows the source page's titles as they change.
+        source->onMenuTitlesChanged = [this](std::vector<TitleEntry> titles) {
+            if (m_menuPage)
+                m_menuPage->SetTitles(std::move(titles));
+        };
+        return placePage(source, 0, L"TabSource", true, false, m_source);
+    }
+    if (EqualNoCase(name, L"DVDMenu")) {
+        HRESULT hr = placePage(m_pageFactory.menu ? m_pageFactory.menu() : new CDlgMenu, 1, L"TabMenu", false, true,
+                               m_menuPage);
+        if (SUCCEEDED(hr) && m_menuPage && m_source)
+            m_menuPage->SetTitles(m_source->MenuTitles());
+        return hr;
+    }
     if (EqualNoCase(name, L"DVDSetting"))
         return placePage(m_pageFactory.setting ? m_pageFactory.setting() : new CDlgSetting, 2, L"TabSetting", false,
                          true, m_setting);

@@ -96,6 +96,10 @@ HRESULT CDlgSource::CreateView(const wchar_t* name, HWND parent, const RECT* rec
         auto* tree = new CTreeListCtrl;
         tree->onAddChapter = [this](int title) { AddFilesToTitle(title); };
         tree->onPlayChapter = [this] { PlayPause(false); };
+        tree->onTitlesChanged = [this] {
+            if (onMenuTitlesChanged)
+                onMenuTitlesChanged(MenuTitles());
+        };
         child = tree;
     } else if (view == L"PlayWnd") {
         child = new CPlainView(kPlainViewTemplate);

@@ -67,6 +67,8 @@ public:
     HRESULT FillProject(CProject* project, IBurnEventSink* sink);
     // One entry per title with chapters: what the menu shows.
     std::vector<TitleEntry> MenuTitles();
+    // Told the menu's titles on the page's thread whenever the list changes.
+    std::function<void(std::vector<TitleEntry>)> onMenuTitlesChanged;
 
     CTreeListCtrl* TreeList() const { return m_tree; }
     CDlgLoadingFile* LoadingDialog() const { return m_loading; }
