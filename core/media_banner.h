@@ -39,6 +39,10 @@ public:
 
     void Feed(std::string_view line);
     const MediaBanner& Result() const { return m_banner; }
+    // The input line has been read.
+    bool InputSeen() const { return m_inputSeen; }
+    // The next line fed is still part of the media file's name.
+    bool InsideName() const { return m_linesToSkip > 0; }
 
 private:
     void ReadInput(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include "core/console_process.h"
 #include "core/media_banner.h"
+#include "core/ordered_work.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/text.h"
@@ -29,6 +30,45 @@ bool IsFile(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
+// Runs the encoder on `inputs` (absolute paths) and feeds each input's banner
+// to its parser: a banner begins with the line "Input #N, " of the input's
+// number, at the start of a line and not inside the previous file's name.
+void ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& inputs,
+                 std::vector<MediaBannerParser>& parsers)
+{
+    ConsoleCommand command;
+    command.Add(toolPath);
+    for (const std::wstring& input : inputs)
+        command.Add(L"-i").Add(input);
+    CConsoleProcess process;
+    // No pause after the start: the loop below waits on the encoder itself.
+    if (!process.Start(command, IDLE_PRIORITY_CLASS, 0))
+        return;
+
+    size_t current = 0;
+    bool started = false;
+    char line[kLineBuffer];
+    for (;;) {
+        if (process.ReadLine(line, kLineBuffer, TRUE)) {
+            const std::string_view text(line);
+            const size_t following = started ? current + 1 : 0;
+            if (following < parsers.size() && (!started || !parsers[current].InsideName()) &&
+                text.starts_with("Input #" + std::to_string(following) + ", ")) {
+                current = following;
+                started = true;
+            }
+            if (started)
+                parsers[current].Feed(text);
+            continue;
+        }
+        // Returns when more output comes; true once the encoder has ended and
+        // everything it printed has been read.
+        if (process.Wait(CConsoleProcess::INFINITE_WAIT))
+            break;
+    }
+    process.Close();
+}
+
 } // namespace
 
 int ChannelsFromLayout(const std::wstring& layout)
@@ -50,13 +90,18 @@ int ChannelsFromLayout(const std::wstring& layout)
     return 2;
 }
 
-CMediaFileInfo::CMediaFileInfo(const std::wstring& mediaPath, const std::wstring& toolName) : m_path(mediaPath)
+CMediaFileInfo::CMediaFileInfo(const std::wstring& mediaPath, NotProbed) : m_path(mediaPath)
 {
     const fs::path media = WidePath(mediaPath);
     m_fileName = PathText(media.filename());
     m_extension = PathText(media.filename().extension());
     m_baseName = PathText(media.filename().stem());
+}
 
+CMediaFileInfo::CMediaFileInfo(const std::wstring& mediaPath, const std::wstring& toolName)
+    : CMediaFileInfo(mediaPath, NotProbed{})
+{
+    const fs::path media = WidePath(mediaPath);
     const fs::path tool = ProgramFolder() / WidePath(toolName);
     if (mediaPath.empty() || toolName.empty() || !IsFile(tool) || !IsFile(media))
         return;
@@ -92,27 +137,15 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
     fs::path media = fs::absolute(WidePath(m_path), ec);
     if (ec)
         return false;
+    std::vector<MediaBannerParser> parsers;
+    parsers.emplace_back(media.string());
+    ReadBanners(toolPath, {PathText(media)}, parsers);
+    return Fill(parsers.front().Result());
+}
 
-    CConsoleProcess process;
-    // No pause after the start: the loop below waits on the encoder itself.
-    if (!process.Start({toolPath, L"-i", PathText(media)}, IDLE_PRIORITY_CLASS, 0))
-        return false;
-
-    MediaBannerParser parser(media.string());
-    char line[kLineBuffer];
-    for (;;) {
-        if (process.ReadLine(line, kLineBuffer, TRUE)) {
-            parser.Feed(line);
-            continue;
-        }
-        // Returns when more output comes; true once the encoder has ended and
-        // everything it printed has been read.
-        if (process.Wait(CConsoleProcess::INFINITE_WAIT))
-            break;
-    }
-    process.Close();
-
-    const MediaBanner& b = parser.Result();
+bool CMediaFileInfo::Fill(const MediaBanner& b)
+{
+    Reset();
     m_videoStream = b.videoStream;
     m_audioStream = b.audioStream;
     m_audioStreams = b.audioStreams;
@@ -136,6 +169,8 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
     m_palSize = OneOf(m_frameSize, {L"720x576", L"704x576", L"352x576", L"352x288"});
     m_channels = ChannelsFromLayout(m_channelLayout);
 
+    std::error_code ec;
+    const fs::path media = fs::absolute(WidePath(m_path), ec);
     std::ifstream file(media, std::ios::binary);
     if (file) {
         auto bytes = fs::file_size(media, ec);
@@ -144,6 +179,72 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
     }
     m_matroska = b.matroskaContainer && ToLower(m_extension) == L".mkv";
     return m_durationMs > 0;
+}
+
+namespace {
+using Probes = std::vector<std::unique_ptr<CMediaFileInfo>>;
+using Ends = std::function<bool(const CMediaFileInfo&)>;
+
+// Files per encoder run: enough that the start is shared, few enough that the
+// runs spread over the processors and a run holds few files open.
+constexpr size_t kFewestPerRun = 8;
+constexpr size_t kMostPerRun = 32;
+} // namespace
+
+Probes ProbeMediaFiles(const std::vector<std::wstring>& mediaPaths, const std::wstring& toolName, const Ends& ends)
+{
+    Probes results(mediaPaths.size());
+    const fs::path tool = ProgramFolder() / WidePath(toolName);
+    const bool canRun = !toolName.empty() && IsFile(tool);
+    const size_t perRun = std::clamp<size_t>((mediaPaths.size() + ProcessorCount() - 1) / ProcessorCount(),
+                                             kFewestPerRun, kMostPerRun);
+    const size_t runs = (mediaPaths.size() + perRun - 1) / perRun;
+
+    // One run's files, [first, last): the files its banners give are taken; the
+    // first it cannot give is probed on its own, and the run goes on after it.
+    // 1 when a result ended the series.
+    auto probeRun = [&](size_t run) -> int {
+        const size_t last = std::min(mediaPaths.size(), (run + 1) * perRun);
+        size_t next = run * perRun;
+        while (next < last) {
+            std::vector<MediaBannerParser> parsers;
+            std::vector<std::wstring> inputs;
+            std::vector<std::unique_ptr<CMediaFileInfo>> infos;
+            for (size_t i = next; i < last; ++i) {
+                std::error_code ec;
+                const fs::path media = fs::absolute(WidePath(mediaPaths[i]), ec);
+                // What the constructor would not probe, or a path it cannot
+                // make whole, is left to it.
+                if (ec || mediaPaths[i].empty() || !canRun || !IsFile(media))
+                    break;
+                parsers.emplace_back(media.string());
+                inputs.push_back(PathText(media));
+                infos.emplace_back(new CMediaFileInfo(mediaPaths[i], CMediaFileInfo::NotProbed{}));
+            }
+            if (!inputs.empty())
+                ReadBanners(PathText(tool), inputs, parsers);
+            size_t taken = 0;
+            for (; taken < infos.size(); ++taken) {
+                CMediaFileInfo& info = *infos[taken];
+                if (!parsers[taken].InputSeen() || !info.Fill(parsers[taken].Result()))
+                    break;
+                info.m_success = true;
+                results[next] = std::move(infos[taken]);
+                if (ends && ends(*results[next]))
+                    return 1;
+                ++next;
+            }
+            if (next < last) {
+                results[next] = std::make_unique<CMediaFileInfo>(mediaPaths[next], toolName);
+                if (ends && ends(*results[next]))
+                    return 1;
+                ++next;
+            }
+        }
+        return 0;
+    };
+    RunInOrder<int>(runs, ProcessorCount(), probeRun, [](const int& ended) { return ended != 0; });
+    return results;
 }
 
 std::wstring CMediaFileInfo::GetSummary() const

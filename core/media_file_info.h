@@ -3,7 +3,12 @@
 // on it and reading the banner it prints.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+struct MediaBanner;
 
 class CMediaFileInfo {
 public:
@@ -51,10 +56,29 @@ public:
     bool m_palSize = false;         // 720x576, 704x576, 352x576 or 352x288
 
 private:
+    friend std::vector<std::unique_ptr<CMediaFileInfo>> ProbeMediaFiles(
+        const std::vector<std::wstring>&, const std::wstring&, const std::function<bool(const CMediaFileInfo&)>&);
+    struct NotProbed {};
+    CMediaFileInfo(const std::wstring& mediaPath, NotProbed);
+
     bool Probe(const std::wstring& toolPath);
     bool Parse(const std::wstring& toolPath);
+    // Takes the fields of the banner the encoder printed about the file;
+    // whether it gave a length.
+    bool Fill(const MediaBanner& banner);
     void Reset();
 };
+
+// Probes many files at once, each with the result the constructor gives it,
+// in the order of `mediaPaths`. The encoder's start is most of what a probe
+// costs, so one run reads the banners of several files, and such runs go side
+// by side, one per processor; a file such a run cannot read is probed on its
+// own, as the constructor would. When `ends` says a result ends the series,
+// the files after it may stay unprobed (null): every file before the first
+// such result always has its result.
+std::vector<std::unique_ptr<CMediaFileInfo>> ProbeMediaFiles(
+    const std::vector<std::wstring>& mediaPaths, const std::wstring& toolName,
+    const std::function<bool(const CMediaFileInfo&)>& ends = {});
 
 // The channel count of an encoder channel layout: "N channels" gives N, "stereo"
 // 2, "mono" 1, "5.1(side)" 6, anything else 2 (case ignored).

@@ -87,6 +87,22 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
     project->m_isoFileName = Text(record.isoLabel);
     project->m_outputFolder = PathText(output).c_str();
 
+    // Every chapter is probed, many at once, before the titles are made; the
+    // first chapter in project order that cannot be used is the one reported,
+    // and chapters after it may stay unprobed.
+    std::vector<std::filesystem::path> sources;
+    std::vector<std::wstring> sourceTexts;
+    for (const auto& fileTitle : record.titles) {
+        for (const auto& fileChapter : fileTitle.chapters) {
+            sources.push_back(resolve(fileChapter.filePath));
+            sourceTexts.push_back(PathText(sources.back()));
+        }
+    }
+    const auto probes = ProbeMediaFiles(sourceTexts, L"ffmpeg", [](const CMediaFileInfo& info) {
+        return !info.m_success || info.m_width <= 0 || info.m_height <= 0;
+    });
+
+    size_t next = 0;
     for (const auto& fileTitle : record.titles) {
         if (fileTitle.chapters.empty())
             continue;
@@ -94,9 +110,8 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
         title->m_id = static_cast<int>(project->m_titles.size());
         title->m_name = Text(fileTitle.alias);
         for (const auto& fileChapter : fileTitle.chapters) {
-            const std::filesystem::path source = resolve(fileChapter.filePath);
-            const std::wstring sourceText = PathText(source);
-            CMediaFileInfo info(sourceText, L"ffmpeg");
+            const std::filesystem::path& source = sources[next];
+            const CMediaFileInfo& info = *probes[next++];
             if (!info.m_success) {
                 error = "cannot read the media file " + source.string() + ": the encoder finds no length in it";
                 return {};
@@ -108,7 +123,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             auto chapter = std::make_unique<Chapter>();
             chapter->m_id = static_cast<int>(title->m_chapters.size());
             chapter->m_name = Text(fileChapter.label.empty() ? info.GetBaseName() : fileChapter.label);
-            chapter->m_sourceFile = sourceText.c_str();
+            chapter->m_sourceFile = sourceTexts[next - 1].c_str();
             chapter->m_matroska = info.m_matroska;
             chapter->m_videoStream = info.m_videoStream;
             // A source without sound names no audio stream; the build gives it silence.

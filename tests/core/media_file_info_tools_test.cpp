@@ -2,6 +2,8 @@
 // from the encoder's test sources.
 #include "core/media_file_info.h"
 
+#include "core/project_loader.h"
+
 #include "platform/system/process_info.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +215,133 @@ TEST(ProbeShortFiles, AClipShorterThanASecondHasItsMilliseconds)
     EXPECT_TRUE(info.m_success);
     EXPECT_EQ(info.m_duration, 0);
     EXPECT_NEAR(static_cast<double>(info.m_durationMs), 500, 50);
+}
+
+// Many files probed at once give each file what probing it alone gives, in
+// order: also around files the encoder cannot read, files that are not there
+// and a name holding a line break that looks like the next file's banner.
+TEST(ProbeManyFiles, EachFileGetsWhatItsOwnProbeGives)
+{
+    const fs::path clips = ClipFolder();
+    const fs::path text = clips / "many not media.txt";
+    {
+        std::FILE* f = std::fopen(text.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("plain text\n", f);
+        std::fclose(f);
+    }
+    const fs::path trick = clips / "trick\nInput #2, matroska, from 'x':\n  Duration: 00:09:09.00.mp4";
+    fs::copy_file(clips / "mono.mp4", trick, fs::copy_options::overwrite_existing);
+    std::vector<std::wstring> paths;
+    for (const Clip& clip : kClips)
+        paths.push_back((clips / clip.name).wstring());
+    paths.insert(paths.begin() + 3, text.wstring());
+    paths.insert(paths.begin() + 1, trick.wstring());
+    paths.push_back((clips / "not there.mp4").wstring());
+    paths.push_back(L"");
+    paths.push_back((clips / "pal.mpg").wstring());
+    // More than one encoder run's worth of files.
+    for (int i = 0; i < 4; ++i)
+        paths.push_back((clips / kClips[i].name).wstring());
+
+    const auto many = ProbeMediaFiles(paths, L"ffmpeg");
+    ASSERT_EQ(many.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(many[i]) << i;
+        const CMediaFileInfo alone(paths[i], L"ffmpeg");
+        const CMediaFileInfo& m = *many[i];
+        SCOPED_TRACE(fs::path(paths[i]).filename().string());
+        EXPECT_EQ(m.m_success, alone.m_success);
+        EXPECT_EQ(m.m_durationMs, alone.m_durationMs);
+        EXPECT_EQ(m.m_width, alone.m_width);
+        EXPECT_EQ(m.m_height, alone.m_height);
+        EXPECT_EQ(m.m_frameRate, alone.m_frameRate);
+        EXPECT_EQ(m.m_videoStream, alone.m_videoStream);
+        EXPECT_EQ(m.m_audioStream, alone.m_audioStream);
+        EXPECT_EQ(m.m_audioStreams, alone.m_audioStreams);
+        EXPECT_EQ(m.m_channels, alone.m_channels);
+        EXPECT_EQ(m.m_matroska, alone.m_matroska);
+        EXPECT_EQ(m.m_dar, alone.m_dar);
+        EXPECT_EQ(m.m_size, alone.m_size);
+        EXPECT_EQ(m.GetSummary(), alone.GetSummary());
+        EXPECT_EQ(m.GetFileName(), alone.GetFileName());
+    }
+    EXPECT_TRUE(many[0]->m_success);
+    EXPECT_EQ(many[1]->m_durationMs, 2000);
+    EXPECT_FALSE(many[4]->m_success);
+    fs::remove(trick);
+}
+
+// The loader probes many chapters side by side: each chapter gets its own
+// file's facts, in project order, and the first bad chapter in that order is
+// the one reported, whatever the probes after it find.
+TEST(ProbeProjectChapters, EveryChapterHasItsOwnFileInOrderAndTheFirstBadOneIsReported)
+{
+    const fs::path clips = ClipFolder();
+    auto bad = [&clips](const std::string& name) {
+        const fs::path file = clips / ("loader bad " + name + ".txt");
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        if (f) {
+            std::fputs("plain text\n", f);
+            std::fclose(f);
+        }
+        return file;
+    };
+    const fs::path soundOnly = clips / "loader sound only.m4a";
+    if (!fs::exists(soundOnly)) {
+        const std::string partial = ClipFolder() + "/partial_sound_only." + std::to_string(getpid()) + ".m4a";
+        ASSERT_EQ(std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
+                               "sine=duration=1 -c:a aac '" + partial + "'").c_str()),
+                  0);
+        fs::rename(partial, soundOnly);
+    }
+    const std::pair<const wchar_t*, int> sizes[] = {{L"h264_aac.mp4", 1280}, {L"pal.mpg", 720}, {L"mono.mp4", 320},
+                                                    {L"surround.mpg", 352}, {L"ntsc.mpg", 720}};
+    ProjectFileRecord record;
+    std::vector<int> widths;
+    for (int t = 0; t < 2; ++t) {
+        ProjectFileTitle title;
+        for (int c = 0; c < 4; ++c) {
+            const auto& [file, width] = sizes[(t + c) % 5];
+            title.chapters.push_back({L"", file});
+            widths.push_back(width);
+        }
+        record.titles.push_back(title);
+    }
+    std::string error;
+    LoadedProject loaded = ProjectFromRecord(record, clips, clips / "out", error);
+    ASSERT_TRUE(loaded.project) << error;
+    std::vector<int> seen;
+    for (const auto& title : loaded.project->m_titles) {
+        for (const auto& chapter : title->m_chapters)
+            seen.push_back(chapter->m_width);
+    }
+    EXPECT_EQ(seen, widths);
+    EXPECT_EQ(std::wstring(loaded.project->m_titles[1]->m_chapters[0]->m_sourceFile.GetString()), (clips / "pal.mpg").wstring());
+
+    // Bad chapters of title 1 (by position) and always one late in title 2.
+    struct Case {
+        std::vector<std::pair<int, fs::path>> bad;
+        std::string says;
+    };
+    const fs::path late = bad("late");
+    const Case cases[] = {
+        {{{3, bad("3")}}, "cannot read the media file " + bad("3").string() + ": the encoder finds no length in it"},
+        {{{1, bad("1")}, {3, bad("3")}},
+         "cannot read the media file " + bad("1").string() + ": the encoder finds no length in it"},
+        {{{0, soundOnly}, {2, bad("2")}}, "the chapter file " + soundOnly.string() + " holds no video"},
+        {{{1, bad("1")}, {3, soundOnly}},
+         "cannot read the media file " + bad("1").string() + ": the encoder finds no length in it"},
+        {{}, "cannot read the media file " + late.string() + ": the encoder finds no length in it"},
+    };
+    for (const Case& c : cases) {
+        ProjectFileRecord broken = record;
+        for (const auto& [position, file] : c.bad)
+            broken.titles[0].chapters[position].filePath = file.wstring();
+        broken.titles[1].chapters[2].filePath = late.wstring();
+        EXPECT_FALSE(ProjectFromRecord(broken, clips, clips / "out", error).project);
+        EXPECT_EQ(error, c.says);
+    }
 }
 
 } // namespace
