@@ -224,6 +224,16 @@ void Backdrop(const Dialog& d, Surface& s)
         Fill(s, Box(632, 448, 344, 56), kVideo);
     } else if (name == "DVDTreeList" || name == "MenuTemplateList") {
         Fill(s, Box(0, 0, d.width, d.height), kPanel);
+    } else if (name == "SnapshotDialog") {
+        Fill(s, Box(0, 0, d.width, d.height), kPanel);
+        DrawWindowEdge(s, d.cornerRadius);
+        FillShape(s, Box(0, 0, d.width, 56),
+                  Minus(RoundRectShape(Box(0, 0, d.width, 80), d.cornerRadius), [](double, double y) { return y >= 56; }),
+                  kBand, false);
+        Fill(s, Box(24, 72, 488, 274), kVideo);
+        Card(s, Box(528, 64, 224, 412));
+    } else if (name == "PreviewWnd") {
+        Fill(s, Box(0, 0, d.width, d.height), kPanel);
     } else if (name == "PlayWnd" || name == "MenuPrePlayer") {
         Fill(s, Box(0, 0, d.width, d.height), kVideo);
         int size = d.height / 4;
@@ -409,6 +419,30 @@ std::vector<Sprite> DrawSprites()
         FillShape(*s, Box(0, 0, 18, 18), CircleShape(9, 9, 6), fill, false);
         out.push_back({name, s});
     }
+
+    // The snapshot module: small play and pause faces and the close button of a
+    // preview row, and the seek slider's channel layers.
+    for (bool pause : {false, true}) {
+        Control c;
+        c.look = Look::Flat;
+        c.glyph = pause ? Glyph::Pause : Glyph::Play;
+        AddButtonStates(out, pause ? "MINI_PAUSE" : "MINI_PLAY", 24, 24, kVideo, [&c](Surface& s, const RECT& r, State st) {
+            c.rect = r;
+            DrawButtonLook(s, c, st);
+        });
+    }
+    {
+        Control c;
+        c.look = Look::BandClose;
+        c.glyph = Glyph::Close;
+        AddButtonStates(out, "MINI_CLOSE", 16, 16, kPanel, [&c](Surface& s, const RECT& r, State st) {
+            c.rect = r;
+            DrawButtonLook(s, c, st);
+        });
+    }
+    out.push_back({"SNAPTRACK_CHANNEL", TrackSprite(488, 24, kDivider)});
+    out.push_back({"SNAPTRACK_FILLED", TrackSprite(488, 24, kAccent)});
+    out.push_back({"SNAPTRACK_MARKED", TrackSprite(488, 24, kAccentSoft)});
 
     // The title tree.
     const TreeRowLayout& rows = TreeRows();

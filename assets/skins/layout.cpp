@@ -421,7 +421,76 @@ Dialog DVDBurning()
     return d;
 }
 
+// The snapshot module's dialog: the video with its seek slider and buttons at the
+// left, twelve burst pictures below, the preview strip at the right.
+Dialog SnapshotDialog()
+{
+    Dialog d = NewDialog("SnapshotDialog", 768, 540);
+    d.cornerRadius = 10;
+    d.controls = {
+        Label("LabSnapshotTitle", Box(24, 16, 400, 24), "Snapshots", 12, kBandText, true),
+        Button("Close", Box(716, 12, 40, 32), Look::BandClose, {}, "Close", Glyph::Close),
+        Button("Play", Box(24, 386, 40, 40), Look::Round, {}, {}, Glyph::Play),
+        Label("PlayTime", Box(76, 394, 190, 24), "00:00:00/00:00:00", 9, kTextSecondary),
+        Button("TakeSnapshot", Box(300, 388, 212, 36), Look::Primary, "Take a picture",
+               "Put the picture on screen into the list", Glyph::Picture),
+        Button("Save", Box(528, 488, 128, 36), Look::Primary, "Save", "Save the pictures of the list in a folder",
+               Glyph::Save),
+        Button("Cancel", Box(664, 488, 88, 36), Look::Secondary, "Close", "Close without saving"),
+    };
+    Control& play = d.controls[2];
+    play.group = true;
+    play.imageEnum = "PLAYPAUSE";
+    play.tipEnum = "PLAYPAUSE_TIPS";
+    play.maskSprite = "MASK_ROUND40";
+    Control seek;
+    seek.kind = Kind::Slider;
+    seek.name = "ProgressSlider";
+    seek.rect = Box(24, 354, 488, 24);
+    seek.tooltip = "Seek";
+    seek.imageEnum = "SNAPTRACK";
+    seek.maximum = 100;
+    d.controls.push_back(seek);
+    for (int i = 0; i < 12; ++i)
+        d.controls.push_back(Button("Image_" + std::to_string(i), Box(24 + (i % 6) * 82, 438 + (i / 6) * 50, 76, 44),
+                                    Look::Plain, {}, "Put this picture into the list"));
+    d.keys = {
+        {"PlayerRect", "24,72,488,274"},
+        {"PreviewDlgRect", "536,72,208,396"},
+        {"PreviewItemRect", "8,8,170,106"},
+        {"PreviewItemVSpan", "10"},
+        {"PreviewCloseBtnImg", "MINICLOSE"},
+    };
+    return d;
+}
+
+Dialog PreviewWnd()
+{
+    Dialog d = NewDialog("PreviewWnd", 208, 396);
+    d.keys = {{"BtnBkgrndClr", "255,255,255"}};
+    return d;
+}
+
+// A video row of the preview strip: the video, its play button, seek bar and time.
+Dialog SnapshotPlayWnd()
+{
+    Dialog d = NewDialog("PlayWnd", 160, 106);
+    d.controls = {
+        Label("LabVideoWnd", Box(0, 0, 160, 78), "", 9, kTextOnAccent),
+        Button("Play", Box(2, 80, 24, 24), Look::Plain),
+        Progress("PlayProgress", Box(30, 86, 86, 12), "Seek", true),
+        Label("LabDuration", Box(118, 80, 42, 24), "00:00", 8, kTextOnAccent),
+    };
+    d.controls[1].imageEnum = "MINIPLAY";
+    return d;
+}
+
 }  // namespace
+
+std::vector<Dialog> SnapshotSkinDialogs()
+{
+    return {SnapshotDialog(), PreviewWnd(), SnapshotPlayWnd()};
+}
 
 std::vector<Dialog> DefaultSkinDialogs()
 {

@@ -81,6 +81,10 @@ struct Dialog {
 };
 
 std::vector<Dialog> DefaultSkinDialogs();
+// The snapshot module's dialogs, written to a skin of their own ("Snapshot" in
+// the skin folder): the module reads values without escapes and numbers only
+// in decimal.
+std::vector<Dialog> SnapshotSkinDialogs();
 
 // Rows of the title and chapter tree and the template list, in their own coordinates.
 struct TreeRowLayout {

@@ -158,6 +158,11 @@ std::vector<Enumeration> Enumerations()
         {"TREE_C_UP", tree("C_UP")},
         {"TREE_C_DOWN", tree("C_DOWN")},
         {"TREE_C_DEL", tree("C_DEL")},
+        // The snapshot module's: the video row's play button by value, the preview
+        // row's close button (normal, hover, pressed, disabled), the seek channel.
+        {"MINIPLAY", join(states("MINI_PLAY"), states("MINI_PAUSE"))},
+        {"MINICLOSE", tree("MINI_CLOSE")},
+        {"SNAPTRACK", {"SNAPTRACK_CHANNEL", "SNAPTRACK_FILLED", "SNAPTRACK_MARKED"}},
     };
 }
 
@@ -169,62 +174,86 @@ std::string EnumLine(const Enumeration& e)
     return line;
 }
 
+// How a skin's values are written for the reader that reads them: the skin
+// library unescapes "\," and reads C-style format numbers; the snapshot
+// module's build reads tokens up to the first comma and decimal numbers only.
+struct ValueStyle {
+    bool escapes = true;
+    bool hexFormats = true;
+};
+constexpr ValueStyle kLibraryValues{};
+constexpr ValueStyle kSnapshotValues{false, false};
+
+std::string Token(const std::string& text, const ValueStyle& style)
+{
+    if (style.escapes)
+        return SkinToken(text);
+    if (text.find(',') != std::string::npos)
+        throw std::runtime_error("a comma in \"" + text + "\" cannot be read by the snapshot module");
+    return text;
+}
+
+std::string Format(unsigned format, const ValueStyle& style)
+{
+    return style.hexFormats ? Hex(format) : Num(static_cast<long>(format));
+}
+
 // The native edit sits inside the field drawn for it, one line high.
 RECT EditRect(const RECT& field)
 {
     return Box(field.left + 9, field.top + (field.Height() - 18) / 2, field.Width() - 18, 18);
 }
 
-std::string ButtonLine(const Control& c)
+std::string ButtonLine(const Control& c, const ValueStyle& v)
 {
     std::string tooltip = (c.group ? "group" : "") + c.tooltip;
-    return c.name + "," + Rect(c.rect) + "," + SkinToken(tooltip) + ",," + c.maskSprite + "," + c.imageEnum + "," +
-           c.tipEnum + "," + SkinToken(c.caption) + "," + c.fontStyle + ",";
+    return c.name + "," + Rect(c.rect) + "," + Token(tooltip, v) + ",," + c.maskSprite + "," + c.imageEnum + "," +
+           c.tipEnum + "," + Token(c.caption, v) + "," + c.fontStyle + ",";
 }
 
-std::string LabelLine(const Control& c)
+std::string LabelLine(const Control& c, const ValueStyle& v)
 {
     std::string text = c.caption;
     for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;)
         text.replace(at, 1, "\\n");
-    return c.name + "," + kFace + "," + (c.bold ? "1" : "0") + ",0," + Num(c.points) + "," + Hex(c.format) + "," +
-           Color(c.color) + "," + Rect(c.rect) + "," + SkinToken(text) + ",,," + (c.marquee ? "1" : "0");
+    return c.name + "," + kFace + "," + (c.bold ? "1" : "0") + ",0," + Num(c.points) + "," + Format(c.format, v) + "," +
+           Color(c.color) + "," + Rect(c.rect) + "," + Token(text, v) + ",,," + (c.marquee ? "1" : "0");
 }
 
-std::string StringLine(const Control& c)
+std::string StringLine(const Control& c, const ValueStyle& v)
 {
-    return SkinToken(c.caption) + "," + Rect(c.rect) + "," + Num(c.points) + "," + (c.bold ? "700" : "400") + "," +
+    return Token(c.caption, v) + "," + Rect(c.rect) + "," + Num(c.points) + "," + (c.bold ? "700" : "400") + "," +
            Num(c.format) + "," + Color(c.color);
 }
 
-std::string ProgressLine(const Control& c)
+std::string ProgressLine(const Control& c, const ValueStyle& v)
 {
     // Seek bars report only on release; the volume reports while it moves.
     bool liveReport = c.name != "PlayProgress";
-    return c.name + "," + SkinToken(c.tooltip) + "," + Rect(c.rect) + ",H,," + c.imageEnum + "," +
+    return c.name + "," + Token(c.tooltip, v) + "," + Rect(c.rect) + ",H,," + c.imageEnum + "," +
            (liveReport ? "1" : "0") + "," + (c.seekable ? "0" : "1");
 }
 
-std::string SliderLine(const Control& c)
+std::string SliderLine(const Control& c, const ValueStyle& v)
 {
     return c.name + ",SLIDER_THUMB_N,SLIDER_THUMB_P,SLIDER_THUMB_H,SLIDER_THUMB_D," + Rect(c.rect) + ",H," +
-           Num(c.position) + "," + SkinToken(c.tooltip) + "," + Num(c.minimum) + "," + Num(c.maximum) + "," +
+           Num(c.position) + "," + Token(c.tooltip, v) + "," + Num(c.minimum) + "," + Num(c.maximum) + "," +
            c.imageEnum;
 }
 
-std::string ComboLine(const Control& c)
+std::string ComboLine(const Control& c, const ValueStyle& v)
 {
-    std::string line = c.name + "," + Rect(c.rect) + "," + SkinToken(c.tooltip) + "," + Color(kText) + "," +
+    std::string line = c.name + "," + Rect(c.rect) + "," + Token(c.tooltip, v) + "," + Color(kText) + "," +
                        Color(kText) + "," + Color(kPanel) + "," + Color(kTextOnAccent) + "," + Color(kAccent) + "," +
                        Color(kFieldBorder) + ",1,,,,,";
     for (const auto& item : c.items)
-        line += "," + SkinToken(item);
+        line += "," + Token(item, v);
     return line;
 }
 
-std::string EditLine(const Control& c)
+std::string EditLine(const Control& c, const ValueStyle& v)
 {
-    return c.name + "," + Rect(EditRect(c.rect)) + "," + Color(kText) + "," + SkinToken(c.tooltip) + "," +
+    return c.name + "," + Rect(EditRect(c.rect)) + "," + Color(kText) + "," + Token(c.tooltip, v) + "," +
            (c.readOnly ? "1" : "0") + ",1," + (c.digits ? "1" : "0") + ",0,0";
 }
 
@@ -340,7 +369,11 @@ std::string SkinToken(const std::string& text)
     return out;
 }
 
-void WriteDefaultSkin(const fs::path& folder)
+namespace {
+
+// One skin folder: the shared sections (image list, enumerations, font styles,
+// scroll bars, cursor) and the sections of `dialogs`, written for the reader of `style`.
+void WriteSkinFolder(const fs::path& folder, const std::vector<Dialog>& dialogs, const ValueStyle& style)
 {
     fs::create_directories(folder);
     std::vector<Section> sections;
@@ -377,9 +410,8 @@ void WriteDefaultSkin(const fs::path& folder)
     SurfacePtr hand = DrawHandCursor(hotspot);
     if (!WriteCursorFile(*hand, hotspot, folder / kCursorFile))
         throw std::runtime_error("cannot write " + (folder / kCursorFile).string());
-    Save(*DrawTreeGuide(592, 460), folder / kTreeGuideFile);
 
-    for (const Dialog& d : DefaultSkinDialogs()) {
+    for (const Dialog& d : dialogs) {
         StatePictures pictures = DrawDialog(d);
         Section s(d.section);
         std::string stem = d.section + "_";
@@ -421,13 +453,13 @@ void WriteDefaultSkin(const fs::path& folder)
             strings(d.section + "/STRINGSINFO"), views(d.section + "/APPVIEWS");
         for (const Control& c : d.controls) {
             switch (c.kind) {
-            case Kind::Button: buttons.Line(ButtonLine(c)); break;
-            case Kind::Label: labels.Line(LabelLine(c)); break;
-            case Kind::Slider: sliders.Line(SliderLine(c)); break;
-            case Kind::Progress: bars.Line(ProgressLine(c)); break;
-            case Kind::Edit: edits.Line(EditLine(c)); break;
-            case Kind::Combo: combos.Line(ComboLine(c)); break;
-            case Kind::String: strings.Line(StringLine(c)); break;
+            case Kind::Button: buttons.Line(ButtonLine(c, style)); break;
+            case Kind::Label: labels.Line(LabelLine(c, style)); break;
+            case Kind::Slider: sliders.Line(SliderLine(c, style)); break;
+            case Kind::Progress: bars.Line(ProgressLine(c, style)); break;
+            case Kind::Edit: edits.Line(EditLine(c, style)); break;
+            case Kind::Combo: combos.Line(ComboLine(c, style)); break;
+            case Kind::String: strings.Line(StringLine(c, style)); break;
             }
         }
         for (const ViewPlace& v : d.views)
@@ -445,6 +477,14 @@ void WriteDefaultSkin(const fs::path& folder)
     file << text.str();
     if (!file)
         throw std::runtime_error("cannot write " + (folder / "skin.ini").string());
+}
+
+}  // namespace
+
+void WriteDefaultSkin(const fs::path& folder)
+{
+    WriteSkinFolder(folder, DefaultSkinDialogs(), kLibraryValues);
+    WriteSkinFolder(folder / "Snapshot", SnapshotSkinDialogs(), kSnapshotValues);
 }
 
 }  // namespace skinart

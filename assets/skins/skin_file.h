@@ -1,5 +1,6 @@
 // Writes the default skin folder: skin.ini, the dialogs' state pictures and masks,
-// the sprite sheet, the tree list's guide picture and the cursor file.
+// the sprite sheet, the tree list's guide picture and the cursor file; and in its
+// "Snapshot" folder the snapshot module's skin.
 #pragma once
 
 #include <filesystem>

@@ -316,11 +316,12 @@ void CSkinDialogEx::UpdateControlFromTable(const wchar_t* name)
             const std::wstring& e = button.m_strImageEnum;
             const std::wstring first = Enums().GetItem(e, v);
             if (button.m_bGroup) {
-                const std::wstring over = Enums().GetItem(e, v + 1);
-                const std::wstring down = Enums().GetItem(e, v + 2);
-                const std::wstring disabled = Enums().GetItem(e, v + 3);
-                if (!over.empty() && !down.empty() && !disabled.empty())
-                    SetButtonImages(button.m_strName, first, disabled, over, down);
+                // Items from the value on: normal, disabled, hover, pressed.
+                const std::wstring disabled = Enums().GetItem(e, v + 1);
+                const std::wstring hover = Enums().GetItem(e, v + 2);
+                const std::wstring pressed = Enums().GetItem(e, v + 3);
+                if (!disabled.empty() && !hover.empty() && !pressed.empty())
+                    SetButtonImages(button.m_strName, first, disabled, hover, pressed);
                 else
                     SetButtonImages(button.m_strName, first, L"", L"", L"");
             } else {

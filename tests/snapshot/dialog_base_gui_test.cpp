@@ -265,7 +265,8 @@ TEST_F(DialogBaseTest, RefreshFollowsTheControlTable)
     table.rows[L"Pic"].value = 0;
     pic->m_nStateValue = -1;
     dlg.UpdateControls(L"Pic");
-    const std::uint32_t expected[4] = {kRed, kBlue, kGreen, kYellow};  // normal, over, down, disabled
+    // Items normal, disabled, hover, pressed; states normal, over, down, disabled.
+    const std::uint32_t expected[4] = {kRed, kGreen, kYellow, kBlue};
     for (int s = 0; s < 4; ++s) {
         ASSERT_TRUE(pic->StateBitmap(s));
         EXPECT_EQ(pic->StateBitmap(s)->Pixel(5, 5), expected[s]) << s;
