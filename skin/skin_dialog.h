@@ -185,6 +185,15 @@ protected:
     void LoadStrings();
     void CreateControls();
     void ApplyControlSections(const wchar_t* section);
+    // Gives a control its tip in the dialog's tooltip (over its client area),
+    // replacing an earlier one.
+    void AddControlTip(CWnd& control, const std::wstring& text);
+    // A label's background: the sprite of item 0 of the enumeration, or Main at its rectangle.
+    void CutLabelBackground(CSkinLabel& label, const std::wstring& backgroundEnum);
+    // A button's four state pictures cut from the dialog's at its skin rectangle.
+    void ButtonImagesFromDialog(CSkinButton& button);
+    // A non-empty caption, translated, becomes the button's text in its font style.
+    void ApplyButtonCaption(CSkinButton& button, std::wstring caption, const std::wstring& fontStyle);
     // The name of the control of that kind carrying that index; null when none does.
     const wchar_t* ButtonName(int index) const;
     const wchar_t* SliderName(int index) const;

@@ -1,12 +1,16 @@
-// The skinned dialog's controls: making them from the control sections, moving
-// them with the frame, and retiring them.
+// The skinned dialog's controls: finding them by index or name, the operations
+// the program calls on them by name, moving them with the frame, and retiring them.
+#include "platform/system/text.h"
 #include "platform/window/registered_messages.h"
-#include "skin/ini_file.h"
+#include "skin/image_list_manager.h"
+#include "skin/skin_button.h"
+#include "skin/skin_combobox.h"
 #include "skin/skin_dialog.h"
 #include "skin/skin_edit.h"
+#include "skin/skin_label.h"
 #include "skin/skin_listbox.h"
-#include "skin/skin_paths.h"
-#include "skin/skin_value.h"
+#include "skin/skin_progress.h"
+#include "skin/skin_slider.h"
 
 #include <functional>
 
@@ -14,23 +18,29 @@ namespace nsSkin {
 
 namespace {
 
-// The lines of a control section: keys 1 to the number of lines, empty ones skipped.
-std::vector<std::pair<int, std::wstring>> SectionLines(const CIniFile& ini, const std::wstring& section)
+template <class T>
+T* FindByIndex(const std::vector<SkinControlPtr<T>>& list, int index)
 {
-    std::vector<std::pair<int, std::wstring>> out;
-    std::vector<std::wstring> lines;
-    ini.GetSection(section, lines);
-    for (size_t n = 1; n <= lines.size(); ++n) {
-        std::wstring line = ini.GetString(section, std::to_wstring(n), L"");
-        if (!TrimSkinSpace(line).empty())
-            out.emplace_back(static_cast<int>(n), std::move(line));
-    }
-    return out;
+    for (const auto& c : list)
+        if (c->m_nIndex == index)
+            return c.get();
+    return nullptr;
 }
 
-void MoveTo(CWnd& control, const RECT& r, BOOL repaint)
+// The first control of the list with that name, case ignored.
+template <class T>
+T* FindByName(const std::vector<SkinControlPtr<T>>& list, const std::wstring& name)
 {
-    control.MoveWindow(r.left, r.top, r.Width(), r.Height(), repaint);
+    for (const auto& c : list)
+        if (EqualNoCase(c->m_strName, name))
+            return c.get();
+    return nullptr;
+}
+
+void EnableIfDifferent(CWnd* control, BOOL enable)
+{
+    if (control && control->m_hWnd && !control->IsWindowEnabled() != !enable)
+        control->EnableWindow(enable);
 }
 
 }  // namespace
@@ -56,89 +66,21 @@ UINT CSkinDialog::FreeRetiredMessage()
     return message;
 }
 
-void CSkinDialog::CreateControls()
-{
-    if (!m_hWnd)
-        return;
-    CIniFile ini(SkinIniPath);
-    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/EDITS")) {
-        std::wstring line = text;
-        auto edit = MakeSkinControlPtr(new CSkinEdit);
-        edit->m_nIndex = key - 1;
-        edit->m_strName = UpperCaseName(ExtractToken(line));
-        edit->m_rcSkin = ExtractRect(line);
-        const COLORREF color = ExtractColor(line);
-        const std::wstring tip = ExtractToken(line);
-        const int readOnly = TokenToInt(ExtractToken(line));
-        const std::wstring kept = ExtractToken(line);
-        const int number = TokenToInt(ExtractToken(line));
-        const int password = TokenToInt(ExtractToken(line));
-        const DWORD extra = static_cast<DWORD>(TokenToInt(ExtractToken(line)));
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0) |
-                            (number ? ES_NUMBER : 0) | (password ? ES_PASSWORD : 0) | extra;
-        if (!edit->Create(style, edit->m_rcSkin, this, 0))
-            continue;
-        edit->SetBackgroundImage(edit->m_rcSkin, MainImage().get());
-        edit->SetTextColor(color);
-        edit->SetKeptValue(kept.empty() ? 1 : TokenToInt(kept));
-        if (font)
-            edit->SetFont(font, FALSE);
-        edit->SetToolTipText(tip.c_str(), TRUE);
-        m_edits.push_back(std::move(edit));
-    }
-
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/LISTBOXS")) {
-        std::wstring line = text;
-        auto list = MakeSkinControlPtr(new CSkinListBox);
-        list->m_nIndex = key - 1;
-        ExtractToken(line);  // the name: list boxes are not looked up by name
-        list->m_rcSkin = ExtractRect(line);
-        const COLORREF color = ExtractColor(line);
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_SORT;
-        if (!list->Create(style, list->m_rcSkin, this, 0))
-            continue;
-        list->SetBackgroundImage(list->m_rcSkin, MainImage().get());
-        list->SetTextColor(color);
-        m_listBoxes.push_back(std::move(list));
-    }
-}
-
-void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
-{
-    const std::wstring section = sectionName ? sectionName : m_skinSection;
-    CIniFile ini(SkinIniPath);
-    // Token 9 of an edit or list-box line is its tooltip.
-    auto tipOf = [&](const wchar_t* suffix, int index) {
-        std::wstring line = ini.GetString(section + suffix, std::to_wstring(index + 1), L"");
-        if (TrimSkinSpace(line).empty())
-            return std::optional<std::wstring>();
-        for (int i = 0; i < 8; ++i)
-            ExtractToken(line);
-        std::wstring tip = ExtractToken(line);
-        TranslateText(tip, nullptr);
-        return std::optional<std::wstring>(tip);
-    };
-    for (const auto& edit : m_edits)
-        if (auto tip = tipOf(L"/EDITS", edit->m_nIndex); tip && edit->m_hWnd)
-            edit->SetToolTipText(tip->c_str(), TRUE);
-    for (const auto& list : m_listBoxes)
-        if (auto tip = tipOf(L"/LISTBOXS", list->m_nIndex); tip && list->m_hWnd && m_toolTip.GetSafeHwnd()) {
-            RECT client{};
-            list->GetClientRect(&client);
-            m_toolTip.AddTool(list.get(), tip->c_str(), &client, 1);
-        }
-}
+// --- moving with the frame --------------------------------------------------------
 
 void CSkinDialog::RepositionControls()
 {
     auto follow = [&](CWnd& control, const RECT& skinRect) {
         if (!control.m_hWnd)
             return;
-        MoveTo(control, MapSkinRect(skinRect), FALSE);
+        const RECT r = MapSkinRect(skinRect);
+        control.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
         control.Invalidate(TRUE);
     };
+    for (const auto& c : m_buttons)
+        follow(*c, c->m_rcSkin);
+    for (const auto& c : m_sliders)
+        follow(*c, c->m_rcSkin);
     for (const auto& c : m_edits)
         follow(*c, c->m_rcSkin);
     for (const auto& c : m_listBoxes) {
@@ -146,6 +88,10 @@ void CSkinDialog::RepositionControls()
         if (c->m_hWnd)
             c->CropBackgroundToClient();
     }
+    for (const auto& c : m_comboBoxes)
+        follow(*c, c->m_rcSkin);
+    for (const auto& c : m_labels)
+        follow(*c, c->m_rcSkin);
 }
 
 template <class T>
@@ -170,13 +116,13 @@ void CSkinDialog::RetireControls(std::vector<SkinControlPtr<T>>& list)
 void CSkinDialog::ClearSkinControls()
 {
     const size_t retiredBefore = m_retired.size();
+    RetireControls(m_buttons);
+    RetireControls(m_sliders);
+    RetireControls(m_labels);
+    RetireControls(m_progresses);
     RetireControls(m_edits);
     RetireControls(m_listBoxes);
-    m_buttons.clear();
-    m_sliders.clear();
-    m_labels.clear();
-    m_progresses.clear();
-    m_comboBoxes.clear();
+    RetireControls(m_comboBoxes);
     m_strings.clear();
     if (m_retired.size() > retiredBefore && m_hWnd)
         PostMessage(FreeRetiredMessage());
@@ -192,23 +138,80 @@ void CSkinDialog::FreeRetiredControls()
     });
 }
 
-void CSkinDialog::SetButtonImages(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                                  const std::wstring&)
+// --- lookups and operations by name ---------------------------------------------
+
+CSkinButton* CSkinDialog::ButtonByIndex(int index) const { return FindByIndex(m_buttons, index); }
+CSkinSlider* CSkinDialog::SliderByIndex(int index) const { return FindByIndex(m_sliders, index); }
+CSkinLabel* CSkinDialog::LabelByIndex(int index) const { return FindByIndex(m_labels, index); }
+CSkinProgress* CSkinDialog::ProgressByIndex(int index) const { return FindByIndex(m_progresses, index); }
+CSkinComboBox* CSkinDialog::ComboBoxByIndex(int index) const { return FindByIndex(m_comboBoxes, index); }
+
+const wchar_t* CSkinDialog::ButtonName(int index) const
 {
+    const CSkinButton* c = ButtonByIndex(index);
+    return c ? c->m_strName.c_str() : nullptr;
 }
 
-void CSkinDialog::EnableButton(const std::wstring&, BOOL) {}
-void CSkinDialog::EnableSlider(const std::wstring&, BOOL) {}
+const wchar_t* CSkinDialog::SliderName(int index) const
+{
+    const CSkinSlider* c = SliderByIndex(index);
+    return c ? c->m_strName.c_str() : nullptr;
+}
 
-CSkinButton* CSkinDialog::ButtonByIndex(int) const { return nullptr; }
-CSkinSlider* CSkinDialog::SliderByIndex(int) const { return nullptr; }
-CSkinLabel* CSkinDialog::LabelByIndex(int) const { return nullptr; }
-CSkinProgress* CSkinDialog::ProgressByIndex(int) const { return nullptr; }
-CSkinComboBox* CSkinDialog::ComboBoxByIndex(int) const { return nullptr; }
-const wchar_t* CSkinDialog::ButtonName(int) const { return nullptr; }
-const wchar_t* CSkinDialog::SliderName(int) const { return nullptr; }
-const wchar_t* CSkinDialog::LabelName(int) const { return nullptr; }
-const wchar_t* CSkinDialog::ProgressName(int) const { return nullptr; }
-bool CSkinDialog::ComboSelection(int, std::wstring&, int&, std::wstring&) const { return false; }
+const wchar_t* CSkinDialog::LabelName(int index) const
+{
+    const CSkinLabel* c = LabelByIndex(index);
+    return c ? c->m_strName.c_str() : nullptr;
+}
+
+const wchar_t* CSkinDialog::ProgressName(int index) const
+{
+    const CSkinProgress* c = ProgressByIndex(index);
+    return c ? c->m_strName.c_str() : nullptr;
+}
+
+bool CSkinDialog::ComboSelection(int index, std::wstring& name, int& selection, std::wstring& text) const
+{
+    const CSkinComboBox* c = ComboBoxByIndex(index);
+    if (!c)
+        return false;
+    name = c->m_strName;
+    selection = c->GetCurSel();
+    c->GetItemText(selection, text);
+    return true;
+}
+
+void CSkinDialog::EnableButton(const std::wstring& name, BOOL enable)
+{
+    EnableIfDifferent(FindByName(m_buttons, name), enable);
+}
+
+void CSkinDialog::EnableSlider(const std::wstring& name, BOOL enable)
+{
+    EnableIfDifferent(FindByName(m_sliders, name), enable);
+}
+
+void CSkinDialog::SetButtonImages(const std::wstring& name, const std::wstring& normal, const std::wstring& disabled,
+                                  const std::wstring& hover, const std::wstring& pressed)
+{
+    CSkinButton* button = FindByName(m_buttons, name);
+    if (!button)
+        return;
+    if (normal.empty()) {
+        ButtonImagesFromDialog(*button);
+    } else {
+        RECT n{};
+        SurfacePtr sheet = ImageListManager().GetSpriteRect(normal, n);
+        RECT d = n, h = n, p = n;
+        if (!disabled.empty() && !hover.empty() && !pressed.empty()) {
+            ImageListManager().GetSpriteRect(disabled, d);
+            ImageListManager().GetSpriteRect(hover, h);
+            ImageListManager().GetSpriteRect(pressed, p);
+        }
+        button->SetSheetImages(sheet, n, h, p, d);
+    }
+    if (button->m_hWnd)
+        button->Invalidate(FALSE);
+}
 
 }  // namespace nsSkin

@@ -28,18 +28,20 @@ void CAnimatedLabel::UpdateScrolling()
 {
     if (!m_hWnd)
         return;
-    if (!m_scrollAllowed) {
-        KillTimer(kScrollTimer);
-        m_timerRunning = FALSE;
-        return;
-    }
-    if (m_timerRunning)
-        KillTimer(kScrollTimer);
+    // A still label measures too: the count decides whether its own format applies.
     RECT client;
     GetClientRect(&client);
     FontPtr font = CaptionFont();
     const int wide = font->Measure(L"W").cx;
     m_visibleChars = wide > 0 ? client.Width() * 2 / wide : 0;
+    if (!m_scrollAllowed) {
+        KillTimer(kScrollTimer);
+        m_timerRunning = FALSE;
+        Invalidate(FALSE);
+        return;
+    }
+    if (m_timerRunning)
+        KillTimer(kScrollTimer);
     if (client.Width() < font->Measure(m_text).cx) {
         SetTimer(kScrollTimer, kScrollMs);
         m_timerRunning = TRUE;

@@ -353,6 +353,33 @@ TEST_F(SkinLabels, ATextThatFitsStaysStillAndAClickReportsTheLabel)
     EXPECT_EQ(dlg.moves.back(), L"LabTitle");
 }
 
+TEST_F(SkinLabels, AStillLabelDrawsInItsOwnFormatAndShowsEachNewText)
+{
+    label.EnableScrolling(FALSE);
+    // The columns of the label holding white ink.
+    auto inkColumns = [&] {
+        SurfacePtr shot = Shot();
+        std::vector<int> columns;
+        for (int x = 0; x < 60; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (Near(In(shot, label, {x, y}), kWhite, 60)) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    label.SetText(L"Hi");
+    std::vector<int> hi = inkColumns();
+    ASSERT_FALSE(hi.empty());
+    EXPECT_GT(hi.front(), 15) << "centred, not pushed to the left edge";
+    EXPECT_LT(hi.back(), 45);
+    label.SetText(L"Hi Hi");
+    std::vector<int> twice = inkColumns();
+    ASSERT_FALSE(twice.empty());
+    EXPECT_LT(twice.front(), hi.front()) << "the new text was drawn";
+    EXPECT_FALSE(label.IsScrolling());
+}
+
 TEST_F(SkinLabels, ALineBreakGivesSeveralLinesEvenInASingleLineFormat)
 {
     label.MoveWindow(10, 60, 200, 60);

@@ -184,7 +184,8 @@ TEST_P(FrameWidth, TheFrameIsCutFromMainAndTiledToTheWidth)
                               << ExpectedFramePixel(*main, width, 420, x, y, inner);
         }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(checked, width * 300);
+    // Most of the window is frame or inner colour; the loaded controls cover the rest.
+    EXPECT_GT(checked, width * 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FrameWidth, ::testing::Values(400, 600));
@@ -335,7 +336,8 @@ TEST_F(SkinDialogTest, ABackgroundClickDragsTheDialogAndAChildPageDragsItsWindow
     TestDialog child;
     child.section = L"BurnStateDlg";
     ASSERT_TRUE(child.Create(kChildTemplate, &dlg));
-    child.SetWindowPos(nullptr, 100, 100, 200, 100, SWP_NOZORDER);
+    // Over a part of the dialog that none of its own controls covers.
+    child.SetWindowPos(nullptr, 290, 272, 200, 60, SWP_NOZORDER);
     child.ShowWindow(SW_SHOW);
     RECT before = WindowRect(dlg);
     RECT c = WindowRect(child);
