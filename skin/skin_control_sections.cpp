@@ -371,6 +371,9 @@ void CSkinDialog::CreateControls()
             TranslateText(item, nullptr);
             box->AddString(item.c_str());
         }
+        // A box without an edit shows its first item (its window was made before the items).
+        if (!editable)
+            box->SelectItem(0);
         TranslateText(tip, nullptr);
         AddControlTip(*box, tip);
         m_comboBoxes.push_back(std::move(box));

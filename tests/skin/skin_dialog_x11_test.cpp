@@ -9,6 +9,8 @@
 #include "platform/window/dialog_template.h"
 #include "platform/window/x11_backend.h"
 #include "skin/gdi_routines.h"
+#include "skin/skin_button.h"
+#include "skin/skin_label.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +32,25 @@ void Settle()
 
 class ShotDialog : public nsSkin::CSkinDialog {
 public:
+    explicit ShotDialog(const wchar_t* section = L"BurnStateDlg") : m_section(section) {}
     BOOL OnInitDialog() override
     {
         CSkinDialog::OnInitDialog();
-        SetSkin((fs::path(DASKENO_BIN_DIR) / "Skins" / "Default" / "skin.ini").wstring(), L"BurnStateDlg");
+        SetSkin((fs::path(DASKENO_BIN_DIR) / "Skins" / "Default" / "skin.ini").wstring(), m_section);
         LoadSkin();
         return TRUE;
     }
+
+private:
+    std::wstring m_section;
 };
+
+fs::path ScreenshotFolder()
+{
+    fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "skin";
+    fs::create_directories(out);
+    return out;
+}
 
 TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
 {
@@ -59,9 +72,7 @@ TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
     SurfacePtr shot = ProbeScreenshot(xid);
     SurfacePtr frame = CaptureWindowFrame(dlg.m_hWnd);
     ASSERT_TRUE(shot && frame);
-    fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "skin";
-    fs::create_directories(out);
-    EXPECT_TRUE(SavePng(*shot, out / "skinned_dialog.png"));
+    EXPECT_TRUE(SavePng(*shot, ScreenshotFolder() / "skinned_dialog.png"));
     EXPECT_EQ(shot->Width(), 520);
     EXPECT_EQ(shot->Height(), 420);
 
@@ -80,6 +91,48 @@ TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
             if (expected->Contains(x, y))
                 differing += (shot->Pixel(x, y) & 0xFFFFFFu) != (frame->Pixel(x, y) & 0xFFFFFFu);
     EXPECT_EQ(differing, 0);
+
+    dlg.DestroyWindow();
+    PumpWaitingMessages();
+}
+
+// The main window's section with every button and label it names, as LoadSkin
+// makes them (the pages that sit in it belong to the program, not to the skin).
+TEST(SkinnedDialogOnX, ScreenshotOfTheMainDialogWithTheControlsOfItsSection)
+{
+    std::string error;
+    ASSERT_TRUE(UseX11Backend(&error)) << error;
+    InitCommonControls();
+    DialogTemplate t;
+    t.width = 300;
+    t.height = 200;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RegisterDialogTemplate(9202, t);
+    ShotDialog dlg(L"MainDlg");
+    ASSERT_TRUE(dlg.Create(9202));
+    dlg.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    Settle();
+
+    EXPECT_EQ(dlg.Buttons().size(), 11u);
+    EXPECT_EQ(dlg.Labels().size(), 2u);
+    const unsigned long xid = X11WindowOf(dlg.m_hWnd);
+    SurfacePtr shot = ProbeScreenshot(xid);
+    SurfacePtr frame = CaptureWindowFrame(dlg.m_hWnd);
+    ASSERT_TRUE(shot && frame);
+    EXPECT_TRUE(SavePng(*shot, ScreenshotFolder() / "loaded_dialog.png"));
+    EXPECT_EQ(shot->Width(), 1024);
+    EXPECT_EQ(shot->Height(), 700);
+
+    // Each control shows on the screen what the window layer drew for it.
+    for (const auto& button : dlg.Buttons()) {
+        RECT r = button->m_rcSkin;
+        int differing = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            for (int x = r.left + 2; x < r.right - 2; ++x)
+                differing += (shot->Pixel(x, y) & 0xFFFFFFu) != (frame->Pixel(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(differing, 0) << std::string(button->m_strName.begin(), button->m_strName.end());
+    }
 
     dlg.DestroyWindow();
     PumpWaitingMessages();
