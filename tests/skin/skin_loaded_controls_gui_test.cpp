@@ -140,17 +140,28 @@ public:
             text = it->second;
     }
     std::wstring GetToolTipText(const wchar_t* name) override { return std::wstring(L" [") + name + L"]"; }
-    void OnButtonClicked(const wchar_t* name) override { reports.push_back(L"button " + std::wstring(name)); }
-    void OnLabelClicked(const wchar_t* name) override { reports.push_back(L"label " + std::wstring(name)); }
+    void OnButtonClicked(const wchar_t* name) override { Heard(L"button " + std::wstring(name)); }
+    void OnLabelClicked(const wchar_t* name) override { Heard(L"label " + std::wstring(name)); }
     void OnSliderChanged(const wchar_t* name, UINT code, int) override
     {
-        reports.push_back(L"slider " + std::wstring(name) + L" " + std::to_wstring(code));
+        Heard(L"slider " + std::wstring(name) + L" " + std::to_wstring(code));
     }
     void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override
     {
         reports.push_back(L"combo " + std::wstring(name) + L" " + std::to_wstring(selection) + L" " + text);
     }
     void OnProgressChanged(const wchar_t* name, int) override { reports.push_back(L"progress " + std::wstring(name)); }
+
+    // Set: every click or slider report loads the skin again, as a skin command does.
+    bool reloadOnReport = false;
+
+private:
+    void Heard(std::wstring report)
+    {
+        reports.push_back(std::move(report));
+        if (reloadOnReport)
+            LoadSkin();
+    }
 };
 
 class LoadedControls : public ::testing::Test {
@@ -390,6 +401,36 @@ TEST_F(LoadedControls, ClicksDragsAndChoicesReachTheDialogByName)
     b->Click(row);
     PumpWaitingMessages();
     EXPECT_EQ(dlg.reports, (std::vector<std::wstring>{L"combo coboSize 1 Mini"}));
+}
+
+// The control whose handler runs is taken down by the reload; it goes once
+// the handler has returned (the sanitizer build watches for the use).
+TEST_F(LoadedControls, AReportThatReloadsTheSkinReplacesTheReportingControl)
+{
+    dlg.reloadOnReport = true;
+    Open();
+    const auto pressAndRelease = [&](CWnd& control, POINT at) {
+        b->MoveMouse(Screen(control, at));
+        b->Press(Screen(control, at));
+        b->Release(Screen(control, at));
+        PumpWaitingMessages();
+    };
+    HWND button = dlg.Buttons()[0]->m_hWnd;
+    pressAndRelease(*dlg.Buttons()[0], {20, 10});
+    EXPECT_FALSE(IsWindow(button));
+    HWND label = dlg.Labels()[0]->m_hWnd;
+    pressAndRelease(*dlg.Labels()[0], {20, 10});
+    EXPECT_FALSE(IsWindow(label));
+    HWND slider = dlg.Sliders()[0]->m_hWnd;
+    pressAndRelease(*dlg.Sliders()[0], {60, 6});
+    EXPECT_FALSE(IsWindow(slider));
+    EXPECT_EQ(dlg.reports, (std::vector<std::wstring>{L"button BTNPLAY", L"label labTitle", L"slider SLIDERVOLUME 4"}));
+    ASSERT_EQ(dlg.Buttons().size(), 4u);
+    EXPECT_EQ(dlg.Buttons()[0]->GetWindowText(), L"Play");
+    EXPECT_EQ(ChildrenOfKind<nsSkin::CBitmapSlider>(), 2);
+    b->Click(Screen(*dlg.Buttons()[0], {20, 10}));
+    PumpWaitingMessages();
+    EXPECT_EQ(dlg.reports.back(), L"button BTNPLAY");
 }
 
 TEST_F(LoadedControls, ButtonsAndSlidersAreEnabledAndPicturedByName)
