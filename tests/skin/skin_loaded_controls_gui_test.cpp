@@ -491,8 +491,14 @@ TEST_F(LoadedControls, ControlsNearTheRightEdgeFollowItAndTheOthersStay)
     EXPECT_EQ(Placed(*dlg.Buttons()[0]), (RECT{30, 40, 70, 60}));
     EXPECT_EQ(Placed(*dlg.ComboBoxes()[1]), (RECT{200, 130, 280, 150}));
     EXPECT_EQ(Placed(*dlg.Progresses()[0]), (RECT{30, 140, 150, 150}));
-    // The tip still covers the moved button.
+    // The tip still covers the moved button: resting the pointer there shows it.
     EXPECT_EQ(Tip(close), L"Close [BTNCLOSE]");
+    b->MoveMouse(Screen(close, {8, 8}));
+    b->MoveMouse(Screen(close, {10, 8}));
+    PumpWaitingMessages();
+    b->Advance(150);
+    PumpWaitingMessages();
+    EXPECT_TRUE(IsWindowVisible(dlg.ToolTip()));
 }
 
 TEST_F(LoadedControls, MissingPicturesAndBrokenLinesGiveEmptyControlsNotACrash)
