@@ -52,7 +52,8 @@ fs::path ScreenshotFolder()
     return out;
 }
 
-TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
+// Shows the dialog on the X display at `at` once its skin is loaded.
+void OpenOnX(ShotDialog& dlg, POINT at)
 {
     std::string error;
     ASSERT_TRUE(UseX11Backend(&error)) << error;
@@ -62,11 +63,16 @@ TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
     t.height = 200;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     RegisterDialogTemplate(9201, t);
-    ShotDialog dlg;
     ASSERT_TRUE(dlg.Create(9201));
-    dlg.SetWindowPos(nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dlg.ShowWindow(SW_SHOW);
     Settle();
+}
+
+TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
+{
+    ShotDialog dlg;
+    ASSERT_NO_FATAL_FAILURE(OpenOnX(dlg, {200, 100}));
 
     const unsigned long xid = X11WindowOf(dlg.m_hWnd);
     SurfacePtr shot = ProbeScreenshot(xid);
@@ -100,19 +106,8 @@ TEST(SkinnedDialogOnX, ScreenshotOfTheProgressDialogInItsShape)
 // makes them (the pages that sit in it belong to the program, not to the skin).
 TEST(SkinnedDialogOnX, ScreenshotOfTheMainDialogWithTheControlsOfItsSection)
 {
-    std::string error;
-    ASSERT_TRUE(UseX11Backend(&error)) << error;
-    InitCommonControls();
-    DialogTemplate t;
-    t.width = 300;
-    t.height = 200;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    RegisterDialogTemplate(9202, t);
     ShotDialog dlg(L"MainDlg");
-    ASSERT_TRUE(dlg.Create(9202));
-    dlg.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    dlg.ShowWindow(SW_SHOW);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenOnX(dlg, {20, 20}));
 
     EXPECT_EQ(dlg.Buttons().size(), 11u);
     EXPECT_EQ(dlg.Labels().size(), 2u);
