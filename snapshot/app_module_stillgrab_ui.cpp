@@ -121,6 +121,13 @@ HRESULT CAppModuleStillgrabUI::CreateView(const wchar_t* name, HWND parent, cons
     return CZintarAppModuleBaseEx::CreateView(name, parent, rect, id, out);
 }
 
+HRESULT CAppModuleStillgrabUI::DestroyView(IZintarAppModuleView* view)
+{
+    if (m_dialog && view && view == m_dialog->GetView())
+        m_dialog = nullptr;
+    return CZintarAppModuleBaseEx::DestroyView(view);
+}
+
 HRESULT CAppModuleStillgrabUI::ShowSnapshotDialog(const wchar_t* file)
 {
     if (!m_dialog)

@@ -34,6 +34,9 @@ public:
     HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
                        IZintarAppModuleView** out) override;
 
+    // A destroyed dialog view is no longer shown.
+    HRESULT DestroyView(IZintarAppModuleView* view) override;
+
     HRESULT ShowSnapshotDialog(const wchar_t* file) override;
 
     int GetState(const wchar_t* name) override;

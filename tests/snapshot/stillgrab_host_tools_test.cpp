@@ -69,12 +69,18 @@ TEST(StillgrabHostTest, LoadsTheModuleAndRegistersBothClasses)
         "module={70E5F067-15F7-49FA-90A3-01081AAB116B}",
         "module={C5812E94-CF24-430D-AF31-90F3A69FEF9E}",
         "module={76DADC8F-8539-46F4-AE0C-5A6492014B42}",
-        // No snapshot dialog is built into the module yet: no view, nothing to show.
-        "create-view=0x80004003",
-        "show=0x80004003",
+        // The module makes its snapshot dialog as the view of that name.
+        "create-view=0x00000000",
+        "view=SnapshotDialog",
+        "destroy-view=0x00000000",
         "uninit=0x00000000",
     };
-    EXPECT_EQ(RunHost(folder.Folder(), {"classes"}), expected);
+    std::vector<std::string> lines = RunHost(folder.Folder(), {"classes"});
+    // The dialog traces where it keeps its pictures.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("Snapshot temp folder: ", 0), 0u) << lines.front();
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(StillgrabHostTest, CapturesAFrameWithTheEncoderBesideTheHost)

@@ -164,7 +164,13 @@ int Classes(CZintarSoftBus& bus)
     IZintarAppModuleView* view = nullptr;
     std::printf("create-view=%s\n",
                 Hex(ui->CreateView(L"SnapshotDialog", reinterpret_cast<HWND>(1), &rect, 0, &view)).c_str());
-    std::printf("show=%s\n", Hex(dialog->ShowSnapshotDialog(L"none.mp4")).c_str());
+    // The dialog runs on a display; here its view is only named and handed back.
+    if (view) {
+        wchar_t name[64] = {};
+        view->GetName(name, 64);
+        std::printf("view=%s\n", WideToUtf8(name).c_str());
+        std::printf("destroy-view=%s\n", Hex(ui->DestroyView(view)).c_str());
+    }
     return 0;
 }
 

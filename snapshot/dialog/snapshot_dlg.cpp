@@ -1,0 +1,432 @@
+#include "snapshot/dialog/snapshot_dlg.h"
+
+#include "platform/system/format.h"
+#include "platform/system/text.h"
+#include "platform/system/user_folders.h"
+#include "platform/system/utf8.h"
+#include "platform/window/dialog_template.h"
+#include "platform/window/file_drop.h"
+#include "snapshot/browse_for_folder.h"
+#include "snapshot/dialog/play_wnd.h"
+#include "snapshot/module_utils.h"
+#include "snapshot/skin/skin_values.h"
+
+#include <filesystem>
+
+namespace Stillgrab {
+
+namespace {
+
+// The folder picker's flags: file-system folders only, an edit box, the new look.
+constexpr UINT kSaveFolderFlags = 0x51;
+
+std::wstring ImageName(int i)
+{
+    return FormatW(L"Image_%d", i);
+}
+
+}  // namespace
+
+void RegisterSnapshotTemplates()
+{
+    if (!FindDialogTemplate(CSkinDialogEx::kDefaultTemplate)) {
+        DialogTemplate dialog;
+        dialog.width = 279;
+        dialog.height = 154;
+        dialog.style = WS_POPUP | WS_SYSMENU | DS_SETFONT;
+        dialog.fontFace = L"MS Shell Dlg";
+        dialog.fontSize = 8;
+        RegisterDialogTemplate(CSkinDialogEx::kDefaultTemplate, dialog);
+    }
+    RegisterPreviewTemplate();
+    RegisterPlayWndTemplate();
+}
+
+ISnapshotDialog* MakeSnapshotDlg()
+{
+    return new CSnapshotDlg();
+}
+
+CSnapshotDlg::CSnapshotDlg() : CSkinDialogInfo(CSkinDialogEx::DefaultTemplate{})
+{
+    RegisterSnapshotTemplates();
+    // The grabbed pictures live in a folder of this dialog's own.
+    tempFolder.Create();
+    DebugTrace(L"Snapshot temp folder: %s\n", PathText(tempFolder.Path()).c_str());
+}
+
+CSnapshotDlg::~CSnapshotDlg()
+{
+    snapshots.clear();
+    if (preview && preview->m_hWnd)
+        preview->DestroyWindow();
+    preview.reset();
+    if (player && player->m_pSink == this)
+        player->m_pSink = nullptr;
+}
+
+void CSnapshotDlg::Setup(const SnapshotDialogSetup& setup)
+{
+    executive = setup.executive;
+    viewControl = setup.hostViews;
+    settings = setup.settings;
+    language = setup.translater;
+    capture = setup.capture;
+    SetSection(setup.viewName.c_str());
+}
+
+INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file)
+{
+    player = runPlayer;
+    videoFile = file;
+    return DoModal();
+}
+
+BOOL CSnapshotDlg::OnInitDialog()
+{
+    CSkinDialogInfo::OnInitDialog();
+    module = dynamic_cast<CAppModuleStillgrabUI*>(executive);
+    std::wstring rect = nsSkin::CIniFile(SkinIniPath()).GetString(m_skinSection, L"PlayerRect", L"").substr(0, 64);
+    playerRect = nsSkin::ExtractRect(rect);
+    SetValue(L"Play", 0);
+    UpdateControls(L"Play");
+    if (player)
+        player->m_pSink = this;
+    SetTimer(kPlayTimer, kPlayDelayMs);
+    DisableImages();
+    HideImages();
+    CreatePreview(m_hWnd);
+    return TRUE;
+}
+
+HRESULT CSnapshotDlg::CreatePreview(HWND parent)
+{
+    if (preview && preview->m_hWnd)
+        preview->DestroyWindow();
+    preview.reset();
+    CWnd* parentWindow = CWnd::FromHandle(parent);
+    if (!parent || !parentWindow)
+        return E_INVALIDARG;
+    preview = std::make_unique<CPreviewDlg>();
+    preview->executive = executive;
+    preview->viewControl = viewControl;
+    preview->settings = settings;
+    preview->language = language;
+    std::wstring text = nsSkin::CIniFile(SkinIniPath()).GetString(m_skinSection, L"PreviewDlgRect", L"").substr(0, 256);
+    const RECT place = nsSkin::ExtractRect(text);
+    RegisterPreviewTemplate();
+    if (preview->CreateChild(place, parent, 0, CPreviewDlg::kTemplate)) {
+        preview->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+        preview->ShowWindow(SW_SHOW);
+        preview->ClearItems();
+        preview->startList.clear();
+        preview->SetTimer(CPreviewDlg::kStartTimer, 200);
+        preview->ModifyStyleEx(0, WS_EX_ACCEPTFILES);
+    }
+    return S_OK;
+}
+
+// --- the player's reports ----------------------------------------------------------
+
+void CSnapshotDlg::OnPosition(double, int percent)
+{
+    ControlEventParams params{};
+    params.value = percent;
+    Execute(L"UpdateProgress", 0, &params);
+}
+
+void CSnapshotDlg::OnVideoSize(int, int, int, int)
+{
+    if (player && player->m_pVideoWindow)
+        player->m_pVideoWindow->SetWindowPosition(playerRect.left, playerRect.top, playerRect.right - playerRect.left,
+                                                  playerRect.bottom - playerRect.top);
+}
+
+void CSnapshotDlg::OnEnd()
+{
+    ControlEventParams params{};
+    Execute(L"UpdateProgress", 0, &params);
+    SetValue(L"Play", 0);
+    UpdateControls(L"Play");
+}
+
+// --- commands ----------------------------------------------------------------------
+
+BOOL CSnapshotDlg::OnSkinCommand(const wchar_t* name)
+{
+    if (!name)
+        return FALSE;
+    if (OnImageClicked(name))
+        return TRUE;
+    if (EqualNoCase(name, L"Close") || EqualNoCase(name, L"Cancel")) {
+        if (player)
+            player->Stop();
+        EndDialog(0);
+        return TRUE;
+    }
+    if (EqualNoCase(name, L"Play")) {
+        SetValue(L"Play", GetValue(L"Play") != 0 ? 0 : 4);
+        UpdateControls(L"Play");
+        OnPlay();
+        return TRUE;
+    }
+    if (EqualNoCase(name, L"TakeSnapshot")) {
+        TakeSnapshot();
+        return TRUE;
+    }
+    if (EqualNoCase(name, L"Save")) {
+        SaveSnapshots();
+        return TRUE;
+    }
+    return CSkinDialogInfo::OnSkinCommand(name);
+}
+
+BOOL CSnapshotDlg::OnImageClicked(const wchar_t* name)
+{
+    for (int i = 0; i < kBurstCount; ++i) {
+        const std::wstring image = ImageName(i);
+        if (!EqualNoCase(name, image))
+            continue;
+        auto found = snapshots.find(image);
+        std::error_code ignored;
+        if (found != snapshots.end() && std::filesystem::exists(WidePath(found->second.file), ignored) && preview)
+            preview->AddItem(found->second.file.c_str(), TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+bool CSnapshotDlg::GraphRunning() const
+{
+    OAFilterState state = State_Stopped;
+    return player && player->m_pGraph && player->m_pMediaControl &&
+           SUCCEEDED(player->m_pMediaControl->GetState(0, &state)) && state != State_Stopped;
+}
+
+void CSnapshotDlg::OnPlay()
+{
+    HideImages();
+    OAFilterState state = State_Stopped;
+    if (player && player->m_pMediaControl && SUCCEEDED(player->m_pMediaControl->GetState(0, &state)) &&
+        state != State_Stopped) {
+        player->TogglePause();
+        if (GraphRunning() && player->m_paused) {
+            SetState(L"ProgressSlider", 0);
+            stopBurst = 1;
+            HideImages();
+            UpdateControls(L"");
+            SetTimer(kBurstTimer, 1);
+        } else {
+            SetState(L"ProgressSlider", 1);
+            stopBurst = 1;
+        }
+        return;
+    }
+    stopBurst = 1;
+    OpenAndPlay();
+    SetState(L"ProgressSlider", 1);
+}
+
+void CSnapshotDlg::OpenAndPlay()
+{
+    if (!player)
+        return;
+    player->m_windowless = true;
+    if (FAILED(player->Open(videoFile.c_str(), this, &playerRect)))
+        return;
+    OnVideoSize(0, 0, 0, 0);
+    SetValue(L"Play", 4);
+    UpdateControls(L"Play");
+}
+
+void CSnapshotDlg::ScheduleNewBurst()
+{
+    stopBurst = 1;
+    HideImages();
+    UpdateControls(L"");
+    if (m_hWnd)
+        SetTimer(kBurstTimer, kBurstAfterSliderMs);
+}
+
+// --- grabs -------------------------------------------------------------------------
+
+std::filesystem::path CSnapshotDlg::GrabPicture()
+{
+    if (!player)
+        return {};
+    SurfacePtr frame = player->GrabWindowlessFrame();
+    if (!frame)
+        frame = player->GrabBasicVideoFrame();
+    if (!frame)
+        return {};
+    return tempFolder.SaveNewPicture(*frame);
+}
+
+void CSnapshotDlg::TakeSnapshot()
+{
+    if (!capture || !GraphRunning())
+        return;
+    const std::filesystem::path picture = GrabPicture();
+    if (!picture.empty() && preview)
+        preview->AddItem(PathText(picture).c_str(), TRUE);
+}
+
+LONGLONG CSnapshotDlg::BurstPosition(double seconds)
+{
+    const float rounded = static_cast<float>(seconds);
+    return static_cast<LONGLONG>(rounded * 10000000.0f);
+}
+
+void CSnapshotDlg::SeekTo(double seconds)
+{
+    if (!player || !player->m_pMediaSeeking)
+        return;
+    LONGLONG at = BurstPosition(seconds);
+    player->m_pMediaSeeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+}
+
+void CSnapshotDlg::TakeSnapshotBurst()
+{
+    // A burst asked for while one runs (its message pump handled the pause or
+    // the slider) waits for it and then starts at once.
+    if (m_burstRunning) {
+        m_burstPending = true;
+        return;
+    }
+    m_burstRunning = true;
+    RunBurst();
+    m_burstRunning = false;
+    if (m_burstPending) {
+        m_burstPending = false;
+        if (m_hWnd)
+            SetTimer(kBurstTimer, 1);
+    }
+}
+
+void CSnapshotDlg::RunBurst()
+{
+    LONGLONG start = 0;
+    if (player && player->m_pMediaSeeking)
+        player->m_pMediaSeeking->GetCurrentPosition(&start);
+    const double base = static_cast<double>(start) / 10000000.0;
+    HideImages();
+    UpdateControls(L"");
+    stopBurst = 0;
+    for (int i = 0; i < kBurstCount; ++i) {
+        PumpMessages();
+        SeekTo(base + kBurstStep * i);
+        if (stopBurst) {
+            HideImages();
+            UpdateControls(L"");
+            break;
+        }
+        const std::filesystem::path picture = GrabPicture();
+        if (picture.empty())
+            break;
+        if (stopBurst) {
+            HideImages();
+            UpdateControls(L"");
+            break;
+        }
+        const std::wstring name = ImageName(i);
+        const std::wstring file = PathText(picture);
+        if (CSkinButton* button = FindButton(name.c_str())) {
+            SetButtonPictures(button, file.c_str(), file.c_str(), file.c_str(), file.c_str(), FALSE, RGB(0, 0, 0));
+            if (button->m_hWnd)
+                button->ShowWindow(SW_SHOW);
+        }
+        UpdateControls(name.c_str());
+        EnableButton(name, TRUE);
+        snapshots[name].file = file;
+    }
+    SeekTo(base);
+}
+
+// --- saving ------------------------------------------------------------------------
+
+void CSnapshotDlg::SaveSnapshots()
+{
+    std::wstring folder;
+    if (settings)
+        settings->GetString(L"LastSnapshotSaveFolder", folder, 0);
+    if (folder.empty()) {
+        const std::filesystem::path pictures = UserPicturesFolder();
+        std::error_code ignored;
+        if (!pictures.empty())
+            std::filesystem::create_directories(pictures, ignored);
+        folder = PathText(pictures);
+    }
+    CBrowseForFolder picker(L"Save");
+    picker.SetFlags(kSaveFolderFlags);
+    picker.SetStartFolder(folder);
+    // A cancelled picker moves nothing.
+    if (!picker.SelectFolder())
+        return;
+    folder = picker.GetSelectedPath();
+    if (settings)
+        settings->SetString(L"LastSnapshotSaveFolder", folder.c_str(), 0);
+    if (!preview)
+        return;
+    const std::vector<std::wstring> pictures = preview->startList.empty() ? preview->files : preview->startList;
+    for (const std::wstring& file : pictures) {
+        std::error_code error;
+        if (!MoveFileToFolder(WidePath(file), WidePath(folder), error))
+            DebugTrace(L"Snapshot not saved: %s\n", file.c_str());
+    }
+}
+
+// --- controls ----------------------------------------------------------------------
+
+void CSnapshotDlg::HideImages()
+{
+    for (int i = 0; i < kBurstCount; ++i)
+        if (CWnd* control = FindSkinControl(ImageName(i).c_str()); control && control->m_hWnd)
+            control->ShowWindow(SW_HIDE);
+}
+
+void CSnapshotDlg::DisableImages()
+{
+    for (int i = 0; i < kBurstCount; ++i)
+        EnableButton(ImageName(i), FALSE);
+}
+
+BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case WM_TIMER:
+        if (wParam == kPlayTimer) {
+            KillTimer(kPlayTimer);
+            PumpMessages();
+            OpenAndPlay();
+            *result = 0;
+            return TRUE;
+        }
+        if (wParam == kBurstTimer) {
+            KillTimer(kBurstTimer);
+            TakeSnapshotBurst();
+            *result = 0;
+            return TRUE;
+        }
+        break;
+    case WM_PAINT:
+        if (player && player->m_windowless && player->m_hOwner == m_hWnd) {
+            player->Paint();
+        } else {
+            PAINTSTRUCT ps;
+            ::BeginPaint(m_hWnd, &ps);
+            ::EndPaint(m_hWnd, &ps);
+        }
+        *result = 0;
+        return TRUE;
+    case CDShowPlayer::WM_GRAPH_NOTIFY:
+        if (player)
+            player->OnGraphEvent();
+        *result = 0;
+        return TRUE;
+    default:
+        break;
+    }
+    return CSkinDialogInfo::OnWndMsg(msg, wParam, lParam, result);
+}
+
+}  // namespace Stillgrab

@@ -1,0 +1,107 @@
+// CSnapshotDlg: the snapshot module's one window. It plays a video file in the
+// module's media-graph player inside a rectangle of its skin and grabs still
+// frames: "TakeSnapshot" puts the frame on screen into the preview strip,
+// pausing takes a burst of twelve frames 0.05 s apart shown as picture
+// buttons, and "Save" moves the strip's pictures into a folder the user picks.
+#pragma once
+
+#include "core/play_event_sink.h"
+#include "snapshot/app_module_stillgrab_ui.h"
+#include "snapshot/dialog/dialog_glue.h"
+#include "snapshot/dialog/preview_dlg.h"
+#include "snapshot/snapshot_dialog_link.h"
+#include "snapshot/snapshot_pictures.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Stillgrab {
+
+// The picture file one of the burst's picture buttons shows.
+struct _SNAPSHOTINFO {
+    std::wstring file;
+    DWORD reserved[2] = {0, 0};
+};
+
+class CSnapshotDlg : public CSkinDialogInfo<CSkinDialogEx, CAppModuleStillgrabUI>,
+                     public IPlayEventSink,
+                     public ISnapshotDialog {
+public:
+    // Pictures of one burst and the time between them.
+    static constexpr int kBurstCount = 12;
+    static constexpr double kBurstStep = 0.05;
+    // Timers: open and play after the window is up; the burst.
+    static constexpr UINT_PTR kPlayTimer = 1;
+    static constexpr UINT kPlayDelayMs = 500;
+    static constexpr UINT_PTR kBurstTimer = 2;
+    static constexpr UINT kBurstAfterSliderMs = 1200;
+
+    CSnapshotDlg();
+    ~CSnapshotDlg() override;
+
+    // ISnapshotDialog
+    void Setup(const SnapshotDialogSetup& setup) override;
+    IZintarAppModuleView* GetView() override { return this; }
+    INT_PTR RunModal(CDShowPlayer* player, const std::wstring& file) override;
+    void UpdateControls(const wchar_t* names) override { CSkinDialogEx::UpdateControls(names); }
+    void ScheduleNewBurst() override;
+
+    // IPlayEventSink
+    void OnPosition(double seconds, int percent) override;
+    void OnLength(double) override {}
+    void OnVideoSize(int, int, int, int) override;
+    void OnEnd() override;
+
+    // The preview strip, made anew for every window of the dialog.
+    HRESULT CreatePreview(HWND parent);
+    CPreviewDlg* Preview() const { return preview.get(); }
+
+    // Where the burst puts the player for `seconds`: rounded to single
+    // precision, then counted in 100-ns units.
+    static LONGLONG BurstPosition(double seconds);
+    // A burst is being taken (its pictures are grabbed between message pumps).
+    bool BurstRunning() const { return m_burstRunning; }
+
+    BOOL OnInitDialog() override;
+    BOOL OnSkinCommand(const wchar_t* name) override;
+    BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    std::unique_ptr<CPreviewDlg> preview;
+    IStillgrab* capture = nullptr;
+    CDShowPlayer* player = nullptr;
+    RECT playerRect{};
+    std::wstring videoFile;
+    SnapshotPictureFolder tempFolder;
+    std::map<std::wstring, _SNAPSHOTINFO> snapshots;
+    CAppModuleStillgrabUI* module = nullptr;
+    int stopBurst = 0;
+
+private:
+    BOOL OnImageClicked(const wchar_t* name);
+    void OnPlay();
+    void OpenAndPlay();
+    void TakeSnapshot();
+    void TakeSnapshotBurst();
+    void RunBurst();
+    void SaveSnapshots();
+    void HideImages();
+    void DisableImages();
+    // The player's graph exists and is not stopped.
+    bool GraphRunning() const;
+    void SeekTo(double seconds);
+    // The frame on screen as a new picture file; empty when there is none.
+    std::filesystem::path GrabPicture();
+
+    bool m_burstRunning = false;
+    bool m_burstPending = false;
+};
+
+// Registers the dialog templates of the snapshot dialog, its preview strip and
+// its video boxes (once per process).
+void RegisterSnapshotTemplates();
+// The maker the module's UI object calls for the "SnapshotDialog" view.
+ISnapshotDialog* MakeSnapshotDlg();
+
+}  // namespace Stillgrab

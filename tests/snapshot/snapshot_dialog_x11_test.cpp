@@ -1,0 +1,110 @@
+// The snapshot dialog on a real X display: it plays a clip, a click on Play
+// pauses it and takes a burst of twelve pictures, a snapshot and a picture
+// button fill the preview strip, and a screenshot of the paused dialog is
+// saved for a person to look at.
+#include "platform/controls/controls.h"
+#include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
+#include "platform/window/x11_backend.h"
+#include "snapshot/app_module_stillgrab.h"
+#include "snapshot/com_loader.h"
+#include "snapshot/dialog/snapshot_dlg.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/x_probe.h"
+
+#include "support/dialog_fakes.h"
+#include "support/snapshot_fixture.h"
+#include "support/snapshot_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace snapshot_test;
+using Stillgrab::CSnapshotDlg;
+
+namespace {
+
+// Handles messages until `done` holds, for up to 20 s.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        PumpWaitingMessages();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void ClickOn(CWnd* control)
+{
+    ASSERT_NE(control, nullptr);
+    RECT place{};
+    control->GetWindowRect(&place);
+    ProbeClick((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+TEST(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
+{
+    std::string error;
+    ASSERT_TRUE(UseX11Backend(&error)) << error;
+    InitCommonControls();
+    ComLoaderInit(nullptr);
+    ScratchFolder scratch;
+    FakeSettings settings;
+    settings.values[L"CurrentSkinPath"] = WriteSnapshotSkin(scratch, "skin");
+    const fs::path clip = StandardClip("dialog_x11.mp4", 320, 240);
+    ASSERT_FALSE(clip.empty());
+
+    CAppModuleStillgrabUI ui;
+    CAppModuleStillgrab capture;
+    auto* dialog = new CSnapshotDlg();
+    SnapshotDialogSetup setup;
+    setup.executive = &ui;
+    setup.settings = &settings;
+    setup.capture = &capture;
+    setup.viewName = L"SnapshotDialog";
+    dialog->Setup(setup);
+    ui.m_dialog = dialog;
+    dialog->player = &ui.m_player;
+    dialog->videoFile = PathText(clip);
+    ASSERT_TRUE(dialog->CreateModeless(Stillgrab::CSkinDialogEx::kDefaultTemplate));
+    dialog->SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog->ShowWindow(SW_SHOW);
+
+    ASSERT_TRUE(PumpUntil([&] { return ui.GetValue(L"Play", 0) == 4; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickOn(dialog->FindButton(L"Play"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
+    ClickOn(dialog->FindButton(L"TakeSnapshot"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 1; }));
+    ClickOn(dialog->FindButton(L"Image_5"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 2; }));
+    for (int i = 0; i < 30; ++i) {
+        PumpWaitingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    SurfacePtr shot = ProbeScreenshot(X11WindowOf(dialog->m_hWnd));
+    ASSERT_NE(shot, nullptr);
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    EXPECT_TRUE(SavePng(*shot, out / "dialog.png"));
+    EXPECT_EQ(shot->Width(), 660);
+    EXPECT_EQ(shot->Height(), 430);
+    // The paused video stands in the player's rectangle: not the skin's grey.
+    const std::uint32_t video = shot->Pixel(170, 130) & 0xFFFFFF;
+    EXPECT_NE(video, 0x34383Eu);
+
+    ui.m_player.Stop();
+    ui.m_dialog = nullptr;
+    dialog->GetView()->Destroy();
+    ComLoaderTerm();
+}
+
+} // namespace
