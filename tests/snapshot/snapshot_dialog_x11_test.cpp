@@ -3,6 +3,7 @@
 // button fill the preview strip, and a screenshot of the paused dialog is
 // saved for a person to look at.
 #include "platform/controls/controls.h"
+#include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
 #include "platform/window/x11_backend.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -49,15 +51,27 @@ void ClickOn(CWnd* control)
     ProbeClick((place.left + place.right) / 2, (place.top + place.bottom) / 2);
 }
 
-TEST(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
+struct ShotCase {
+    const char* name;
+    bool defaultSkin;  // the program's default skin, else a plain test skin
+    const char* picture;
+    int width, height;
+    POINT inVideo;  // a point inside the player's rectangle
+};
+
+class SnapshotDialogOnX : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
 {
+    const ShotCase& c = GetParam();
     std::string error;
     ASSERT_TRUE(UseX11Backend(&error)) << error;
     InitCommonControls();
     ComLoaderInit(nullptr);
     ScratchFolder scratch;
     FakeSettings settings;
-    settings.values[L"CurrentSkinPath"] = WriteSnapshotSkin(scratch, "skin");
+    settings.values[L"CurrentSkinPath"] =
+        c.defaultSkin ? PathText(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default") : WriteSnapshotSkin(scratch, "skin");
     const fs::path clip = StandardClip("dialog_x11.mp4", 320, 240);
     ASSERT_FALSE(clip.empty());
 
@@ -94,17 +108,22 @@ TEST(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     ASSERT_NE(shot, nullptr);
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
-    EXPECT_TRUE(SavePng(*shot, out / "dialog.png"));
-    EXPECT_EQ(shot->Width(), 660);
-    EXPECT_EQ(shot->Height(), 430);
-    // The paused video stands in the player's rectangle: not the skin's grey.
-    const std::uint32_t video = shot->Pixel(170, 130) & 0xFFFFFF;
-    EXPECT_NE(video, 0x34383Eu);
+    EXPECT_TRUE(SavePng(*shot, out / c.picture));
+    EXPECT_EQ(shot->Width(), c.width);
+    EXPECT_EQ(shot->Height(), c.height);
+    // The paused video stands in the player's rectangle: testsrc2's bright bars.
+    const std::uint32_t video = shot->Pixel(c.inVideo.x, c.inVideo.y);
+    EXPECT_GT(std::max({RedOf(video), GreenOf(video), BlueOf(video)}), 200) << std::hex << video;
 
     ui.m_player.Stop();
     ui.m_dialog = nullptr;
     dialog->GetView()->Destroy();
     ComLoaderTerm();
 }
+
+INSTANTIATE_TEST_SUITE_P(Skins, SnapshotDialogOnX,
+                         ::testing::Values(ShotCase{"default", true, "dialog.png", 768, 540, {200, 150}},
+                                           ShotCase{"test", false, "dialog_test_skin.png", 660, 430, {90, 130}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
