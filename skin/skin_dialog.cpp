@@ -247,6 +247,10 @@ BOOL CSkinDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
         *result = TRUE;
         return TRUE;
     case WM_NCPAINT:
+        // The skin draws the whole window; only the window's own scroll bars
+        // live outside the client area.
+        if (GetStyle() & (WS_HSCROLL | WS_VSCROLL))
+            break;
         *result = 0;
         return TRUE;
     case WM_NCHITTEST: {

@@ -36,6 +36,23 @@ void InvalidateWhole(WindowSystem& ws, WindowObject* w)
         ws.Wake(*q);
 }
 
+namespace {
+
+// What a child covers of its parent, `client` being the parent's client origin:
+// its rectangle, or its shape when it has one.
+RectSet CoveredBy(const WindowObject* child, POINT client)
+{
+    RectSet covered(OffsetRectBy(child->rect, client.x, client.y));
+    if (child->hasShape) {
+        RectSet shape(child->shape);
+        shape.Offset(client.x + child->rect.left, client.y + child->rect.top);
+        covered.Intersect(shape);
+    }
+    return covered;
+}
+
+}  // namespace
+
 RectSet VisibleArea(WindowSystem& ws, WindowObject* w, bool wholeWindow)
 {
     POINT org = ws.FrameOrigin(w);
@@ -60,14 +77,14 @@ RectSet VisibleArea(WindowSystem& ws, WindowObject* w, bool wholeWindow)
             if (s == a)
                 break;
             if (s->style & WS_VISIBLE)
-                area.Subtract(OffsetRectBy(s->rect, pclient.x, pclient.y));
+                area.Subtract(CoveredBy(s, pclient));
         }
     }
     if (w->style & WS_CLIPCHILDREN) {
         POINT c{org.x + w->client.left, org.y + w->client.top};
         for (WindowObject* child : w->children)
             if (child->style & WS_VISIBLE)
-                area.Subtract(OffsetRectBy(child->rect, c.x, c.y));
+                area.Subtract(CoveredBy(child, c));
     }
     return area;
 }

@@ -8,9 +8,25 @@
 
 namespace {
 
+XErrorHandler g_previousHandler = nullptr;
+
+// The windows looked at belong to other processes and may go at any moment: a
+// window that is gone is no error of the test.
+int IgnoreVanishedWindows(Display* d, XErrorEvent* e)
+{
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch)
+        return 0;
+    return g_previousHandler ? g_previousHandler(d, e) : 0;
+}
+
 Display* Probe()
 {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d)
+            g_previousHandler = XSetErrorHandler(IgnoreVanishedWindows);
+        return d;
+    }();
     return display;
 }
 
@@ -249,5 +265,16 @@ void ProbeMove(int x, int y)
     if (!d)
         return;
     XTestFakeMotionEvent(d, -1, x, y, 0);
+    XSync(d, False);
+}
+
+void ProbeKey(unsigned long keysym)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
     XSync(d, False);
 }

@@ -38,3 +38,5 @@ bool ProbeWindowOrigin(unsigned long xid, int* x, int* y);
 // Sends the window manager's close request (WM_DELETE_WINDOW) to the window.
 void ProbeCloseRequest(unsigned long xid);
 void ProbeMove(int x, int y);
+// Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...).
+void ProbeKey(unsigned long keysym);

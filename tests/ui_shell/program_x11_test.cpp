@@ -1,14 +1,20 @@
 // The program Daskeno itself on an X display, used as a person would: its main
-// window appears, a second start ends at once without a window, and the
+// window appears with its skin, the tabs show their pages, the menu bar's
+// pop-ups open and switch, the title opens the about box, a language switch
+// translates the window, a second start ends at once without a window, and the
 // window manager's close request ends the program with status 0. Screenshots
 // go to screenshots/ui/ in the test output folder.
 #include "tests/support/program_folder.h"
+#include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/graphics/picture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +67,13 @@ protected:
         std::string program = DASKENO_BIN_DIR "/Daskeno";
         char* argv[] = {program.data(), nullptr};
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        // What the program reports goes to a file the test can read.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, reports.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
             return -1;
         started.push_back(pid);
         return pid;
@@ -100,7 +112,38 @@ protected:
         ASSERT_TRUE(SavePng(*shot, shots / name));
     }
 
+    // Polls until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+    {
+        auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+
+    struct Placed {
+        unsigned long xid;
+        RECT rect;  // on the screen
+    };
+    // The process's windows other than the main window.
+    static std::vector<Placed> OtherWindows(pid_t pid, unsigned long main)
+    {
+        std::vector<Placed> out;
+        for (unsigned long w : ProbeWindowsOfProcess(pid)) {
+            int x = 0, y = 0, width = 0, height = 0;
+            unsigned long parent = 0;
+            if (w != main && ProbeWindowOrigin(w, &x, &y) && ProbeWindowSize(w, &width, &height, &parent))
+                out.push_back({w, {x, y, x + width, y + height}});
+        }
+        return out;
+    }
+
     ScratchFolder config, runtime;
+    std::string reports = (config.Path() / "reports.txt").string();
     fs::path shots;
     std::vector<pid_t> started;
 };
@@ -121,7 +164,6 @@ TEST_F(Program, StartsWithItsWindowRefusesASecondInstanceAndEndsOnTheCloseReques
     ASSERT_TRUE(ProbeWindowSize(window, &width, &height, &parent));
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 700);
-    Shoot(window, "main_window.png");
 
     pid_t second = Start();
     ASSERT_GT(second, 0);
@@ -134,3 +176,185 @@ TEST_F(Program, StartsWithItsWindowRefusesASecondInstanceAndEndsOnTheCloseReques
 }
 
 }  // namespace
+
+namespace {
+
+const fs::path kSkin = fs::path(DASKENO_BIN_DIR) / "Skins" / "Default";
+
+bool Near(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12)
+            return false;
+    return true;
+}
+
+// The four pages' pictures and, for each, the points where it differs from all
+// the others: a shown page is recognised by its own points.
+struct PagePictures {
+    static constexpr POINT kAt{16, 116};  // the pages' place in the main window
+    std::vector<SurfacePtr> pictures;
+    std::vector<std::vector<POINT>> own;
+
+    PagePictures()
+    {
+        for (const char* name : {"DVDSource_Main.png", "DVDMenu_Main.png", "DVDSetting_Main.png", "DVDBurning_Main.png"})
+            pictures.push_back(LoadPicture(kSkin / name));
+        own.resize(pictures.size());
+        for (size_t p = 0; p < pictures.size(); ++p) {
+            if (!pictures[p])
+                continue;
+            for (int y = 0; y < pictures[p]->Height(); y += 6)
+                for (int x = 0; x < pictures[p]->Width(); x += 6) {
+                    bool differs = true;
+                    for (size_t q = 0; q < pictures.size(); ++q)
+                        if (q != p && pictures[q] && Near(pictures[q]->Pixel(x, y), pictures[p]->Pixel(x, y)))
+                            differs = false;
+                    if (differs)
+                        own[p].push_back({x, y});
+                }
+        }
+    }
+
+    // The share of page p's own points that the window shows as page p has them.
+    double Score(const Surface& shot, size_t p) const
+    {
+        if (own[p].empty())
+            return 0;
+        size_t same = 0;
+        for (POINT pt : own[p]) {
+            int x = kAt.x + pt.x, y = kAt.y + pt.y;
+            if (shot.Contains(x, y) && Near(shot.Pixel(x, y), pictures[p]->Pixel(pt.x, pt.y)))
+                ++same;
+        }
+        return static_cast<double>(same) / static_cast<double>(own[p].size());
+    }
+};
+
+}  // namespace
+
+TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
+{
+    PagePictures pages;
+    for (size_t p = 0; p < pages.pictures.size(); ++p) {
+        ASSERT_TRUE(pages.pictures[p]) << p;
+        ASSERT_GT(pages.own[p].size(), 100u) << "the pages look different " << p;
+    }
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    std::string scores;
+    auto shows = [&](size_t page) {
+        SurfacePtr shot = ProbeScreenshot(window);
+        if (!shot)
+            return false;
+        scores.clear();
+        for (size_t p = 0; p < pages.pictures.size(); ++p)
+            scores += std::to_string(pages.Score(*shot, p)) + " ";
+        // Views cover much of a page: its own points show more of it than of
+        // any other page, by far.
+        const double own = pages.Score(*shot, page);
+        for (size_t p = 0; p < pages.pictures.size(); ++p)
+            if (p != page && pages.Score(*shot, p) * 3 >= own)
+                return false;
+        return own >= 0.05;
+    };
+    // A place without controls, where no tooltip comes up.
+    constexpr POINT kRest{600, 690};
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    ASSERT_TRUE(WaitFor([&] { return shows(0); }, std::chrono::seconds(10))) << "the source page first: " << scores;
+    Shoot(window, "main_window.png");
+
+    // Each tab shows its page; the source tab last, so that it is shown again.
+    struct Tab {
+        POINT at;
+        size_t page;
+        const char* shot;
+    } tabs[] = {{{281, 78}, 1, "tab_menu.png"},
+                {{459, 78}, 2, "tab_settings.png"},
+                {{637, 78}, 3, "tab_burning.png"},
+                {{103, 78}, 0, "tab_source.png"}};
+    for (const Tab& tab : tabs) {
+        ProbeClick(ox + tab.at.x, oy + tab.at.y);
+        EXPECT_TRUE(WaitFor([&] { return shows(tab.page); }, std::chrono::seconds(5))) << tab.shot << ": " << scores;
+        // Away from the tab, so that its tooltip goes.
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+        Shoot(window, tab.shot);
+    }
+
+    // A pop-up of the menu bar hangs below its item; moving along the bar switches
+    // to the next item's pop-up, one pop-up at a time.
+    constexpr int kBarX = 228, kBarY = 10, kPopupTop = kBarY + 26;
+    auto popups = [&] {
+        std::vector<Placed> out;
+        for (const Placed& w : OtherWindows(pid, window))
+            if (std::abs(w.rect.top - (oy + kPopupTop)) <= 2)
+                out.push_back(w);
+        return out;
+    };
+    ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
+    ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }, std::chrono::seconds(5))) << "File opens";
+    std::vector<int> lefts{popups()[0].rect.left};
+    EXPECT_EQ(lefts[0], ox + kBarX);
+    Shoot(window, "menu_file.png");
+    for (int x = kBarX + 16; x < kBarX + 380 && lefts.size() < 3; x += 12) {
+        ProbeMove(ox + x, oy + kBarY + 14);
+        WaitFor(
+            [&] {
+                std::vector<Placed> now = popups();
+                return now.size() == 1 && now[0].rect.left != lefts.back();
+            },
+            std::chrono::milliseconds(300));
+        std::vector<Placed> now = popups();
+        EXPECT_LE(now.size(), 1u) << "never two pop-ups of the bar at once";
+        if (now.size() == 1 && now[0].rect.left != lefts.back())
+            lefts.push_back(now[0].rect.left);
+    }
+    ASSERT_EQ(lefts.size(), 3u) << "File, Edit and Tools in turn";
+    EXPECT_LT(lefts[0], lefts[1]);
+    EXPECT_LT(lefts[1], lefts[2]);
+
+    // Tools, Language, then the second language (the first is the program's own).
+    const RECT tools = popups().at(0).rect;
+    const int row = (tools.Height() - 4) / 2;
+    ProbeMove(tools.left + 30, tools.top + 2 + row / 2);
+    auto submenu = [&] {
+        for (const Placed& w : OtherWindows(pid, window))
+            if (w.rect.left >= tools.right - 8)
+                return std::optional<RECT>(w.rect);
+        return std::optional<RECT>();
+    };
+    ASSERT_TRUE(WaitFor([&] { return submenu().has_value(); }, std::chrono::seconds(5))) << "the language list";
+    SurfacePtr english = ProbeScreenshot(window);
+    ASSERT_TRUE(english);
+    const RECT languages = *submenu();
+    ProbeClick(languages.left + 30, languages.top + 2 + row + row / 2);
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)));
+    // The tab captions and the menu bar's items are now German.
+    auto differs = [&](const RECT& part) {
+        SurfacePtr now = ProbeScreenshot(window);
+        if (!now)
+            return false;
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                if (!Near(now->Pixel(x, y), english->Pixel(x, y)))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor([&] { return differs({40, 60, 180, 96}); }, std::chrono::seconds(5))) << "the source tab";
+    EXPECT_TRUE(differs({kBarX, kBarY, kBarX + 100, kBarY + 26})) << "the menu bar";
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    Shoot(window, "main_window_de.png");
+
+    // The title asks the settings module for its about box, which names the program.
+    ProbeClick(ox + 100, oy + 18);
+    EXPECT_TRUE(WaitFor([&] { return ReadText(reports).find("Daskeno 1.0") != std::string::npos; },
+                        std::chrono::seconds(5)))
+        << "about";
+
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0);
+}

@@ -6,6 +6,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/messages.h"
 #include "skin/ini_file.h"
+#include "skin/skin_scrollbar.h"
 #include "skin/skin_value.h"
 #include "ui/dialog/skin_path.h"
 #include "ui/menu/menu_canvas.h"
@@ -46,6 +47,7 @@ BOOL CDlgTemplateList::OnInitDialog()
     CSkinDialogInfo::OnInitDialog();
     ReadSkin();
     ModifyStyle(0, WS_VSCROLL);
+    SkinSB_InitializeScrollBar(m_hWnd);
     SetContentHeight(0);
     m_font = Font::Create(FontSpec{L"Arial", 15});
     return TRUE;
