@@ -113,4 +113,5 @@ private:
     // from the video step to the end of the audio step.
     std::vector<std::pair<int, int>> m_chapterOrder;
     std::unique_ptr<ChapterPool> m_chapters;
+    int m_decoderThreads = 0; // each chapter encode's share for decoding its source
 };

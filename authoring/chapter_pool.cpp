@@ -86,9 +86,18 @@ HRESULT ChapterPool::Wait(size_t item, int stage, const std::function<bool()>& c
     }
 }
 
-size_t ChapterWorkers(int encoderThreads)
+size_t ChapterWorkers(int encoderThreads, size_t processors)
 {
-    const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    const size_t perEncode = encoderThreads > 0 ? static_cast<size_t>(encoderThreads) : processors;
-    return std::clamp<size_t>(processors / perEncode, std::min<size_t>(2, processors), processors);
+    processors = std::max<size_t>(1, processors);
+    if (encoderThreads <= 0)
+        return processors;
+    return std::clamp<size_t>(processors / static_cast<size_t>(encoderThreads), std::min<size_t>(2, processors),
+                              processors);
+}
+
+int DecoderThreads(size_t encodesAtOnce, size_t processors)
+{
+    if (encodesAtOnce <= 1)
+        return 0;
+    return static_cast<int>(std::max<size_t>(1, processors / encodesAtOnce));
 }

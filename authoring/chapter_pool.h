@@ -4,6 +4,7 @@
 // chapter by chapter, in order, so that its reports keep their order.
 #pragma once
 
+#include "core/ordered_work.h"
 #include "platform/system/com.h"
 
 #include <atomic>
@@ -57,8 +58,16 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// How many chapters to encode at once: as many as the processors hold at the
-// encoder's thread setting (0: the encoder takes them all), at least two so
-// that one chapter's tool start overlaps another's work, at most one per
-// processor.
-size_t ChapterWorkers(int encoderThreads);
+// How many chapters to encode at once on `processors` processors. At the
+// encoder's own thread choice (0) one per processor: an encode of a chapter
+// keeps about one processor busy, as its start, decoding and scaling run on
+// one thread. With a thread count, as many as the processors hold at it, at
+// least two so that one chapter's tool start overlaps another's work, at most
+// one per processor.
+size_t ChapterWorkers(int encoderThreads, size_t processors = ProcessorCount());
+
+// The decoder threads each of `encodesAtOnce` chapter encodes gets: its share
+// of the processors (at least one), so that encodes side by side do not each
+// start a thread per processor for their short sources; 0 (the decoder's own
+// choice) when one encode runs at a time.
+int DecoderThreads(size_t encodesAtOnce, size_t processors = ProcessorCount());

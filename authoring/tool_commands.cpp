@@ -45,7 +45,10 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     CommandBuilder c(a.encoder);
     if (a.unpackedTrack)
         c.Add("-r").Add(Fmt("%0.2f", a.sourceRate));
-    c.Add("-y").Add("-i").Add(a.source).Add("-vcodec").Add("mpeg2video");
+    c.Add("-y");
+    if (a.decoderThreads > 0)
+        c.Add("-threads").Add(std::to_string(a.decoderThreads));
+    c.Add("-i").Add(a.source).Add("-vcodec").Add("mpeg2video");
     c.Add("-vf").Add(VideoFilterChain(a.geometry, a.format.width, a.format.height));
     c.Add("-r").Add(Fmt("%0.2f", a.format.frameRate));
     c.Add("-g").Add(std::to_string(a.format.gop));

@@ -19,6 +19,9 @@ struct VideoEncodeArgs {
     int bitrateSetting = 0;
     EncodingProfile profile = EncodingProfile::Fastest;
     int threads = 1;
+    // Threads of the source's decoder; 0 leaves them to the decoder. The
+    // decoded pictures, and so the encode, are the same however many it has.
+    int decoderThreads = 0;
     std::filesystem::path output;
 };
 ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a);

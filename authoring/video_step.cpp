@@ -68,8 +68,10 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
 
     // Each chapter's audio follows its video on the same worker, so that it is
     // made while later chapters' video is still encoding.
+    const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
+    m_decoderThreads = DecoderThreads(std::min(workers, m_chapterOrder.size()));
     m_chapters = std::make_unique<ChapterPool>(
-        m_chapterOrder.size(), 2, ChapterWorkers(m_project->m_encoderThreads),
+        m_chapterOrder.size(), 2, workers,
         [this](size_t item, int stage, const std::atomic<bool>& stop, const std::function<void(int)>& percent) {
             const auto [t, c] = m_chapterOrder[item];
             Title& title = *m_project->m_titles[t];
@@ -134,6 +136,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.bitrateSetting = m_project->m_videoBitrate;
     args.profile = m_project->m_encodingProfile;
     args.threads = std::max(0, m_project->m_encoderThreads);
+    args.decoderThreads = m_decoderThreads;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
     ToolRunReport report;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,11 +89,31 @@ TEST(ChapterPool, PercentagesOfTheAwaitedChapterReachTheBuild)
 
 TEST(ChapterPool, WorkersAreBoundedByTheProcessorsAndTheEncoderThreads)
 {
+    struct Case {
+        int encoderThreads;
+        size_t processors;
+        size_t workers;
+    };
+    const Case cases[] = {
+        // The encoder's own choice: one chapter per processor.
+        {0, 8, 8}, {0, 2, 2}, {0, 1, 1}, {0, 0, 1}, {-1, 4, 4},
+        // A thread count: the processors it leaves, at least two, at most one per processor.
+        {1, 8, 8}, {2, 8, 4}, {3, 8, 2}, {8, 8, 2}, {1000, 8, 2}, {2, 1, 1}, {1, 1, 1}, {4, 2, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChapterWorkers(c.encoderThreads, c.processors), c.workers)
+            << c.encoderThreads << " threads on " << c.processors << " processors";
     const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_LE(ChapterWorkers(0), processors);
-    EXPECT_GE(ChapterWorkers(0), std::min<size_t>(2, processors));
-    EXPECT_EQ(ChapterWorkers(1), processors);
-    EXPECT_LE(ChapterWorkers(1000), processors);
+    EXPECT_EQ(ChapterWorkers(0), processors);
+}
+
+TEST(ChapterPool, EncodesSideBySideShareTheProcessorsForDecoding)
+{
+    const std::tuple<size_t, size_t, int> cases[] = {
+        {0, 8, 0}, {1, 8, 0}, {2, 8, 4}, {3, 8, 2}, {8, 8, 1}, {16, 8, 1}, {2, 1, 1}, {2, 0, 1},
+    };
+    for (const auto& [atOnce, processors, threads] : cases)
+        EXPECT_EQ(DecoderThreads(atOnce, processors), threads) << atOnce << " at once on " << processors;
 }
 
 TEST(ChapterPool, WaitingForSomethingThatIsNotThereIsRefused)

@@ -44,6 +44,20 @@ TEST(ToolCommands, VideoEncodeByProfile)
     }
 }
 
+TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
+{
+    VideoEncodeArgs a = PalChapter();
+    a.decoderThreads = 2;
+    std::string text = Text(VideoEncodeCommand(a));
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -threads 2 -i \"/media/my clip.mp4\" -vcodec mpeg2video ", 0), 0u) << text;
+    EXPECT_NE(text.find(" -an -threads 2 -fflags "), std::string::npos) << text;
+    a.unpackedTrack = true;
+    a.sourceRate = 25;
+    a.decoderThreads = 1;
+    text = Text(VideoEncodeCommand(a));
+    EXPECT_EQ(text.rfind("/p/ffmpeg -r 25.00 -y -threads 1 -i ", 0), 0u) << text;
+}
+
 TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
 {
     VideoEncodeArgs a = PalChapter();
