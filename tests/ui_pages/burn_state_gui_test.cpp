@@ -7,6 +7,7 @@
 #include "platform/window/window.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -138,6 +139,60 @@ TEST_F(ProgressDialog, TheResultIsShownAndTheDialogClosesItself)
         EXPECT_EQ(asked[0].caption, L"Daskeno");
         EXPECT_EQ(asked[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST));
         EXPECT_FALSE(dialog->IsRunning());
+    }
+}
+
+// With the built default skin, whose indicator rows the job's mode arranges.
+class ProgressDialogRows : public ProgressDialog {
+protected:
+    void SetUp() override
+    {
+        builtSkin = true;
+        ProgressDialog::SetUp();
+    }
+};
+
+TEST_F(ProgressDialogRows, RowsOfAnOutputTheJobDoesNotMakeAreHidden)
+{
+    struct Case {
+        int mode;
+        bool isoShown, burnShown;
+        bool burnInIsoPlace;
+    } cases[] = {
+        {CDlgBurnState::ModeNone, true, true, false},
+        {CDlgBurnState::ModeIso, true, false, false},
+        {CDlgBurnState::ModeBurn, false, true, true},
+        {CDlgBurnState::ModeIsoAndBurn, true, true, false},
+    };
+    for (const Case& c : cases) {
+        struct Control {
+            bool shown = false;
+            RECT place{};
+        };
+        std::map<std::wstring, Control> seen;
+        Answer({{IDOK, {}}});
+        dialog->SetMode(c.mode);
+        Run([&] {
+            RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
+                for (const wchar_t* name : {L"BSDBtnCreateISO", L"BSDLabCreateISO", L"BSDBtnBurnDisc", L"BSDLabBurnDisc"}) {
+                    CWnd* control = dialog->FindSkinControl(name);
+                    if (!control || !control->m_hWnd)
+                        continue;
+                    Control& seenControl = seen[name];
+                    seenControl.shown = (control->GetStyle() & WS_VISIBLE) != 0;
+                    control->GetWindowRect(&seenControl.place);
+                }
+                return 0;
+            });
+            dialog->OnFinished(S_OK);
+        });
+        ASSERT_EQ(seen.size(), 4u) << "the default skin has both rows";
+        EXPECT_EQ(seen[L"BSDBtnCreateISO"].shown, c.isoShown) << c.mode;
+        EXPECT_EQ(seen[L"BSDLabCreateISO"].shown, c.isoShown) << c.mode;
+        EXPECT_EQ(seen[L"BSDBtnBurnDisc"].shown, c.burnShown) << c.mode;
+        EXPECT_EQ(seen[L"BSDLabBurnDisc"].shown, c.burnShown) << c.mode;
+        EXPECT_EQ(seen[L"BSDBtnBurnDisc"].place == seen[L"BSDBtnCreateISO"].place, c.burnInIsoPlace) << c.mode;
+        EXPECT_EQ(seen[L"BSDLabBurnDisc"].place == seen[L"BSDLabCreateISO"].place, c.burnInIsoPlace) << c.mode;
     }
 }
 

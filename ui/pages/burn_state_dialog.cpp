@@ -56,9 +56,39 @@ BOOL CDlgBurnState::OnInitDialog()
         SetState(kStepNames[kBurnStep], 0);
     else if (m_mode == ModeBurn)
         SetState(kStepNames[BUILD_STEP_ISO], 0);
+    ArrangeRowsForMode();
     UpdateControls(nullptr);
     StartJob();
     return TRUE;
+}
+
+void CDlgBurnState::ArrangeRowsForMode()
+{
+    if (m_mode == ModeIso) {
+        HideSkinControl(L"BSDBtnBurnDisc");
+        HideSkinControl(L"BSDLabBurnDisc");
+    } else if (m_mode == ModeBurn) {
+        const RECT label = ControlPlace(L"BSDLabCreateISO");
+        const RECT button = ControlPlace(L"BSDBtnCreateISO");
+        HideSkinControl(L"BSDLabCreateISO");
+        HideSkinControl(L"BSDBtnCreateISO");
+        if (label.IsEmpty() && button.IsEmpty())
+            return;
+        for (auto [name, place] : {std::pair{L"BSDLabBurnDisc", label}, std::pair{L"BSDBtnBurnDisc", button}})
+            if (CWnd* control = FindSkinControl(name); control && control->m_hWnd)
+                control->MoveWindow(place, TRUE);
+    }
+}
+
+RECT CDlgBurnState::ControlPlace(const wchar_t* name) const
+{
+    RECT place{};
+    CWnd* control = FindSkinControl(name);
+    if (!control || !control->m_hWnd)
+        return place;
+    control->GetWindowRect(&place);
+    ScreenToClient(&place);
+    return place;
 }
 
 void CDlgBurnState::StartJob()

@@ -73,6 +73,11 @@ private:
     void ShowValue(const wchar_t* name, int value);
     void StartJob();
     int AskDisc(int code);
+    // Takes away the rows of the output the job does not make; a disc-only job
+    // shows its burn row in the ISO row's place.
+    void ArrangeRowsForMode();
+    // The control's place in client coordinates; empty when there is none.
+    RECT ControlPlace(const wchar_t* name) const;
 
     int m_mode = ModeNone;
     std::function<void()> m_job;

@@ -85,14 +85,17 @@ void PagesTest::Start(bool realJobs)
         layout.AddStandardModules();
         fs::path skins = layout.Folder() / "Skins" / "Default";
         fs::create_directories(skins);
-        std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
-                                             "[MainDlg/APPVIEWS]\n"
-                                             "1=DVDSource,16,116,992,516\n"
-                                             "2=DVDMenu,16,116,992,516\n"
-                                             "3=DVDSetting,16,116,992,516\n"
-                                             "4=DVDBurning,16,116,992,516\n"
-                                             "[DVDBurning/APPVIEWS]\n"
-                                             "1=BurnStateDlg,236,48,520,420\n";
+        if (builtSkin)
+            fs::copy(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default", skins, fs::copy_options::recursive);
+        else
+            std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
+                                                 "[MainDlg/APPVIEWS]\n"
+                                                 "1=DVDSource,16,116,992,516\n"
+                                                 "2=DVDMenu,16,116,992,516\n"
+                                                 "3=DVDSetting,16,116,992,516\n"
+                                                 "4=DVDBurning,16,116,992,516\n"
+                                                 "[DVDBurning/APPVIEWS]\n"
+                                                 "1=BurnStateDlg,236,48,520,420\n";
     }
     app = std::make_unique<CApplication>([this]() -> IZintarAppModule* {
         module = new CZintarAppModuleUIMain;

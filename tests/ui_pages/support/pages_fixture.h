@@ -58,6 +58,8 @@ protected:
     // Starts the program. With `realJobs` the test program's own folder is the
     // program folder: it links the build's modules, tools, templates and skin.
     void Start(bool realJobs = false);
+    // Set before Start: the built default skin instead of the small test skin.
+    bool builtSkin = false;
     void Answer(std::deque<CommonDialogAnswer> answers);
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();
