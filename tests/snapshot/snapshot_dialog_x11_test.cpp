@@ -1,11 +1,12 @@
 // The snapshot dialog on a real X display: it plays a clip, a click on Play
 // pauses it and takes a burst of twelve pictures, a snapshot and a picture
-// button fill the preview strip, and a screenshot of the paused dialog is
+// button fill the preview strip, a dropped video becomes a video box, and a screenshot of the paused dialog is
 // saved for a person to look at.
 #include "platform/controls/controls.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
+#include "platform/window/file_drop.h"
 #include "platform/window/x11_backend.h"
 #include "snapshot/app_module_stillgrab.h"
 #include "snapshot/com_loader.h"
@@ -99,6 +100,9 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 1; }));
     ClickOn(dialog->FindButton(L"Image_5"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 2; }));
+    // A video dropped on the strip becomes a video box.
+    ASSERT_TRUE(DropFilesOn(dialog->Preview()->m_hWnd, {PathText(clip)}));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 3; }));
     for (int i = 0; i < 30; ++i) {
         PumpWaitingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
