@@ -376,8 +376,10 @@ BOOL CPreviewDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
         return TRUE;
     }
     case WM_DESTROY:
+        // The rows' windows go with the strip's; their objects are freed once
+        // those windows are gone (ClearItems in the destructor), never while
+        // their destruction is still pending.
         StopAllVideos();
-        ClearItems();
         if (viewControl)
             viewControl->DetachView(this);
         break;
