@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class CProject;
 class Title;
 class Chapter;
 struct ConsoleCommand;
+struct AudioEncodeArgs;
 
 // How one tool run is watched and judged.
 struct ToolRunOptions {
@@ -93,6 +95,13 @@ private:
                           const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
     HRESULT EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex, const std::atomic<bool>& stop,
                                const std::function<void(int)>& percent) const;
+    AudioEncodeArgs ChapterAudioArgs(int titleIndex, const Chapter& chapter, int chapterIndex) const;
+    // The audio stage of the pool's chapter `item`. The audio of a group of
+    // chapters is made in one encoder run by the group's last chapter to get
+    // here; the others answer S_FALSE at once.
+    HRESULT EncodeGroupAudio(size_t item, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
+    // Waits for the audio of the pool's chapter `item`, made alone or with its group.
+    HRESULT WaitForChapterAudio(size_t item);
     // Waits for one stage of the pool's chapter `item`, reporting its progress.
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
@@ -114,4 +123,9 @@ private:
     std::vector<std::pair<int, int>> m_chapterOrder;
     std::unique_ptr<ChapterPool> m_chapters;
     int m_decoderThreads = 0; // each chapter encode's share for decoding its source
+    // Chapters (in pool order) whose audio one encoder run makes.
+    static constexpr size_t kAudioGroupSize = 8;
+    std::mutex m_audioLock;
+    std::vector<size_t> m_audioArrived; // per group: chapters through the audio stage
+    std::vector<HRESULT> m_audioResults; // per chapter, set by its group's run
 };

@@ -8,6 +8,9 @@
 #include "core/project.h"
 #include "platform/system/format.h"
 
+#include <algorithm>
+#include <tuple>
+
 HRESULT CAppModuleDiscwright::EncodeAudio()
 {
     if (!m_project || !m_sink || !m_chapters)
@@ -26,7 +29,7 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
         const int chapterCount = static_cast<int>(m_project->m_titles[t]->m_chapters.size());
         Status(FormatW(L"Title: %d of %d ,chapter: %d of %d", t + 1, titleCount, c + 1, chapterCount));
         Percent(0);
-        hr = WaitForChapter(item, 1);
+        hr = WaitForChapterAudio(item);
         if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr)) {
@@ -42,11 +45,8 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex,
-                                                 const std::atomic<bool>& stop,
-                                                 const std::function<void(int)>& percent) const
+AudioEncodeArgs CAppModuleDiscwright::ChapterAudioArgs(int titleIndex, const Chapter& chapter, int chapterIndex) const
 {
-    auto stopped = [&stop] { return stop.load(); };
     AudioEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
     args.source = WidePath(chapter.m_sourceFile.GetString());
@@ -56,6 +56,15 @@ HRESULT CAppModuleDiscwright::EncodeChapterAudio(int titleIndex, const Chapter& 
     args.volumePercent = m_project->m_volume;
     args.durationSeconds = GetChapterDuration(chapter);
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".ac3");
+    return args;
+}
+
+HRESULT CAppModuleDiscwright::EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex,
+                                                 const std::atomic<bool>& stop,
+                                                 const std::function<void(int)>& percent) const
+{
+    auto stopped = [&stop] { return stop.load(); };
+    AudioEncodeArgs args = ChapterAudioArgs(titleIndex, chapter, chapterIndex);
     if (args.durationSeconds <= 0)
         return E_FAIL;
 
@@ -73,6 +82,82 @@ HRESULT CAppModuleDiscwright::EncodeChapterAudio(int titleIndex, const Chapter& 
         return hr;
     args.audioStream = -1;
     return RunToolUntil(AudioEncodeCommand(args), args.output, options, nullptr, stopped, percent);
+}
+
+HRESULT CAppModuleDiscwright::EncodeGroupAudio(size_t item, const std::atomic<bool>& stop,
+                                               const std::function<void(int)>& percent)
+{
+    const size_t first = item - item % kAudioGroupSize;
+    const size_t last = std::min(m_chapterOrder.size(), first + kAudioGroupSize);
+    {
+        std::lock_guard lock(m_audioLock);
+        if (++m_audioArrived[first / kAudioGroupSize] < last - first)
+            return S_FALSE;
+    }
+    auto chapterOf = [this](size_t i) -> std::tuple<int, Chapter&, int> {
+        const auto [t, c] = m_chapterOrder[i];
+        return {t, *m_project->m_titles[t]->m_chapters[c], c};
+    };
+    auto settle = [this](size_t i, HRESULT result) {
+        std::lock_guard lock(m_audioLock);
+        m_audioResults[i] = result;
+    };
+
+    // One encoder start for the whole group; the outputs are what each
+    // chapter's own run would make.
+    std::vector<AudioEncodeArgs> batch;
+    for (size_t i = first; i < last; ++i) {
+        const auto [t, chapter, c] = chapterOf(i);
+        batch.push_back(ChapterAudioArgs(t, chapter, c));
+    }
+    const bool lengthsKnown =
+        std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; });
+    if (batch.size() > 1 && lengthsKnown) {
+        auto stopped = [&stop] { return stop.load(); };
+        HRESULT hr = RunToolUntil(AudioEncodeBatchCommand(batch), {}, {.reportProgress = false}, nullptr, stopped, {});
+        if (hr == E_ABORT)
+            return E_ABORT;
+        const bool made = std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(a.output, ec) && std::filesystem::file_size(a.output, ec) > 0;
+        });
+        if (SUCCEEDED(hr) && made) {
+            for (size_t i = first; i < last; ++i)
+                settle(i, S_OK);
+            percent(100);
+            return S_OK;
+        }
+    }
+    // A group the one run could not make: each chapter on its own, which gives
+    // a source without sound its silence and tells which chapter failed.
+    HRESULT hr = S_OK;
+    for (size_t i = first; i < last; ++i) {
+        if (SUCCEEDED(hr)) {
+            const auto [t, chapter, c] = chapterOf(i);
+            hr = EncodeChapterAudio(t, chapter, c, stop, percent);
+            settle(i, hr);
+        } else {
+            settle(i, hr == E_ABORT ? E_ABORT : E_FAIL);
+        }
+    }
+    return hr;
+}
+
+HRESULT CAppModuleDiscwright::WaitForChapterAudio(size_t item)
+{
+    HRESULT hr = WaitForChapter(item, 1);
+    if (hr != S_FALSE)
+        return hr;
+    // Made by the group's last chapter to arrive: every chapter of the group
+    // has its result once all have been through the stage.
+    const size_t first = item - item % kAudioGroupSize;
+    const size_t last = std::min(m_chapterOrder.size(), first + kAudioGroupSize);
+    for (size_t i = first; i < last; ++i) {
+        if (WaitForChapter(i, 1) == E_ABORT)
+            return E_ABORT;
+    }
+    std::lock_guard lock(m_audioLock);
+    return m_audioResults[item];
 }
 
 HRESULT CAppModuleDiscwright::JoinAudio()

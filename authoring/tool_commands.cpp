@@ -92,15 +92,21 @@ ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, co
     return c.command;
 }
 
-ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a)
+namespace {
+void AddAudioInput(CommandBuilder& c, const AudioEncodeArgs& a)
 {
-    CommandBuilder c(a.encoder);
-    c.Add("-y");
-    const bool silent = a.audioStream < 0;
-    if (silent)
+    if (a.audioStream < 0)
         c.Add("-f").Add("lavfi").Add("-i").Add("anullsrc=r=48000:cl=stereo");
     else
-        c.Add("-i").Add(a.source).Add("-map").Add("0:" + std::to_string(a.audioStream));
+        c.Add("-i").Add(a.source);
+}
+
+// The output options of one chapter; `map` selects its stream when not empty.
+void AddAudioOutput(CommandBuilder& c, const AudioEncodeArgs& a, const std::string& map)
+{
+    const bool silent = a.audioStream < 0;
+    if (!map.empty())
+        c.Add("-map").Add(map);
     c.Add("-vn").Add("-acodec").Add("ac3").Add("-b:a").Add(Kbps(AudioBitrateKbps(a.bitrateSetting)));
     c.Add("-ac").Add(std::to_string(silent ? 2 : a.channels)).Add("-ar").Add("48000");
     c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + ",apad");
@@ -108,6 +114,28 @@ ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a)
     c.Add("-threads").Add("2");
     c.Add("-f").Add("ac3");
     c.Add(a.output);
+}
+} // namespace
+
+ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a)
+{
+    CommandBuilder c(a.encoder);
+    c.Add("-y");
+    AddAudioInput(c, a);
+    AddAudioOutput(c, a, a.audioStream < 0 ? "" : "0:" + std::to_string(a.audioStream));
+    return c.command;
+}
+
+ConsoleCommand AudioEncodeBatchCommand(const std::vector<AudioEncodeArgs>& chapters)
+{
+    CommandBuilder c(chapters.empty() ? std::filesystem::path() : chapters.front().encoder);
+    c.Add("-y");
+    for (const AudioEncodeArgs& a : chapters)
+        AddAudioInput(c, a);
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        const AudioEncodeArgs& a = chapters[i];
+        AddAudioOutput(c, a, std::to_string(i) + ":" + std::to_string(a.audioStream < 0 ? 0 : a.audioStream));
+    }
     return c.command;
 }
 

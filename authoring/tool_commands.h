@@ -42,6 +42,9 @@ struct AudioEncodeArgs {
     std::filesystem::path output;
 };
 ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);
+// Several chapters' audio in one run of the encoder (the first one's), each
+// output made exactly as AudioEncodeCommand makes it alone.
+ConsoleCommand AudioEncodeBatchCommand(const std::vector<AudioEncodeArgs>& chapters);
 
 // Byte join of files into one (the concatenator's output goes to `output`).
 ConsoleCommand JoinCommand(const std::filesystem::path& concatenator, const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output);

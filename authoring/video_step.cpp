@@ -68,6 +68,8 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
 
     // Each chapter's audio follows its video on the same worker, so that it is
     // made while later chapters' video is still encoding.
+    m_audioArrived.assign((m_chapterOrder.size() + kAudioGroupSize - 1) / kAudioGroupSize, 0);
+    m_audioResults.assign(m_chapterOrder.size(), E_FAIL);
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
     m_decoderThreads = DecoderThreads(std::min(workers, m_chapterOrder.size()));
     m_chapters = std::make_unique<ChapterPool>(
@@ -77,7 +79,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
             Title& title = *m_project->m_titles[t];
             Chapter& chapter = *title.m_chapters[c];
             return stage == 0 ? EncodeChapter(title, t, chapter, c, stop, percent)
-                              : EncodeChapterAudio(t, chapter, c, stop, percent);
+                              : EncodeGroupAudio(item, stop, percent);
         });
 
     HRESULT hr = E_FAIL;

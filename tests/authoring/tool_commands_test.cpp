@@ -44,6 +44,29 @@ TEST(ToolCommands, VideoEncodeByProfile)
     }
 }
 
+TEST(ToolCommands, AudioOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
+{
+    AudioEncodeArgs sound;
+    sound.encoder = "/p/ffmpeg";
+    sound.source = "/media/a b.mp4";
+    sound.audioStream = 2;
+    sound.channels = 6;
+    sound.bitrateSetting = 2;
+    sound.durationSeconds = 3.04;
+    sound.output = "/w/1.1.ac3";
+    AudioEncodeArgs silent = sound;
+    silent.audioStream = -1;
+    silent.durationSeconds = 1.5;
+    silent.output = "/w/1.2.ac3";
+    EXPECT_EQ(Text(AudioEncodeBatchCommand({sound, silent})),
+              "/p/ffmpeg -y -i \"/media/a b.mp4\" -f lavfi -i anullsrc=r=48000:cl=stereo "
+              "-map 0:2 -vn -acodec ac3 -b:a 256k -ac 6 -ar 48000 -af volume=1,apad -t 3.040 -threads 2 -f ac3 /w/1.1.ac3 "
+              "-map 1:0 -vn -acodec ac3 -b:a 256k -ac 2 -ar 48000 -af volume=1,apad -t 1.500 -threads 2 -f ac3 /w/1.2.ac3");
+    // Each output carries what the chapter's own run gives it.
+    const std::string alone = Text(AudioEncodeCommand(sound));
+    EXPECT_NE(Text(AudioEncodeBatchCommand({silent, sound})).find(alone.substr(alone.find("-vn"))), std::string::npos);
+}
+
 TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
 {
     VideoEncodeArgs a = PalChapter();
