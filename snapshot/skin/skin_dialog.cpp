@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace Stillgrab::nsSkin {
@@ -95,8 +96,15 @@ void CSkinDialog::LoadSkin()
     CIniFile ini(m_skinIniPath);
     std::wstring cursorFile = ini.GetString(L"SKININFO", L"CursorFileName", L"");
     HCURSOR cursor = nullptr;
-    if (!cursorFile.empty())
-        cursor = LoadCursorFromFile(::nsSkin::SkinFilePath(::nsSkin::SkinFolderOf(m_skinIniPath), cursorFile).c_str());
+    if (!cursorFile.empty()) {
+        // One cursor per file for the module: dialogs and controls share it, it is never freed.
+        static std::map<std::wstring, HCURSOR> loaded;
+        const std::wstring path = ::nsSkin::SkinFilePath(::nsSkin::SkinFolderOf(m_skinIniPath), cursorFile);
+        HCURSOR& entry = loaded[path];
+        if (!entry)
+            entry = LoadCursorFromFile(path.c_str());
+        cursor = entry;
+    }
     if (!cursor)
         cursor = LoadCursor(nullptr, IDC_HAND);
     if (!cursor)
