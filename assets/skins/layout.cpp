@@ -467,7 +467,7 @@ Dialog SnapshotDialog()
 Dialog PreviewWnd()
 {
     Dialog d = NewDialog("PreviewWnd", 208, 396);
-    d.keys = {{"BtnBkgrndClr", "255,255,255"}};
+    d.keys = {{"BtnBkgrndClr", "255,255,254"}};
     return d;
 }
 
