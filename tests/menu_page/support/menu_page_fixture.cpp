@@ -56,7 +56,10 @@ void MenuPageTest::SetUp()
     fs::copy(fs::path(DASKENO_BIN_DIR) / "Template", layout.Folder() / "Template", fs::copy_options::recursive);
     fs::path skins = layout.Folder() / "Skins" / "Default";
     fs::create_directories(skins);
-    std::ofstream(skins / "skin.ini") << kSkin;
+    if (builtSkin)
+        fs::copy(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default", skins, fs::copy_options::recursive);
+    else
+        std::ofstream(skins / "skin.ini") << kSkin;
     std::ofstream(folder / "clip.avi") << "a title's video";
     AddPlayer();
     SetProcessSkinPath({});

@@ -69,6 +69,10 @@ protected:
     INT_PTR Value(const wchar_t* name) { return module->GetValue(name, 0); }
     int State(const wchar_t* name) { return module->GetState(name); }
 
+    // Set before SetUp: the built default skin instead of one that only places
+    // the page's views.
+    bool builtSkin = false;
+
     ProgramFolderLayout layout;
     std::filesystem::path folder;  // the test's own files
     HeadlessBackend* backend = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/x11_backend.h"
 #include "ui/dialog/skin_path.h"
 #include "ui/shell/resources.h"
 
@@ -56,7 +57,13 @@ void RecordingBurnState::OnMessage(const wchar_t* text, UINT style)
 
 void PagesTest::SetUp()
 {
-    backend = &UseHeadlessBackend();
+    if (onX11) {
+        static std::string error;
+        static bool opened = UseX11Backend(&error);
+        ASSERT_TRUE(opened) << "no X display: " << error;
+    } else {
+        backend = &UseHeadlessBackend();
+    }
     InitCommonControls();
     RegisterProgramResources();
     if (const char* old = std::getenv("HOME"))
@@ -148,6 +155,10 @@ void PagesTest::Pump()
 
 void PagesTest::WithClock(const std::function<void()>& work)
 {
+    if (!backend) {
+        work();
+        return;
+    }
     std::atomic<bool> done{false};
     std::thread clock([&] {
         while (!done.load()) {

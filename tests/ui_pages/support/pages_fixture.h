@@ -64,7 +64,7 @@ protected:
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();
     // Moves the headless clock on from a thread of its own while `work` runs
-    // (modal loops wait for timers).
+    // (modal loops wait for timers); on an X display the clock runs by itself.
     void WithClock(const std::function<void()>& work);
 
     std::filesystem::path DefaultsFile() const;
@@ -72,6 +72,9 @@ protected:
     CDlgSetting* Setting() const { return module->SettingPage(); }
     TestBurningPage* Burning() const { return static_cast<TestBurningPage*>(module->BurningPage()); }
     std::wstring RowText(const wchar_t* name);
+
+    // Set before SetUp: an X display instead of the headless backend.
+    bool onX11 = false;
 
     ProgramFolderLayout layout;
     ScratchFolder home;
