@@ -11,6 +11,9 @@
 #include "platform/window/headless_backend.h"
 #include "platform/window/message_queue.h"
 #include "skin/skin_edit.h"
+#include "skin/skin_label.h"
+#include "skin/skin_progress.h"
+#include "ui/dialog/dialog_glue.h"
 #include "ui/dialog/extended_skin.h"
 #include "ui/dialog/skin_dialog_ex.h"
 #include "ui/dialog/skin_path.h"
@@ -45,7 +48,9 @@ public:
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
 
-    Entry rows[3] = {Row(L"editName", 1, L"Holiday"), Row(L"editLocked", 0, L"fixed"), Row(L"Dlg", 1, L"")};
+    Entry rows[7] = {Row(L"editName", 1, L"Holiday"), Row(L"editLocked", 0, L"fixed"), Row(L"Dlg", 1, L""),
+                     Row(L"BtnCheck", 1, L""),         Row(L"labInfo", 1, L""),      Row(L"barLoad", 1, L""),
+                     Row(L"BtnPic", 1, L"")};
 
 private:
     static Entry Row(const wchar_t* name, int state, const wchar_t* text)
@@ -96,7 +101,12 @@ protected:
                                    "TopParam=64,30,8,8,16,4\nLeftParam=1,20,8,0,0,6\n"
                                    "BottomParam=64,10,8,8,10,4\nRightParam=1,12,8,2,1,0\n"
                                    "[Dlg/EDITS]\n1=editName,10,40,120,20,0,0,0\n2=EDITLOCKED,10,70,120,20,0,0,0\n"
-                                   "3=editName,10,100,120,20,0,0,0\n");
+                                   "3=editName,10,100,120,20,0,0,0\n"
+                                   "[Dlg/BUTTONS]\n1=BtnCheck,10,130,40,20,Check,,,,,,,\n2=BtnPic,60,130,40,20,,,,,,,,\n"
+                                   "[Dlg/TEXTINFO]\n1=BtnCheck,DejaVu Sans,0,0,9,0x24,0,0,0,10,160,120,20,Caption,,,0\n"
+                                   "2=labInfo,DejaVu Sans,0,0,9,0x24,0,0,0,140,160,120,20,Hello,,,0\n"
+                                   "[Dlg/PROGRESSINFO]\n1=barLoad,Load,10,190,200,12,H,,,0,0\n"
+                                   "[Dlg/BUTTONSEX]\n1=BtnPic,pic.png,,1,14,37,1,2,3,4,FF0000,00FF00,0000FF,111111,222222\n");
         settings.values[L"CurrentSkinPath"] = skin.Wide();
         SetProcessSkinPath({});
     }
@@ -108,16 +118,18 @@ protected:
         SetProcessSkinPath({});
     }
 
-    void Open(bool bound = true)
+    void Open(bool bound = true) { Open(dialog, bound); }
+    void Open(CSkinDialogEx& d, bool bound = true)
     {
-        dialog.SetSectionName(L"Dlg");
+        d.SetSectionName(L"Dlg");
         if (bound) {
-            dialog.executive = &table;
-            dialog.settings = &settings;
+            d.executive = &table;
+            d.settings = &settings;
         }
-        ASSERT_TRUE(dialog.CreateModeless(kTemplate));
+        ASSERT_TRUE(d.CreateModeless(kTemplate));
         PumpWaitingMessages();
     }
+    Table::Entry& Row(const wchar_t* name) { return table.rows[table.FindControl(name)]; }
     nsSkin::CSkinEdit& Edit(size_t i) { return *dialog.Edits().at(i); }
 
     ScratchFolder skin;
@@ -204,6 +216,75 @@ TEST_F(DialogSkinTest, AFrameSkinCannotShrinkBelowItsFrame)
     EXPECT_EQ(info.ptMinTrackSize.x, 52);
     // Height: left 20 + 6 (l4 = 0) = 26; right 12 + 8 + 2 - 1 = 21; plus 30 + 10.
     EXPECT_EQ(info.ptMinTrackSize.y, 66);
+}
+
+TEST_F(DialogSkinTest, AButtonTakesItsValueOnceAndLeavesTheTextToALabelOfItsName)
+{
+    Open();
+    ASSERT_EQ(dialog.Buttons().size(), 2u);
+    ASSERT_EQ(dialog.Labels().size(), 2u);
+    nsSkin::CSkinButton& button = *dialog.Buttons()[0];
+    nsSkin::CSkinLabel& label = *dialog.Labels()[0];
+    Row(L"BtnCheck").value = 1;
+    Row(L"BtnCheck").text = L"Tick";
+    dialog.UpdateControls(L"BtnCheck");
+    EXPECT_TRUE(button.GetChecked());
+    EXPECT_EQ(label.GetText(), L"Caption") << "a changed button ends the refresh of its name";
+    dialog.UpdateControls(L"BtnCheck");
+    EXPECT_EQ(label.GetText(), L"Tick") << "an unchanged button lets the label take the text";
+    Row(L"BtnCheck").value = 0;
+    dialog.UpdateControls(L"BtnCheck");
+    EXPECT_FALSE(button.GetChecked());
+
+    // A label whose text differs only in letter case keeps its caption.
+    Row(L"labInfo").text = L"HELLO";
+    dialog.UpdateControls(L"labInfo");
+    EXPECT_EQ(dialog.Labels()[1]->GetText(), L"Hello");
+}
+
+TEST_F(DialogSkinTest, AProgressValueCarriesItsMaximumInTheHighHalf)
+{
+    Open();
+    ASSERT_EQ(dialog.Progresses().size(), 1u);
+    Row(L"barLoad").value = (100 << 16) | 50;
+    dialog.UpdateControls(L"barLoad");
+    EXPECT_EQ(dialog.Progresses()[0]->GetRangeMax(), 100);
+    EXPECT_EQ(dialog.Progresses()[0]->GetPos(), 50u);
+}
+
+TEST_F(DialogSkinTest, AnExtendedButtonLineKeepsItsPictureAndAppliesItsTextEveryTime)
+{
+    Open();
+    nsSkin::CSkinButton& button = *dialog.Buttons()[1];
+    const LONG_PTR record = ::GetWindowLongPtr(button.m_hWnd, GWLP_USERDATA);
+    EXPECT_NE(record, 0) << "the picture's record";
+    EXPECT_EQ(button.GetTextFormat(), 37u);
+    button.SetTextFormat(0);
+    dialog.ApplySection(L"Dlg");
+    EXPECT_EQ(button.GetTextFormat(), 37u) << "read again";
+    EXPECT_EQ(::GetWindowLongPtr(button.m_hWnd, GWLP_USERDATA), record) << "the same picture";
+    HWND window = button.m_hWnd;
+    dialog.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST_F(DialogSkinTest, ADialogOfTheProgramPublishesItsLabelCaptions)
+{
+    CSkinDialogInfo<CSkinDialogEx, Table> info;
+    Open(info);
+    EXPECT_EQ(Row(L"labInfo").text, L"Hello");
+    EXPECT_EQ(Row(L"BtnCheck").text, L"Caption");
+    info.DestroyWindow();
+
+    // Unbound, the labels keep their captions and the table is not touched.
+    Row(L"labInfo").text = L"kept";
+    CSkinDialogInfo<CSkinDialogEx, Table> unbound;
+    unbound.settings = &settings;
+    Open(unbound, false);
+    ASSERT_EQ(unbound.Labels().size(), 2u);
+    EXPECT_EQ(unbound.Labels()[1]->GetText(), L"Hello");
+    EXPECT_EQ(Row(L"labInfo").text, L"kept");
+    unbound.DestroyWindow();
 }
 
 }  // namespace
