@@ -299,7 +299,17 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }, std::chrono::seconds(5))) << "File opens";
     std::vector<int> lefts{popups()[0].rect.left};
     EXPECT_EQ(lefts[0], ox + kBarX);
-    Shoot(window, "menu_file.png");
+    // The screen, not the window: the pop-up is a window of its own.
+    const RECT file = popups()[0].rect;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            // Drawn once the middle of its first row is no longer black.
+            SurfacePtr part = ProbeScreenPart({ox, oy, ox + 1024, oy + 700});
+            return part && (part->Pixel(file.left - ox + 20, file.top - oy + 6) & 0xFFFFFF) != 0 &&
+                   SavePng(*part, shots / "menu_file.png");
+        },
+        std::chrono::seconds(3)))
+        << "the pop-up is drawn";
     for (int x = kBarX + 16; x < kBarX + 380 && lefts.size() < 3; x += 12) {
         ProbeMove(ox + x, oy + kBarY + 14);
         WaitFor(
