@@ -57,7 +57,12 @@ CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : CDialog(templateId, pa
 CSkinDialog::~CSkinDialog()
 {
     ClearSkinControls();
-    FreeRetiredControls();
+    // With the dialog gone no control handler can still be running, so every
+    // retired control goes now, even one whose window outlived DestroyWindow
+    // (a child of a dialog window that is itself being destroyed).
+    for (const auto& retired : m_retired)
+        retired->free();
+    m_retired.clear();
 }
 
 UINT CSkinDialog::FreeRetiredMessage()

@@ -39,8 +39,9 @@ bool ReadFrameKey(const std::vector<std::wstring>& lines, const wchar_t* key, st
 HCURSOR LoadSkinCursor(const CIniFile& ini)
 {
     std::wstring file = ini.GetString(L"SKININFO", L"CursorFileName", L"");
-    // One cursor per file for the whole process: dialogs and controls share it.
-    static std::map<std::wstring, HCURSOR> loaded;
+    // One cursor per file for the whole process: dialogs and controls share it,
+    // so the table is never torn down (windows may still show a cursor at exit).
+    static auto& loaded = *new std::map<std::wstring, HCURSOR>;
     HCURSOR cursor = nullptr;
     if (!TrimSkinSpace(file).empty()) {
         const std::wstring path = SkinFilePath(SkinFolderOf(SkinIniPath), TrimSkinSpace(file));
