@@ -30,15 +30,6 @@ constexpr COLORREF kControlMaskTolerance = 0x101010;
 // The tool id every control has in the dialog's tooltip.
 constexpr UINT_PTR kControlToolId = 1;
 
-// A leading "group" (any case) marks group buttons and editable combo boxes.
-bool TakeGroupPrefix(std::wstring& text)
-{
-    if (text.size() < 5 || !EqualNoCase(std::wstring_view(text).substr(0, 5), L"group"))
-        return false;
-    text.erase(0, 5);
-    return true;
-}
-
 // The window shape a sprite gives; nullopt without a sprite or an inside.
 std::optional<Region> SpriteRegion(const std::wstring& sprite)
 {

@@ -138,3 +138,11 @@ std::wstring ExpandLineBreaks(std::wstring text)
         text.replace(at, 2, L"\n");
     return text;
 }
+
+bool TakeGroupPrefix(std::wstring& text)
+{
+    if (text.size() < 5 || !EqualNoCase(std::wstring_view(text).substr(0, 5), L"group"))
+        return false;
+    text.erase(0, 5);
+    return true;
+}

@@ -40,6 +40,9 @@ int ParseFormatNumber(std::wstring_view text);
 std::wstring UpperCaseName(std::wstring name);
 // A button line: every tab becomes a blank before the line is split.
 std::wstring TabsToBlanks(std::wstring line);
+// A leading "group" (any case) marks group buttons and editable combo boxes;
+// it is taken off the text.
+bool TakeGroupPrefix(std::wstring& text);
 // A label text: the two characters backslash and n become a line break.
 std::wstring ExpandLineBreaks(std::wstring text);
 // The white space that trimming removes (the C library's test in the C locale).

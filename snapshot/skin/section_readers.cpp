@@ -21,15 +21,6 @@ namespace {
 constexpr COLORREF kControlMaskKey = RGB(255, 0, 0);
 constexpr COLORREF kMaskTolerance = 0x101010;
 
-// A leading "group" (any case) marks group buttons and editable combo boxes.
-bool TakeGroupPrefix(std::wstring& text)
-{
-    if (text.size() < 5 || !EqualNoCase(std::wstring_view(text).substr(0, 5), L"group"))
-        return false;
-    text.erase(0, 5);
-    return true;
-}
-
 // The lines of a control section by key: keys 1 to the number of key names,
 // an empty value skipped.
 std::vector<std::pair<int, std::wstring>> NumberedLines(const CIniFile& ini, const std::wstring& section)
