@@ -196,6 +196,30 @@ TEST_F(ProgressDialogRows, RowsOfAnOutputTheJobDoesNotMakeAreHidden)
     }
 }
 
+// Clicks on the skinned buttons, whose names the skin gives in capitals.
+TEST_F(ProgressDialogRows, AbortOrCloseClickedDuringTheJobCancelsIt)
+{
+    for (const wchar_t* button : {L"BSDBtnAbort", L"BSDBtnClose"}) {
+        bool cancelled = false;
+        Answer({{IDOK, {}}});
+        Run([&] {
+            RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
+                CWnd* control = dialog->FindSkinControl(button);
+                if (control && control->m_hWnd)
+                    ClickOn(control);
+                return 0;
+            });
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!dialog->IsCancelled() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            cancelled = dialog->IsCancelled();
+            dialog->ResetCancel();
+            dialog->OnFinished(E_ABORT);
+        });
+        EXPECT_TRUE(cancelled) << WideToUtf8(button);
+    }
+}
+
 TEST_F(ProgressDialog, CloseStopsTheJobAndWaitsForIt)
 {
     std::atomic<bool> jobEnded{false};

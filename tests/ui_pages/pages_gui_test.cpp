@@ -6,6 +6,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/window.h"
 #include "skin/ini_file.h"
+#include "skin/skin_slider.h"
 
 #include <fstream>
 #include <map>
@@ -189,6 +190,115 @@ TEST_F(SettingsPage, SettingsGoIntoTheJobsProjectWithHalfWidthCleared)
     EXPECT_EQ(std::wstring(project.m_projectTitle.GetString()), L"Holiday");
     EXPECT_FALSE(project.m_halfWidth);
     EXPECT_FALSE(Setting()->m_halfWidth);
+}
+
+// However the volume is set, the slider, the edit beside it and the job's value
+// agree, within the slider's 0-200.
+TEST_F(SettingsPage, VolumeEditAndSliderShowTheSameVolume)
+{
+    builtSkin = true;
+    Start();
+    module->SwitchTab(2);
+    Pump();
+    CWnd* edit = Setting()->FindSkinControl(L"editVolumnModificationA");
+    auto* slider = dynamic_cast<nsSkin::CSkinSlider*>(Setting()->FindSkinControl(L"sliderTragetVolumn"));
+    ASSERT_TRUE(edit && edit->m_hWnd && slider && slider->m_hWnd) << "the default skin has both";
+
+    auto loadDefaults = [this](const std::string& volume) {
+        WriteDefaults(DefaultsFile(), "[Audio]\nVolumnModification=" + volume + "\n");
+        Setting()->LoadDefaultParams();
+    };
+    auto openProject = [this](const wchar_t* volume) {
+        ProjectFileRecord record;
+        record.volume = volume;
+        Setting()->LoadProject(record);
+    };
+    auto type = [&](const std::wstring& keys) {
+        TypeInto(edit, keys);
+        Pump();
+    };
+    auto leaveEdit = [&] {
+        Setting()->SetFocus();
+        Pump();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int volume;
+        const wchar_t* shown;
+    } cases[] = {
+        {"started without a defaults file", [] {}, 100, L"100"},
+        {"defaults file", [&] { loadDefaults("35"); }, 35, L"35"},
+        {"defaults file above the range", [&] { loadDefaults("5000"); }, 200, L"200"},
+        {"defaults file below the range", [&] { loadDefaults("-7"); }, 0, L"0"},
+        {"project", [&] { openProject(L"60"); }, 60, L"60"},
+        {"project above the range", [&] { openProject(L"250"); }, 200, L"200"},
+        {"project below the range", [&] { openProject(L"-3"); }, 0, L"0"},
+        {"slider moved", [&] { Setting()->OnSliderChanged(L"sliderTragetVolumn", SB_ENDSCROLL, 150); }, 150, L"150"},
+        {"typed", [&] { type(L"75"); }, 75, L"75"},
+        {"typed above the range", [&] { type(L"999"); }, 200, L"200"},
+        {"typed, emptied and left", [&] { type(L"42"); type(L""); leaveEdit(); }, 42, L"42"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Pump();
+        EXPECT_EQ(Setting()->m_volume, c.volume) << c.what;
+        EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), c.volume) << c.what;
+        EXPECT_EQ(slider->GetPos(), c.volume) << c.what;
+        EXPECT_EQ(edit->GetWindowText(), c.shown) << c.what;
+        EXPECT_EQ(RowText(L"editVolumnModificationA"), c.shown) << c.what;
+    }
+}
+
+// The skin names its buttons and edits in capitals; the pages' handlers still
+// hear the clicks and the typing.
+TEST_F(SettingsPage, ClicksAndTypingOnTheSkinnedControlsReachThePages)
+{
+    builtSkin = true;
+    Start();
+    struct Edit {
+        int tab;
+        const wchar_t* name;
+        std::function<std::wstring()> field;
+    } edits[] = {
+        {2, L"editProjectTitle", [this] { return std::wstring(Setting()->m_projectTitle.GetString()); }},
+        {3, L"editDiscLabel", [this] { return std::wstring(Burning()->m_discLabel.GetString()); }},
+    };
+    for (const Edit& e : edits) {
+        module->SwitchTab(e.tab);
+        Pump();
+        CSkinDialogEx* page = e.tab == 2 ? static_cast<CSkinDialogEx*>(Setting()) : Burning();
+        CWnd* edit = page->FindSkinControl(e.name);
+        ASSERT_TRUE(edit && edit->m_hWnd) << WideToUtf8(e.name);
+        TypeInto(edit, L"Trip");
+        Pump();
+        EXPECT_EQ(e.field(), L"Trip") << WideToUtf8(e.name);
+    }
+
+    struct Check {
+        int tab;
+        const wchar_t* name;
+        std::function<bool()> field;
+    } checks[] = {
+        {2, L"checkLogPSNRValueG", [this] { return Setting()->m_logPsnr != 0; }},
+        {2, L"checkCopyMpeg2VideoV", [this] { return Setting()->m_copyMpeg2; }},
+        {2, L"checkLoopToFirstTitlePB", [this] { return Setting()->m_loop != 0; }},
+        {3, L"checkCreateISO", [this] { return Burning()->m_createIso; }},
+        {3, L"checkBurnToDisc", [this] { return Burning()->m_burnToDisc; }},
+        {3, L"checkAutoEarseDisc", [this] { return Burning()->m_eraseDisc; }},
+    };
+    for (const Check& c : checks) {
+        module->SwitchTab(c.tab);
+        Pump();
+        CSkinDialogEx* page = c.tab == 2 ? static_cast<CSkinDialogEx*>(Setting()) : Burning();
+        CWnd* box = page->FindSkinControl(c.name);
+        ASSERT_TRUE(box && box->m_hWnd) << WideToUtf8(c.name);
+        bool before = c.field();
+        ClickOn(box);
+        Pump();
+        EXPECT_EQ(c.field(), !before) << WideToUtf8(c.name);
+        EXPECT_EQ(module->GetValue(c.name, 0), before ? 0 : 4) << WideToUtf8(c.name);
+    }
 }
 
 TEST_F(SettingsPage, ClickOnAPageGivesItTheFocus)

@@ -3,6 +3,7 @@
 #include "platform/controls/common_dialogs.h"
 #include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
+#include "platform/system/text.h"
 #include "platform/window/window.h"
 
 #include <system_error>
@@ -231,7 +232,7 @@ LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL CDlgBurnState::OnSkinCommand(const wchar_t* name)
 {
-    if (name && std::wstring_view(name) == L"BSDBtnClose") {
+    if (name && EqualNoCase(name, L"BSDBtnClose")) {
         // While the job runs, Close stops it; the dialog ends once the job has
         // given its result, so no job outlives the dialog it reports to.
         if (m_finished)
@@ -240,7 +241,7 @@ BOOL CDlgBurnState::OnSkinCommand(const wchar_t* name)
             RequestCancel();
         return TRUE;
     }
-    if (name && std::wstring_view(name) == L"BSDBtnAbort")
+    if (name && EqualNoCase(name, L"BSDBtnAbort"))
         RequestCancel();
     return Base::OnSkinCommand(name);
 }

@@ -3,6 +3,7 @@
 #include "platform/controls/common_dialogs.h"
 #include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
+#include "platform/system/text.h"
 #include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
 #include "ui/pages/burn_worker.h"
@@ -209,25 +210,25 @@ bool CDlgBurning::FlipCheck(const wchar_t* name)
 BOOL CDlgBurning::OnSkinCommand(const wchar_t* name)
 {
     std::wstring_view command(name ? name : L"");
-    if (command == L"checkCreateISO") {
+    if (EqualNoCase(command, L"checkCreateISO")) {
         m_createIso = GetValue(name) == 0;
         EnableOutputControls();
         UpdateControls(nullptr);
         FlipCheck(name);
         return TRUE;
     }
-    if (command == L"checkBurnToDisc") {
+    if (EqualNoCase(command, L"checkBurnToDisc")) {
         m_burnToDisc = GetValue(name) == 0;
         EnableOutputControls();
         UpdateControls(nullptr);
         FlipCheck(name);
         return TRUE;
     }
-    if (command == L"checkAutoEarseDisc") {
+    if (EqualNoCase(command, L"checkAutoEarseDisc")) {
         m_eraseDisc = FlipCheck(name);
         return TRUE;
     }
-    if (command == L"BtnSelectDestFolder") {
+    if (EqualNoCase(command, L"BtnSelectDestFolder")) {
         SelectDestFolder();
         return TRUE;
     }
@@ -254,17 +255,17 @@ void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
 {
     std::wstring_view edit(name ? name : L"");
     std::wstring value = text ? text : L"";
-    if (edit == L"editDiscLabel") {
+    if (EqualNoCase(edit, L"editDiscLabel")) {
         // The edit takes no more than the limit.
         value = value.substr(0, kLabelLimit);
         m_discLabel = value.c_str();
         SetText(name, value.c_str());
-    } else if (edit == L"editISOFileName") {
+    } else if (EqualNoCase(edit, L"editISOFileName")) {
         value = value.substr(0, kLabelLimit);
         m_isoFileName = value.c_str();
         m_isoNameText = value.c_str();
         ShowText(name, value);
-    } else if (edit == L"editDestFolder") {
+    } else if (EqualNoCase(edit, L"editDestFolder")) {
         SetText(name, value.substr(0, kFolderLimit).c_str());
     }
     CPageBase::OnEditChanged(name, value.c_str());

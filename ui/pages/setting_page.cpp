@@ -1,8 +1,11 @@
 #include "ui/pages/setting_page.h"
 
+#include "platform/system/text.h"
 #include "ui/pages/job_defaults.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@ namespace {
 constexpr int kChecked = 4;
 constexpr int kMaxVolume = 200;
 const wchar_t* const kThreadBox = L"coboEncoderThreadG";
+const wchar_t* const kVolumeSlider = L"sliderTragetVolumn";
+const wchar_t* const kVolumeEdit = L"editVolumnModificationA";
 
 // One combo box of the page: its items and where its value lives in the
 // defaults file.
@@ -61,6 +66,25 @@ int ParseVolume(const std::wstring& text)
     } catch (const std::exception&) {
         return 100;
     }
+}
+
+// The volume in the edit: its digits (leading and trailing blanks aside), held
+// to at most one above the largest volume; none for an empty or foreign text.
+std::optional<int> TypedVolume(std::wstring_view text)
+{
+    while (!text.empty() && std::iswspace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && std::iswspace(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return std::nullopt;
+    int value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        value = std::min(value * 10 + (c - L'0'), kMaxVolume + 1);
+    }
+    return value;
 }
 
 } // namespace
@@ -179,13 +203,44 @@ void CDlgSetting::SetCheck(const wchar_t* name, bool checked)
 void CDlgSetting::SetVolume(int volume)
 {
     m_volume = volume;
-    SetValue(L"sliderTragetVolumn", volume);
-    UpdateControls(L"sliderTragetVolumn");
+    SetValue(kVolumeSlider, volume);
+    UpdateControls(kVolumeSlider);
+    ShowVolumeText();
+}
+
+void CDlgSetting::ShowVolumeText()
+{
+    SetText(kVolumeEdit, std::to_wstring(m_volume).c_str());
+    UpdateControls(kVolumeEdit);
 }
 
 void CDlgSetting::SetAudioVolume(int volume)
 {
-    m_volume = std::clamp(volume, 0, kMaxVolume);
+    SetVolume(std::clamp(volume, 0, kMaxVolume));
+}
+
+void CDlgSetting::FollowTypedVolume(const wchar_t* text)
+{
+    std::optional<int> typed = TypedVolume(text ? text : L"");
+    // Nothing to follow while the edit is empty; it shows the volume again
+    // when it loses the focus.
+    if (!typed)
+        return;
+    m_volume = std::min(*typed, kMaxVolume);
+    SetValue(kVolumeSlider, m_volume);
+    UpdateControls(kVolumeSlider);
+    // The text stays as typed (rewriting it would move the caret) unless it
+    // asked for more than the slider goes to.
+    if (*typed > kMaxVolume)
+        ShowVolumeText();
+    else
+        SetText(kVolumeEdit, text);
+}
+
+void CDlgSetting::OnEditKillFocus()
+{
+    ShowVolumeText();
+    CPageBase::OnEditKillFocus();
 }
 
 BOOL CDlgSetting::OnSkinCommand(const wchar_t* name)
@@ -195,11 +250,11 @@ BOOL CDlgSetting::OnSkinCommand(const wchar_t* name)
     std::wstring_view check(name);
     bool* flag = nullptr;
     int* number = nullptr;
-    if (check == L"checkLogPSNRValueG")
+    if (EqualNoCase(check, L"checkLogPSNRValueG"))
         number = &m_logPsnr;
-    else if (check == L"checkCopyMpeg2VideoV")
+    else if (EqualNoCase(check, L"checkCopyMpeg2VideoV"))
         flag = &m_copyMpeg2;
-    else if (check == L"checkLoopToFirstTitlePB")
+    else if (EqualNoCase(check, L"checkLoopToFirstTitlePB"))
         number = &m_loop;
     else
         return CPageBase::OnSkinCommand(name);
@@ -225,10 +280,12 @@ void CDlgSetting::OnComboSelChanged(const wchar_t* name, int selection, const wc
 
 void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
 {
-    if (name && std::wstring_view(name) == L"editProjectTitle") {
+    if (name && EqualNoCase(name, L"editProjectTitle")) {
         m_projectTitle = text ? text : L"";
         return;
     }
+    if (name && EqualNoCase(name, kVolumeEdit))
+        FollowTypedVolume(text);
     CPageBase::OnEditChanged(name, text);
 }
 

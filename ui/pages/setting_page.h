@@ -21,7 +21,7 @@ public:
     // Project open and save.
     virtual void LoadProject(const ProjectFileRecord& record);
     virtual void SaveProject(ProjectFileRecord& record);
-    // The volume slider's position, in percent.
+    // The volume slider's position, in percent; the volume edit shows it.
     virtual void SetAudioVolume(int volume);
 
     // The page's settings into the job's project (the half-width flag cleared).
@@ -37,6 +37,8 @@ public:
     BOOL OnSkinCommand(const wchar_t* name) override;
     void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override;
     void OnEditChanged(const wchar_t* name, const wchar_t* text) override;
+    // An edit lost the focus: the volume edit shows the volume again.
+    void OnEditKillFocus() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -45,7 +47,11 @@ private:
     // Stores a combo's index (the thread count for the thread box) in its field.
     void StoreComboValue(const wchar_t* name, int value);
     void SetCheck(const wchar_t* name, bool checked);
+    // The volume into the field, the slider and the edit.
     void SetVolume(int volume);
+    void ShowVolumeText();
+    // The slider and the field follow a volume typed into the edit.
+    void FollowTypedVolume(const wchar_t* text);
 
     PageCombos m_combos;
     std::filesystem::path m_defaultsFile;

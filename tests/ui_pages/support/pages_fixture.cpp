@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 
@@ -151,6 +152,22 @@ HRESULT PagesTest::Click(const wchar_t* name, INT_PTR value, INT_PTR extra)
 void PagesTest::Pump()
 {
     PumpWaitingMessages();
+}
+
+void PagesTest::ClickOn(CWnd* control)
+{
+    RECT r{};
+    ::GetWindowRect(control->m_hWnd, &r);
+    backend->Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+void PagesTest::TypeInto(CWnd* edit, const std::wstring& keys)
+{
+    edit->SetFocus();
+    backend->Key('A', 0x01);  // Ctrl+A
+    backend->Key(VK_DELETE);
+    for (wchar_t key : keys)
+        backend->Key(std::towupper(key), key);
 }
 
 void PagesTest::WithClock(const std::function<void()>& work)

@@ -63,6 +63,11 @@ protected:
     void Answer(std::deque<CommonDialogAnswer> answers);
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();
+    // Input as a person gives it (headless backend): a click in the middle of a
+    // control; keys typed into an edit after selecting all of its text. Both
+    // are taken when the UI thread next reads its messages.
+    void ClickOn(CWnd* control);
+    void TypeInto(CWnd* edit, const std::wstring& keys);
     // Moves the headless clock on from a thread of its own while `work` runs
     // (modal loops wait for timers); on an X display the clock runs by itself.
     void WithClock(const std::function<void()>& work);

@@ -1,6 +1,7 @@
 #include "ui/pages/source/loading_dialog.h"
 
 #include "platform/system/format.h"
+#include "platform/system/text.h"
 
 #include <string_view>
 
@@ -28,7 +29,7 @@ void CDlgLoadingFile::Cancel()
 void CDlgLoadingFile::OnButtonClicked(const wchar_t* name)
 {
     std::wstring_view button = name ? name : L"";
-    if (button == L"LDBtnCancel" || button == L"LDBtnClose") {
+    if (EqualNoCase(button, L"LDBtnCancel") || EqualNoCase(button, L"LDBtnClose")) {
         Cancel();
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/controls/common_dialogs.h"
 #include "platform/system/format.h"
 #include "platform/system/profile.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 #include "skin/skin_value.h"
@@ -470,7 +471,7 @@ void CDlgSource::OnPlayerEnd()
 
 BOOL CDlgSource::OnSkinCommand(const wchar_t* name)
 {
-    if (name && std::wstring_view(name) == L"BtnSelectDestFolder") {
+    if (name && EqualNoCase(name, L"BtnSelectDestFolder")) {
         std::wstring title = L"Select dest folder";
         TranslateText(title, nullptr);
         wchar_t display[MAX_PATH] = {};
