@@ -159,40 +159,59 @@ TEST_F(ProgressDialogRows, RowsOfAnOutputTheJobDoesNotMakeAreHidden)
         bool isoShown, burnShown;
         bool burnInIsoPlace;
     } cases[] = {
+        // The first case shows every row where the skin puts it.
         {CDlgBurnState::ModeNone, true, true, false},
         {CDlgBurnState::ModeIso, true, false, false},
         {CDlgBurnState::ModeBurn, false, true, true},
         {CDlgBurnState::ModeIsoAndBurn, true, true, false},
     };
+    struct Control {
+        bool shown = false;
+        RECT place{};
+    };
+    // Every indicator row: the step's button and its label.
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    for (const wchar_t* button : CDlgBurnState::kStepNames)
+        rows.emplace_back(button, std::wstring(L"BSDLab") + (button + 6));
+    std::map<std::wstring, Control> skinPlaces;
     for (const Case& c : cases) {
-        struct Control {
-            bool shown = false;
-            RECT place{};
-        };
         std::map<std::wstring, Control> seen;
         Answer({{IDOK, {}}});
         dialog->SetMode(c.mode);
         Run([&] {
             RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
-                for (const wchar_t* name : {L"BSDBtnCreateISO", L"BSDLabCreateISO", L"BSDBtnBurnDisc", L"BSDLabBurnDisc"}) {
-                    CWnd* control = dialog->FindSkinControl(name);
-                    if (!control || !control->m_hWnd)
-                        continue;
-                    Control& seenControl = seen[name];
-                    seenControl.shown = (control->GetStyle() & WS_VISIBLE) != 0;
-                    control->GetWindowRect(&seenControl.place);
-                }
+                for (const auto& [button, label] : rows)
+                    for (const std::wstring& name : {button, label}) {
+                        CWnd* control = dialog->FindSkinControl(name.c_str());
+                        if (!control || !control->m_hWnd)
+                            continue;
+                        Control& seenControl = seen[name];
+                        seenControl.shown = (control->GetStyle() & WS_VISIBLE) != 0;
+                        control->GetWindowRect(&seenControl.place);
+                    }
                 return 0;
             });
             dialog->OnFinished(S_OK);
         });
-        ASSERT_EQ(seen.size(), 4u) << "the default skin has both rows";
+        ASSERT_EQ(seen.size(), 2 * rows.size()) << "the default skin has every row";
+        if (skinPlaces.empty())
+            skinPlaces = seen;
         EXPECT_EQ(seen[L"BSDBtnCreateISO"].shown, c.isoShown) << c.mode;
         EXPECT_EQ(seen[L"BSDLabCreateISO"].shown, c.isoShown) << c.mode;
         EXPECT_EQ(seen[L"BSDBtnBurnDisc"].shown, c.burnShown) << c.mode;
         EXPECT_EQ(seen[L"BSDLabBurnDisc"].shown, c.burnShown) << c.mode;
         EXPECT_EQ(seen[L"BSDBtnBurnDisc"].place == seen[L"BSDBtnCreateISO"].place, c.burnInIsoPlace) << c.mode;
         EXPECT_EQ(seen[L"BSDLabBurnDisc"].place == seen[L"BSDLabCreateISO"].place, c.burnInIsoPlace) << c.mode;
+        // No gap in the column: the rows shown, in their order, take the skin's
+        // rows from the top.
+        size_t place = 0;
+        for (const auto& [button, label] : rows) {
+            if (!seen[button].shown)
+                continue;
+            EXPECT_EQ(seen[button].place, skinPlaces[rows[place].first].place) << c.mode << " " << WideToUtf8(button);
+            EXPECT_EQ(seen[label].place, skinPlaces[rows[place].second].place) << c.mode << " " << WideToUtf8(label);
+            ++place;
+        }
     }
 }
 

@@ -90,30 +90,36 @@ TEST_F(PagesOnX, ScreenshotOfTheProgressDialogDuringTheVideoStep)
     Settle();
     RecordingBurnState* dialog = Burning()->Recorder();
     ASSERT_NE(dialog, nullptr);
-    dialog->SetMode(CDlgBurnState::ModeIso);
-    SurfacePtr shot;
-    bool visible = false;
-    dialog->SetJob([&] {
-        dialog->OnStep(0, FALSE);
-        dialog->OnStatusText(L"Encoding video: title 2 of 3");
-        dialog->OnPercent(40);
-        // Reports are messages: once this one is answered the dialog has taken
-        // the ones before it; then give the display a moment to show them.
-        RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
-            visible = dialog->IsWindowVisible();
-            dialog->UpdateWindow();
-            return 0;
+    struct Case {
+        int mode;
+        const char* file;
+    } cases[] = {{CDlgBurnState::ModeIso, "progress.png"}, {CDlgBurnState::ModeBurn, "progress_disc.png"}};
+    for (const Case& c : cases) {
+        dialog->SetMode(c.mode);
+        SurfacePtr shot;
+        bool visible = false;
+        dialog->SetJob([&] {
+            dialog->OnStep(0, FALSE);
+            dialog->OnStatusText(L"Encoding video: title 2 of 3");
+            dialog->OnPercent(40);
+            // Reports are messages: once this one is answered the dialog has
+            // taken the ones before it; then give the display a moment to show them.
+            RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
+                visible = dialog->IsWindowVisible();
+                dialog->UpdateWindow();
+                return 0;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            shot = ShotOf(dialog->m_hWnd);
+            dialog->OnFinished(S_OK);
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        shot = ShotOf(dialog->m_hWnd);
-        dialog->OnFinished(S_OK);
-    });
-    dialog->m_pParentWnd = Burning();
-    Answer({{IDOK, {}}});
-    EXPECT_EQ(dialog->DoModal(), 2);
-    EXPECT_TRUE(visible);
-    EXPECT_EQ(dialog->Lines().front(), "step 0");
-    Save(shot, "progress.png");
+        dialog->m_pParentWnd = Burning();
+        Answer({{IDOK, {}}});
+        EXPECT_EQ(dialog->DoModal(), 2) << c.file;
+        EXPECT_TRUE(visible) << c.file;
+        EXPECT_EQ(dialog->Lines().back(), "finished ok") << c.file;
+        Save(shot, c.file);
+    }
 }
 
 }  // namespace

@@ -6,13 +6,23 @@
 #include "platform/system/text.h"
 #include "platform/window/window.h"
 
+#include <cstdlib>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseDelayMs = 100;
 constexpr int kStepCount = 8;
 constexpr int kBurnStep = 6;
+
+RECT OffsetBy(RECT place, int dy)
+{
+    place.top += dy;
+    place.bottom += dy;
+    return place;
+}
 } // namespace
 
 const wchar_t* const CDlgBurnState::kStepNames[8] = {
@@ -65,20 +75,68 @@ BOOL CDlgBurnState::OnInitDialog()
 
 void CDlgBurnState::ArrangeRowsForMode()
 {
-    if (m_mode == ModeIso) {
-        HideSkinControl(L"BSDBtnBurnDisc");
-        HideSkinControl(L"BSDLabBurnDisc");
-    } else if (m_mode == ModeBurn) {
-        const RECT label = ControlPlace(L"BSDLabCreateISO");
-        const RECT button = ControlPlace(L"BSDBtnCreateISO");
-        HideSkinControl(L"BSDLabCreateISO");
-        HideSkinControl(L"BSDBtnCreateISO");
-        if (label.IsEmpty() && button.IsEmpty())
-            return;
-        for (auto [name, place] : {std::pair{L"BSDLabBurnDisc", label}, std::pair{L"BSDBtnBurnDisc", button}})
-            if (CWnd* control = FindSkinControl(name); control && control->m_hWnd)
-                control->MoveWindow(place, TRUE);
+    if (m_mode != ModeIso && m_mode != ModeBurn)
+        return;
+    // Every row's place as the skin laid it out, before anything moves.
+    std::vector<StepRow> rows;
+    for (const wchar_t* button : kStepNames) {
+        StepRow row{button, std::wstring(L"BSDLab") + (button + 6), {}, {}};
+        row.buttonPlace = ControlPlace(row.button.c_str());
+        row.labelPlace = ControlPlace(row.label.c_str());
+        rows.push_back(std::move(row));
     }
+    const StepRow& iso = rows[BUILD_STEP_ISO];
+    const StepRow& burn = rows[kBurnStep];
+    HideSkinControl((m_mode == ModeIso ? burn : iso).button.c_str());
+    HideSkinControl((m_mode == ModeIso ? burn : iso).label.c_str());
+    if (m_mode == ModeBurn) {
+        if (iso.buttonPlace.IsEmpty() && iso.labelPlace.IsEmpty())
+            return;
+        MoveSkinControl(burn.button.c_str(), iso.buttonPlace);
+        MoveSkinControl(burn.label.c_str(), iso.labelPlace);
+    }
+    CloseRowGap(rows, kBurnStep, m_mode == ModeIso ? kBurnStep : BUILD_STEP_ISO);
+}
+
+void CDlgBurnState::CloseRowGap(const std::vector<StepRow>& rows, size_t freed, size_t hidden)
+{
+    auto top = [](const StepRow& row) {
+        if (row.buttonPlace.IsEmpty())
+            return row.labelPlace.top;
+        return row.labelPlace.IsEmpty() ? row.buttonPlace.top : std::min(row.buttonPlace.top, row.labelPlace.top);
+    };
+    const StepRow& gap = rows[freed];
+    if (gap.buttonPlace.IsEmpty() && gap.labelPlace.IsEmpty())
+        return;
+    // The pitch is the distance from the freed row to its nearest neighbour in
+    // the skin's column.
+    int pitch = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StepRow& row = rows[i];
+        if (i == freed || (row.buttonPlace.IsEmpty() && row.labelPlace.IsEmpty()))
+            continue;
+        int distance = std::abs(top(row) - top(gap));
+        if (distance > 0 && (pitch == 0 || distance < pitch))
+            pitch = distance;
+    }
+    if (pitch == 0)
+        return;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StepRow& row = rows[i];
+        if (i == freed || i == hidden || (row.buttonPlace.IsEmpty() && row.labelPlace.IsEmpty()) ||
+            top(row) <= top(gap))
+            continue;
+        MoveSkinControl(row.button.c_str(), OffsetBy(row.buttonPlace, -pitch));
+        MoveSkinControl(row.label.c_str(), OffsetBy(row.labelPlace, -pitch));
+    }
+}
+
+void CDlgBurnState::MoveSkinControl(const wchar_t* name, const RECT& place)
+{
+    if (place.IsEmpty())
+        return;
+    if (CWnd* control = FindSkinControl(name); control && control->m_hWnd)
+        control->MoveWindow(place, TRUE);
 }
 
 RECT CDlgBurnState::ControlPlace(const wchar_t* name) const

@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 class CZintarAppModuleUIMain;
 
@@ -73,9 +75,21 @@ private:
     void ShowValue(const wchar_t* name, int value);
     void StartJob();
     int AskDisc(int code);
+    // One indicator row: the step's button and its label, where the skin put them.
+    struct StepRow {
+        std::wstring button;
+        std::wstring label;
+        RECT buttonPlace;
+        RECT labelPlace;
+    };
     // Takes away the rows of the output the job does not make; a disc-only job
-    // shows its burn row in the ISO row's place.
+    // shows its burn row in the ISO row's place. The rows below the place left
+    // free move up, so the column has no gap.
     void ArrangeRowsForMode();
+    // Moves every row below row `freed` up by one row (not `freed` itself,
+    // which is hidden or moved, nor the hidden row `hidden`).
+    void CloseRowGap(const std::vector<StepRow>& rows, size_t freed, size_t hidden);
+    void MoveSkinControl(const wchar_t* name, const RECT& place);
     // The control's place in client coordinates; empty when there is none.
     RECT ControlPlace(const wchar_t* name) const;
 
