@@ -115,7 +115,9 @@ TEST_F(SourcePageTest, CancelStopsAfterTheCurrentFileAndTheNextLoadIsWhole)
             RunOnWindowThread(module->MainWindow()->m_hWnd, [&]() -> LRESULT {
                 CDlgLoadingFile* dialog = page->LoadingDialog();
                 if (dialog && dialog->m_hWnd && TextOf(L"LDLabProgress") == L"1 / 6\n") {
-                    dialog->OnButtonClicked(L"LDBtnCancel");
+                    // The name as the skinned button reports it: the skin
+                    // names its buttons in capitals.
+                    dialog->OnButtonClicked(L"LDBTNCANCEL");
                     pressed = true;
                 }
                 return 0;
