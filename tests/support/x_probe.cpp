@@ -1,5 +1,6 @@
 #include "tests/support/x_probe.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -268,13 +269,35 @@ void ProbeMove(int x, int y)
     XSync(d, False);
 }
 
-void ProbeKey(unsigned long keysym)
+void ProbeKey(unsigned long keysym, unsigned long modifier)
 {
     Display* d = Probe();
     if (!d)
         return;
+    KeyCode held = modifier ? XKeysymToKeycode(d, static_cast<KeySym>(modifier)) : 0;
     KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+    if (held)
+        XTestFakeKeyEvent(d, held, True, 0);
     XTestFakeKeyEvent(d, code, True, 0);
     XTestFakeKeyEvent(d, code, False, 0);
+    if (held)
+        XTestFakeKeyEvent(d, held, False, 0);
     XSync(d, False);
+}
+
+bool ProbeType(const std::string& text)
+{
+    Display* d = Probe();
+    if (!d)
+        return false;
+    for (char c : text) {
+        // Printable Latin-1 characters are their own keysyms.
+        const auto sym = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (!code)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+        ProbeKey(sym, shifted ? XK_Shift_L : 0);
+    }
+    return true;
 }

@@ -38,5 +38,9 @@ bool ProbeWindowOrigin(unsigned long xid, int* x, int* y);
 // Sends the window manager's close request (WM_DELETE_WINDOW) to the window.
 void ProbeCloseRequest(unsigned long xid);
 void ProbeMove(int x, int y);
-// Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...).
-void ProbeKey(unsigned long keysym);
+// Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...),
+// with a modifier's key (XK_Control_L, ...) held when one is given.
+void ProbeKey(unsigned long keysym, unsigned long modifier = 0);
+// Types printable ASCII text key by key, with Shift where the keyboard map
+// puts a character on the shifted level; false when a character has no key.
+bool ProbeType(const std::string& text);
