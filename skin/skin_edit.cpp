@@ -78,7 +78,8 @@ LRESULT CBitmapEdit::OnCtlColor(Painter* dc)
     if (!dc)
         return 0;
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(m_crText);
+    // Disabled, the skin's colour would make the edit look usable.
+    dc->SetTextColor(IsWindowEnabled() ? m_crText : GetSysColor(COLOR_GRAYTEXT));
     if (!m_pBkBitmap)
         return 0;  // the edit fills its own background
     RECT client;

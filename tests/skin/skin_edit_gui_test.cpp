@@ -123,21 +123,37 @@ TEST_F(EditTest, RemovedCharactersLeaveOnlyTheBackground)
     EXPECT_EQ(Ink(), 0);
 }
 
-TEST_F(EditTest, TextIsDrawnInTheSkinsColour)
+// A disabled edit (an output the user has switched off) must look unusable.
+TEST_F(EditTest, TextIsDrawnInTheSkinsColourAndGreyWhenDisabled)
 {
-    edit.SetWindowText(L"WWWW");
-    PumpWaitingMessages();
-    SurfacePtr frame = CaptureWindowFrame(dialog.m_hWnd);
-    RECT client;
-    edit.GetClientRect(&client);
-    bool found = false;
-    for (int y = 0; y < client.bottom && !found; ++y)
-        for (int x = 0; x < client.right && !found; ++x) {
-            POINT p{x, y};
-            ::MapWindowPoints(edit.m_hWnd, dialog.m_hWnd, &p, 1);
-            found = (frame->Pixel(p.x, p.y) & 0xFFFFFFu) == 0xFA00FAu;
+    struct Case {
+        bool enabled;
+        COLORREF ink;
+    };
+    for (const Case& c : {Case{true, RGB(250, 0, 250)}, Case{false, GetSysColor(COLOR_GRAYTEXT)}}) {
+        SCOPED_TRACE(c.enabled ? "enabled" : "disabled");
+        edit.EnableWindow(c.enabled);
+        edit.SetWindowText(L"WWWW");
+        PumpWaitingMessages();
+        SurfacePtr frame = CaptureWindowFrame(dialog.m_hWnd);
+        RECT client;
+        edit.GetClientRect(&client);
+        const std::uint32_t wanted = (GetRValue(c.ink) << 16) | (GetGValue(c.ink) << 8) | GetBValue(c.ink);
+        int skinInk = 0;
+        int wantedInk = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                POINT p{x, y};
+                ::MapWindowPoints(edit.m_hWnd, dialog.m_hWnd, &p, 1);
+                const std::uint32_t pixel = frame->Pixel(p.x, p.y) & 0xFFFFFFu;
+                skinInk += pixel == 0xFA00FAu;
+                wantedInk += pixel == wanted;
+            }
+        EXPECT_GT(wantedInk, 0);
+        if (!c.enabled) {
+            EXPECT_EQ(skinInk, 0);
         }
-    EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(EditTest, TheTooltipIsMadeOnceWithOneTool)
