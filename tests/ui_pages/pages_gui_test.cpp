@@ -6,6 +6,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/window.h"
 #include "skin/ini_file.h"
+#include "skin/skin_combobox.h"
 #include "skin/skin_slider.h"
 
 #include <fstream>
@@ -419,6 +420,28 @@ TEST_F(BurningPage, FolderPickerSetsTheDestination)
     EXPECT_EQ(asked[0].text, L"Select dest folder");
     EXPECT_EQ(Burning()->DestFolder(), PathText(chosen));
     EXPECT_EQ(RowText(L"editDestFolder"), PathText(chosen));
+}
+
+// The burners are known only when the burning module runs: they must reach the
+// skinned boxes, not only the page's own lists.
+TEST_F(BurningPage, TheBurnersTheModuleFindsAreShownInTheBox)
+{
+    builtSkin = true;
+    layout.Add(DASKENO_BIN_DIR "/Discfire.so", "Discfire.so");
+    Start();
+    const std::vector<std::wstring> engines = Burning()->Combos().Items(L"coboBurnEngine");
+    ASSERT_FALSE(engines.empty());
+    auto* box = dynamic_cast<nsSkin::CSkinComboBox*>(Burning()->FindSkinControl(L"coboBurnEngine"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), static_cast<int>(engines.size()));
+    for (int i = 0; i < box->GetCount(); ++i) {
+        std::wstring item;
+        box->GetItemText(i, item);
+        EXPECT_EQ(item, engines[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(box->GetCurSel(), 0);
+    EXPECT_EQ(box->GetWindowText(), engines[0]);
+    EXPECT_NE(module->GetState(L"coboBurnEngine"), 0);
 }
 
 // This program folder has no burning module: folder and image jobs still go.

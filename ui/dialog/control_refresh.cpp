@@ -60,6 +60,17 @@ CWnd* CSkinDialogEx::FindSkinControl(const wchar_t* name) const
     return FindByName(ComboBoxes(), wanted);
 }
 
+bool CSkinDialogEx::FillSkinCombo(const wchar_t* name, const std::vector<std::wstring>& items)
+{
+    nsSkin::CSkinComboBox* combo = name ? FindByName(ComboBoxes(), name) : nullptr;
+    if (!combo)
+        return false;
+    combo->ResetContent();
+    for (const std::wstring& item : items)
+        combo->AddString(item.c_str());
+    return true;
+}
+
 void CSkinDialogEx::HideSkinControl(const wchar_t* name)
 {
     CWnd* control = FindSkinControl(name);

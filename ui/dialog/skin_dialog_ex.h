@@ -77,6 +77,9 @@ public:
     // edits, progress bars, sliders, combo boxes, in that order; null when none has it.
     CWnd* FindSkinControl(const wchar_t* name) const;
     void HideSkinControl(const wchar_t* name);
+    // Empties the skinned combo box of that name (case ignored) and adds `items`,
+    // for lists known only at run time; false when the dialog has no such box.
+    bool FillSkinCombo(const wchar_t* name, const std::vector<std::wstring>& items);
 
     // IUIOperation
     void UpdateControls(const wchar_t* names) override;

@@ -156,6 +156,7 @@ HRESULT CDlgBurning::FillEngines()
             m_engine = i;
     }
     m_combos.Fill(kEngineBox, names, 0);
+    FillSkinCombo(kEngineBox, names);
     if (names.empty()) {
         SetState(kEngineBox, 0);
     } else {
@@ -187,6 +188,7 @@ HRESULT CDlgBurning::FillDrives()
             m_drive = i;
     }
     m_combos.Fill(kDriveBox, names, 0);
+    FillSkinCombo(kDriveBox, names);
     if (names.empty()) {
         SetState(kDriveBox, 0);
     } else {
