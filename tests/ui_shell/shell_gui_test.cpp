@@ -51,7 +51,7 @@ TEST(ControlTable, EveryRowHasItsNameStateValueAndHandler)
         {L"BtnAddTitle", 1, 0, &M::OnAddTitle},        {L"BtnAddEmptyTitle", 1, 0, &M::OnAddEmptyTitle},
         {L"BtnCreateTitleGroup", 1, 0, &M::OnCreateTitleGroup}, {L"BtnSaveProject", 1, 0, &M::OnSaveProject},
         {L"BtnPlayPause", 1, 0, &M::OnPlayPause},      {L"BtnStopPlay", 0, 0, &M::OnStopPlay},
-        {L"BtnMute", 1, 0, &M::OnMute},                {L"BtnDelTitle", 1, 0, &M::OnDeleteTitle},
+        {L"BtnMute", 1, 1, &M::OnMute},                {L"BtnDelTitle", 1, 0, &M::OnDeleteTitle},
         {L"Progress_Volume", 0, 100, &M::OnPlayerVolume}, {L"PlayProgress", 0, 0, &M::OnPlayerSeek},
         {L"MediaTime", 0, 0, nullptr},                 {L"LDLabTitle", 0, 0, nullptr},
         {L"LDLabProgress", 0, 0, nullptr},             {L"LDSliderProgress", 0, 0, nullptr},
@@ -261,7 +261,9 @@ TEST_F(ShellTest, CommandsReachTheirPages)
     Click(L"BtnBurnOrStop");
     EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.loader 0", "source.loader 1", "source.toggle",
                                                      "source.play", "setting.volume 70", "burning.burnOrStop"}));
-    EXPECT_EQ(module->GetValue(L"BtnMute", 0), 0);
+    // The button shows the sound's state from the start: the first click mutes and shows it.
+    EXPECT_FALSE(module->Muted());
+    EXPECT_EQ(module->GetValue(L"BtnMute", 0), 1);
     Click(L"BtnMute");
     EXPECT_TRUE(module->Muted());
     EXPECT_EQ(module->GetValue(L"BtnMute", 0), 0);

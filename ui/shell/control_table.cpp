@@ -43,7 +43,8 @@ std::vector<Entry> MakeTable()
         Row(L"BtnSaveProject", 1, 0, &M::OnSaveProject),
         Row(L"BtnPlayPause", 1, 0, &M::OnPlayPause),
         Row(L"BtnStopPlay", 0, 0, &M::OnStopPlay),
-        Row(L"BtnMute", 1, 0, &M::OnMute),
+        // Sound is on at start: the button shows so (0 is the muted picture).
+        Row(L"BtnMute", 1, 1, &M::OnMute),
         Row(L"BtnDelTitle", 1, 0, &M::OnDeleteTitle),
         Row(L"Progress_Volume", 0, 100, &M::OnPlayerVolume),
         Row(L"PlayProgress", 0, 0, &M::OnPlayerSeek),
