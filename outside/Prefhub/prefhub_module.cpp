@@ -34,6 +34,12 @@ std::wstring FolderText(const std::filesystem::path& folder)
     return text;
 }
 
+// "Daskeno 1.0.0"
+std::wstring LineOf(const std::wstring& product, const std::wstring& version)
+{
+    return version.empty() ? product : product + L" " + version;
+}
+
 // The program folder: the folder this module was installed in, whichever
 // program loaded it.
 std::filesystem::path ProgramFolder()
@@ -96,23 +102,31 @@ HRESULT CPrefhubModule::SetString(const wchar_t* name, const wchar_t* value, INT
     return m_settings.Set(name, value) ? S_OK : E_FAIL;
 }
 
-std::wstring CPrefhubModule::ProductLine()
+void CPrefhubModule::GetProduct(std::wstring& product, std::wstring& version)
 {
-    std::wstring product = kAppName;
-    std::wstring version;
+    product = kAppName;
+    version.clear();
     IVerdexInfo* info = nullptr;
     if (SUCCEEDED(QueryModuleInterface(&CLSID_Verdex, &IID_IVerdexInfo, reinterpret_cast<void**>(&info))) && info) {
         info->GetProductName(product);
         info->GetVersion(version);
     }
-    return version.empty() ? product : product + L" " + version;
+}
+
+std::wstring CPrefhubModule::ProductLine()
+{
+    std::wstring product, version;
+    GetProduct(product, version);
+    return LineOf(product, version);
 }
 
 HRESULT CPrefhubModule::ShowDialog(int which, INT_PTR)
 {
     if (which != APP_DIALOG_ABOUT)
         return E_NOTIMPL;
-    ShowPrefhubMessage(ProductLine());
+    std::wstring product, version;
+    GetProduct(product, version);
+    ShowPrefhubBox(LineOf(product, version), L"About " + product);
     return S_OK;
 }
 

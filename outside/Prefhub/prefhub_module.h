@@ -44,6 +44,8 @@ public:
 private:
     // The stored language, or English when none (or one without a file) is stored.
     void LoadLanguage();
+    // The product name and version Verdex gives; the program's name alone without it.
+    void GetProduct(std::wstring& product, std::wstring& version);
     std::wstring ProductLine();
 
     SettingsStore m_settings;

@@ -1,15 +1,16 @@
 // The program Daskeno itself on an X display, used as a person would: its main
 // window appears with its skin, the tabs show their pages, the menu bar's
-// pop-ups open and switch, the title opens the about box, a language switch
-// translates the window, a second start ends at once without a window, and the
-// window manager's close request ends the program with status 0. Screenshots
-// go to screenshots/ui/ in the test output folder.
+// pop-ups open and switch, a language switch translates the window, the title
+// opens the about box (Enter closes it), a second start ends at once without a
+// window, and the window manager's close request ends the program with status
+// 0. Screenshots go to screenshots/ui/ in the test output folder.
 #include "tests/support/program_folder.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/graphics/picture.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -359,11 +361,54 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     ProbeMove(ox + kRest.x, oy + kRest.y);
     Shoot(window, "main_window_de.png");
 
-    // The title asks the settings module for its about box, which names the program.
+    // The title opens the settings module's about box, a window of the program
+    // of its own; Enter closes it, and the main window repaints what it covered.
+    const RECT whole{ox, oy, ox + 1024, oy + 700};
+    SurfacePtr before = ProbeScreenPart(whole);
+    ASSERT_TRUE(before);
     ProbeClick(ox + 100, oy + 18);
-    EXPECT_TRUE(WaitFor([&] { return ReadText(reports).find("Daskeno 1.0") != std::string::npos; },
-                        std::chrono::seconds(5)))
-        << "about";
+    std::vector<Placed> about;
+    ASSERT_TRUE(WaitFor([&] { return (about = OtherWindows(pid, window)).size() == 1; }, std::chrono::seconds(10)))
+        << "the about box";
+    const Placed box = about[0];
+    EXPECT_EQ(ProbeIdentity(box.xid).netName, "About Daskeno");
+    EXPECT_GE(box.rect.Width(), 200);
+    EXPECT_GE(box.rect.Height(), 80);
+    auto drawn = [&] {
+        // The frame starts black; drawn, the box is mostly light.
+        SurfacePtr shot = ProbeScreenshot(box.xid);
+        if (!shot)
+            return false;
+        int black = 0;
+        for (int y = 0; y < shot->Height(); ++y)
+            for (int x = 0; x < shot->Width(); ++x)
+                black += (shot->Pixel(x, y) & 0xFFFFFF) == 0;
+        return black * 5 < shot->Width() * shot->Height();
+    };
+    EXPECT_TRUE(WaitFor(drawn, std::chrono::seconds(5))) << "the about box is drawn";
+    Shoot(box.xid, "about_box.png");
+    const RECT both{std::min(whole.left, box.rect.left), std::min(whole.top, box.rect.top),
+                    std::max(whole.right, box.rect.right), std::max(whole.bottom, box.rect.bottom)};
+    SurfacePtr screen = ProbeScreenPart(both);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(SavePng(*screen, shots / "about_over_main.png"));
+    ProbeMove((box.rect.left + box.rect.right) / 2, (box.rect.top + box.rect.bottom) / 2);
+    ProbeKey(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)))
+        << "Enter closes the about box";
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    auto repainted = [&] {
+        SurfacePtr now = ProbeScreenPart(whole);
+        if (!now)
+            return false;
+        for (int y = std::max(box.rect.top, whole.top); y < std::min(box.rect.bottom, whole.bottom); ++y)
+            for (int x = std::max(box.rect.left, whole.left); x < std::min(box.rect.right, whole.right); ++x)
+                if (!Near(now->Pixel(x - ox, y - oy), before->Pixel(x - ox, y - oy)))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitFor(repainted, std::chrono::seconds(5))) << "the main window repaints where the box was";
+    EXPECT_EQ(ReadText(reports).find("Daskeno 1.0"), std::string::npos) << "shown, not written";
 
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0);
