@@ -3,6 +3,7 @@
 // SetSink. The steps live in their own files (video, audio, menu, driver).
 #pragma once
 
+#include "authoring/tool_commands.h"
 #include "core/appmodule.h"
 #include "core/burn_event_sink.h"
 #include "core/discwright.h"
@@ -20,8 +21,6 @@
 class CProject;
 class Title;
 class Chapter;
-struct ConsoleCommand;
-struct AudioEncodeArgs;
 
 // How one tool run is watched and judged.
 struct ToolRunOptions {
@@ -102,6 +101,12 @@ private:
     HRESULT EncodeGroupAudio(size_t item, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
     // Waits for the audio of the pool's chapter `item`, made alone or with its group.
     HRESULT WaitForChapterAudio(size_t item);
+    // The audio of group `group` made ahead, while the video encodes, at the
+    // lengths the sources were probed with.
+    HRESULT EncodeAudioAhead(size_t group, const std::atomic<bool>& stop) const;
+    // Whether the run ahead made exactly what `batch` (the group from chapter
+    // `first` on, at its videos' lengths) asks for; waits for that run.
+    bool AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch, const std::atomic<bool>& stop);
     // Waits for one stage of the pool's chapter `item`, reporting its progress.
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
@@ -128,4 +133,9 @@ private:
     std::mutex m_audioLock;
     std::vector<size_t> m_audioArrived; // per group: chapters through the audio stage
     std::vector<HRESULT> m_audioResults; // per chapter, set by its group's run
+    // A chapter's audio is cut to its video's length, known once the video is
+    // made. Most sources' probed length is that length already: their audio is
+    // made ahead at it, one group at a time, and kept when the lengths agree.
+    std::vector<AudioEncodeArgs> m_audioAheadArgs; // per chapter, at the probed length
+    std::unique_ptr<ChapterPool> m_audioAhead;
 };

@@ -5,6 +5,7 @@
 #include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
+#include "core/console_process.h"
 #include "core/project.h"
 #include "platform/system/format.h"
 
@@ -40,6 +41,7 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
         Percent(100);
     }
     m_chapters.reset();
+    m_audioAhead.reset();
     Status(L"Encode Audios has finished.");
     m_sink->OnStep(BUILD_STEP_AUDIO, TRUE);
     return hr;
@@ -110,6 +112,14 @@ HRESULT CAppModuleDiscwright::EncodeGroupAudio(size_t item, const std::atomic<bo
         const auto [t, chapter, c] = chapterOf(i);
         batch.push_back(ChapterAudioArgs(t, chapter, c));
     }
+    if (AudioMadeAhead(first, batch, stop)) {
+        for (size_t i = first; i < last; ++i)
+            settle(i, S_OK);
+        percent(100);
+        return S_OK;
+    }
+    if (stop)
+        return E_ABORT;
     const bool lengthsKnown =
         std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; });
     if (batch.size() > 1 && lengthsKnown) {
@@ -141,6 +151,36 @@ HRESULT CAppModuleDiscwright::EncodeGroupAudio(size_t item, const std::atomic<bo
         }
     }
     return hr;
+}
+
+HRESULT CAppModuleDiscwright::EncodeAudioAhead(size_t group, const std::atomic<bool>& stop) const
+{
+    const size_t first = group * kAudioGroupSize;
+    const size_t last = std::min(m_audioAheadArgs.size(), first + kAudioGroupSize);
+    const std::vector<AudioEncodeArgs> batch(m_audioAheadArgs.begin() + first, m_audioAheadArgs.begin() + last);
+    if (batch.empty() ||
+        !std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; }))
+        return E_FAIL;
+    auto stopped = [&stop] { return stop.load(); };
+    const ConsoleCommand command = batch.size() == 1 ? AudioEncodeCommand(batch[0]) : AudioEncodeBatchCommand(batch);
+    return RunToolUntil(command, {}, {.reportProgress = false}, nullptr, stopped, {});
+}
+
+bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch,
+                                          const std::atomic<bool>& stop)
+{
+    if (!m_audioAhead || first + batch.size() > m_audioAheadArgs.size())
+        return false;
+    if (FAILED(m_audioAhead->Wait(first / kAudioGroupSize, 0, [&stop] { return stop.load(); }, {})))
+        return false;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(m_audioAheadArgs[first + i]).args)
+            return false;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(batch[i].output, ec) || std::filesystem::file_size(batch[i].output, ec) == 0)
+            return false;
+    }
+    return true;
 }
 
 HRESULT CAppModuleDiscwright::WaitForChapterAudio(size_t item)

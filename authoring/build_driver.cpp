@@ -100,9 +100,14 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
 
     // Every chapter thread ends before the work folder goes, also when a step throws.
     struct ChaptersEnd {
-        std::unique_ptr<ChapterPool>& pool;
-        ~ChaptersEnd() { pool.reset(); }
-    } chaptersEnd{m_chapters};
+        std::unique_ptr<ChapterPool>& video;
+        std::unique_ptr<ChapterPool>& audioAhead;
+        ~ChaptersEnd()
+        {
+            video.reset();
+            audioAhead.reset();
+        }
+    } chaptersEnd{m_chapters, m_audioAhead};
 
     m_project = project;
     m_titleCount = static_cast<int>(project->m_titles.size());

@@ -72,6 +72,14 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_audioResults.assign(m_chapterOrder.size(), E_FAIL);
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
     m_decoderThreads = DecoderThreads(std::min(workers, m_chapterOrder.size()));
+    m_audioAheadArgs.clear();
+    for (const auto& [t, c] : m_chapterOrder)
+        m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
+    m_audioAhead = std::make_unique<ChapterPool>(
+        m_audioArrived.size(), 1, 1,
+        [this](size_t group, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {
+            return EncodeAudioAhead(group, stop);
+        });
     m_chapters = std::make_unique<ChapterPool>(
         m_chapterOrder.size(), 2, workers,
         [this](size_t item, int stage, const std::atomic<bool>& stop, const std::function<void(int)>& percent) {

@@ -133,6 +133,8 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             chapter->m_channels = info.m_channels;
             chapter->m_frameRate = info.m_frameRate;
             SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
+            // The probed length until the build measures the encoded video's.
+            SetChapterDuration(*chapter, static_cast<double>(info.m_durationMs) / 1000.0);
             title->m_chapters.push_back(std::move(chapter));
         }
         project->AddTitle(title.release());

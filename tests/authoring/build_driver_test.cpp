@@ -1,6 +1,7 @@
 // The build driver against a program folder of stand-in tools: which failure is
 // reported, cancels, clean-up, and the module's interfaces.
 #include "authoring/app_module_discwright.h"
+#include "core/chapter_media.h"
 #include "core/module_loader.h"
 #include "core/work_folder.h"
 #include "platform/system/process_info.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -35,6 +37,7 @@ ffmpeg)
   echo "  Duration: 00:00:02.00, start: 0.000000, bitrate: 1 kb/s" >&2
   if [ -f "$dir/slow" ] && [[ " $* " == *mpeg2video* ]]; then exec sleep 30; fi
   echo "frame=   50 fps=0.0 q=2.0 size=1kB time=00:00:02.00 bitrate=1k" >&2
+  for a in "$@"; do case $a in *.ac3) echo data > "$a";; esac; done
   echo data > "$out";;
 mkvextract) echo data > "${3#*:}";;
 mplex) while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out";;
@@ -335,6 +338,40 @@ TEST_F(BuildDriver, ChapterWithoutSoundGetsSilenceOfItsVideosLength)
     EXPECT_NE(calls.find("anullsrc=r=48000:cl=stereo"), std::string::npos);
     // 50 frames at 25 per second.
     EXPECT_NE(calls.find("-t 2.000"), std::string::npos);
+}
+
+// The audio is made alongside the video at the probed length, and kept only
+// when the video came out that long (the stand-in encoder makes 2 s).
+TEST_F(BuildDriver, AudioMadeAheadIsKeptOnlyWhenTheVideoHasTheProbedLength)
+{
+    struct Case {
+        double probed;
+        std::vector<std::string> audioLengths; // of each audio run, in order
+    } cases[] = {{2.0, {"2.000"}}, {3.0, {"3.000", "2.000"}}, {0, {"2.000"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probed);
+        fs::remove(bin / "calls.log");
+        auto project = MakeProject(1, 3, &noMenuWriter);
+        for (auto& chapter : project->m_titles[0]->m_chapters)
+            SetChapterDuration(*chapter, c.probed);
+        EXPECT_EQ(module.Build(project.get()), S_OK);
+        std::vector<std::string> lengths;
+        std::istringstream calls(Calls());
+        for (std::string line; std::getline(calls, line);) {
+            if (line.rfind("ffmpeg ", 0) != 0 || line.find("-f ac3") == std::string::npos)
+                continue;
+            // One run makes the three chapters' audio, all of one length.
+            const size_t at = line.find("-t ");
+            ASSERT_NE(at, std::string::npos) << line;
+            const std::string length = line.substr(at + 3, line.find(' ', at + 3) - at - 3);
+            size_t runs = 0;
+            for (size_t p = line.find("-t " + length); p != std::string::npos; p = line.find("-t " + length, p + 1))
+                ++runs;
+            EXPECT_EQ(runs, 3u) << line;
+            lengths.push_back(length);
+        }
+        EXPECT_EQ(lengths, c.audioLengths);
+    }
 }
 
 TEST_F(BuildDriver, ProjectProblemsFailBeforeAnythingRuns)

@@ -1,5 +1,6 @@
 #include "ui/pages/source/tree_list.h"
 
+#include "core/chapter_media.h"
 #include "core/media_file_info.h"
 #include "core/utilities.h"
 #include "platform/controls/controls.h"
@@ -150,6 +151,8 @@ bool CTreeListCtrl::AddFile(int titleId, const std::wstring& path, int* duration
     item->m_channels = probe.m_channels;
     if (probe.m_frameRate > 0)
         item->Chapter::m_frameRate = probe.m_frameRate;
+    // The probed length until the build measures the encoded video's.
+    SetChapterDuration(*item, static_cast<double>(probe.m_durationMs) / 1000.0);
     item->duration = probe.m_duration;
     item->m_snapshot = thumbnail.c_str();
     title->duration += probe.m_duration;
