@@ -4,6 +4,7 @@
 // build, and a project saved and opened again.
 #include "support/source_page_fixture.h"
 
+#include "core/chapter_media.h"
 #include "core/console_process.h"
 #include "core/project.h"
 #include "platform/system/utf8.h"
@@ -12,11 +13,13 @@
 #include "ui/pages/source/loading_dialog.h"
 #include "ui/pages/source/source_page.h"
 #include "ui/pages/source/tree_list.h"
+#include "tests/support/shell_commands.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -331,6 +334,32 @@ TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)
     EXPECT_EQ(page->FillProject(&none, &empty), E_FAIL);
     ASSERT_EQ(empty.messages.size(), 1u);
     EXPECT_EQ(empty.messages[0], L"There is no title need to burn! \r\n Please create title tree first!");
+}
+
+// A chapter added through the window carries what the build needs of its
+// probe, as one read from a project file does: the shape it is shown in (an
+// anamorphic 16:9 frame stored as 720x576) and its length.
+TEST_F(SourcePageTest, ChaptersCarryTheirDisplayShapeAndLengthToTheBuild)
+{
+    // Beside the other clips: one choice of the file dialog is files of one folder.
+    const fs::path wide = WidePath(TestClips()[0]).parent_path() / "wide.mpg";
+    ASSERT_TRUE(RunShell("/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=720x576:rate=25 -t 1 "
+                         "-vf setsar=64/45 -c:v mpeg2video " + Quoted(wide)));
+    AddWith(L"BtnCreateTitleGroup", {PathText(wide), TestClips()[0]});
+    CProject project;
+    RecordingSink sink;
+    ASSERT_EQ(page->FillProject(&project, &sink), S_OK);
+    std::map<std::wstring, const Chapter*> chapters;
+    for (const auto& title : project.m_titles)
+        for (const auto& chapter : title->m_chapters)
+            chapters[chapter->m_sourceFile.GetString()] = chapter.get();
+    ASSERT_EQ(chapters.size(), 2u);
+    const Chapter& anamorphic = *chapters.at(PathText(wide));
+    const Chapter& square = *chapters.at(TestClips()[0]);
+    EXPECT_NEAR(GetChapterDisplayAspect(anamorphic), 16.0 / 9.0, 0.001);
+    EXPECT_NEAR(GetChapterDisplayAspect(square), 4.0 / 3.0, 0.001);
+    EXPECT_NEAR(GetChapterDuration(anamorphic), 1.0, 0.05);
+    EXPECT_NEAR(GetChapterDuration(square), 1.0, 0.05);
 }
 
 TEST_F(SourcePageTest, OpeningASavedProjectReplacesTheListAndKeepsNames)

@@ -151,6 +151,7 @@ bool CTreeListCtrl::AddFile(int titleId, const std::wstring& path, int* duration
     item->m_channels = probe.m_channels;
     if (probe.m_frameRate > 0)
         item->Chapter::m_frameRate = probe.m_frameRate;
+    SetChapterDisplayAspect(*item, ParseDisplayAspect(probe.m_dar));
     // The probed length until the build measures the encoded video's.
     SetChapterDuration(*item, static_cast<double>(probe.m_durationMs) / 1000.0);
     item->duration = probe.m_duration;
