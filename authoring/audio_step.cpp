@@ -12,6 +12,29 @@
 #include <algorithm>
 #include <tuple>
 
+namespace {
+
+// One encoder run making the audio of every chapter in `batch`; S_OK only when
+// each chapter's length is known and each output was made.
+HRESULT RunAudioBatch(const std::vector<AudioEncodeArgs>& batch, const std::atomic<bool>& stop)
+{
+    if (batch.empty() ||
+        !std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; }))
+        return E_FAIL;
+    auto stopped = [&stop] { return stop.load(); };
+    const ConsoleCommand command = batch.size() == 1 ? AudioEncodeCommand(batch[0]) : AudioEncodeBatchCommand(batch);
+    const HRESULT hr = RunToolUntil(command, {}, {.reportProgress = false}, nullptr, stopped, {});
+    if (FAILED(hr))
+        return hr;
+    const bool made = std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(a.output, ec) && std::filesystem::file_size(a.output, ec) > 0;
+    });
+    return made ? S_OK : E_FAIL;
+}
+
+} // namespace
+
 HRESULT CAppModuleDiscwright::EncodeAudio()
 {
     if (!m_project || !m_sink || !m_chapters)
@@ -112,31 +135,17 @@ HRESULT CAppModuleDiscwright::EncodeGroupAudio(size_t item, const std::atomic<bo
         const auto [t, chapter, c] = chapterOf(i);
         batch.push_back(ChapterAudioArgs(t, chapter, c));
     }
-    if (AudioMadeAhead(first, batch, stop)) {
+    const bool madeAhead = AudioMadeAhead(first, batch, stop);
+    if (!madeAhead && stop)
+        return E_ABORT;
+    const HRESULT group = madeAhead ? S_OK : batch.size() > 1 ? RunAudioBatch(batch, stop) : E_FAIL;
+    if (group == E_ABORT)
+        return E_ABORT;
+    if (SUCCEEDED(group)) {
         for (size_t i = first; i < last; ++i)
             settle(i, S_OK);
         percent(100);
         return S_OK;
-    }
-    if (stop)
-        return E_ABORT;
-    const bool lengthsKnown =
-        std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; });
-    if (batch.size() > 1 && lengthsKnown) {
-        auto stopped = [&stop] { return stop.load(); };
-        HRESULT hr = RunToolUntil(AudioEncodeBatchCommand(batch), {}, {.reportProgress = false}, nullptr, stopped, {});
-        if (hr == E_ABORT)
-            return E_ABORT;
-        const bool made = std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) {
-            std::error_code ec;
-            return std::filesystem::is_regular_file(a.output, ec) && std::filesystem::file_size(a.output, ec) > 0;
-        });
-        if (SUCCEEDED(hr) && made) {
-            for (size_t i = first; i < last; ++i)
-                settle(i, S_OK);
-            percent(100);
-            return S_OK;
-        }
     }
     // A group the one run could not make: each chapter on its own, which gives
     // a source without sound its silence and tells which chapter failed.
@@ -155,15 +164,9 @@ HRESULT CAppModuleDiscwright::EncodeGroupAudio(size_t item, const std::atomic<bo
 
 HRESULT CAppModuleDiscwright::EncodeAudioAhead(size_t group, const std::atomic<bool>& stop) const
 {
-    const size_t first = group * kAudioGroupSize;
+    const size_t first = std::min(m_audioAheadArgs.size(), group * kAudioGroupSize);
     const size_t last = std::min(m_audioAheadArgs.size(), first + kAudioGroupSize);
-    const std::vector<AudioEncodeArgs> batch(m_audioAheadArgs.begin() + first, m_audioAheadArgs.begin() + last);
-    if (batch.empty() ||
-        !std::all_of(batch.begin(), batch.end(), [](const AudioEncodeArgs& a) { return a.durationSeconds > 0; }))
-        return E_FAIL;
-    auto stopped = [&stop] { return stop.load(); };
-    const ConsoleCommand command = batch.size() == 1 ? AudioEncodeCommand(batch[0]) : AudioEncodeBatchCommand(batch);
-    return RunToolUntil(command, {}, {.reportProgress = false}, nullptr, stopped, {});
+    return RunAudioBatch({m_audioAheadArgs.begin() + first, m_audioAheadArgs.begin() + last}, stop);
 }
 
 bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch,
@@ -173,13 +176,9 @@ bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioE
         return false;
     if (FAILED(m_audioAhead->Wait(first / kAudioGroupSize, 0, [&stop] { return stop.load(); }, {})))
         return false;
-    for (size_t i = 0; i < batch.size(); ++i) {
+    for (size_t i = 0; i < batch.size(); ++i)
         if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(m_audioAheadArgs[first + i]).args)
             return false;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(batch[i].output, ec) || std::filesystem::file_size(batch[i].output, ec) == 0)
-            return false;
-    }
     return true;
 }
 
