@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -99,12 +100,24 @@ void MakeIsoWithGenisoimage(const fs::path& image, const std::string& label)
 
 class DiscJob : public ::testing::Test {
 protected:
-    void SetUp() override { SetProgramFolder(DASKENO_BIN_DIR); }
+    void SetUp() override
+    {
+        SetProgramFolder(DASKENO_BIN_DIR);
+        // The jobs' logs go to the user's temporary folder, named by the disc
+        // label: tests running side by side with one label must not share it.
+        const char* tmp = std::getenv("TMPDIR");
+        oldTmp = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+        setenv("TMPDIR", scratch.Path().c_str(), 1);
+    }
     void TearDown() override
     {
         SetProgramFolder({});
         SetCurrentBurnSink(nullptr);
         unsetenv("DISCFIRE_DRIVES");
+        if (oldTmp)
+            setenv("TMPDIR", oldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
 
     // The page's burner on the given stdio: targets, the first selected.
@@ -117,6 +130,7 @@ protected:
     }
 
     ScratchFolder scratch;
+    std::optional<std::string> oldTmp;
     RecordingSink sink;
     RecordingPage page{&sink};
 };
