@@ -2,6 +2,7 @@
 
 #include "core/media_info.h"
 #include "platform/system/process_info.h"
+#include "platform/system/utf8.h"
 #include "snapshot/app_module_stillgrab_ui.h"
 
 #include <new>
@@ -51,7 +52,10 @@ HRESULT CAppModuleStillgrab::CaptureImage(const wchar_t* file, const wchar_t* ou
 {
     if (size)
         *size = SIZE{};
-    if (start <= kNoStart && file && GetMediaDurationMs(file) > kLongFileMs)
+    // Only a regular file is measured: opening a pipe would wait for a writer.
+    std::error_code ec;
+    if (start <= kNoStart && file && std::filesystem::is_regular_file(WidePath(file), ec) &&
+        GetMediaDurationMs(file) > kLongFileMs)
         start = kLongFileStart;
     const wchar_t* outputs[1] = {output};
     return m_capture.CaptureFrames(file, outputs, 1, start, size, 0, FrameCapture::kDepthLimit);

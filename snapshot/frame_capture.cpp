@@ -2,12 +2,18 @@
 
 #include "platform/graphics/picture.h"
 #include "platform/media/video_probe.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/format.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +23,11 @@ namespace {
 
 constexpr int kLineBufferSize = 2048;
 constexpr const wchar_t* kFramePattern = L"%08d.jpg";
+// Pictures upright (the encoder turns them by the display matrix itself) with
+// square pixels, as they are shown.
+constexpr const wchar_t* kShapeFilter = L"scale=trunc(iw*sar+0.5):ih,setsar=1";
+// Near the best the JPEG encoder does: a picture close to the decoded frame.
+constexpr const wchar_t* kJpegQuality = L"2";
 // How often a quiet encoder is checked for a stall.
 constexpr DWORD kStallCheckMs = 250;
 
@@ -50,6 +61,20 @@ fs::path FramePath(const fs::path& folder, int number)
     return folder / WidePath(FormatW(kFramePattern, number));
 }
 
+// A frame the encoder wrote, its bytes and its picture; null when it is
+// missing or no whole picture.
+SurfacePtr ReadFrame(const fs::path& frame, std::string* bytes)
+{
+    std::ifstream in(frame, std::ios::binary);
+    if (!in)
+        return nullptr;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes->empty())
+        return nullptr;
+    return LoadPictureFromMemory(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+}
+
 } // namespace
 
 int FramesToExamine(int count)
@@ -66,20 +91,24 @@ std::wstring FormatSeconds(double seconds)
     return std::wstring(text, result.ptr);
 }
 
-ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file, float start, int frames,
-                                  const fs::path& folder)
+ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file, const FrameLocation& where,
+                                  int frames, const fs::path& folder)
 {
     // An absolute name cannot be read as an option or as a protocol prefix.
     std::error_code ignored;
     fs::path absolute = fs::absolute(file, ignored);
-    return ConsoleCommand{PathText(encoder),
-                          L"-i",
-                          PathText(absolute.empty() ? file : absolute),
-                          L"-ss",
-                          FormatSeconds(start < 0 ? 0.0 : start),
-                          L"-vframes",
-                          std::to_wstring(frames),
-                          PathText(folder / kFramePattern)};
+    ConsoleCommand command{PathText(encoder)};
+    // Seeking on the input lands on the key frame before the frame, so only
+    // the frames from there on are decoded; the output then starts exactly at
+    // the frame.
+    if (where.seek > 0)
+        command.args.insert(command.args.end(), {L"-ss", FormatSeconds(where.seek / 1e6)});
+    command.args.insert(command.args.end(),
+                        {L"-i", PathText(absolute.empty() ? file : absolute), L"-map", L"0:v:0", L"-ss",
+                         FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6), L"-vframes",
+                         std::to_wstring(frames), L"-vf", kShapeFilter, L"-fps_mode", L"passthrough", L"-q:v",
+                         kJpegQuality, PathText(folder / kFramePattern)});
+    return command;
 }
 
 HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* outputs, int count, float start,
@@ -90,35 +119,43 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
     if (!file || !outputs || count < 1)
         return E_INVALIDARG;
 
+    // The file is read here first: what cannot be read (a missing file, a
+    // pipe that would block) gets no encoder run.
+    std::unique_ptr<VideoProbe> probe = VideoProbe::Open(WidePath(file));
+    if (!probe)
+        return E_FAIL;
     if (size && size->cx <= 0) {
-        VideoDisplaySize shown;
-        if (ProbeVideoDisplaySize(WidePath(file), &shown)) {
-            size->cx = shown.width;
-            size->cy = shown.height;
-        }
+        VideoDisplaySize shown = probe->DisplaySize();
+        size->cx = shown.width;
+        size->cy = shown.height;
     }
 
     if (start < 0)
         start = 0;
+    std::optional<FrameLocation> where = probe->LocateFrame(start);
+    probe.reset();
+    if (!where)
+        return E_FAIL;
     const int examined = FramesToExamine(count);
 
     ScratchFolder scratch;
-    if (!scratch.Path().empty())
-        RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), start, examined + 1, scratch.Path()));
+    // Frames of a run that did not end well may be cut short (a full folder).
+    const bool written = !scratch.Path().empty() &&
+                         RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), *where, examined + 1, scratch.Path()));
 
     int copied = 0;
     bool black = false;
-    for (int i = 1; i <= examined && copied < count && !scratch.Path().empty(); ++i) {
-        fs::path frame = FramePath(scratch.Path(), i);
-        std::error_code error;
-        if (!fs::exists(frame, error))
+    for (int i = 1; written && i <= examined && copied < count; ++i) {
+        std::string bytes;
+        SurfacePtr picture = ReadFrame(FramePath(scratch.Path(), i), &bytes);
+        if (!picture)
             break;
-        if (IsBlackFrame(frame)) {
+        if (IsBlackPicture(*picture)) {
             black = true;
             continue;
         }
-        if (!outputs[copied] ||
-            !fs::copy_file(frame, WidePath(outputs[copied]), fs::copy_options::overwrite_existing, error))
+        // Written whole or not at all: a full folder keeps no cut picture.
+        if (!outputs[copied] || !WriteFileAtomically(WidePath(outputs[copied]), bytes))
             return E_ACCESSDENIED;
         ++copied;
     }
@@ -128,33 +165,41 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
     return copied == 0 ? E_FAIL : S_OK;
 }
 
-void FrameCapture::RunEncoder(const ConsoleCommand& command)
+bool FrameCapture::RunEncoder(const ConsoleCommand& command)
 {
     ++m_runs;
     m_lastCommand = command.ToString();
     CConsoleProcess encoder;
     if (!encoder.Start(command, NORMAL_PRIORITY_CLASS, 0)) {
         OutputDebugStringW((L"cannot start the encoder: " + m_lastCommand).c_str());
-        return;
+        return false;
     }
     // Output is only watched for signs of life: a long file may take long, but
     // an encoder that stays silent that long has hung.
     char line[kLineBufferSize];
     std::uint32_t lastOutput = GetTickCount();
+    bool ended = false;
     for (;;) {
         if (encoder.ReadLine(line, kLineBufferSize, TRUE)) {
             lastOutput = GetTickCount();
             continue;
         }
-        if (encoder.Wait(kStallCheckMs))
+        if (encoder.Wait(kStallCheckMs)) {
+            ended = true;
             break;
+        }
         if (GetTickCount() - lastOutput >= m_stallLimitMs) {
             OutputDebugStringW((L"the encoder stalled and was ended: " + m_lastCommand).c_str());
             encoder.Terminate();
             break;
         }
     }
+    DWORD code = 1;
+    bool succeeded = ended && encoder.GetExitCode(&code) && code == 0;
     encoder.Close();
+    if (!succeeded)
+        OutputDebugStringW((L"the encoder failed: " + m_lastCommand).c_str());
+    return succeeded;
 }
 
 bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows)
@@ -183,16 +228,21 @@ bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows)
 bool IsBlackFrame(const fs::path& frame)
 {
     SurfacePtr picture = LoadPicture(frame);
-    if (!picture || picture->IsEmpty())
+    return picture && IsBlackPicture(*picture);
+}
+
+bool IsBlackPicture(const Surface& picture)
+{
+    if (picture.IsEmpty())
         return false;
     // The bytes of a 24-bit bitmap: blue, green, red per pixel, rows padded to
     // four bytes; alpha plays no part.
-    const size_t width = static_cast<size_t>(picture->Width());
-    const size_t rows = static_cast<size_t>(picture->Height());
+    const size_t width = static_cast<size_t>(picture.Width());
+    const size_t rows = static_cast<size_t>(picture.Height());
     const size_t rowBytes = (width * 3 + 3) & ~static_cast<size_t>(3);
     std::vector<BYTE> bits(rowBytes * rows, 0);
     for (size_t y = 0; y < rows; ++y) {
-        const std::uint32_t* source = picture->Row(static_cast<int>(y));
+        const std::uint32_t* source = picture.Row(static_cast<int>(y));
         BYTE* target = bits.data() + y * rowBytes;
         for (size_t x = 0; x < width; ++x) {
             target[3 * x] = static_cast<BYTE>(source[x]);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/console_process.h"
+#include "platform/graphics/surface.h"
+#include "platform/media/video_probe.h"
 #include "platform/system/com.h"
 #include "platform/system/types.h"
 
@@ -34,8 +36,9 @@ public:
     const std::wstring& LastCommand() const { return m_lastCommand; }
 
 private:
-    // Runs the encoder to its end (or ends it when it stalls).
-    void RunEncoder(const ConsoleCommand& command);
+    // Runs the encoder to its end (or ends it when it stalls); true when it
+    // ended by itself with success.
+    bool RunEncoder(const ConsoleCommand& command);
 
     std::filesystem::path m_encoder;
     DWORD m_stallLimitMs = kDefaultStallLimitMs;
@@ -47,10 +50,10 @@ private:
 // are examined (`count` when above 4, else twice as many).
 int FramesToExamine(int count);
 
-// The encoder's command: `frames` frames of `file` from `start` seconds (a
-// negative start reads as 0) as numbered JPEG files in `folder`.
-ConsoleCommand MakeCaptureCommand(const std::filesystem::path& encoder, const std::filesystem::path& file, float start,
-                                  int frames, const std::filesystem::path& folder);
+// The encoder's command: `frames` frames of `file` from the frame at `where`,
+// upright and with square pixels, as numbered JPEG files in `folder`.
+ConsoleCommand MakeCaptureCommand(const std::filesystem::path& encoder, const std::filesystem::path& file,
+                                  const FrameLocation& where, int frames, const std::filesystem::path& folder);
 
 // Seconds as "%f" writes them in the C locale ("2.000000"), whatever the
 // process's locale says.
@@ -62,3 +65,4 @@ bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows);
 // The picture file as 24-bit rows padded to four bytes, tested as above; a
 // file that cannot be read is not black.
 bool IsBlackFrame(const std::filesystem::path& frame);
+bool IsBlackPicture(const Surface& picture);

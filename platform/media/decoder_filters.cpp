@@ -1,11 +1,12 @@
-// The decoders: a video decoder hands out decoded frames as 32-bit pictures;
-// an audio decoder only passes its stream on (the graph plays no sound). Each
-// accepts the codecs of its class; a class with no list takes any codec the
-// decoding library knows.
+// The decoders: a video decoder hands out decoded frames as 32-bit pictures,
+// an audio decoder decoded sound in the sound output's format. Each accepts
+// the codecs of its class; a class with no list takes any codec the decoding
+// library knows.
 #include "platform/media/filters.h"
 #include "platform/media/frame_decoder.h"
 #include "platform/media/media_chain.h"
 #include "platform/media/media_filter.h"
+#include "platform/media/sound_decoder.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ private:
 
 class CompressedInput : public MediaPin {
 public:
-    CompressedInput(MediaFilter& owner, GUID major, const std::vector<int>& codecs, FrameDecoder* decoder)
+    CompressedInput(MediaFilter& owner, GUID major, const std::vector<int>& codecs, PacketConsumer& decoder)
         : MediaPin(owner, PINDIR_INPUT, L"Input"), m_major(major), m_codecs(codecs), m_decoder(decoder)
     {
     }
@@ -81,28 +82,22 @@ protected:
     }
     HRESULT CompleteConnect(IPin* from) override
     {
-        if (!m_decoder)
-            return S_OK;
         auto* packets = dynamic_cast<PacketProvider*>(from);
-        return packets && m_decoder->Open(*packets) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        return packets && m_decoder.Open(*packets) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
-    void BreakConnect() override
-    {
-        if (m_decoder)
-            m_decoder->Close();
-    }
+    void BreakConnect() override { m_decoder.Close(); }
 
 private:
     GUID m_major;
     const std::vector<int>& m_codecs;
-    FrameDecoder* m_decoder;
+    PacketConsumer& m_decoder;
 };
 
 class VideoDecoder : public MediaFilter {
 public:
     VideoDecoder(const CLSID& clsid, std::vector<int> codecs) : MediaFilter(clsid), m_codecs(std::move(codecs))
     {
-        AddPin(std::make_unique<CompressedInput>(*this, MEDIATYPE_Video, m_codecs, &m_decoder));
+        AddPin(std::make_unique<CompressedInput>(*this, MEDIATYPE_Video, m_codecs, m_decoder));
         AddPin(std::make_unique<DecodedOutput>(*this, m_decoder));
     }
     // The pins refer to the decoder and the codec list: they go first.
@@ -113,9 +108,14 @@ private:
     FrameDecoder m_decoder;
 };
 
-class PcmOutput : public MediaPin {
+class PcmOutput : public MediaPin, public SampleProvider {
 public:
-    explicit PcmOutput(MediaFilter& owner) : MediaPin(owner, PINDIR_OUTPUT, L"Output") {}
+    PcmOutput(MediaFilter& owner, SoundDecoder& decoder) : MediaPin(owner, PINDIR_OUTPUT, L"Output"), m_decoder(decoder)
+    {
+    }
+
+    bool SeekTo(REFERENCE_TIME position) override { return m_decoder.SeekTo(position); }
+    int Read(std::int16_t* out, int frames) override { return m_decoder.Read(out, frames); }
 
 protected:
     MediaTypeValue OfferedType() const override
@@ -126,36 +126,24 @@ protected:
         t.formatType = FORMAT_WaveFormatEx;
         return t;
     }
+
+private:
+    SoundDecoder& m_decoder;
 };
 
 class AudioDecoder : public MediaFilter {
 public:
     AudioDecoder(const CLSID& clsid, std::vector<int> codecs) : MediaFilter(clsid), m_codecs(std::move(codecs))
     {
-        AddPin(std::make_unique<CompressedInput>(*this, MEDIATYPE_Audio, m_codecs, nullptr));
-        AddPin(std::make_unique<PcmOutput>(*this));
+        AddPin(std::make_unique<CompressedInput>(*this, MEDIATYPE_Audio, m_codecs, m_decoder));
+        AddPin(std::make_unique<PcmOutput>(*this, m_decoder));
     }
+    // The pins refer to the decoder and the codec list: they go first.
     ~AudioDecoder() override { ClearPins(); }
 
 private:
     std::vector<int> m_codecs;
-};
-
-// Takes decoded audio and drops it.
-class PcmInput : public MediaPin {
-public:
-    explicit PcmInput(MediaFilter& owner) : MediaPin(owner, PINDIR_INPUT, L"Audio Input pin (rendered)") {}
-
-protected:
-    bool Accepts(IPin*, const MediaTypeValue& type) const override
-    {
-        return type.major == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM;
-    }
-};
-
-class AudioRenderer : public MediaFilter {
-public:
-    explicit AudioRenderer(const CLSID& clsid) : MediaFilter(clsid) { AddPin(std::make_unique<PcmInput>(*this)); }
+    SoundDecoder m_decoder;
 };
 
 } // namespace
@@ -168,9 +156,4 @@ HRESULT MakeVideoDecoder(const CLSID& clsid, std::vector<int> codecs, const IID&
 HRESULT MakeAudioDecoder(const CLSID& clsid, std::vector<int> codecs, const IID& iid, void** out)
 {
     return HandOut(new Counted<AudioDecoder>(clsid, std::move(codecs)), iid, out);
-}
-
-HRESULT MakeAudioRenderer(const CLSID& clsid, const IID& iid, void** out)
-{
-    return HandOut(new Counted<AudioRenderer>(clsid), iid, out);
 }

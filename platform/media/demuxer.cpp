@@ -1,7 +1,10 @@
 #include "platform/media/demuxer.h"
 
+#include <cmath>
+
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 }
 
 std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
@@ -99,4 +102,47 @@ bool Demuxer::Rewind()
     if (m_context)
         avformat_close_input(&m_context);
     return OpenContext();
+}
+
+std::int64_t Demuxer::StartMicroseconds() const
+{
+    return m_context && m_context->start_time != AV_NOPTS_VALUE ? m_context->start_time : 0;
+}
+
+int Demuxer::FirstVideoStream() const
+{
+    for (int i = 0; i < StreamCount(); ++i)
+        if (m_context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            return i;
+    return -1;
+}
+
+bool Demuxer::TimestampsMayJump() const
+{
+    return m_context && (m_context->iformat->flags & AVFMT_TS_DISCONT);
+}
+
+StreamShape Demuxer::Shape(int stream) const
+{
+    StreamShape shape;
+    const AVStream* s = Stream(stream);
+    if (!s)
+        return shape;
+    // The container's aspect wins over the stream's where both are set.
+    AVRational sar = s->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0)
+        sar = s->codecpar->sample_aspect_ratio;
+    if (sar.num > 0 && sar.den > 0)
+        av_reduce(&shape.aspectNum, &shape.aspectDen, sar.num, sar.den, 1 << 20);
+    // The display matrix turns counter-clockwise; pictures are turned back the
+    // other way, to the nearest quarter.
+    const std::uint8_t* matrix = av_stream_get_side_data(s, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (matrix) {
+        double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+        if (!std::isnan(angle)) {
+            long quarters = std::lround(-angle / 90.0);
+            shape.quarterTurns = static_cast<int>(((quarters % 4) + 4) % 4);
+        }
+    }
+    return shape;
 }

@@ -26,6 +26,14 @@ public:
     // (or the file's), in the given stream's time base.
     std::int64_t Origin(int stream) const;
     REFERENCE_TIME Duration() const;
+    // The file's own start (the earliest stream's), in microseconds; 0 when unknown.
+    std::int64_t StartMicroseconds() const;
+    // The first video stream; -1 without one.
+    int FirstVideoStream() const;
+    StreamShape Shape(int stream) const;
+    // Whether the container's timestamps may jump (program and transport
+    // streams): seeks there search by timestamp and can land off the key frame.
+    bool TimestampsMayJump() const;
 
     // The next packet of `stream`; packets of other streams are dropped (the
     // graph pulls one stream). 0 or a negative error.

@@ -1,7 +1,8 @@
 // The filter graph manager: holds the filters, connects and renders pins (with
 // decoders and renderers from the class registry where needed), and plays the
-// graph on the thread that runs it: a window-less timer on the window layer's
-// clock moves the position on and has each video renderer show the frame due.
+// graph on the thread that runs it: a window-less timer moves the position on
+// and has each video renderer show the frame due. The position follows the
+// sound heard while there is sound, and the window layer's clock otherwise.
 #include "platform/media/class_registry.h"
 #include "platform/media/filters.h"
 #include "platform/media/media_chain.h"
@@ -211,6 +212,7 @@ public:
         m_runBase = m_position;
         m_runStart = GetWindowClock();
         m_completed = false;
+        StartSound(m_position);
         StartTimer();
         return S_OK;
     }
@@ -281,6 +283,7 @@ public:
             m_runBase = target;
             m_runStart = GetWindowClock();
             m_completed = false;
+            StartSound(target);
             StartTimer();
         }
         return S_OK;
@@ -482,12 +485,39 @@ private:
         return longest;
     }
 
+    std::vector<SoundPresenter*> SoundPresenters() const
+    {
+        std::vector<SoundPresenter*> out;
+        for (const Member& m : m_filters)
+            if (auto* p = dynamic_cast<SoundPresenter*>(m.filter.Get()); p && p->HasInput())
+                out.push_back(p);
+        return out;
+    }
+
+    void StartSound(REFERENCE_TIME position)
+    {
+        for (SoundPresenter* p : SoundPresenters())
+            p->StartSound(position);
+    }
+
+    // The position of the sound heard now, when there is sound.
+    bool SoundPosition(REFERENCE_TIME* position) const
+    {
+        for (SoundPresenter* p : SoundPresenters())
+            if (p->SoundClock(position))
+                return true;
+        return false;
+    }
+
     REFERENCE_TIME CurrentPosition() const
     {
         if (m_state != State_Running)
             return m_position;
-        DWORD elapsed = GetWindowClock() - m_runStart;
-        REFERENCE_TIME position = m_runBase + static_cast<REFERENCE_TIME>(elapsed) * 10000;
+        REFERENCE_TIME position = 0;
+        if (!SoundPosition(&position)) {
+            DWORD elapsed = GetWindowClock() - m_runStart;
+            position = m_runBase + static_cast<REFERENCE_TIME>(elapsed) * 10000;
+        }
         REFERENCE_TIME length = Duration();
         return length > 0 ? std::min(position, length) : position;
     }
@@ -503,6 +533,13 @@ private:
         if (m_state != State_Running || m_completed)
             return;
         REFERENCE_TIME position = CurrentPosition();
+        // While the sound leads, the own clock follows it, so that it goes on
+        // from there when the sound ends.
+        REFERENCE_TIME heard = 0;
+        if (SoundPosition(&heard)) {
+            m_runBase = heard;
+            m_runStart = GetWindowClock();
+        }
         auto presenters = Presenters();
         for (VideoPresenter* p : presenters)
             p->Present(position, false);

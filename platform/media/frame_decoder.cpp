@@ -1,5 +1,7 @@
 #include "platform/media/frame_decoder.h"
 
+#include "platform/graphics/surface_ops.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -35,6 +37,7 @@ bool FrameDecoder::Open(PacketProvider& source)
         return false;
     }
     m_source = &source;
+    m_shape = source.Shape();
     m_current = av_frame_alloc();
     m_ahead = av_frame_alloc();
     m_packet = av_packet_alloc();
@@ -207,7 +210,7 @@ SIZE FrameDecoder::FrameSize() const
 {
     if (!m_codec)
         return {};
-    return {m_codec->width, m_codec->height};
+    return ShownSize(m_codec->width, m_codec->height, m_shape);
 }
 
 SurfacePtr FrameDecoder::CurrentPicture()
@@ -219,16 +222,21 @@ SurfacePtr FrameDecoder::CurrentPicture()
     const AVFrame* f = m_current;
     if (f->width <= 0 || f->height <= 0)
         return nullptr;
-    m_scaler = sws_getCachedContext(m_scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                                    f->height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    // Scaled to square pixels while converting, then turned upright.
+    SIZE shown = ShownSize(f->width, f->height, m_shape);
+    const bool across = m_shape.quarterTurns % 2 != 0;
+    const int width = across ? shown.cy : shown.cx;
+    const int height = across ? shown.cx : shown.cy;
+    m_scaler = sws_getCachedContext(m_scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
+                                    AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_scaler)
         return nullptr;
-    auto picture = Surface::Create(f->width, f->height);
+    auto picture = Surface::Create(width, height);
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(picture->Row(0)), nullptr, nullptr, nullptr};
-    int strides[4] = {f->width * 4, 0, 0, 0};
+    int strides[4] = {width * 4, 0, 0, 0};
     sws_scale(m_scaler, f->data, f->linesize, 0, f->height, planes, strides);
     for (std::uint32_t& px : picture->Pixels())
         px |= 0xFF000000u;
-    m_picture = picture;
+    m_picture = m_shape.quarterTurns ? RotateSurface(*picture, 90 * m_shape.quarterTurns) : picture;
     return m_picture;
 }

@@ -14,7 +14,7 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
-class FrameDecoder {
+class FrameDecoder : public PacketConsumer {
 public:
     FrameDecoder() = default;
     ~FrameDecoder();
@@ -22,16 +22,18 @@ public:
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
     // False when the stream's codec has no decoder here.
-    bool Open(PacketProvider& source);
-    void Close();
+    bool Open(PacketProvider& source) override;
+    void Close() override;
     bool IsOpen() const { return m_codec != nullptr; }
 
     bool SeekTo(REFERENCE_TIME position);
     bool AdvanceTo(REFERENCE_TIME position);
     REFERENCE_TIME CurrentTime() const;
     bool Ended() const { return m_ended; }
-    // The current frame as a picture (converted once per frame).
+    // The current frame as a picture the way it is shown: upright, with square
+    // pixels (converted once per frame).
     SurfacePtr CurrentPicture();
+    // The size pictures show at.
     SIZE FrameSize() const;
 
     // Targets up to this far ahead of the current frame are reached by decoding forward.
@@ -61,5 +63,6 @@ private:
     std::int64_t m_aheadTs = 0;
     std::int64_t m_lastTs = INT64_MIN;
     std::int64_t m_frameStep = 1;
+    StreamShape m_shape;
     SurfacePtr m_picture;
 };

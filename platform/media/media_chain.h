@@ -30,6 +30,8 @@ public:
     virtual int TimeBaseNum() const = 0;
     virtual int TimeBaseDen() const = 0;
     virtual std::int64_t Origin() const = 0;
+    // How the stream's pictures are shown (video streams).
+    virtual StreamShape Shape() const = 0;
     // The next packet of this stream: 0, or a negative error (end of file).
     virtual int ReadPacket(AVPacket* packet) = 0;
     // Moves so that the next packets start at a key frame at or before `ts`
@@ -40,6 +42,17 @@ public:
 
 protected:
     ~PacketProvider() = default;
+};
+
+// A decoder as its input pin drives it: opened on a stream pin when the pins
+// connect, closed when they part.
+class PacketConsumer {
+public:
+    virtual bool Open(PacketProvider& source) = 0;
+    virtual void Close() = 0;
+
+protected:
+    ~PacketConsumer() = default;
 };
 
 // A video decoder's output pin: decoded frames as 32-bit pictures.
@@ -59,6 +72,19 @@ public:
 
 protected:
     ~FrameProvider() = default;
+};
+
+// An audio decoder's output pin: decoded sound as interleaved 16-bit samples
+// at the rate and channel count of the sound output.
+class SampleProvider {
+public:
+    // The next samples read start at `position`.
+    virtual bool SeekTo(REFERENCE_TIME position) = 0;
+    // Up to `frames` frames (one sample per channel) into `out`; 0 at the end.
+    virtual int Read(std::int16_t* out, int frames) = 0;
+
+protected:
+    ~SampleProvider() = default;
 };
 
 // A filter with a timeline (the demultiplexer): its length.
@@ -81,4 +107,20 @@ public:
 
 protected:
     ~VideoPresenter() = default;
+};
+
+// A sound renderer as the graph drives it. While it plays, its clock is the
+// graph's: the position of the sound heard now.
+class SoundPresenter {
+public:
+    // Starts playing from `position` (on a thread of its own).
+    virtual void StartSound(REFERENCE_TIME position) = 0;
+    // Stops playing and waits until it has stopped.
+    virtual void HaltSound() = 0;
+    // False when nothing is heard: no input, no sound device, or the sound ended.
+    virtual bool SoundClock(REFERENCE_TIME* position) const = 0;
+    virtual bool HasInput() const = 0;
+
+protected:
+    ~SoundPresenter() = default;
 };

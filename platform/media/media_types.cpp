@@ -45,3 +45,15 @@ GUID SubtypeOfCodec(int codec)
     g.Data1 = static_cast<std::uint32_t>(codec);
     return g;
 }
+
+SIZE ShownSize(int width, int height, const StreamShape& shape)
+{
+    bool across = shape.quarterTurns % 2 != 0;
+    std::int64_t w = across ? height : width;
+    std::int64_t h = across ? width : height;
+    std::int64_t num = across ? shape.aspectDen : shape.aspectNum;
+    std::int64_t den = across ? shape.aspectNum : shape.aspectDen;
+    if (num > 0 && den > 0)
+        w = std::max<std::int64_t>(1, (w * num + den / 2) / den);
+    return {static_cast<LONG>(w), static_cast<LONG>(h)};
+}

@@ -138,3 +138,15 @@ struct MediaTypeValue {
 // The codec number a compressed subtype carries; -1 for another subtype.
 int CodecOfSubtype(const GUID& subtype);
 GUID SubtypeOfCodec(int codec);
+
+// How a video stream's pictures are shown: the sample aspect that widens or
+// narrows them, and the quarter turns clockwise that make them upright.
+struct StreamShape {
+    int aspectNum = 1;
+    int aspectDen = 1;
+    int quarterTurns = 0;
+};
+
+// The size a width x height picture shows at: turned upright first, then its
+// pixels made square by widening or narrowing the turned picture.
+SIZE ShownSize(int width, int height, const StreamShape& shape);

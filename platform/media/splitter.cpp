@@ -20,9 +20,18 @@ class Splitter;
 
 class StreamPin : public MediaPin, public PacketProvider {
 public:
-    StreamPin(MediaFilter& owner, Demuxer& demuxer, int stream, std::wstring name)
-        : MediaPin(owner, PINDIR_OUTPUT, std::move(name)), m_demuxer(demuxer), m_stream(stream)
+    // `file`: given for a stream read on its own (sound is read on the thread
+    // that plays it, apart from the video), which opens the file once more.
+    StreamPin(MediaFilter& owner, Demuxer& demuxer, int stream, std::wstring name, std::filesystem::path file = {})
+        : MediaPin(owner, PINDIR_OUTPUT, std::move(name)), m_demuxer(demuxer), m_stream(stream), m_file(std::move(file))
     {
+    }
+    // The decoder behind stops reading before the pin's own reader goes.
+    ~StreamPin() override
+    {
+        if (IPin* peer = Peer())
+            peer->Disconnect();
+        Disconnect();
     }
 
     // The stream is gone only when the file could not be opened again.
@@ -42,9 +51,22 @@ public:
         return s ? s->time_base.den : 1;
     }
     std::int64_t Origin() const override { return m_demuxer.Origin(m_stream); }
-    int ReadPacket(AVPacket* packet) override { return m_demuxer.Read(m_stream, packet); }
-    bool SeekBefore(std::int64_t ts) override { return m_demuxer.SeekBefore(m_stream, ts); }
-    bool Rewind() override { return m_demuxer.Rewind(); }
+    StreamShape Shape() const override { return m_demuxer.Shape(m_stream); }
+    int ReadPacket(AVPacket* packet) override
+    {
+        Demuxer* reader = Reader();
+        return reader ? reader->Read(m_stream, packet) : AVERROR_EOF;
+    }
+    bool SeekBefore(std::int64_t ts) override
+    {
+        Demuxer* reader = Reader();
+        return reader && reader->SeekBefore(m_stream, ts);
+    }
+    bool Rewind() override
+    {
+        Demuxer* reader = Reader();
+        return reader && reader->Rewind();
+    }
 
 protected:
     MediaTypeValue OfferedType() const override
@@ -71,8 +93,19 @@ protected:
     }
 
 private:
+    Demuxer* Reader()
+    {
+        if (m_file.empty())
+            return &m_demuxer;
+        if (!m_own)
+            m_own = Demuxer::Open(m_file);
+        return m_own.get();
+    }
+
     Demuxer& m_demuxer;
     int m_stream;
+    std::filesystem::path m_file;
+    std::unique_ptr<Demuxer> m_own;
 };
 
 class Splitter : public MediaFilter, public IFileSourceFilter, public TimelineProvider {
@@ -127,7 +160,7 @@ public:
             if (type == AVMEDIA_TYPE_VIDEO)
                 AddPin(std::make_unique<StreamPin>(*this, *m_demuxer, i, FormatW(L"Video %d", videos++)));
             else if (type == AVMEDIA_TYPE_AUDIO)
-                AddPin(std::make_unique<StreamPin>(*this, *m_demuxer, i, FormatW(L"Audio %d", audios++)));
+                AddPin(std::make_unique<StreamPin>(*this, *m_demuxer, i, FormatW(L"Audio %d", audios++), file));
         }
         return S_OK;
     }

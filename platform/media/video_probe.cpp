@@ -1,30 +1,229 @@
 #include "platform/media/video_probe.h"
 
 #include "platform/media/demuxer.h"
+#include "platform/media/frame_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+namespace {
+
+constexpr AVRational kMicroseconds{1, 1000000};
+constexpr AVRational kPosition{1, 10000000};
+// How far before a target successive landings start, in seconds; after the
+// last, the file is read from its start.
+constexpr double kLandingMargins[] = {0, 1, 4, 16};
+// Packets read past the target when the container gives no decoding times:
+// enough for any reordering of frames.
+constexpr int kReorderReach = 64;
+// Seeks in containers whose timestamps may jump start this far before the key
+// frame, so that a landing a little late still finds it.
+constexpr double kJumpyLandingMargin = 1.0;
+// The gap left before a frame's time, so that rounding a time to microseconds
+// never loses the frame or takes the one before.
+constexpr std::int64_t kFrameGapMicroseconds = 1000;
+
+struct PacketTime {
+    std::int64_t pts;
+    bool key;
+};
+
+// The packets of one landing, from its first key frame to past the target.
+struct Landing {
+    std::vector<PacketTime> packets;
+    bool reachedEnd = false;
+    std::int64_t lastDuration = 0;
+    // Some frames carry no time of their own: their times are guesses that
+    // depend on where decoding started.
+    bool untimed = false;
+};
+
+// One stream of an open file as the decoder reads it.
+class StreamPackets : public PacketProvider {
+public:
+    StreamPackets(Demuxer& demuxer, int stream) : m_demuxer(demuxer), m_stream(stream) {}
+    const AVCodecParameters* Parameters() const override { return m_demuxer.Stream(m_stream)->codecpar; }
+    int TimeBaseNum() const override { return m_demuxer.Stream(m_stream)->time_base.num; }
+    int TimeBaseDen() const override { return m_demuxer.Stream(m_stream)->time_base.den; }
+    std::int64_t Origin() const override { return m_demuxer.Origin(m_stream); }
+    StreamShape Shape() const override { return m_demuxer.Shape(m_stream); }
+    int ReadPacket(AVPacket* packet) override { return m_demuxer.Read(m_stream, packet); }
+    bool SeekBefore(std::int64_t ts) override { return m_demuxer.SeekBefore(m_stream, ts); }
+    bool Rewind() override { return m_demuxer.Rewind(); }
+
+private:
+    Demuxer& m_demuxer;
+    int m_stream;
+};
+
+// A frame's display time by the stream's rate, in its time base.
+std::int64_t FrameDuration(const AVStream* s)
+{
+    AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
+    return rate.num > 0 ? std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), s->time_base)) : 1;
+}
+
+} // namespace
+
+std::unique_ptr<VideoProbe> VideoProbe::Open(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    std::unique_ptr<Demuxer> demuxer = Demuxer::Open(file);
+    if (!demuxer)
+        return nullptr;
+    int stream = demuxer->FirstVideoStream();
+    const AVStream* s = demuxer->Stream(stream);
+    if (!s || s->codecpar->width <= 0 || s->codecpar->height <= 0)
+        return nullptr;
+    return std::unique_ptr<VideoProbe>(new VideoProbe(std::move(demuxer), stream));
+}
+
+VideoProbe::VideoProbe(std::unique_ptr<Demuxer> demuxer, int stream) : m_demuxer(std::move(demuxer)), m_stream(stream)
+{
+}
+
+VideoProbe::~VideoProbe() = default;
+
+VideoDisplaySize VideoProbe::DisplaySize() const
+{
+    const AVCodecParameters* codec = m_demuxer->Stream(m_stream)->codecpar;
+    SIZE shown = ShownSize(codec->width, codec->height, m_demuxer->Shape(m_stream));
+    return {shown.cx, shown.cy};
+}
+
+std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
+{
+    const AVStream* s = m_demuxer->Stream(m_stream);
+    const AVRational base = s->time_base;
+    const std::int64_t origin = m_demuxer->Origin(m_stream);
+    const REFERENCE_TIME position = std::llround(std::max(0.0, seconds) * 1e7);
+    const std::int64_t target = origin + av_rescale_q(position, kPosition, base);
+
+    AVPacket* packet = av_packet_alloc();
+    if (!packet)
+        return std::nullopt;
+    // Reads one landing: skips to its first key frame, then takes packet times
+    // until no later packet can show at or before the target.
+    auto land = [&](bool fromStart, Landing* out) {
+        bool keySeen = false;
+        int pastTarget = 0;
+        for (;;) {
+            if (m_demuxer->Read(m_stream, packet) < 0) {
+                out->reachedEnd = true;
+                break;
+            }
+            if (packet->pts == AV_NOPTS_VALUE)
+                out->untimed = true;
+            std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            std::int64_t dts = packet->dts;
+            bool key = packet->flags & AV_PKT_FLAG_KEY;
+            std::int64_t duration = packet->duration;
+            av_packet_unref(packet);
+            if (pts == AV_NOPTS_VALUE)
+                continue;
+            if (!keySeen && !key) {
+                if (pts > target && !fromStart)
+                    return false;
+                continue;
+            }
+            if (!keySeen && pts > target && !fromStart)
+                return false;  // late: the key frame found lies beyond the target
+            keySeen = true;
+            out->packets.push_back({pts, key});
+            out->lastDuration = duration;
+            if (dts != AV_NOPTS_VALUE && dts > target)
+                break;
+            if (pts > target && ++pastTarget > kReorderReach)
+                break;
+        }
+        return keySeen;
+    };
+
+    Landing landing;
+    bool landed = false;
+    for (double margin : kLandingMargins) {
+        std::int64_t seekTs = target - av_rescale_q(std::llround(margin * 1e6), kMicroseconds, base);
+        landing = Landing{};
+        if (m_demuxer->SeekBefore(m_stream, seekTs) && land(false, &landing)) {
+            landed = true;
+            break;
+        }
+    }
+    if (!landed) {
+        landing = Landing{};
+        landed = m_demuxer->Rewind() && land(true, &landing);
+    }
+    av_packet_free(&packet);
+    if (!landed || landing.packets.empty())
+        return std::nullopt;
+
+    const std::int64_t start = m_demuxer->StartMicroseconds();
+    if (landing.untimed) {
+        // The frame is the one the player shows, found by decoding as it does;
+        // a reader then counts frames the same way only from the start.
+        StreamPackets packets(*m_demuxer, m_stream);
+        FrameDecoder decoder;
+        if (!decoder.Open(packets) || !decoder.SeekTo(position) || decoder.CurrentTime() < 0)
+            return std::nullopt;
+        if (decoder.Ended() && position >= decoder.CurrentTime() + av_rescale_q(FrameDuration(s), base, kPosition))
+            return std::nullopt;
+        std::int64_t frame = av_rescale_q(origin, base, kMicroseconds) + decoder.CurrentTime() / 10 - start;
+        return FrameLocation{0, std::max<std::int64_t>(0, frame - kFrameGapMicroseconds)};
+    }
+
+    std::vector<PacketTime>& packets = landing.packets;
+    // In presentation order; the frame shown is the last at or before the target.
+    std::stable_sort(packets.begin(), packets.end(), [](const PacketTime& a, const PacketTime& b) { return a.pts < b.pts; });
+    auto after = std::upper_bound(packets.begin(), packets.end(), target,
+                                  [](std::int64_t t, const PacketTime& p) { return t < p.pts; });
+    auto shown = after == packets.begin() ? packets.begin() : after - 1;
+    if (landing.reachedEnd && after == packets.end()) {
+        // Past the last frame: only while that frame is still on screen.
+        std::int64_t duration = landing.lastDuration;
+        if (duration <= 0)
+            duration = FrameDuration(s);
+        if (target >= shown->pts + duration)
+            return std::nullopt;
+    }
+    std::int64_t key = shown->pts;
+    for (auto p = shown;; --p) {
+        if (p->key) {
+            key = p->pts;
+            break;
+        }
+        if (p == packets.begin())
+            break;
+    }
+
+    auto microseconds = [&](std::int64_t ts) { return av_rescale_q(ts, base, kMicroseconds) - start; };
+    std::int64_t frame = microseconds(shown->pts);
+    std::int64_t gap = kFrameGapMicroseconds;
+    if (shown != packets.begin())
+        gap = std::min(gap, (frame - microseconds((shown - 1)->pts)) / 2);
+    // Rounded down, so the key frame is not earlier than the seek; a reader
+    // turns the time back into the stream's units to the nearest, which is the
+    // key frame's own time.
+    std::int64_t seek = av_rescale_q_rnd(key, base, kMicroseconds, AV_ROUND_DOWN) - start;
+    if (m_demuxer->TimestampsMayJump())
+        seek -= std::llround(kJumpyLandingMargin * 1e6);
+    FrameLocation location;
+    location.seek = std::max<std::int64_t>(0, seek);
+    location.first = std::max<std::int64_t>(0, frame - std::max<std::int64_t>(gap, 1));
+    return location;
+}
+
 bool ProbeVideoDisplaySize(const std::filesystem::path& file, VideoDisplaySize* size)
 {
-    std::unique_ptr<Demuxer> demuxer = Demuxer::Open(file);
-    if (!demuxer || !size)
+    std::unique_ptr<VideoProbe> probe = VideoProbe::Open(file);
+    if (!probe || !size)
         return false;
-    for (int i = 0; i < demuxer->StreamCount(); ++i) {
-        const AVCodecParameters* codec = demuxer->Stream(i)->codecpar;
-        if (codec->codec_type != AVMEDIA_TYPE_VIDEO || codec->width <= 0 || codec->height <= 0)
-            continue;
-        // The container's aspect wins over the stream's where both are set.
-        AVRational sar = demuxer->Stream(i)->sample_aspect_ratio;
-        if (sar.num <= 0 || sar.den <= 0)
-            sar = codec->sample_aspect_ratio;
-        std::int64_t width = codec->width;
-        if (sar.num > 0 && sar.den > 0)
-            width = (width * sar.num + sar.den / 2) / sar.den;
-        size->width = static_cast<int>(width);
-        size->height = codec->height;
-        return true;
-    }
-    return false;
+    *size = probe->DisplaySize();
+    return true;
 }

@@ -1,13 +1,53 @@
-// The picture size a video file shows at: the first video stream's width with
-// its sample aspect applied, and its coded height.
+// What a reader of a video file needs to know before it decodes: the size the
+// pictures show at, and where the frame on screen at a time lies, so that a
+// reader that seeks and then decodes starts exactly with that frame.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
+
+class Demuxer;
 
 struct VideoDisplaySize {
     int width = 0;
     int height = 0;
 };
 
-// False when the file cannot be opened or holds no video stream of known size.
+// Times in microseconds on the clock of a reader that counts the file's own
+// start as 0 (the encoder program's clock).
+struct FrameLocation {
+    // Seeking here lands at or before the key frame the frame is decoded from,
+    // and no frame from that key frame on is earlier.
+    std::int64_t seek = 0;
+    // The frame is the first whose time is at or after this.
+    std::int64_t first = 0;
+};
+
+class VideoProbe {
+public:
+    // Null when the file is not a regular file, cannot be read or holds no
+    // video stream. Other kinds of file (a pipe) are never opened: they could
+    // block the caller for good.
+    static std::unique_ptr<VideoProbe> Open(const std::filesystem::path& file);
+    ~VideoProbe();
+    VideoProbe(const VideoProbe&) = delete;
+    VideoProbe& operator=(const VideoProbe&) = delete;
+
+    // The first video stream's size with its sample aspect and rotation applied.
+    VideoDisplaySize DisplaySize() const;
+    // The frame on screen at `seconds` from the first frame's time: the last
+    // frame starting at or before it; the first frame for a time before that.
+    // None past the end of the last frame's display time.
+    std::optional<FrameLocation> LocateFrame(double seconds);
+
+private:
+    VideoProbe(std::unique_ptr<Demuxer> demuxer, int stream);
+
+    std::unique_ptr<Demuxer> m_demuxer;
+    int m_stream;
+};
+
+// The display size of `file`'s first video stream; false without one.
 bool ProbeVideoDisplaySize(const std::filesystem::path& file, VideoDisplaySize* size);

@@ -27,27 +27,50 @@ TEST(FrameCaptureTest, ExaminesTwiceTheCountUpToFour)
 TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
 {
     // Count 3: six frames examined, seven asked for.
-    ConsoleCommand command =
-        MakeCaptureCommand("/opt/app/encoder/ffmpeg", "/clips/it's \"a\" $(x).mp4", 2.0f, FramesToExamine(3) + 1, "/tmp/s");
-    std::vector<std::wstring> expected = {L"/opt/app/encoder/ffmpeg", L"-i", L"/clips/it's \"a\" $(x).mp4", L"-ss",
-                                          L"2.000000", L"-vframes", L"7", L"/tmp/s/%08d.jpg"};
+    ConsoleCommand command = MakeCaptureCommand("/opt/app/encoder/ffmpeg", "/clips/it's \"a\" $(x).mp4",
+                                                FrameLocation{1'000'000, 1'999'000}, FramesToExamine(3) + 1, "/tmp/s");
+    std::vector<std::wstring> expected = {L"/opt/app/encoder/ffmpeg",
+                                          L"-ss",
+                                          L"1.000000",
+                                          L"-i",
+                                          L"/clips/it's \"a\" $(x).mp4",
+                                          L"-map",
+                                          L"0:v:0",
+                                          L"-ss",
+                                          L"0.999000",
+                                          L"-vframes",
+                                          L"7",
+                                          L"-vf",
+                                          L"scale=trunc(iw*sar+0.5):ih,setsar=1",
+                                          L"-fps_mode",
+                                          L"passthrough",
+                                          L"-q:v",
+                                          L"2",
+                                          L"/tmp/s/%08d.jpg"};
     EXPECT_EQ(command.args, expected);
 
     // A relative name becomes absolute, so "-x.mp4" is never an option.
-    ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", 0, 3, "/tmp/s");
+    ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", FrameLocation{}, 3, "/tmp/s");
     EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
 }
 
-TEST(FrameCaptureTest, StartIsWrittenInTheCLocale)
+TEST(FrameCaptureTest, SeeksAreWrittenInTheCLocale)
 {
+    // The input seek goes only where it moves anything; the output seek is the
+    // rest of the way, never negative.
     struct Case {
-        float start;
-        const wchar_t* text;
+        FrameLocation where;
+        std::vector<std::wstring> seeks;
     };
-    for (Case c : {Case{-5.0f, L"0.000000"}, Case{0.0f, L"0.000000"}, Case{2.0f, L"2.000000"},
-                   Case{1.5f, L"1.500000"}, Case{3725.25f, L"3725.250000"}}) {
-        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.start, 3, "/tmp/s");
-        EXPECT_EQ(command.args[4], c.text) << c.start;
+    for (const Case& c : {Case{{0, 0}, {L"0.000000"}}, Case{{0, 1'960'000}, {L"1.960000"}},
+                          Case{{2'000'000, 1'999'999}, {L"2.000000", L"0.000000"}},
+                          Case{{3'725'250'000, 3'726'000'001}, {L"3725.250000", L"0.750001"}}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, 3, "/tmp/s");
+        std::vector<std::wstring> seeks;
+        for (size_t i = 0; i + 1 < command.args.size(); ++i)
+            if (command.args[i] == L"-ss")
+                seeks.push_back(command.args[i + 1]);
+        EXPECT_EQ(seeks, c.seeks) << c.where.seek << " " << c.where.first;
     }
     EXPECT_EQ(FormatSeconds(0.1), L"0.100000");
 }

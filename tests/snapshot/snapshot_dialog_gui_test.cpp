@@ -24,7 +24,9 @@
 #include <atomic>
 #include <fstream>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <functional>
 #include <thread>
 
@@ -306,6 +308,73 @@ TEST_F(SnapshotDialogTest, ABurstAskedForDuringABurstRunsAfterIt)
     EXPECT_TRUE(nestedReturnedAtOnce);
     EXPECT_NE(secondBurstPicture, firstBurstPicture);
     EXPECT_FALSE(secondBurstPicture.empty());
+}
+
+// The sound a playback sends to ALSA's default output, written to a file
+// instead of a device: 16-bit stereo at 48 kHz.
+class SoundToFile {
+public:
+    explicit SoundToFile(const fs::path& folder) : m_file(folder / "sound.raw")
+    {
+        const fs::path config = folder / "asound.conf";
+        WriteText(config, "pcm.!default {\n type file\n slave.pcm \"null\"\n file \"" + m_file.string() +
+                              "\"\n format \"raw\"\n}\npcm.null {\n type null\n}\n");
+        if (const char* old = std::getenv("ALSA_CONFIG_PATH"))
+            m_saved = old;
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    }
+    ~SoundToFile()
+    {
+        if (m_saved)
+            setenv("ALSA_CONFIG_PATH", m_saved->c_str(), 1);
+        else
+            unsetenv("ALSA_CONFIG_PATH");
+    }
+    // The left channel as written so far.
+    std::vector<int> Left() const
+    {
+        const std::string bytes = fs::exists(m_file) ? ReadText(m_file) : std::string();
+        std::vector<int> left;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            left.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                     (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        return left;
+    }
+
+private:
+    fs::path m_file;
+    std::optional<std::string> m_saved;
+};
+
+TEST_F(SnapshotDialogTest, PlaybackPlaysTheSourcesTone)
+{
+    // Two seconds of picture with a 440 Hz tone of amplitude 1/8.
+    const fs::path clip = Clip("dialog_tone.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-f",
+                                                   "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
+                                                   "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    ASSERT_FALSE(clip.empty());
+    SoundToFile sound(scratch.Path());
+    constexpr int kRate = 48000;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        // The output takes sound as fast as it is given: the whole tone arrives.
+        ASSERT_TRUE(Eventually([&] { return sound.Left().size() >= static_cast<size_t>(kRate * 19 / 10); }, false));
+    });
+    std::vector<int> left = sound.Left();
+    // The middle second, away from the codec's edges.
+    ASSERT_GE(left.size(), static_cast<size_t>(kRate * 19 / 10));
+    const size_t from = kRate / 2, to = from + kRate;
+    int crossings = 0;
+    double power = 0;
+    for (size_t i = from; i < to; ++i) {
+        if ((left[i - 1] < 0) != (left[i] < 0))
+            ++crossings;
+        power += static_cast<double>(left[i]) * left[i];
+    }
+    // Two crossings a period; a sine's level is its amplitude over the root of two.
+    EXPECT_NEAR(crossings / 2.0, 440.0, 3.0);
+    EXPECT_NEAR(std::sqrt(power / (to - from)), 32768.0 / 8 / std::sqrt(2.0), 150.0);
 }
 
 } // namespace

@@ -9,7 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include <thread>
 
@@ -54,6 +63,53 @@ SurfacePtr ReferenceJpeg(const fs::path& clip, int number)
                     file.string()}) != 0)
         return nullptr;
     return LoadPicture(file);
+}
+
+// Answered by a child process that could not set up its small file system.
+constexpr int kNoSmallFolder = 77;
+
+bool WriteText(const char* file, const std::string& text)
+{
+    int fd = open(file, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return ok;
+}
+
+// Runs `body` in a child process that sees a file system of `bytes` bytes at
+// `folder` (a new mount in a namespace of its own, so nothing outside sees it
+// and nothing needs privileges); answers the body's result, kNoSmallFolder
+// when the system allows no such namespace.
+int InSmallFileSystem(const fs::path& folder, size_t bytes, const std::function<int()>& body)
+{
+    pid_t child = fork();
+    if (child < 0)
+        return kNoSmallFolder;
+    if (child == 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteText("/proc/self/setgroups", "deny") ||
+            !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) != 0)
+            _exit(kNoSmallFolder);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Fills a folder until nothing more fits.
+void Fill(const fs::path& folder)
+{
+    std::ofstream out(folder / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+        ;
 }
 
 // Compares a captured JPEG with ffmpeg's own picture of frame `number`.
@@ -190,17 +246,84 @@ TEST(StillgrabCaptureTest, TwoCapturesAtOnceBothSucceed)
 
 TEST(StillgrabCaptureTest, AnEncoderThatStaysSilentIsEnded)
 {
-    // Reading from a pipe nobody writes to, the encoder waits without a word.
+    fs::path clip = PictureClip(3);
+    ASSERT_FALSE(clip.empty());
     fs::path folder = FreshFolder("capture_stall");
-    fs::path fifo = folder / "input.mp4";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    CAppModuleStillgrab module(kEncoder);
+    CAppModuleStillgrab module(fs::path(DASKENO_TEST_DIR) / "SilentEncoder");
     module.Capture().SetStallLimit(1000);
     const wchar_t* outputs[] = {nullptr};
     std::wstring out = W(folder / "frame.jpg");
     outputs[0] = out.c_str();
-    EXPECT_EQ(module.CaptureImages(W(fifo).c_str(), outputs, 1, 0.0f, nullptr), E_FAIL);
+    EXPECT_EQ(module.CaptureImages(W(clip).c_str(), outputs, 1, 0.0f, nullptr), E_FAIL);
     EXPECT_EQ(module.Capture().RunCount(), 1);
+    EXPECT_FALSE(fs::exists(folder / "frame.jpg"));
+}
+
+TEST(StillgrabCaptureTest, APipeIsRefusedWithoutBeingOpened)
+{
+    // Nobody writes to the pipe: opening it for reading would wait for good.
+    fs::path folder = FreshFolder("capture_fifo");
+    fs::path fifo = folder / "input.mp4";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CAppModuleStillgrab module(kEncoder);
+    std::wstring out = W(folder / "frame.jpg");
+    const wchar_t* outputs[] = {out.c_str()};
+    SIZE size{-1, -1};
+    // With and without the size, one frame and several, start 0 (which measures the file's length).
+    EXPECT_EQ(module.CaptureImage(W(fifo).c_str(), out.c_str(), 0.0f, &size), E_FAIL);
+    EXPECT_EQ(size, (SIZE{0, 0}));
+    EXPECT_EQ(module.CaptureImage(W(fifo).c_str(), out.c_str(), 2.0f, nullptr), E_FAIL);
+    EXPECT_EQ(module.CaptureImages(W(fifo).c_str(), outputs, 1, 0.0f, &size), E_FAIL);
+    EXPECT_EQ(module.Capture().RunCount(), 0);
+    EXPECT_FALSE(fs::exists(folder / "frame.jpg"));
+}
+
+// Results of a capture in a child process, as exit codes.
+int CaptureResult(HRESULT hr)
+{
+    return hr == S_OK ? 0 : hr == E_FAIL ? 1 : hr == E_ACCESSDENIED ? 2 : 3;
+}
+
+TEST(StillgrabCaptureTest, AFullTemporaryFolderIsAnError)
+{
+    fs::path clip = Clip("capture_large.mp4", {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=2",
+                                               "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    fs::path temp = FreshFolder("capture_full_temp");
+    fs::path out = FreshFolder("capture_full_temp_out") / "frame.jpg";
+    int result = InSmallFileSystem(temp, 64 * 1024, [&] {
+        setenv("TMPDIR", temp.c_str(), 1);
+        CAppModuleStillgrab module(kEncoder);
+        return CaptureResult(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 1.0f, nullptr));
+    });
+    if (result == kNoSmallFolder)
+        GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(result, CaptureResult(E_FAIL));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(StillgrabCaptureTest, AFullOutputFolderKeepsNoCutPicture)
+{
+    fs::path clip = Clip("capture_large.mp4", {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=2",
+                                               "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    fs::path folder = FreshFolder("capture_full_out");
+    int result = InSmallFileSystem(folder, 256 * 1024, [&] {
+        Fill(folder);
+        // Room for a little, not for a whole picture.
+        std::error_code ignored;
+        fs::resize_file(folder / "filler", fs::file_size(folder / "filler") - 16 * 1024, ignored);
+        CAppModuleStillgrab module(kEncoder);
+        HRESULT hr = module.CaptureImage(W(clip).c_str(), W(folder / "frame.jpg").c_str(), 1.0f, nullptr);
+        // Only the filler is left.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+            ++entries;
+        return entries == 1 ? CaptureResult(hr) : 4;
+    });
+    if (result == kNoSmallFolder)
+        GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(result, CaptureResult(E_ACCESSDENIED));
 }
 
 } // namespace
