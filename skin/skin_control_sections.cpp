@@ -388,9 +388,9 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         control.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
         return true;
     };
-    auto tipOf = [&](std::wstring tip) {
-        TranslateText(tip, nullptr);
-        return tip;
+    auto translated = [&](std::wstring text) {
+        TranslateText(text, nullptr);
+        return text;
     };
 
     for (const auto& button : m_buttons) {
@@ -405,7 +405,7 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         const std::wstring caption = ExtractToken(line);
         const std::wstring fontStyle = ExtractToken(line);
         ApplyButtonCaption(*button, caption, fontStyle);
-        AddControlTip(*button, tipOf(tip) + GetToolTipText(button->m_strName.c_str()));
+        AddControlTip(*button, translated(tip) + GetToolTipText(button->m_strName.c_str()));
     }
 
     for (const auto& slider : m_sliders) {
@@ -415,7 +415,7 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         Skip(line, 5);  // name and thumbs
         place(*slider, slider->m_rcSkin, ExtractRect(line));
         Skip(line, 2);  // orientation and position
-        AddControlTip(*slider, tipOf(ExtractToken(line)));
+        AddControlTip(*slider, translated(ExtractToken(line)));
     }
 
     for (const auto& label : m_labels) {
@@ -434,7 +434,7 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         label->SetTextFormat(look.format);
         TranslateText(caption, nullptr);
         label->SetText(caption);
-        AddControlTip(*label, tipOf(tip));
+        AddControlTip(*label, translated(tip));
     }
 
     for (const auto& bar : m_progresses) {
@@ -442,7 +442,7 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         if (line.empty() || !bar->m_hWnd)
             continue;
         ExtractToken(line);
-        AddControlTip(*bar, tipOf(ExtractToken(line)));
+        AddControlTip(*bar, translated(ExtractToken(line)));
     }
 
     // Token 9 of an edit or list-box line is its tooltip.
@@ -451,14 +451,14 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         if (line.empty() || !edit->m_hWnd)
             continue;
         Skip(line, 8);
-        edit->SetToolTipText(tipOf(ExtractToken(line)).c_str(), TRUE);
+        edit->SetToolTipText(translated(ExtractToken(line)).c_str(), TRUE);
     }
     for (const auto& list : m_listBoxes) {
         std::wstring line = lineOf(L"/LISTBOXS", list->m_nIndex);
         if (line.empty() || !list->m_hWnd)
             continue;
         Skip(line, 8);
-        AddControlTip(*list, tipOf(ExtractToken(line)));
+        AddControlTip(*list, translated(ExtractToken(line)));
     }
 
     for (const auto& box : m_comboBoxes) {
@@ -468,7 +468,23 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         Skip(line, 5);  // name and rectangle
         std::wstring tip = ExtractToken(line);
         TakeGroupPrefix(tip);
-        AddControlTip(*box, tipOf(tip));
+        AddControlTip(*box, translated(tip));
+        for (int i = 0; i < 6; ++i)
+            ExtractColor(line);
+        Skip(line, 2);  // layered list and picture enumeration
+        ExtractRect(line);
+        std::vector<std::wstring> items;
+        for (std::wstring item = ExtractToken(line); !item.empty(); item = ExtractToken(line))
+            items.push_back(translated(std::move(item)));
+        // The skin's own items in the current language; a box the dialog filled
+        // with a list of its own (another count) keeps it. The choice stays.
+        if (items.empty() || static_cast<int>(items.size()) != box->GetCount() || items == box->GetItems())
+            continue;
+        const int selection = box->GetCurSel();
+        box->ResetContent();
+        for (const std::wstring& item : items)
+            box->AddString(item.c_str());
+        box->SelectItem(selection);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "skin/skin_label.h"
 #include "ui/dialog/skin_dialog_ex.h"
 
+#include <map>
 #include <new>
 #include <string>
 
@@ -76,6 +77,8 @@ public:
     BOOL OnInitDialog() override
     {
         Base::OnInitDialog();
+        for (const auto& label : this->Labels())
+            m_skinCaptions[label->m_strName] = label->GetWindowText();
         if (this->Exec())
             for (const auto& label : this->Labels()) {
                 const std::wstring name = label->m_strName;
@@ -90,14 +93,46 @@ public:
         return TRUE;
     }
 
+    // A skin or language change re-reads the skin's captions: a label that
+    // shows the skin's caption takes the new one, a label that shows a text of
+    // the program's keeps it (its row holds it), and every other control shows
+    // its row again, so no value changes.
     BOOL ApplySection(const wchar_t* section) override
     {
-        Base::ApplySection(section);
+        std::map<std::wstring, bool> ownText;
         for (const auto& label : this->Labels())
-            this->SetText(label->m_strName.c_str(), label->GetWindowText().c_str());
+            ownText[label->m_strName] = label->GetWindowText() != m_skinCaptions[label->m_strName];
+        Base::ApplySection(section);
+        for (const auto& label : this->Labels()) {
+            const std::wstring caption = label->GetWindowText();
+            m_skinCaptions[label->m_strName] = caption;
+            if (!ownText[label->m_strName])
+                this->SetText(label->m_strName.c_str(), caption.c_str());
+        }
         this->UpdateControls(nullptr);
         return TRUE;
     }
+
+    // What the user picks or types is kept in the control's row, which every
+    // refresh shows.
+    void OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text) override
+    {
+        if (name)
+            this->SetValue(name, selection);
+        Base::OnComboSelChanged(name, selection, text);
+    }
+    // The edit's text once the page has handled it (a page may correct it).
+    void OnEditChanged(const wchar_t* name, const wchar_t* text) override
+    {
+        Base::OnEditChanged(name, text);
+        CWnd* edit = name ? this->FindSkinControl(name) : nullptr;
+        if (edit && edit->m_hWnd)
+            this->SetText(name, edit->GetWindowText().c_str());
+    }
+
+private:
+    // Each label's caption as the skin gave it, translated.
+    std::map<std::wstring, std::wstring> m_skinCaptions;
 };
 
 template <class Base, class Module>

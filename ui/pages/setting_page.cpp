@@ -280,13 +280,13 @@ void CDlgSetting::OnComboSelChanged(const wchar_t* name, int selection, const wc
 
 void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
 {
-    if (name && EqualNoCase(name, L"editProjectTitle")) {
-        m_projectTitle = text ? text : L"";
-        return;
-    }
-    if (name && EqualNoCase(name, kVolumeEdit))
-        FollowTypedVolume(text);
-    CPageBase::OnEditChanged(name, text);
+    // A copy: showing the volume again changes the edit the text came from.
+    const std::wstring typed = text ? text : L"";
+    if (name && EqualNoCase(name, L"editProjectTitle"))
+        m_projectTitle = typed.c_str();
+    else if (name && EqualNoCase(name, kVolumeEdit))
+        FollowTypedVolume(typed.c_str());
+    CPageBase::OnEditChanged(name, typed.c_str());
 }
 
 LRESULT CDlgSetting::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
