@@ -2,6 +2,7 @@
 
 #include "platform/window/clipboard.h"
 #include "platform/window/x11_clipboard.h"
+#include "platform/window/x11_key_input.h"
 
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -12,7 +13,6 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
-#include <X11/keysym.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -20,69 +20,11 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace {
-
-UINT VirtualKeyOf(KeySym sym)
-{
-    if (sym >= XK_a && sym <= XK_z)
-        return static_cast<UINT>('A' + (sym - XK_a));
-    if (sym >= XK_A && sym <= XK_Z)
-        return static_cast<UINT>('A' + (sym - XK_A));
-    if (sym >= XK_0 && sym <= XK_9)
-        return static_cast<UINT>('0' + (sym - XK_0));
-    if (sym >= XK_F1 && sym <= XK_F12)
-        return VK_F1 + static_cast<UINT>(sym - XK_F1);
-    switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
-        return VK_RETURN;
-    case XK_Escape:
-        return VK_ESCAPE;
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-        return VK_TAB;
-    case XK_BackSpace:
-        return VK_BACK;
-    case XK_Delete:
-        return VK_DELETE;
-    case XK_Insert:
-        return VK_INSERT;
-    case XK_Home:
-        return VK_HOME;
-    case XK_End:
-        return VK_END;
-    case XK_Prior:
-        return VK_PRIOR;
-    case XK_Next:
-        return VK_NEXT;
-    case XK_Left:
-        return VK_LEFT;
-    case XK_Right:
-        return VK_RIGHT;
-    case XK_Up:
-        return VK_UP;
-    case XK_Down:
-        return VK_DOWN;
-    case XK_space:
-        return VK_SPACE;
-    case XK_Shift_L:
-    case XK_Shift_R:
-        return VK_SHIFT;
-    case XK_Control_L:
-    case XK_Control_R:
-        return VK_CONTROL;
-    case XK_Alt_L:
-    case XK_Alt_R:
-        return VK_MENU;
-    case XK_Pause:
-        return VK_PAUSE;
-    default:
-        return 0;
-    }
-}
 
 unsigned FontCursorFor(int standardId)
 {
@@ -131,11 +73,13 @@ public:
         m_netPid = XInternAtom(display, "_NET_WM_PID", False);
         m_netIcon = XInternAtom(display, "_NET_WM_ICON", False);
         m_gc = XCreateGC(display, m_root, 0, nullptr);
+        m_keys = std::make_unique<X11KeyInput>(display);
     }
 
     ~X11Backend() override
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
+        m_keys.reset();
         for (auto& [h, w] : m_windows)
             XDestroyWindow(m_display, w.xid);
         for (auto& [id, c] : m_cursors)
@@ -159,13 +103,15 @@ public:
         attrs.override_redirect = info.overrideRedirect ? True : False;
         attrs.background_pixel = BlackPixel(m_display, m_screen);
         attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                           KeyReleaseMask | StructureNotifyMask | LeaveWindowMask;
+                           KeyReleaseMask | StructureNotifyMask | LeaveWindowMask | FocusChangeMask;
         attrs.bit_gravity = NorthWestGravity;
         unsigned w = static_cast<unsigned>(std::max<LONG>(1, info.rect.Width()));
         unsigned h = static_cast<unsigned>(std::max<LONG>(1, info.rect.Height()));
         Window xid = XCreateWindow(m_display, m_root, info.rect.left, info.rect.top, w, h, 0, CopyFromParent,
                                    InputOutput, CopyFromParent,
                                    CWOverrideRedirect | CWBackPixel | CWEventMask | CWBitGravity, &attrs);
+        if (long imEvents = m_keys->AddWindow(xid))
+            XSelectInput(m_display, xid, attrs.event_mask | imEvents);
         XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
         SetDecorationsLocked(xid, info.style);
         XSizeHints size{};
@@ -187,6 +133,7 @@ public:
         if (it == m_windows.end())
             return;
         m_byXid.erase(it->second.xid);
+        m_keys->RemoveWindow(it->second.xid);
         XDestroyWindow(m_display, it->second.xid);
         m_windows.erase(it);
         XFlush(m_display);
@@ -408,7 +355,8 @@ public:
             while (XPending(m_display)) {
                 XEvent ev;
                 XNextEvent(m_display, &ev);
-                Translate(ev, inputs);
+                if (!m_keys->Filter(ev))
+                    Translate(ev, inputs);
             }
         }
         for (const RawInput& in : inputs)
@@ -543,19 +491,31 @@ private:
                 out.push_back(in);
             }
             return;
+        case MappingNotify:
+            // A new keyboard map (another layout, a key rebound) counts from the next key.
+            XRefreshKeyboardMapping(&ev.xmapping);
+            return;
+        case FocusIn:
+        case FocusOut:
+            m_keys->Focus(ev.xfocus.window, ev.type == FocusIn);
+            return;
         case KeyPress:
         case KeyRelease: {
-            char text[8] = {};
-            KeySym sym = 0;
-            int n = XLookupString(&ev.xkey, text, sizeof text, &sym, nullptr);
+            KeyMeaning key = m_keys->Lookup(ev.xkey);
             in.kind = ev.type == KeyPress ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
-            in.vk = VirtualKeyOf(sym);
-            if (n > 0 && ev.type == KeyPress) {
-                std::wstring wide = Utf8ToWide(std::string(text, static_cast<size_t>(n)));
-                in.ch = wide.empty() ? 0 : wide[0];
+            in.vk = key.vk;
+            if (key.text.empty()) {
+                if (in.vk)
+                    out.push_back(in);
+                return;
             }
-            if (in.vk || in.ch)
+            // A key or an input method can type several characters at once:
+            // the first goes with the key, the rest follow as keys of their own.
+            for (wchar_t ch : key.text) {
+                in.ch = ch;
                 out.push_back(in);
+                in.vk = 0;
+            }
             return;
         }
         case ClientMessage:
@@ -579,6 +539,7 @@ private:
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;
+    std::unique_ptr<X11KeyInput> m_keys;
 };
 
 X11Backend* g_x11 = nullptr;

@@ -301,3 +301,50 @@ bool ProbeType(const std::string& text)
     }
     return true;
 }
+
+ProbeExtraKeys::ProbeExtraKeys(const std::vector<unsigned long>& keysyms)
+{
+    Display* d = Probe();
+    if (!d || keysyms.empty())
+        return;
+    int low = 0, high = 0;
+    XDisplayKeycodes(d, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map)
+        return;
+    // Key codes that carry nothing, from the top.
+    std::vector<int> spare;
+    for (int code = high; code >= low && spare.size() < keysyms.size(); --code) {
+        bool unused = true;
+        for (int i = 0; i < perCode; ++i)
+            unused = unused && map[(code - low) * perCode + i] == NoSymbol;
+        if (unused)
+            spare.push_back(code);
+    }
+    if (spare.size() == keysyms.size()) {
+        m_perCode = perCode;
+        for (size_t i = 0; i < spare.size(); ++i) {
+            const KeySym* old = map + (spare[i] - low) * perCode;
+            m_old.insert(m_old.end(), old, old + perCode);
+            KeySym placed = static_cast<KeySym>(keysyms[i]);
+            XChangeKeyboardMapping(d, spare[i], 1, &placed, 1);
+        }
+        m_codes = spare;
+        XSync(d, False);
+    }
+    XFree(map);
+}
+
+ProbeExtraKeys::~ProbeExtraKeys()
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+        std::vector<KeySym> old(m_old.begin() + static_cast<long>(i) * m_perCode,
+                                m_old.begin() + static_cast<long>(i + 1) * m_perCode);
+        XChangeKeyboardMapping(d, m_codes[i], m_perCode, old.data(), 1);
+    }
+    XSync(d, False);
+}

@@ -41,6 +41,23 @@ void ProbeMove(int x, int y);
 // Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...),
 // with a modifier's key (XK_Control_L, ...) held when one is given.
 void ProbeKey(unsigned long keysym, unsigned long modifier = 0);
+// Puts keysyms the keyboard map lacks (dead keys, letters of other languages)
+// on spare key codes, one key each, while it lives; ProbeKey then reaches them.
+// The old map comes back at the end, for the tests after it on the display.
+class ProbeExtraKeys {
+public:
+    explicit ProbeExtraKeys(const std::vector<unsigned long>& keysyms);
+    ~ProbeExtraKeys();
+    ProbeExtraKeys(const ProbeExtraKeys&) = delete;
+    ProbeExtraKeys& operator=(const ProbeExtraKeys&) = delete;
+    // False when the map had too few spare key codes.
+    bool Placed() const { return !m_codes.empty(); }
+
+private:
+    std::vector<int> m_codes;
+    int m_perCode = 0;
+    std::vector<unsigned long> m_old;  // m_perCode keysyms of each code
+};
 // Types printable ASCII text key by key, with Shift where the keyboard map
 // puts a character on the shifted level; false when a character has no key.
 bool ProbeType(const std::string& text);

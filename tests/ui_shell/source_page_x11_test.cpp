@@ -1,11 +1,20 @@
 // The source page on an X display with the real player: a chapter plays in the
 // page's video window and stops, again and again, without the page waiting on
-// the player; the processor label; and a screenshot of the page with titles.
+// the player; the processor label; a title named with real key events, dead
+// keys included; and a screenshot of the page with titles.
 #include "support/source_page_fixture.h"
 
+#include "tests/support/text_files.h"
+#include "tests/support/x_probe.h"
+
+#include "core/project_file.h"
 #include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/x11_backend.h"
 #include "ui/shell/main_window.h"
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <regex>
@@ -76,6 +85,55 @@ TEST_F(SourcePageX11Test, TheProcessorLabelShowsTheLoad)
     EXPECT_TRUE(PumpUntil([&] { return std::regex_match(TextOf(L"labCupUsage"), std::wregex(L"[0-9]{1,3} %")); },
                           std::chrono::seconds(5)))
         << "label: " << std::string(TextOf(L"labCupUsage").begin(), TextOf(L"labCupUsage").end());
+}
+
+TEST_F(SourcePageX11Test, KeysOfOtherLanguagesAndDeadKeysNameATitleAndReachTheSavedProject)
+{
+    AddWith(L"BtnAddTitle", {TestClips()[0]});
+    ASSERT_EQ(tree->TitleCount(), 1);
+    // Keys a plain US map lacks: two dead keys and a letter of its own.
+    ProbeExtraKeys extra({XK_dead_acute, XK_dead_grave, XK_omacron});
+    ASSERT_TRUE(extra.Placed());
+
+    RECT part = tree->PartRect(0, -1, kHitTitleName);
+    POINT p{(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+    ::ClientToScreen(tree->m_hWnd, &p);
+    ProbeClick(p.x, p.y);
+    ASSERT_TRUE(PumpUntil([&] { return tree->RenameEdit() && ::GetFocus() == tree->RenameEdit(); }));
+    auto typed = [&] { return CWnd::FromHandle(tree->RenameEdit())->GetWindowText(); };
+
+    // Delete clears the selected old name and types nothing itself.
+    ProbeKey(XK_Delete);
+    ASSERT_TRUE(PumpUntil([&] { return typed().empty(); }));
+    const struct {
+        unsigned long keysym, modifier;
+    } strokes[] = {
+        {XK_dead_acute, 0}, {XK_e, XK_Shift_L}, {XK_t, 0},          {XK_dead_acute, 0}, {XK_e, 0},       {XK_space, 0},
+        {XK_dead_grave, 0}, {XK_a, 0},          {XK_space, 0},      {XK_k, XK_Shift_L}, {XK_y, 0},       {XK_omacron, 0},
+        {XK_t, 0},          {XK_o, 0},
+    };
+    for (const auto& stroke : strokes)
+        ProbeKey(stroke.keysym, stroke.modifier);
+    const std::wstring expected = L"\u00C9t\u00E9 \u00E0 Ky\u014Dto";
+    EXPECT_TRUE(PumpUntil([&] { return typed() == expected; }))
+        << "typed: " << WideToUtf8(typed());
+    ProbeKey(XK_Return);
+    ASSERT_TRUE(PumpUntil([&] { return tree->RenameEdit() == nullptr; }));
+    EXPECT_EQ(TitleNames(), std::vector<std::wstring>{expected});
+
+    fs::path shots = fs::path(DASKENO_TEST_DIR) / "screenshots" / "ui";
+    fs::create_directories(shots);
+    SurfacePtr shot = ProbeScreenshot(X11WindowOf(module->MainWindow()->m_hWnd));
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(SavePng(*shot, shots / "title_typed_with_dead_keys.png"));
+
+    fs::path file = cache.Path() / "typed.kzv";
+    Answer({CommonDialogAnswer{IDOK, {PathText(file)}}});
+    Click(L"BtnSaveProject");
+    ASSERT_EQ(ReadProjectFile(file).titles.size(), 1u);
+    EXPECT_EQ(ReadProjectFile(file).titles[0].alias, expected);
+    EXPECT_NE(ReadText(file).find("Alias=\"\xC3\x89t\xC3\xA9 \xC3\xA0 Ky\xC5\x8Dto\""), std::string::npos)
+        << ReadText(file);
 }
 
 TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)
