@@ -577,6 +577,7 @@ void RegisterEditClass()
     WNDCLASS wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = EditProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
     wc.lpszClassName = WC_EDIT;
     RegisterClass(&wc);
 }

@@ -145,14 +145,17 @@ HCURSOR SetCursor(HCURSOR cursor)
     {
         std::lock_guard<std::mutex> g(ws.lock);
         old = ws.cursor;
-        if (old == cursor)
-            return old;
-        ws.cursor = cursor;
         WindowObject* under = ws.Find(ws.capture);
         if (!under)
             under = ws.Find(ws.mouseWindow);
         if (under)
             top = ws.TopLevelOf(under)->handle;
+        // Each top-level window carries its own shape: the same cursor over
+        // another window (a pop-up, a message box) must still be set there.
+        if (old == cursor && top == ws.cursorTop)
+            return old;
+        ws.cursor = cursor;
+        ws.cursorTop = top;
         backend = ws.backend.get();
     }
     if (backend && top)

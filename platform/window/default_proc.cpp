@@ -306,6 +306,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 return TRUE;
         }
         auto hit = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        // Asked on behalf of a child over its client area: the child's own cursor applies.
+        if (hit == HTCLIENT && reinterpret_cast<HWND>(wParam) != hwnd)
+            return FALSE;
         if (hit == HTCLIENT) {
             HCURSOR classCursor = nullptr;
             if (LockedWindow w(hwnd); w)

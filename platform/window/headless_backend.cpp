@@ -39,10 +39,11 @@ void HeadlessBackend::Present(HWND hwnd, const Surface&, const RECT&)
     ++m_presents[hwnd];
 }
 
-void HeadlessBackend::SetCursorShape(HWND, const CursorData* cursor)
+void HeadlessBackend::SetCursorShape(HWND topLevel, const CursorData* cursor)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_cursor = cursor ? cursor->standardId : -1;
+    m_cursors[topLevel] = m_cursor;
 }
 
 void HeadlessBackend::GrabPointer(HWND topLevel)
@@ -205,6 +206,13 @@ int HeadlessBackend::PresentCount(HWND hwnd)
 {
     std::lock_guard<std::mutex> g(m_lock);
     return m_presents[hwnd];
+}
+
+int HeadlessBackend::CursorShapeOf(HWND topLevel)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_cursors.find(topLevel);
+    return it != m_cursors.end() ? it->second : -1;
 }
 
 int HeadlessBackend::CursorShape()

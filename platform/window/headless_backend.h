@@ -48,6 +48,7 @@ public:
     bool FindNativeChild(std::uintptr_t id, NativeChild* out);
     int PresentCount(HWND hwnd);
     int CursorShape();  // standard id of the last cursor set, 0 for a picture, -1 none
+    int CursorShapeOf(HWND topLevel);  // the same, of the last cursor set on that window
     HWND GrabbedWindow();
     bool IsShown(HWND hwnd);
     BYTE Opacity(HWND hwnd);
@@ -64,6 +65,7 @@ private:
     std::map<HWND, BYTE> m_opacity;
     std::map<HWND, DWORD> m_styles;
     int m_cursor = -1;
+    std::map<HWND, int> m_cursors;
     HWND m_grab = nullptr;
 };
 

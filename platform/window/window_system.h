@@ -119,6 +119,7 @@ public:
     HWND capture = nullptr;
     POINT cursorPos;
     HCURSOR cursor = nullptr;
+    HWND cursorTop = nullptr;  // the top-level window the backend last showed `cursor` on
     std::uint8_t keyDown[256] = {};
     // Mouse tracking: the window last under the pointer and TrackMouseEvent state.
     HWND mouseWindow = nullptr;

@@ -112,6 +112,8 @@ public:
                                    CWOverrideRedirect | CWBackPixel | CWEventMask | CWBitGravity, &attrs);
         if (long imEvents = m_keys->AddWindow(xid))
             XSelectInput(m_display, xid, attrs.event_mask | imEvents);
+        // The arrow until the tree asks for another shape, never the server's own cross.
+        XDefineCursor(m_display, xid, StandardCursorLocked(IDC_ARROW_ID));
         XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
         SetDecorationsLocked(xid, info.style);
         XSizeHints size{};
@@ -290,11 +292,7 @@ public:
         Window xid = Xid(topLevel);
         if (!xid)
             return;
-        int id = cursor && cursor->standardId ? cursor->standardId : IDC_ARROW_ID;
-        auto& c = m_cursors[id];
-        if (!c)
-            c = XCreateFontCursor(m_display, FontCursorFor(id));
-        XDefineCursor(m_display, xid, c);
+        XDefineCursor(m_display, xid, StandardCursorLocked(cursor && cursor->standardId ? cursor->standardId : IDC_ARROW_ID));
         XFlush(m_display);
     }
 
@@ -398,6 +396,14 @@ private:
         RECT rect;
         SurfacePtr frame;
     };
+
+    Cursor StandardCursorLocked(int id)
+    {
+        Cursor& c = m_cursors[id];
+        if (!c)
+            c = XCreateFontCursor(m_display, FontCursorFor(id));
+        return c;
+    }
 
     // Without a caption the window manager adds no decoration: the window draws all of itself.
     void SetDecorationsLocked(Window xid, DWORD style)

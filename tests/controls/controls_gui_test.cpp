@@ -180,6 +180,19 @@ TEST_F(EditTest, TypingReportsUpdateThenChangeForEveryCharacter)
     EXPECT_EQ(Sel(e), std::make_pair(3u, 3u));
 }
 
+TEST_F(EditTest, ThePointerIsAnIBeamOverTheEditAndAnArrowBesideIt)
+{
+    HWND e = MakeEdit();
+    RECT r;
+    GetWindowRect(e, &r);
+    b->MoveMouse({r.left + 5, r.top + 5});
+    Pump();
+    EXPECT_EQ(b->CursorShape(), IDC_IBEAM_ID);
+    b->MoveMouse({r.left + 5, r.bottom + 20});
+    Pump();
+    EXPECT_EQ(b->CursorShape(), IDC_ARROW_ID);
+}
+
 TEST_F(EditTest, SettingTheTextFromCodeAlsoReportsTheChange)
 {
     HWND e = MakeEdit();

@@ -518,6 +518,24 @@ TEST_F(WindowTest, BorderHitCodesSetTheSizeCursor)
     EXPECT_EQ(backend->CursorShape(), IDC_ARROW_ID);
 }
 
+TEST_F(WindowTest, EveryTopLevelWindowUnderThePointerShowsTheArrow)
+{
+    RecordingWnd main("main"), popup("popup");
+    ASSERT_TRUE(MakeWindow(main, kPopup, {100, 100, 300, 300}));
+    ASSERT_TRUE(MakeWindow(popup, kPopup, {400, 100, 500, 200}));
+    // Over one window, then another and back: each gets the shape itself,
+    // though the shape stays the same.
+    const struct {
+        POINT at;
+        RecordingWnd* window;
+    } moves[] = {{{200, 200}, &main}, {{450, 150}, &popup}, {{210, 210}, &main}, {{460, 160}, &popup}};
+    for (const auto& move : moves) {
+        backend->MoveMouse(move.at);
+        PumpWaitingMessages();
+        EXPECT_EQ(backend->CursorShapeOf(*move.window), IDC_ARROW_ID) << move.window->m_hWnd;
+    }
+}
+
 // --- dialogs ----------------------------------------------------------------------
 
 constexpr UINT kTestDialog = 138;
