@@ -112,6 +112,7 @@ private:
     HRESULT JoinStreams(const wchar_t* extension);
     HRESULT MultiplexTitle(int titleIndex);
     HRESULT MakeMenuStreams();
+    HRESULT MakeMenuPage(int page, const std::filesystem::path& audio);
     void Status(const std::wstring& text);
     void Percent(int percent);
 

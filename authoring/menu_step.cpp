@@ -69,34 +69,48 @@ HRESULT CAppModuleDiscwright::MakeMenuStreams()
     }
 
     for (int page = 1; page <= pages; ++page) {
-        MenuStillArgs still;
-        still.encoder = GetHostToolPath(L"ffmpeg");
-        still.picture = PageFile(m_workPath, "background_", page, ".png");
-        still.width = m_project->m_menuWidth;
-        still.height = m_project->m_menuHeight;
-        still.pal = m_project->m_videoFormat == VideoFormat::Pal;
-        still.wide = m_project->m_aspect == AspectRatio::Wide;
-        still.output = PageFile(m_workPath, "background_", page, ".m2v");
-        HRESULT hr = RunTool(MenuStillCommand(still), still.output,
-                             {.reportProgress = false, .limitSeconds = kMenuStillSeconds});
-        if (FAILED(hr))
-            return hr;
-
-        const auto stream = PageFile(m_workPath, "Menu_", page, ".mpg");
-        hr = RunTool(MultiplexCommand(GetHostToolPath(L"mplex"), still.output, audio, stream), stream,
-                     {.reportProgress = false});
-        if (FAILED(hr))
-            return hr;
-
-        const auto withButtons = PageFile(m_workPath, "menu_", page, "_d.mpg");
-        hr = RunTool(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(m_workPath, "menu_", page, ".xml"), stream,
-                                       withButtons),
-                     withButtons, {.reportProgress = false, .errLinesFail = true});
+        HRESULT hr = MakeMenuPage(page, audio);
+        if (FAILED(hr) && hr != E_ABORT) {
+            const std::wstring picture = m_project->m_backgroundPicture.empty()
+                                             ? PathText(PageFile(m_workPath, "background_", page, ".png"))
+                                             : m_project->m_backgroundPicture;
+            Status(FormatW(L"Error: menu page %d of %d, with the background picture %s, failed.", page, pages,
+                           picture.c_str()));
+        }
         if (FAILED(hr))
             return hr;
         Percent(50 + 50 * page / pages);
     }
     return S_OK;
+}
+
+// One menu page's stream: the still from its background picture, the menu's
+// audio under it, and the button highlights over it.
+HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path& audio)
+{
+    MenuStillArgs still;
+    still.encoder = GetHostToolPath(L"ffmpeg");
+    still.picture = PageFile(m_workPath, "background_", page, ".png");
+    still.width = m_project->m_menuWidth;
+    still.height = m_project->m_menuHeight;
+    still.pal = m_project->m_videoFormat == VideoFormat::Pal;
+    still.wide = m_project->m_aspect == AspectRatio::Wide;
+    still.output = PageFile(m_workPath, "background_", page, ".m2v");
+    HRESULT hr = RunTool(MenuStillCommand(still), still.output,
+                         {.reportProgress = false, .limitSeconds = kMenuStillSeconds});
+    if (FAILED(hr))
+        return hr;
+
+    const auto stream = PageFile(m_workPath, "Menu_", page, ".mpg");
+    hr = RunTool(MultiplexCommand(GetHostToolPath(L"mplex"), still.output, audio, stream), stream,
+                 {.reportProgress = false});
+    if (FAILED(hr))
+        return hr;
+
+    const auto withButtons = PageFile(m_workPath, "menu_", page, "_d.mpg");
+    return RunTool(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(m_workPath, "menu_", page, ".xml"), stream,
+                                     withButtons),
+                   withButtons, {.reportProgress = false, .errLinesFail = true});
 }
 
 HRESULT CAppModuleDiscwright::Author()

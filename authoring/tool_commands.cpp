@@ -176,7 +176,12 @@ ConsoleCommand MenuStillCommand(const MenuStillArgs& a)
     c.Add("-r").Add(a.pal ? "25" : "29.97");
     c.Add("-bufsize").Add("1835008").Add("-packetsize").Add("2048").Add("-muxrate").Add("10080000");
     c.Add("-aspect").Add(a.wide ? "16:9" : "4:3");
-    c.Add("-f").Add("mpeg2video").Add("-qmin").Add("1").Add("-qmax").Add("4").Add("-q:v").Add("1");
+    // The finest quantiser wherever the picture allows it. The buffer model,
+    // started at this fill, makes the encoder coarsen a picture whose first
+    // frame would not reach the multiplexer's buffer in time (a detailed photo);
+    // the non-linear quantiser reaches far enough for any picture to fit.
+    c.Add("-f").Add("mpeg2video").Add("-qmin").Add("1").Add("-qmax").Add("28").Add("-q:v").Add("1");
+    c.Add("-non_linear_quant").Add("1").Add("-rc_init_occupancy").Add("600000");
     c.Add("-minrate").Add("8000k").Add("-b:v").Add("8000k").Add("-maxrate").Add("8000k");
     c.Add("-t").Add(Fmt("%g", kMenuStillSeconds));
     c.Add(a.output);

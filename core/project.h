@@ -60,6 +60,7 @@ public:
     IMenuWriter* m_menuWriter = nullptr;  // not owned
     bool m_hasMenu = false;
     std::wstring m_backgroundMusic;       // path, or empty
+    std::wstring m_backgroundPicture;     // the picture under the menu pages, as the writer found it
 };
 
 class CProject : public SettingParam, public BurningParam, public MenuParam {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -200,6 +201,21 @@ TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
     EXPECT_EQ(count, 5) << xml;
     EXPECT_NE(xml.find("<menus"), std::string::npos);
     EXPECT_NE(xml.find("jump title 2"), std::string::npos) << xml;
+}
+
+TEST_F(BuildWithTools, AMenuPageThatFailsIsNamedWithItsPicture)
+{
+    // Highlights the subpicture tool cannot read: the page's last tool fails.
+    TestMenuWriter menu(1, MenuBackground(), scratch.Path() / "missing.png");
+    auto project = MakeProject({{Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &menu);
+    project->m_backgroundPicture = L"/photos/holiday.jpg";
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_EQ(sink.messages, std::vector<std::wstring>{L" Create DVD menu failed."});
+    const auto named = std::find_if(sink.statusTexts.begin(), sink.statusTexts.end(), [](const std::wstring& text) {
+        return text.find(L"menu page 1 of 1") != std::wstring::npos &&
+               text.find(L"/photos/holiday.jpg") != std::wstring::npos;
+    });
+    EXPECT_NE(named, sink.statusTexts.end());
 }
 
 TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)

@@ -177,6 +177,42 @@ TEST_F(DvdBuild, EveryPathWithLettersBeyondAsciiUnderTheCLocale)
     ExpectNothingLeft();
 }
 
+TEST_F(DvdBuild, ADetailedPictureUnderTheMenuMakesTheDisc)
+{
+    // Pictures whose first frame at the finest quantiser is too big for the
+    // multiplexer's buffer, and a smooth one that fits at that quantiser.
+    struct Picture {
+        const char* name;
+        const char* source;
+    };
+    const Picture pictures[] = {
+        {"noise.png", "-f lavfi -i nullsrc=size=720x576,geq=r='random(1)*255':g='random(2)*255':b='random(3)*255' "
+                      "-frames:v 1 -pix_fmt rgb24"},
+        {"cells.png", "-f lavfi -i cellauto=size=720x576 -frames:v 1"},
+        {"mandelbrot.png", "-f lavfi -i mandelbrot=size=720x576 -frames:v 1"},
+        {"photo.jpg", "-f lavfi -i gradients=size=1280x720:seed=3,noise=alls=40:allf=u -frames:v 1"},
+    };
+    for (const Picture& picture : pictures) {
+        const fs::path file = Clip(picture.name, picture.source);
+        ASSERT_FALSE(file.empty()) << picture.name;
+        for (const int format : {0, 1}) {
+            const std::string which = std::string(picture.name) + (format == 0 ? " PAL" : " NTSC");
+            const fs::path project = WriteProject({ShortClip().wstring()}, "menu.kzv", [&](ProjectFileRecord& r) {
+                r.templateNum = 2;
+                r.format = format;
+                r.backgroundImage = PathText(file);
+            });
+            std::string printed;
+            EXPECT_EQ(Run(project, printed), 0) << which << "\n" << printed;
+            const fs::path menu = output / "dvd" / "VIDEO_TS" / "VIDEO_TS.VOB";
+            EXPECT_TRUE(fs::is_regular_file(menu) && fs::file_size(menu) > 0) << which;
+            const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+            EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << which << "\n" << lsdvd;
+        }
+    }
+    ExpectNothingLeft();
+}
+
 TEST_F(DvdBuild, TwoBuildsAtTheSameTimeEachMakeTheirOwnDisc)
 {
     const fs::path red = WriteProject({ColourClip("red").wstring(), ColourClip("red").wstring()}, "red.kzv");

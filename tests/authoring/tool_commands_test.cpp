@@ -148,7 +148,8 @@ TEST(ToolCommands, MenuStillByStandard)
     a.picture = "/w/background_1.png";
     a.output = "/w/background_1.m2v";
     const std::string common = " -bufsize 1835008 -packetsize 2048 -muxrate 10080000";
-    const std::string rates = " -f mpeg2video -qmin 1 -qmax 4 -q:v 1 -minrate 8000k -b:v 8000k -maxrate 8000k -t 10 "
+    const std::string rates = " -f mpeg2video -qmin 1 -qmax 28 -q:v 1 -non_linear_quant 1 -rc_init_occupancy 600000 "
+                              "-minrate 8000k -b:v 8000k -maxrate 8000k -t 10 "
                               "/w/background_1.m2v";
     EXPECT_EQ(Text(MenuStillCommand(a)), "/p/ffmpeg -y -loop 1 -i /w/background_1.png -vframes 4 -vf scale=720:576 "
                                          "-r 25" + common + " -aspect 4:3" + rates);

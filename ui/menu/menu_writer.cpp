@@ -298,6 +298,16 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
     return w.Text();
 }
 
+namespace {
+// The user's picture, or else the template's own.
+std::filesystem::path BackgroundPictureFile(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
+    const std::wstring& background)
+{
+    return background.empty() ? templateFolder / WideToUtf8(menu.m_backgroundImage)
+                              : std::filesystem::path(WideToUtf8(background));
+}
+} // namespace
+
 bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
     const std::wstring& background, const MenuJob& job, float yScale)
 {
@@ -309,9 +319,7 @@ bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& te
     if (width <= 0 || height <= 0)
         return pages == 0;
 
-    SurfacePtr backgroundPicture = LoadPicture(background.empty()
-            ? templateFolder / WideToUtf8(menu.m_backgroundImage)
-            : std::filesystem::path(WideToUtf8(background)));
+    SurfacePtr backgroundPicture = LoadPicture(BackgroundPictureFile(menu, templateFolder, background));
     bool ok = true;
     for (int p = 1; p <= pages; ++p) {
         MenuPictures pictures(width, height, yScale);
@@ -408,6 +416,7 @@ bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundIma
         const float yScale = MenuYScale(job.videoFormat);
         ok = WriteSpumuxXml(*menu, job, yScale) && ok;
         std::filesystem::path templateFolder = programFolder / "Template" / WideToUtf8(menu->m_name);
+        project.m_backgroundPicture = PathText(BackgroundPictureFile(*menu, templateFolder, backgroundImage));
         ok = RenderMenuImages(*menu, templateFolder, backgroundImage, job, yScale) && ok;
         project.m_menuWidth = MenuFrameWidth(job);
         project.m_menuHeight = MenuFrameHeight(job);
