@@ -500,7 +500,7 @@ private:
             p->StartSound(position);
     }
 
-    // The position of the sound heard now, when there is sound.
+    // The position of the sound heard, when there is sound.
     bool SoundPosition(REFERENCE_TIME* position) const
     {
         for (SoundPresenter* p : SoundPresenters())
@@ -533,13 +533,6 @@ private:
         if (m_state != State_Running || m_completed)
             return;
         REFERENCE_TIME position = CurrentPosition();
-        // While the sound leads, the own clock follows it, so that it goes on
-        // from there when the sound ends.
-        REFERENCE_TIME heard = 0;
-        if (SoundPosition(&heard)) {
-            m_runBase = heard;
-            m_runStart = GetWindowClock();
-        }
         auto presenters = Presenters();
         for (VideoPresenter* p : presenters)
             p->Present(position, false);

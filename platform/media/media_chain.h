@@ -117,7 +117,9 @@ public:
     virtual void StartSound(REFERENCE_TIME position) = 0;
     // Stops playing and waits until it has stopped.
     virtual void HaltSound() = 0;
-    // False when nothing is heard: no input, no sound device, or the sound ended.
+    // The position of the sound heard now, going on from the sound's end on
+    // the window layer's clock once it has ended; false when there is no sound
+    // (no input, no sound device, not started).
     virtual bool SoundClock(REFERENCE_TIME* position) const = 0;
     virtual bool HasInput() const = 0;
 

@@ -7,6 +7,7 @@
 #include "platform/media/media_filter.h"
 #include "platform/media/sound_decoder.h"
 #include "platform/media/sound_output.h"
+#include "platform/window/window.h"
 
 #include <atomic>
 #include <thread>
@@ -70,6 +71,7 @@ public:
         m_halt = false;
         m_heard = 0;
         m_start = position;
+        m_endClockSet = false;
         m_player = std::thread([this, source, position] { Play(*source, position); });
     }
 
@@ -78,14 +80,23 @@ public:
         m_halt = true;
         if (m_player.joinable())
             m_player.join();
-        m_playing = false;
+        m_sound = Sound::None;
     }
 
     bool SoundClock(REFERENCE_TIME* position) const override
     {
-        if (!m_playing || !position)
+        Sound sound = m_sound;
+        if (sound == Sound::None || !position)
             return false;
         *position = m_start + m_heard.load() * kUnitsPerSecond / SoundDecoder::kRate;
+        if (sound == Sound::Ended) {
+            // The sound has ended; its clock goes on from there on the window layer's.
+            if (!m_endClockSet) {
+                m_endClock = GetWindowClock();
+                m_endClockSet = true;
+            }
+            *position += static_cast<REFERENCE_TIME>(GetWindowClock() - m_endClock) * 10000;
+        }
         return true;
     }
 
@@ -100,7 +111,7 @@ private:
         // The clock is the sound's only once there is sound to hear.
         if (!output || !source.SeekTo(position))
             return;
-        m_playing = true;
+        m_sound = Sound::Playing;
         std::vector<std::int16_t> chunk(static_cast<size_t>(kChunkFrames) * SoundDecoder::kChannels);
         std::int64_t written = 0;
         while (!m_halt) {
@@ -116,15 +127,19 @@ private:
             output->Drain();
             m_heard = written;
         }
-        // From here on the graph's own clock goes on from where the sound ended.
-        m_playing = false;
+        m_sound = Sound::Ended;
     }
+
+    enum class Sound { None, Playing, Ended };
 
     std::thread m_player;
     std::atomic<bool> m_halt{false};
-    std::atomic<bool> m_playing{false};
+    std::atomic<Sound> m_sound{Sound::None};
     std::atomic<std::int64_t> m_heard{0};
     REFERENCE_TIME m_start = 0;
+    // When the graph first saw that the sound had ended, on the window layer's clock.
+    mutable DWORD m_endClock = 0;
+    mutable bool m_endClockSet = false;
 };
 
 } // namespace

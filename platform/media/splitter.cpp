@@ -50,7 +50,11 @@ public:
         const AVStream* s = m_demuxer.Stream(m_stream);
         return s ? s->time_base.den : 1;
     }
-    std::int64_t Origin() const override { return m_demuxer.Origin(m_stream); }
+    std::int64_t Origin() const override
+    {
+        const Demuxer* reader = Reader();
+        return reader ? reader->Origin(m_stream) : 0;
+    }
     StreamShape Shape() const override { return m_demuxer.Shape(m_stream); }
     int ReadPacket(AVPacket* packet) override
     {
@@ -93,7 +97,9 @@ protected:
     }
 
 private:
-    Demuxer* Reader()
+    // What the stream is read from: only the thread that reads it asks,
+    // and the file's other readers may open it anew meanwhile.
+    Demuxer* Reader() const
     {
         if (m_file.empty())
             return &m_demuxer;
@@ -105,7 +111,7 @@ private:
     Demuxer& m_demuxer;
     int m_stream;
     std::filesystem::path m_file;
-    std::unique_ptr<Demuxer> m_own;
+    mutable std::unique_ptr<Demuxer> m_own;
 };
 
 class Splitter : public MediaFilter, public IFileSourceFilter, public TimelineProvider {

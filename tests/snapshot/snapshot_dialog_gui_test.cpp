@@ -358,8 +358,10 @@ TEST_F(SnapshotDialogTest, PlaybackPlaysTheSourcesTone)
     Run(clip, [&] {
         backend->Advance(CSnapshotDlg::kPlayDelayMs);
         ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
-        // The output takes sound as fast as it is given: the whole tone arrives.
+        // The output takes sound as fast as it is given: the whole tone arrives,
+        // and the position follows the sound, though the dialog's clock stands.
         ASSERT_TRUE(Eventually([&] { return sound.Left().size() >= static_cast<size_t>(kRate * 19 / 10); }, false));
+        EXPECT_TRUE(Eventually([&] { return Position() >= 19'000'000; }, false));
     });
     std::vector<int> left = sound.Left();
     // The middle second, away from the codec's edges.
