@@ -1,7 +1,10 @@
 #include "updater/cabinet_check.h"
 
 #include "platform/archive/cabinet_listing.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
+
+#include <set>
 
 namespace {
 
@@ -51,7 +54,16 @@ bool IsSafeCabinetEntryName(const std::string& name, bool utf8)
     }
 }
 
-bool CheckUpdateCabinet(const std::filesystem::path& cabinet, std::wstring* reason)
+std::string CabinetEntryPath(const std::string& name)
+{
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+bool CheckUpdateCabinet(const std::filesystem::path& cabinet, std::uint64_t availableBytes, std::wstring* reason)
 {
     const CabinetListing listing = ListCabinet(cabinet);
     if (!listing.readable)
@@ -62,8 +74,56 @@ bool CheckUpdateCabinet(const std::filesystem::path& cabinet, std::wstring* reas
         return Refuse(reason, L"the cabinet is part of a multi-part set");
     if (listing.entries.empty())
         return Refuse(reason, L"the cabinet is empty");
-    for (const CabinetEntry& entry : listing.entries)
+    std::set<std::string> files;
+    std::set<std::string> folders;
+    std::uint64_t expanded = 0;
+    for (const CabinetEntry& entry : listing.entries) {
         if (!IsSafeCabinetEntryName(entry.name, entry.utf8Name))
             return Refuse(reason, L"unsafe entry name in the cabinet: " + Utf8ToWide(entry.name));
+        const std::string path = CabinetEntryPath(entry.name);
+        if (!files.insert(path).second)
+            return Refuse(reason, L"two entries of the cabinet have the name " + Utf8ToWide(path));
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            folders.insert(path.substr(0, slash));
+        const std::string first = path.substr(0, path.find('/'));
+        if (EqualNoCase(Utf8ToWide(first), L"update"))
+            return Refuse(reason, L"the cabinet writes into the updater's own folder: " + Utf8ToWide(path));
+        expanded += entry.size;
+    }
+    for (const std::string& folder : folders)
+        if (files.count(folder))
+            return Refuse(reason, L"the cabinet holds a file and a folder named " + Utf8ToWide(folder));
+    if (expanded > availableBytes)
+        return Refuse(reason, L"the package expands to " + std::to_wstring(expanded) + L" bytes, but only " +
+                                  std::to_wstring(availableBytes) + L" bytes are free");
+    return true;
+}
+
+bool CheckExtractedCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& folder,
+                           std::wstring* reason)
+{
+    const CabinetListing listing = ListCabinet(cabinet);
+    if (!listing.readable)
+        return Refuse(reason, L"unreadable cabinet: " + Utf8ToWide(listing.error));
+    std::error_code ec;
+    size_t found = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::file_status status = it->symlink_status(ec);
+        if (std::filesystem::is_regular_file(status))
+            ++found;
+        else if (!std::filesystem::is_directory(status))
+            return Refuse(reason, L"not a plain file in the unpacked update: " + Utf8ToWide(it->path().string()));
+    }
+    if (ec)
+        return Refuse(reason, L"the unpacked update cannot be read: " + Utf8ToWide(ec.message()));
+    if (found != listing.entries.size())
+        return Refuse(reason, L"the unpacked update does not hold the package's files");
+    for (const CabinetEntry& entry : listing.entries) {
+        const std::filesystem::path file = folder / CabinetEntryPath(entry.name);
+        const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+        if (!std::filesystem::is_regular_file(status) || std::filesystem::file_size(file, ec) != entry.size || ec)
+            return Refuse(reason, L"the unpacked update lacks or changes " + Utf8ToWide(CabinetEntryPath(entry.name)));
+    }
     return true;
 }

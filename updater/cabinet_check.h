@@ -2,6 +2,7 @@
 // not part of a set, whose every entry name is a plain relative path.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -10,7 +11,17 @@
 // empty component, no control character, valid UTF-8 when it says it is.
 bool IsSafeCabinetEntryName(const std::string& name, bool utf8);
 
+// The name an entry takes below the extraction folder ('/' separators).
+std::string CabinetEntryPath(const std::string& name);
+
 // False, with the reason, for an unreadable cabinet, a file holding more than
 // one cabinet or not starting with one, a member of a multi-part set, no
-// entries, or any entry whose name is not safe.
-bool CheckUpdateCabinet(const std::filesystem::path& cabinet, std::wstring* reason);
+// entries, any entry whose name is not safe, two entries of one name (or a
+// file named like another's folder), an entry in the updater's own folder
+// "update", or entries that expand to more than `availableBytes`.
+bool CheckUpdateCabinet(const std::filesystem::path& cabinet, std::uint64_t availableBytes, std::wstring* reason);
+
+// After the extraction: false, with the reason, unless `folder` holds exactly
+// the cabinet's entries, each a plain file of its listed size.
+bool CheckExtractedCabinet(const std::filesystem::path& cabinet, const std::filesystem::path& folder,
+                           std::wstring* reason);

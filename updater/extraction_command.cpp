@@ -16,7 +16,6 @@ HRESULT CopyExtractionCommand(CUpdateManager& manager, wchar_t* buffer, int capa
         return DISP_E_BUFFERTOOSMALL;
     if (!buffer)
         return E_POINTER;
-    manager.ApplyIniItems();
     std::wmemcpy(buffer, command.c_str(), command.size() + 1);
     return S_OK;
 }

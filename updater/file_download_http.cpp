@@ -55,6 +55,7 @@ void CFileDownloadHttp::DownloadProc()
     HttpRequestOptions options;
     options.url = UrlBytes(m_url);
     options.caFile = m_caFile;
+    options.maxBytes = m_maxBytes;
     const HttpResult result = HttpDownloadFile(options, m_destination, [this](std::uint64_t received, std::uint64_t) {
         m_received = received;
         return !m_cancel.load();

@@ -30,6 +30,8 @@ public:
 
     // The certificate authorities trusted for https; empty: the system's store.
     void SetTrustedAuthorities(const std::filesystem::path& caFile) { m_caFile = caFile; }
+    // The largest file accepted; a longer answer fails the download. 0: no limit.
+    void SetMaxBytes(std::uint64_t bytes) { m_maxBytes = bytes; }
 
     // 1 once the file is in place.
     BOOL IsDone() const { return State() == DownloadState::Done; }
@@ -55,6 +57,7 @@ private:
     std::wstring m_url;
     std::filesystem::path m_destination;
     std::filesystem::path m_caFile;
+    std::uint64_t m_maxBytes = 0;
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
     std::atomic<std::uint64_t> m_received{0};

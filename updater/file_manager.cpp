@@ -3,11 +3,14 @@
 #include "updater/checked_number.h"
 #include "updater/file_download_http.h"
 #include "updater/path_inside.h"
+#include "updater/program_switch.h"
+#include "updater/release_freshness.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
 #include "updater/version.h"
 
 #include "platform/crypto/detached_signature.h"
+#include "platform/crypto/file_digest.h"
 #include "platform/net/http_download.h"
 #include "platform/system/file_placement.h"
 #include "platform/system/process_info.h"
@@ -15,13 +18,19 @@
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
+#include <algorithm>
 #include <climits>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 // How often a running download's caller is asked whether to go on.
 constexpr int kPollMs = 50;
+// Real update information and signatures are a few kilobytes; nothing larger
+// is stored before its signature can be checked.
+constexpr std::uint64_t kMaxInfoBytes = 1 << 20;
+constexpr std::uint64_t kMaxSignatureBytes = 64 << 10;
 
 void Log(const std::wstring& text)
 {
@@ -82,13 +91,21 @@ CLocalUpdateInfo* CFileManager::LoadLocal()
     return m_local.get();
 }
 
+bool CFileManager::Refuse(const std::wstring& text)
+{
+    m_failure = text;
+    Log(text);
+    return false;
+}
+
 HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path& destination,
-                            const std::function<bool(ULONG received)>& keepGoing)
+                            std::uint64_t maxBytes, const std::function<bool(ULONG received)>& keepGoing)
 {
     CFileDownloadHttp download;
     std::error_code ec;
     if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
+    download.SetMaxBytes(maxBytes);
     if (FAILED(download.Start(url, destination))) {
         ReportUpdateError(L"Cannot download " + url, m_silent);
         return E_FAIL;
@@ -104,7 +121,8 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
     case DownloadState::Done: return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
     default:
-        ReportUpdateError(L"Cannot download " + url + L": " + download.Error(), m_silent);
+        m_failure = L"Cannot download " + url + L": " + download.Error();
+        ReportUpdateError(m_failure, m_silent);
         return E_FAIL;
     }
 }
@@ -113,15 +131,26 @@ bool CFileManager::VerifySignedFile(const std::filesystem::path& file)
 {
     const std::filesystem::path certificate = PublisherCertificatePath();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(certificate, ec)) {
-        Log(L"No publisher certificate at " + certificate.wstring() + L": no update is installed");
-        return false;
-    }
+    if (!std::filesystem::is_regular_file(certificate, ec))
+        return Refuse(L"No publisher certificate is installed (" + certificate.wstring() +
+                      L"), so no update can be trusted. Install the publisher's certificate there.");
     std::string reason;
-    if (!VerifyDetachedSignature(file, SignatureFileOf(file), certificate, &reason)) {
-        Log(L"The signature of " + file.wstring() + L" does not hold: " + Utf8ToWide(reason));
-        return false;
-    }
+    if (!VerifyDetachedSignature(file, SignatureFileOf(file), certificate, &reason))
+        return Refuse(L"The update file " + file.filename().wstring() + L" is not signed by the publisher: " +
+                      Utf8ToWide(reason));
+    return true;
+}
+
+bool CFileManager::IsFresh(const std::filesystem::path& info)
+{
+    std::uint64_t lastSeen = 0;
+    if (m_local)
+        lastSeen = ParseSequence(m_local->GetText(L"Update", L"Sequence")).value_or(0);
+    const ReleaseCheck check = CheckReleaseFreshness(info, lastSeen, static_cast<std::int64_t>(std::time(nullptr)));
+    if (!check.fresh)
+        return Refuse(L"The update information is refused: " + check.reason + L".");
+    if (m_local)
+        WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(check.sequence), m_local->GetFile());
     return true;
 }
 
@@ -132,11 +161,12 @@ CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)
         Log(L"The update folder cannot be trusted: " + (UpdaterLibraryFolder() / "update").wstring());
         return nullptr;
     }
+    m_failure.clear();
     auto keepGoing = [this](ULONG) { return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0); };
-    const bool fetched = SUCCEEDED(Fetch(url, ini, keepGoing)) &&
-                         SUCCEEDED(Fetch(url + L".p7s", SignatureFileOf(ini), keepGoing));
+    const bool fetched = SUCCEEDED(Fetch(url, ini, kMaxInfoBytes, keepGoing)) &&
+                         SUCCEEDED(Fetch(url + L".p7s", SignatureFileOf(ini), kMaxSignatureBytes, keepGoing));
     m_remote.reset();
-    if (!fetched || !VerifySignedFile(ini)) {
+    if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini)) {
         RemoveWithSignature(ini);
         return nullptr;
     }
@@ -233,10 +263,11 @@ std::wstring CFileManager::GetTitle()
     return m_local ? m_local->GetText(L"Dialog", L"UpdateTitle") : std::wstring{};
 }
 
-void CFileManager::ApplyIniItems()
+std::vector<IniEdit> CFileManager::CollectIniEdits() const
 {
+    std::vector<IniEdit> edits;
     if (!m_remote)
-        return;
+        return edits;
     const std::filesystem::path host = UpdaterHostFolder();
     for (const std::wstring& item : m_remote->GetList(L"IniItemCount", L"IniItem", 0)) {
         const std::vector<std::wstring> pieces = SplitNonEmpty(item, L',');
@@ -265,62 +296,101 @@ void CFileManager::ApplyIniItems()
             Log(L"INI edit outside the program folder skipped: " + file);
             continue;
         }
-        WritePrivateProfileStringW(section, key, value, *target);
+        edits.push_back({*target, section, key, value});
     }
+    return edits;
 }
 
-bool CFileManager::PlaceStagedFiles()
+void CFileManager::ApplyIniItems()
 {
+    for (const IniEdit& edit : CollectIniEdits())
+        WritePrivateProfileStringW(edit.section, edit.key, edit.value, edit.file);
+}
+
+std::vector<SwitchChange> CFileManager::PlanInstall(const std::filesystem::path& folder,
+                                                    std::vector<IniEdit>& laterEdits,
+                                                    std::vector<std::filesystem::path>& laterRemovals)
+{
+    std::vector<SwitchChange> changes;
     const std::filesystem::path staging = UpdateStagingFolder();
     std::error_code ec;
-    if (staging.empty() || !std::filesystem::is_directory(staging, ec))
-        return true;
-    const std::filesystem::path target = UpdaterLibraryFolder();
-    bool placed = true;
     for (auto it = std::filesystem::recursive_directory_iterator(staging, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        const std::filesystem::file_status status = it->symlink_status(ec);
-        if (ec || std::filesystem::is_directory(status))
-            continue;
-        const std::filesystem::path relative = it->path().lexically_relative(staging);
-        std::string error;
-        if (!std::filesystem::is_regular_file(status)) {
-            Log(L"Not a plain file in the extracted update, skipped: " + relative.wstring());
-            placed = false;
-        } else if (!PlaceFileInto(it->path(), target, relative, &error)) {
-            Log(L"Cannot install " + relative.wstring() + L": " + Utf8ToWide(error));
-            placed = false;
-        }
-    }
-    return placed && !ec;
-}
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (std::filesystem::is_regular_file(it->symlink_status(ec)))
+            changes.push_back({it->path().lexically_relative(staging), it->path()});
 
-void CFileManager::DeleteNamedFiles()
-{
+    // A path inside the program folder changes with the switch; anything else
+    // after it.
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+    auto inside = [&root](const std::filesystem::path& path) -> std::optional<std::filesystem::path> {
+        std::error_code failed;
+        const std::filesystem::path where = std::filesystem::weakly_canonical(path.parent_path(), failed);
+        const std::filesystem::path relative = (where / path.filename()).lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..")
+            return std::nullopt;
+        return relative;
+    };
+
+    // The new version's record: a copy of update.log with its keys set.
+    const std::filesystem::path& log = m_local->GetFile();
+    const std::filesystem::path nextLog = UpdateFileIn(folder, L"update.log.next");
+    std::filesystem::copy_file(log, nextLog, std::filesystem::copy_options::overwrite_existing, ec);
+    const wchar_t* packKey = m_pro ? L"ServiceProPack" : L"ServicePack";
+    WritePrivateProfileStringW(L"Files", L"Version", m_remote->GetVersion(), nextLog);
+    WritePrivateProfileStringW(L"Files", packKey, std::to_wstring(m_remote->GetCount(packKey)), nextLog);
+    WritePrivateProfileStringW(L"Update", L"Version", m_remote->GetVersion(), nextLog);
+    WritePrivateProfileStringW(L"Update", L"Info", m_remote->GetText(L"UpdateInfo"), nextLog);
+    if (const auto relative = inside(log))
+        changes.push_back({*relative, nextLog});
+
+    // INI edits of one file go into one new copy of it.
+    std::vector<std::filesystem::path> edited;
+    for (const IniEdit& edit : CollectIniEdits()) {
+        const auto relative = inside(edit.file);
+        if (!relative) {
+            laterEdits.push_back(edit);
+            continue;
+        }
+        const std::filesystem::path copy =
+            UpdateFileIn(folder, L"ini-" + std::to_wstring(std::find(edited.begin(), edited.end(), *relative) -
+                                                            edited.begin()) + L".next");
+        if (std::find(edited.begin(), edited.end(), *relative) == edited.end()) {
+            edited.push_back(*relative);
+            std::filesystem::remove(copy, ec);
+            if (std::filesystem::is_regular_file(edit.file, ec))
+                std::filesystem::copy_file(edit.file, copy, ec);
+            changes.push_back({*relative, copy});
+        }
+        WritePrivateProfileStringW(edit.section, edit.key, edit.value, copy);
+    }
+
     const std::filesystem::path host = UpdaterHostFolder();
-    std::error_code ec;
-    for (const std::wstring& name : m_remote->GetList(L"DelFileCount", L"DelFile", 1)) {
-        const std::optional<std::filesystem::path> file = PathInsideFolder(host, name);
-        if (!file) {
-            Log(L"Deletion outside the program folder skipped: " + name);
-            continue;
+    for (const auto& [countKey, itemKey] : {std::pair{L"DelFileCount", L"DelFile"}, {L"DelDirCount", L"DelDirName"}}) {
+        const bool folders = std::wstring(itemKey) == L"DelDirName";
+        for (const std::wstring& name : m_remote->GetList(countKey, itemKey, 1)) {
+            const std::optional<std::filesystem::path> path = PathInsideFolder(host, name);
+            if (!path) {
+                Log(L"Deletion outside the program folder skipped: " + name);
+                continue;
+            }
+            if (std::filesystem::is_directory(std::filesystem::symlink_status(*path, ec)) != folders)
+                continue;
+            const auto relative = inside(*path);
+            if (!relative) {
+                laterRemovals.push_back(*path);
+                continue;
+            }
+            // A file the update brings is not removed again.
+            if (std::none_of(changes.begin(), changes.end(), [&](const SwitchChange& c) { return c.relative == *relative; }))
+                changes.push_back({*relative, {}});
         }
-        if (!std::filesystem::is_directory(std::filesystem::symlink_status(*file, ec)))
-            std::filesystem::remove(*file, ec);
     }
-    for (const std::wstring& name : m_remote->GetList(L"DelDirCount", L"DelDirName", 1)) {
-        const std::optional<std::filesystem::path> folder = PathInsideFolder(host, name);
-        if (!folder) {
-            Log(L"Deletion outside the program folder skipped: " + name);
-            continue;
-        }
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(*folder, ec)))
-            std::filesystem::remove_all(*folder, ec);
-    }
+    return changes;
 }
 
 HRESULT CFileManager::FinishInstall()
 {
+    m_failure.clear();
     const std::filesystem::path ini = UpdateIniPath();
     m_remote.reset();
     if (!LoadLocal() || ini.empty() || !VerifySignedFile(ini))
@@ -331,23 +401,28 @@ HRESULT CFileManager::FinishInstall()
     m_remote->SelectClient(m_local->GetClientName());
     ReadProFlag();
 
-    // The new files first: the version is recorded only once they are in place.
-    if (!PlaceStagedFiles())
-        return E_FAIL;
-
-    const std::filesystem::path& log = m_local->GetFile();
-    const wchar_t* packKey = m_pro ? L"ServiceProPack" : L"ServicePack";
-    WritePrivateProfileStringW(L"Files", L"Version", m_remote->GetVersion(), log);
-    WritePrivateProfileStringW(L"Files", packKey, std::to_wstring(m_remote->GetCount(packKey)), log);
-    WritePrivateProfileStringW(L"Update", L"Version", m_remote->GetVersion(), log);
-    WritePrivateProfileStringW(L"Update", L"Info", m_remote->GetText(L"UpdateInfo"), log);
-
-    DeleteNamedFiles();
+    const std::filesystem::path folder = UpdaterLibraryFolder();
+    std::vector<IniEdit> laterEdits;
+    std::vector<std::filesystem::path> laterRemovals;
+    const std::vector<SwitchChange> changes = PlanInstall(folder, laterEdits, laterRemovals);
+    std::wstring error;
+    const bool switched = SwitchFiles(folder, changes, UpdateJournalPath(), &error);
 
     std::error_code ec;
+    std::filesystem::remove_all(UpdateStagingFolder(), ec);
+    for (const SwitchChange& change : changes)
+        if (!change.newFile.empty())
+            std::filesystem::remove(change.newFile, ec);
+    if (!switched) {
+        Refuse(L"The update could not be installed (" + error + L"); the installed version is unchanged.");
+        return E_FAIL;
+    }
+    for (const IniEdit& edit : laterEdits)
+        WritePrivateProfileStringW(edit.section, edit.key, edit.value, edit.file);
+    for (const std::filesystem::path& path : laterRemovals)
+        std::filesystem::remove_all(path, ec);
     RemoveWithSignature(ini);
     RemoveWithSignature(UpdateCabPath());
-    std::filesystem::remove_all(UpdateStagingFolder(), ec);
     m_remote.reset();
     m_local.reset();
     return S_OK;
@@ -360,18 +435,36 @@ HRESULT CFileManager::DownloadCab()
     const std::filesystem::path cab = UpdateCabPath();
     if (cab.empty())
         return E_FAIL;
+    m_failure.clear();
     const std::wstring url = m_remote->GetText(m_pro ? L"URL_PRO" : L"URL");
     const int size = m_remote->GetCount(m_pro ? L"ProCABFileSize" : L"CABFileSize");
+    const std::wstring pinnedDigest = m_remote->GetText(m_pro ? L"ProCABFileSHA256" : L"CABFileSHA256");
     if (url.empty())
         return E_INVALIDARG;
+    if (size <= 0 || pinnedDigest.size() != 64) {
+        Refuse(L"The update information does not pin its package (length and SHA-256); nothing is downloaded.");
+        TellUser(m_failure, m_silent);
+        return E_FAIL;
+    }
     if (m_sink)
         m_sink->OnEvent(UPDATE_EVENT_CABINET, -1, 0, size);
     auto progress = [this, size](ULONG received) {
         return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_CABINET, ClampToInt(received), size, 0);
     };
-    HRESULT hr = Fetch(url, cab, progress);
+    HRESULT hr = Fetch(url, cab, static_cast<std::uint64_t>(size), progress);
     if (SUCCEEDED(hr))
-        hr = Fetch(url + L".p7s", SignatureFileOf(cab), [&progress, size](ULONG) { return progress(size); });
+        hr = Fetch(url + L".p7s", SignatureFileOf(cab), kMaxSignatureBytes,
+                   [&progress, size](ULONG) { return progress(size); });
+    if (SUCCEEDED(hr)) {
+        std::error_code ec;
+        const std::optional<std::string> digest = Sha256OfFile(cab);
+        if (std::filesystem::file_size(cab, ec) != static_cast<std::uintmax_t>(size) || !digest ||
+            !EqualNoCase(Utf8ToWide(*digest), pinnedDigest)) {
+            Refuse(L"The downloaded package is not the one the update information names; it is not installed.");
+            TellUser(m_failure, m_silent);
+            hr = E_FAIL;
+        }
+    }
     if (FAILED(hr))
         RemoveWithSignature(cab);
     return hr;

@@ -13,8 +13,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CFileDownloadHttp;
+struct SwitchChange;
+
+// One IniItem edit: [section] key=value in `file`.
+struct IniEdit {
+    std::filesystem::path file;
+    std::wstring section;
+    std::wstring key;
+    std::wstring value;
+};
 
 class CFileManager {
 public:
@@ -29,9 +39,11 @@ public:
     CRemoteUpdateInfo* GetRemote() const { return m_remote.get(); }
 
     // Downloads `url` and its signature `url`.p7s into update.ini, checks the
-    // signature and reads the file. Null when a download fails or is cancelled
-    // through the sink (kind 1), or the signature does not hold; nothing
-    // unchecked is left behind then.
+    // signature and the freshness of the information and reads the file; the
+    // information's sequence number is kept as the last seen. Null when a
+    // download fails or is cancelled through the sink (kind 1), the signature
+    // does not hold or the information is stale; nothing unchecked is left
+    // behind then.
     CRemoteUpdateInfo* DownloadRemote(const std::wstring& url);
 
     // Reads an update information file whose signature was already checked,
@@ -45,22 +57,35 @@ public:
     std::wstring GetVersionText();
     std::wstring GetTitle();
 
-    // Writes the IniItem edits of the remote information into INI files inside
-    // the host folder.
+    // The IniItem edits of the remote information, each aimed at an INI file
+    // inside the host folder.
+    std::vector<IniEdit> CollectIniEdits() const;
+    // Writes them.
     void ApplyIniItems();
 
-    // After the install: moves the extracted files into the library folder,
-    // records the new version in update.log, deletes what the update names and
-    // removes the downloads.
+    // After the extraction: as one step, puts the extracted files into the
+    // library folder, records the new version in update.log, applies the INI
+    // edits and deletes what the update names (see SwitchFiles), then removes
+    // the downloads. E_FAIL, with the installed version unchanged and the
+    // reason in GetFailure, when that cannot be done.
     HRESULT FinishInstall();
 
     // Downloads the cabinet of the selected channel and its signature, with
-    // progress through the sink (kind 2). E_ABORT when cancelled.
+    // progress through the sink (kind 2), and checks that it is the very
+    // package the information pins (length and SHA-256). E_ABORT when
+    // cancelled.
     HRESULT DownloadCab();
 
     // Checks a downloaded file's detached signature against the publisher's
     // certificate beside the library.
     bool VerifySignedFile(const std::filesystem::path& file);
+
+    // Why the last check or download was refused, for the user; empty when
+    // nothing was refused.
+    const std::wstring& GetFailure() const { return m_failure; }
+    void ClearFailure() { m_failure.clear(); }
+    // Records `text` as the failure, logs it and returns false.
+    bool Refuse(const std::wstring& text);
 
     // Reloads the professional flag from Carepoint.ini.
     void ReadProFlag();
@@ -73,16 +98,20 @@ public:
 private:
     // Runs one download to its end; `keepGoing` is asked between waits with the
     // bytes received and may cancel it. Failures are reported to the user.
-    HRESULT Fetch(const std::wstring& url, const std::filesystem::path& destination,
+    HRESULT Fetch(const std::wstring& url, const std::filesystem::path& destination, std::uint64_t maxBytes,
                   const std::function<bool(ULONG received)>& keepGoing);
-    bool PlaceStagedFiles();
-    void DeleteNamedFiles();
+    bool IsFresh(const std::filesystem::path& info);
+    // The changes of the install below `folder`; edits and removals outside it
+    // are handed back to be done after the switch.
+    std::vector<SwitchChange> PlanInstall(const std::filesystem::path& folder, std::vector<IniEdit>& laterEdits,
+                                          std::vector<std::filesystem::path>& laterRemovals);
 
     std::unique_ptr<CLocalUpdateInfo> m_local;
     std::unique_ptr<CRemoteUpdateInfo> m_remote;
     IUpdateEventSink* m_sink = nullptr;
     bool m_pro = false;
     bool m_silent = true;
+    std::wstring m_failure;
 };
 
 // Removes a downloaded file together with its signature.

@@ -16,6 +16,10 @@ std::wstring InstallFinishedText()
 HRESULT OnInstallFinished(CUpdateManager& manager)
 {
     const HRESULT hr = manager.FinishInstall();
-    TellUser(InstallFinishedText(), manager.IsSilent());
+    if (SUCCEEDED(hr))
+        TellUser(InstallFinishedText(), manager.IsSilent());
+    else
+        TellUser(manager.GetFailure().empty() ? L"The update could not be installed." : manager.GetFailure(),
+                 manager.IsSilent());
     return hr;
 }

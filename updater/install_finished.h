@@ -10,6 +10,6 @@
 // the translated "安装完成" (installation finished) when it is empty.
 std::wstring InstallFinishedText();
 
-// Runs the manager's post-install step and tells the user the install is
-// finished (logged in silent mode). The post-install step's result.
+// Runs the manager's post-install step and tells the user that the install is
+// finished, or why it failed (logged in silent mode). The step's result.
 HRESULT OnInstallFinished(CUpdateManager& manager);

@@ -105,8 +105,10 @@ HRESULT CZqUpdateApp::GetUpdates(wchar_t* buffer, int capacity)
 
 int CZqUpdateApp::NotifyEvent(int event)
 {
+    // A failed install is answered as such, so that the updater program does
+    // not report a success.
     if (event == 0 && m_manager)
-        OnInstallFinished(*m_manager);
+        return static_cast<int>(OnInstallFinished(*m_manager));
     return 0;
 }
 

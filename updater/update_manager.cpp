@@ -1,6 +1,7 @@
 #include "updater/update_manager.h"
 
 #include "updater/cabinet_check.h"
+#include "updater/program_switch.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // The notification's answer is one line; anything longer is not read.
 constexpr std::size_t kMaxLineAnswer = 64 * 1024;
+// Room kept free beside an unpacked update.
+constexpr std::uint64_t kSpareBytes = 16 << 20;
 
 void Log(const std::wstring& text)
 {
@@ -52,6 +55,33 @@ BOOL CKillProcessHelper::Kill(std::int32_t pid, const std::filesystem::path& pro
 }
 
 CUpdateManager::CUpdateManager() = default;
+
+bool CUpdateManager::TakeUpdateFolder()
+{
+    if (m_lock.Held())
+        return true;
+    const std::filesystem::path folder = UpdateFolder();
+    if (folder.empty())
+        return m_fileManager.Refuse(L"The update folder " + (UpdaterLibraryFolder() / "update").wstring() +
+                                    L" cannot be trusted (others may write to it); nothing is updated.");
+    switch (m_lock.Acquire(folder)) {
+    case FolderLock::Result::Acquired: break;
+    case FolderLock::Result::HeldElsewhere:
+        return m_fileManager.Refuse(L"Another updater is already at work; try again when it has finished.");
+    case FolderLock::Result::Failed:
+        return m_fileManager.Refuse(L"The update folder " + folder.wstring() + L" cannot be locked.");
+    }
+    std::wstring error;
+    switch (RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error)) {
+    case SwitchRecovery::None: break;
+    case SwitchRecovery::Undone: Log(L"An interrupted install was undone; the previous version stays"); break;
+    case SwitchRecovery::Finished: Log(L"An interrupted install was finished"); break;
+    case SwitchRecovery::Failed:
+        m_lock.Release();
+        return m_fileManager.Refuse(L"An interrupted install cannot be brought to an end: " + error);
+    }
+    return true;
+}
 CUpdateManager::~CUpdateManager() = default;
 
 void CUpdateManager::WaitForDownload()
@@ -82,8 +112,11 @@ HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
     m_silent = commandLine.silent;
     m_proOffer = false;
     m_fileManager.SetSilent(m_silent);
+    m_fileManager.ClearFailure();
     if (commandLine.url.empty())
         return E_INVALIDARG;
+    if (!TakeUpdateFolder())
+        return E_FAIL;
     CLocalUpdateInfo* local = m_fileManager.LoadLocal();
     if (!local)
         return E_FAIL;
@@ -112,6 +145,10 @@ HRESULT CUpdateManager::Install()
     m_cabinet.clear();
     if (!m_fileManager.Analyse(FALSE))
         return 1;
+    if (!TakeUpdateFolder()) {
+        TellUser(m_fileManager.GetFailure(), m_silent);
+        return E_FAIL;
+    }
     HRESULT hr = m_fileManager.DownloadCab();
     if (FAILED(hr))
         return hr;
@@ -123,15 +160,20 @@ HRESULT CUpdateManager::Install()
         TellUser(L"The downloaded update does not carry a valid signature; it is not installed.", m_silent);
         return E_FAIL;
     }
-    if (!CheckUpdateCabinet(cabinet, &reason)) {
+    // The package is unpacked next to the program: it must fit there, with a
+    // margin for the install's own files.
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(UpdateFolder(), ec);
+    const std::uint64_t available = ec || space.available < kSpareBytes ? 0 : space.available - kSpareBytes;
+    if (!CheckUpdateCabinet(cabinet, available, &reason)) {
         RemoveWithSignature(cabinet);
-        TellUser(L"The downloaded update cannot be installed: " + reason, m_silent);
+        m_fileManager.Refuse(L"The downloaded update cannot be installed: " + reason);
+        TellUser(m_fileManager.GetFailure(), m_silent);
         return E_FAIL;
     }
     // A fresh, empty staging folder: the extraction never writes over files
     // that a running program may have mapped.
     const std::filesystem::path staging = UpdateStagingFolder();
-    std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     if (staging.empty() || !std::filesystem::create_directory(staging, ec)) {
         RemoveWithSignature(cabinet);
@@ -139,13 +181,30 @@ HRESULT CUpdateManager::Install()
     }
     std::filesystem::permissions(staging, std::filesystem::perms::owner_all, ec);
 
-    if (m_pid != 0)
-        CKillProcessHelper().Kill(m_pid, UpdaterLibraryFolder(), m_closeGraceMs);
-
     m_staging = staging;
     m_cabinet = cabinet;
     m_extractArgs = FormatW(L"\"%s\" \"%s\"", staging.wstring().c_str(), cabinet.wstring().c_str());
     return 0;
+}
+
+HRESULT CUpdateManager::FinishInstall()
+{
+    m_fileManager.ClearFailure();
+    if (!TakeUpdateFolder())
+        return E_FAIL;
+    const std::filesystem::path staging = UpdateStagingFolder();
+    std::wstring reason;
+    if (staging.empty() || !CheckExtractedCabinet(UpdateCabPath(), staging, &reason)) {
+        std::error_code ec;
+        std::filesystem::remove_all(staging, ec);
+        m_fileManager.Refuse(L"The update was not unpacked as it should be (" + reason +
+                             L"); the installed version is unchanged.");
+        return E_FAIL;
+    }
+    // Only now, with the new files ready, does the host program have to go.
+    if (m_pid != 0)
+        CKillProcessHelper().Kill(m_pid, UpdaterLibraryFolder(), m_closeGraceMs);
+    return m_fileManager.FinishInstall();
 }
 
 std::vector<std::wstring> CUpdateManager::GetExtractCommand() const

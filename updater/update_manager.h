@@ -7,6 +7,7 @@
 #include "updater/command_line_update.h"
 #include "updater/file_manager.h"
 
+#include "platform/system/folder_lock.h"
 #include "platform/system/types.h"
 
 #include <string>
@@ -40,8 +41,11 @@ public:
     // E_INVALIDARG: no address.
     HRESULT CheckForUpdate(const CCommandLineUpdate& commandLine);
 
-    HRESULT FinishInstall() { return m_fileManager.FinishInstall(); }
-    void ApplyIniItems() { m_fileManager.ApplyIniItems(); }
+    // After the extraction: checks the unpacked files against the package,
+    // closes the host program and installs them as one step (see
+    // CFileManager::FinishInstall). A failure leaves the old version and the
+    // host program running.
+    HRESULT FinishInstall();
     std::wstring GetTitle() { return m_fileManager.GetTitle(); }
     std::wstring GetVersionText() { return m_fileManager.GetVersionText(); }
     std::wstring GetUpdateText() { return m_fileManager.GetUpdateText(); }
@@ -62,7 +66,16 @@ public:
     // How long the host program gets to quit before it is killed.
     void SetCloseGraceMs(int milliseconds) { m_closeGraceMs = milliseconds; }
 
+    // Why the last step failed, for the user; empty when it did not.
+    const std::wstring& GetFailure() const { return m_fileManager.GetFailure(); }
+
 private:
+    // Takes the update folder for this updater alone and brings an install
+    // that an earlier updater left unfinished to its end. False, with the
+    // failure set, when another updater works there.
+    bool TakeUpdateFolder();
+
+    FolderLock m_lock;
     CFileManager m_fileManager;
     std::wstring m_extractArgs;
     std::filesystem::path m_staging;

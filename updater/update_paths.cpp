@@ -54,6 +54,7 @@ std::filesystem::path UpdateFolder()
 std::filesystem::path UpdateLogPath() { return InUpdateFolder(L"update.log"); }
 std::filesystem::path UpdateIniPath() { return InUpdateFolder(L"update.ini"); }
 std::filesystem::path UpdateCabPath() { return InUpdateFolder(L"update.cab"); }
+std::filesystem::path UpdateJournalPath() { return InUpdateFolder(L"install.journal"); }
 std::filesystem::path UpdateStagingFolder() { return InUpdateFolder(L"staging"); }
 
 std::filesystem::path SignatureFileOf(const std::filesystem::path& file)

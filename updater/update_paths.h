@@ -26,6 +26,8 @@ std::filesystem::path UpdateFolder();
 std::filesystem::path UpdateLogPath();
 std::filesystem::path UpdateIniPath();
 std::filesystem::path UpdateCabPath();
+// The journal of an install under way (see SwitchFiles).
+std::filesystem::path UpdateJournalPath();
 // Where the extraction command unpacks the cabinet before the files are moved
 // into the library folder.
 std::filesystem::path UpdateStagingFolder();

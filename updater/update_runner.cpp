@@ -85,6 +85,9 @@ int RunUpdate(const UpdateLibraryExports& exports, const std::vector<std::wstrin
         Log(L"the update could not be unpacked");
         return 1;
     }
-    exports.notifyEvent(0);
+    if (exports.notifyEvent(0) != 0) {
+        Log(L"the update could not be installed");
+        return 1;
+    }
     return 0;
 }

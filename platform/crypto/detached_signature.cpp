@@ -61,6 +61,8 @@ std::unique_ptr<CMS_ContentInfo, CmsFree> ReadSignature(const std::filesystem::p
 bool VerifyDetachedSignature(const std::filesystem::path& content, const std::filesystem::path& signature,
                              const std::filesystem::path& certificate, std::string* reason)
 {
+    // Errors other libcrypto users left behind must not end up in a reason given here.
+    ERR_clear_error();
     std::unique_ptr<X509, X509Free> pinned;
     {
         std::unique_ptr<BIO, BioFree> in(BIO_new_file(certificate.c_str(), "rb"));
@@ -69,6 +71,11 @@ bool VerifyDetachedSignature(const std::filesystem::path& content, const std::fi
     }
     if (!pinned)
         return Fail(reason, "cannot read the publisher certificate " + certificate.string());
+    // No chain is verified, so the pinned certificate's own dates are checked here.
+    if (X509_cmp_current_time(X509_get0_notBefore(pinned.get())) >= 0)
+        return Fail(reason, "the publisher certificate is not valid yet");
+    if (X509_cmp_current_time(X509_get0_notAfter(pinned.get())) <= 0)
+        return Fail(reason, "the publisher certificate has expired");
 
     auto cms = ReadSignature(signature);
     if (!cms)

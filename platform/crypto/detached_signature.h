@@ -1,6 +1,7 @@
 // Checks a detached CMS signature of a file against one pinned certificate: the
 // file counts as signed only when the signature covers its exact bytes and was
-// made with the key of that very certificate.
+// made with the key of that very certificate, and only while that certificate
+// is within its validity dates.
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +28,10 @@ using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 struct BodySink {
     int fd = -1;
     std::string* text = nullptr;
-    std::size_t maxBytes = 0;
+    std::uint64_t maxBytes = 0; // 0: no limit
     std::uint64_t received = 0;
     bool failed = false;
+    bool tooLarge = false;
     const HttpProgress* progress = nullptr;
 };
 
@@ -37,11 +39,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
+    if (sink->maxBytes != 0 && sink->received + bytes > sink->maxBytes) {
+        sink->failed = true;
+        sink->tooLarge = true;
+        return 0;
+    }
     if (sink->text) {
-        if (sink->text->size() + bytes > sink->maxBytes) {
-            sink->failed = true;
-            return 0;
-        }
         sink->text->append(data, bytes);
     } else {
         size_t done = 0;
@@ -74,7 +77,9 @@ void Configure(CURL* curl, const HttpRequestOptions& options, BodySink& sink)
     curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secured address is never followed to a plain one.
+    const bool secured = options.url.size() >= 8 && strncasecmp(options.url.c_str(), "https://", 8) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secured ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -83,6 +88,8 @@ void Configure(CURL* curl, const HttpRequestOptions& options, BodySink& sink)
         curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
+    if (sink.maxBytes != 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     // "Nothing for receiveTimeoutMs" as curl's low-speed rule: under one byte a
     // second for that many whole seconds.
@@ -100,6 +107,7 @@ bool Rewind(BodySink& sink)
 {
     sink.received = 0;
     sink.failed = false;
+    sink.tooLarge = false;
     if (sink.text) {
         sink.text->clear();
         return true;
@@ -144,6 +152,10 @@ HttpResult Perform(const HttpRequestOptions& options, BodySink& sink)
         result.error = "cancelled";
         return result;
     }
+    if (code == CURLE_FILESIZE_EXCEEDED || sink.tooLarge) {
+        result.error = "the answer is larger than the " + std::to_string(sink.maxBytes) + " bytes allowed";
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = sink.failed ? "cannot store the body" : curl_easy_strerror(code);
         return result;
@@ -176,6 +188,7 @@ HttpResult HttpDownloadFile(const HttpRequestOptions& options, const std::filesy
     }
     BodySink sink;
     sink.fd = fd;
+    sink.maxBytes = options.maxBytes;
     sink.progress = &progress;
     result = Perform(options, sink);
     bool stored = fsync(fd) == 0;
@@ -194,7 +207,7 @@ HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std
     body.clear();
     BodySink sink;
     sink.text = &body;
-    sink.maxBytes = maxBytes;
+    sink.maxBytes = options.maxBytes != 0 ? std::min<std::uint64_t>(options.maxBytes, maxBytes) : maxBytes;
     HttpResult result = Perform(options, sink);
     if (result.outcome != HttpOutcome::Done)
         body.clear();

@@ -1,6 +1,7 @@
 // HTTP and HTTPS transfers: a GET into a file or into memory, with time-outs,
-// connection retries, a few redirects, progress and cancel. Only http and https
-// are spoken (also on redirects) and TLS peers and host names are always verified.
+// connection retries, a few redirects, a size limit, progress and cancel. Only
+// http and https are spoken (a transfer begun over https stays on https through
+// redirects) and TLS peers and host names are always verified.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct HttpRequestOptions {
     // Further attempts when the connection cannot be made.
     int connectRetries = 5;
     int maxRedirects = 3;
+    // The largest body accepted; a longer one fails the transfer. 0: no limit.
+    std::uint64_t maxBytes = 0;
 };
 
 enum class HttpOutcome { Done, Failed, Cancelled };

@@ -57,12 +57,16 @@ TEST(CabinetCheck, RefusesHostileCabinetsBeforeExtraction)
         {"junk before", std::string(64, 'x') + MakeCabinet({good}), false},
         {"empty", MakeCabinet({}), false},
         {"not a cabinet", std::string("just text"), false},
+        {"two entries of one name", MakeCabinet({good, {"lib\\a.so", "1", false}, {"lib/a.so", "2", false}}), false},
+        {"a file named like a folder", MakeCabinet({good, {"lib", "1", false}, {"lib\\a.so", "2", false}}), false},
+        {"into the update folder", MakeCabinet({good, {"Update\\update.log", "x", false}}), false},
+        {"larger than the free space", MakeCabinet({good, {"big", std::string(2000, 'x'), false}}), false},
     };
     for (const Case& c : cases) {
         const auto file = scratch.Path() / "update.cab";
         WriteText(file, c.bytes);
         std::wstring reason;
-        EXPECT_EQ(CheckUpdateCabinet(file, &reason), c.accepted) << c.what;
+        EXPECT_EQ(CheckUpdateCabinet(file, 1000, &reason), c.accepted) << c.what;
         EXPECT_EQ(reason.empty(), c.accepted) << c.what;
     }
 }

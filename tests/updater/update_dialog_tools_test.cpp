@@ -94,6 +94,26 @@ TEST_F(UpdateDialog, WholeUpdateAsTheUpdaterProgramRunsIt)
     EXPECT_EQ(driver.messages, std::vector<std::wstring>{L"All done"});
 }
 
+TEST_F(UpdateDialog, AFailedInstallIsReportedAndKeepsTheOldVersion)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nUpgradeFinished=All done\n");
+    PublishUpdate();
+    // Where the package puts a file, a folder stands: the switch cannot be made.
+    WriteText(Folder() / "Skins" / "new.bmp" / "keep.txt", "keep");
+    const std::string before = TreeFingerprint(Folder() / "lib") + ReadText(Folder() / "Daskeno");
+    DialogDriver driver;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
+    EXPECT_EQ(RunUpdate(Exports(), Arguments()), 1);
+    EXPECT_EQ(TreeFingerprint(Folder() / "lib") + ReadText(Folder() / "Daskeno"), before);
+    EXPECT_EQ(ReadText(Folder() / "Skins" / "new.bmp" / "keep.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Daskeno.ini")) << "INI edits of a failed install";
+    EXPECT_EQ(GetPrivateProfileStringW(L"Files", L"Version", L"", m_layout.UpdateFile("update.log")), L"1.0");
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_NE(driver.messages[0].find(L"could not be installed"), std::wstring::npos) << WideToUtf8(driver.messages[0]);
+    EXPECT_EQ(Names(Folder() / "update"), (std::vector<std::string>{"update.cab", "update.cab.p7s", "update.ini",
+                                                                     "update.ini.p7s", "update.log"}));
+}
+
 TEST_F(UpdateDialog, NoUpdateSaysSoAndCancelEndsIt)
 {
     m_layout.WriteLog("2.0", 2);
@@ -132,8 +152,8 @@ TEST_F(UpdateDialog, CheckFailedTextAndSilentEnd)
 
 TEST_F(UpdateDialog, CancelDuringTheDownload)
 {
-    const int size = PublishCabinet();
-    PublishInfo(m_http->Url("/trickle/update.cab"), size);
+    Publish(m_http->Url("/trickle/update.cab"));
+    const auto size = std::filesystem::file_size(Web() / "update.cab");
     StartHost();
     DialogDriver driver;
     driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
@@ -237,7 +257,7 @@ TEST_F(UpdateDialog, PageWithUpgradeLink)
     };
     EXPECT_EQ(CallUpdateMain(Arguments({L"/pid", std::to_wstring(m_host.Id())})), S_OK);
     EXPECT_EQ(program.asked, std::vector<HWND>{dialogWindow});
-    EXPECT_TRUE(m_host.WaitForEnd(5000));
+    EXPECT_FALSE(m_host.HasEnded()) << "closed only once the unpacked package is installed";
     EXPECT_FALSE(m_app->GetManager()->GetExtractCommand().empty());
     program.DestroyWindow();
 }

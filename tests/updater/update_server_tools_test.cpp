@@ -6,6 +6,7 @@
 #include "updater/extraction_command.h"
 #include "updater/file_download_http.h"
 #include "updater/install_finished.h"
+#include "updater/program_switch.h"
 #include "updater/update_manager.h"
 #include "updater/update_paths.h"
 
@@ -15,7 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,6 +36,17 @@ struct RecordingSink : IUpdateEventSink {
     std::vector<std::array<int, 4>> events;
     std::function<bool(int kind, int a)> cancelWhen;
 };
+
+// The program folder without the updater's own files.
+std::string ProgramFingerprint(const std::filesystem::path& folder)
+{
+    std::string kept;
+    std::istringstream lines(TreeFingerprint(folder));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("update/", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
 
 ino_t Inode(const std::filesystem::path& file)
 {
@@ -121,7 +139,7 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
                                                 [](const auto& e) { return e[0] == UPDATE_EVENT_CABINET; });
     ASSERT_NE(firstCabinetEvent, sink.events.end());
     EXPECT_EQ(*firstCabinetEvent, (std::array<int, 4>{2, -1, 0, size}));
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_FALSE(m_host.HasEnded()) << "the host program was closed before the package was unpacked";
 
     const std::vector<std::wstring> command = manager.GetExtractCommand();
     ASSERT_FALSE(command.empty());
@@ -133,8 +151,9 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
     ASSERT_EQ(RunProgram(argv), 0);
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "old library") << "extracted straight into place";
 
-    manager.ApplyIniItems();
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "Daskeno.ini")) << "INI edits before the unpacking";
     ASSERT_EQ(OnInstallFinished(manager), S_OK);
+    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_NE(Inode(Folder() / "lib" / "Update.so"), oldInode);
@@ -200,30 +219,50 @@ TEST_F(UpdateServer, BadCabinetIsRefusedAndChangesNothing)
         const char* what;
         std::function<void()> publish;
     };
+    const auto publishCabinet = [&](const std::vector<CabinetFile>& files, std::uint16_t flags = 0) {
+        WriteText(Web() / "update.cab", MakeCabinet(files, flags));
+        Publish(m_http->Url("/update.cab"), PackageFrom::Cabinet);
+    };
     const Case cases[] = {
         {"changed after signing",
          [&] {
-             PublishCabinet();
+             PublishUpdate();
              std::string bytes = ReadText(Web() / "update.cab");
              bytes[bytes.size() - 1] ^= 0x55;
              WriteText(Web() / "update.cab", bytes);
          }},
-        {"other publisher", [&] { PublishCabinet(false); SignFile(Web() / "update.cab", true); }},
-        {"no signature", [&] { PublishCabinet(false); std::filesystem::remove(Web() / "update.cab.p7s"); }},
-        {"hostile names",
+        {"other publisher", [&] { PublishUpdate(); SignFile(Web() / "update.cab", true); }},
+        {"no signature", [&] { PublishUpdate(); std::filesystem::remove(Web() / "update.cab.p7s"); }},
+        {"hostile names", [&] { publishCabinet({{"Daskeno", "x", false}, {"..\\..\\evil", "x", false}}); }},
+        {"part of a set", [&] { publishCabinet({{"Daskeno", "x", false}}, kCabinetHasNext); }},
+        {"two entries of one name", [&] { publishCabinet({{"Daskeno", "x", false}, {"Daskeno", "y", false}}); }},
+        {"another genuinely signed package of the same length",
          [&] {
-             WriteText(Web() / "update.cab", MakeCabinet({{"Daskeno", "x", false}, {"..\\..\\evil", "x", false}}));
+             WriteText(Web() / "update.cab", MakeCabinet({{"Daskeno", "old program", false}}));
+             SignFile(Web() / "update.cab");
+             const std::string oldPackage = ReadText(Web() / "update.cab");
+             const std::string oldSignature = ReadText(Web() / "update.cab.p7s");
+             publishCabinet({{"Daskeno", "new program", false}});
+             WriteText(Web() / "update.cab", oldPackage);
+             WriteText(Web() / "update.cab.p7s", oldSignature);
+         }},
+        {"pinned length but longer answer",
+         [&] {
+             PublishUpdate();
+             WriteText(Web() / "update.cab", ReadText(Web() / "update.cab") + std::string(5000, 'x'));
              SignFile(Web() / "update.cab");
          }},
-        {"part of a set",
+        {"information without pins",
          [&] {
-             WriteText(Web() / "update.cab", MakeCabinet({{"Daskeno", "x", false}}, kCabinetHasNext));
-             SignFile(Web() / "update.cab");
+             PublishUpdate();
+             std::string info = ReadText(Web() / "update.ini");
+             info.replace(info.find("CABFileSHA256="), 14, "Unused=");
+             WriteText(Web() / "update.ini", info);
+             SignFile(Web() / "update.ini");
          }},
     };
     for (const Case& c : cases) {
         c.publish();
-        PublishInfo(m_http->Url("/update.cab"), 100);
         CUpdateManager manager;
         ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK) << c.what;
         const std::string before = TreeFingerprint(Folder());
@@ -240,7 +279,7 @@ TEST_F(UpdateServer, MissingFilesFail)
     EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/nothing.ini"))), E_FAIL);
     EXPECT_EQ(manager.CheckForUpdate(CommandLine(L"")), E_INVALIDARG);
 
-    PublishInfo(m_http->Url("/no-such.cab"), 100);
+    Publish(m_http->Url("/no-such.cab"));
     ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
     EXPECT_EQ(manager.Install(), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("update.cab")));
@@ -257,8 +296,7 @@ TEST_F(UpdateServer, NoUpdateRemovesTheInformation)
 
 TEST_F(UpdateServer, CancelDuringCabinetDownload)
 {
-    const int size = PublishCabinet();
-    PublishInfo(m_http->Url("/trickle/update.cab"), size);
+    Publish(m_http->Url("/trickle/update.cab"));
     StartHost();
     CUpdateManager manager;
     RecordingSink sink;
@@ -290,3 +328,268 @@ TEST_F(UpdateServer, CheckOverHttps)
     EXPECT_EQ(manager.CheckForUpdate(CommandLine(https.Url("/update.ini"))), S_OK);
     EXPECT_EQ(manager.CheckForUpdate(CommandLine(rogue.Url("/update.ini"))), E_FAIL);
 }
+
+TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
+{
+    StartHost();
+    const auto log = m_layout.UpdateFile("update.log");
+    // A first check sees sequence 200; it is kept as the last seen.
+    PublishUpdate({200, ""});
+    {
+        CUpdateManager manager;
+        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+        EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), L"200");
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> publish;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"an older release served again", [&] { PublishUpdate({199, ""}); }, L"older"},
+        {"expired", [&] { PublishUpdate({300, "2020-01-01T00:00:00Z"}); }, L"expired"},
+        {"no release stamp",
+         [&] {
+             PublishUpdate({300, ""});
+             std::string info = ReadText(Web() / "update.ini");
+             info.replace(info.find("[Release]"), 9, "[Other]");
+             WriteText(Web() / "update.ini", info);
+             SignFile(Web() / "update.ini");
+         },
+         L"sequence"},
+    };
+    for (const Case& c : cases) {
+        c.publish();
+        RemoveWithSignature(m_layout.UpdateFile("update.ini"));
+        const std::string before = TreeFingerprint(Folder());
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
+        EXPECT_NE(manager.GetFileManager().GetFailure().find(c.reason), std::wstring::npos)
+            << c.what << ": " << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_EQ(manager.Install(), 1) << c.what;
+        EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
+        EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), L"200") << c.what;
+        EXPECT_FALSE(m_host.HasEnded()) << c.what;
+    }
+    // The same release again, or a newer one, is current.
+    for (std::uint64_t sequence : {200u, 201u}) {
+        PublishUpdate({sequence, ""});
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK) << sequence;
+        EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), std::to_wstring(sequence));
+    }
+}
+
+TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* notBefore;
+        const char* notAfter;
+    };
+    const Case cases[] = {
+        {"expired", "20200101000000Z", "20210101000000Z"},
+        {"not valid yet", "20990101000000Z", "21000101000000Z"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder keys;
+        const DatedPublisher publisher = MakeDatedPublisher(keys.Path(), c.notBefore, c.notAfter);
+        ASSERT_TRUE(std::filesystem::is_regular_file(publisher.certificate)) << c.what;
+        std::filesystem::copy_file(publisher.certificate, Folder() / "UpdatePublisher.pem",
+                                   std::filesystem::copy_options::overwrite_existing);
+        PublishUpdate();
+        SignFileWith(Web() / "update.ini", publisher);
+        SignFileWith(Web() / "update.cab", publisher);
+        const std::string before = TreeFingerprint(Folder());
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
+        EXPECT_NE(manager.GetFileManager().GetFailure().find(L"publisher certificate"), std::wstring::npos)
+            << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
+    }
+}
+
+TEST_F(UpdateServer, HttpsIsNeverLeftForHttp)
+{
+    TestServer https(Web(), Keys().serverCertificate, Keys().serverKey);
+    ASSERT_TRUE(https.IsRunning());
+    PublishUpdate();
+    const std::string toHttp = "/redirect-http/" + std::to_string(m_http->Port());
+    struct Case {
+        std::wstring url;
+        HRESULT check;
+    };
+    const Case cases[] = {
+        {https.Url("/redirect/update.ini"), S_OK},
+        {https.Url(toHttp + "/update.ini"), E_FAIL},
+        {m_http->Url(toHttp + "/update.ini"), S_OK},
+    };
+    for (const Case& c : cases) {
+        const std::string before = TreeFingerprint(Folder() / "lib");
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(c.url)), c.check) << WideToUtf8(c.url);
+        EXPECT_EQ(TreeFingerprint(Folder() / "lib"), before);
+    }
+}
+
+TEST_F(UpdateServer, OversizedInformationIsNeverStored)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+    };
+    // The information is signed as it is, so only its size can stop it.
+    const Case cases[] = {{"information", "update.ini"}, {"signature", "update.ini.p7s"}};
+    for (const Case& c : cases) {
+        PublishUpdate();
+        WriteText(Web() / c.file, ReadText(Web() / c.file) + "\n;" + std::string(3 << 20, 'x') + "\n");
+        if (std::string(c.file) == "update.ini")
+            SignFile(Web() / "update.ini");
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
+        EXPECT_NE(manager.GetFileManager().GetFailure().find(L"larger than"), std::wstring::npos)
+            << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"}) << c.what;
+    }
+}
+
+TEST_F(UpdateServer, UnpackedFilesThatDifferFromThePackageAreNotInstalled)
+{
+    PublishUpdate();
+    StartHost();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"a file changed", [&] { WriteText(m_layout.UpdateFile("staging") / "Daskeno", "other program!"); }},
+        {"a file missing", [&] { std::filesystem::remove(m_layout.UpdateFile("staging") / "Daskeno"); }},
+        {"a file added", [&] { WriteText(m_layout.UpdateFile("staging") / "extra", "x"); }},
+    };
+    for (const Case& c : cases) {
+        CUpdateManager manager;
+        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK) << c.what;
+        ASSERT_EQ(manager.Install(), 0) << c.what;
+        ASSERT_EQ(Unpack(manager), 0) << c.what;
+        c.spoil();
+        const std::string before = ProgramFingerprint(Folder());
+        EXPECT_EQ(OnInstallFinished(manager), E_FAIL) << c.what;
+        EXPECT_NE(manager.GetFailure().find(L"unchanged"), std::wstring::npos) << WideToUtf8(manager.GetFailure());
+        EXPECT_EQ(ProgramFingerprint(Folder()), before) << c.what;
+        EXPECT_FALSE(m_host.HasEnded()) << c.what << ": the host program was closed for nothing";
+    }
+}
+
+TEST_F(UpdateServer, OneUpdaterAtATime)
+{
+    PublishUpdate();
+    CUpdateManager first;
+    ASSERT_EQ(first.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+    {
+        CUpdateManager second;
+        EXPECT_EQ(second.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL);
+        EXPECT_NE(second.GetFailure().find(L"Another updater"), std::wstring::npos) << WideToUtf8(second.GetFailure());
+        EXPECT_EQ(second.Install(), 1);
+        EXPECT_EQ(second.FinishInstall(), E_FAIL);
+    }
+    ASSERT_EQ(first.Install(), 0);
+    ASSERT_EQ(Unpack(first), 0);
+    CUpdateManager third;
+    EXPECT_EQ(third.FinishInstall(), E_FAIL) << "the first updater still works";
+    ASSERT_EQ(first.FinishInstall(), S_OK);
+    EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
+}
+
+TEST_F(UpdateServer, DecompressionBombOnASmallDisk)
+{
+    // The update folder on a 24 MB file system; the package expands to 64 MB.
+    const auto update = Folder() / "update";
+    const std::string log = ReadText(update / "update.log");
+    if (mount("tmpfs", update.c_str(), "tmpfs", 0, "size=24m,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{update};
+    WriteText(update / "update.log", log);
+    std::filesystem::create_directories(Source());
+    {
+        std::ofstream zeros(Source() / "zeros.bin", std::ios::binary);
+        ASSERT_TRUE(zeros) << "no source folder";
+        const std::string block(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i)
+            zeros.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    PublishUpdate();
+    ASSERT_LT(std::filesystem::file_size(Web() / "update.cab"), 8u << 20);
+    StartHost();
+    const std::string before = ProgramFingerprint(Folder());
+    CUpdateManager manager;
+    ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+    EXPECT_EQ(manager.Install(), E_FAIL);
+    EXPECT_NE(manager.GetFailure().find(L"expands to"), std::wstring::npos) << WideToUtf8(manager.GetFailure());
+    EXPECT_TRUE(manager.GetExtractCommand().empty());
+    EXPECT_EQ(ProgramFingerprint(Folder()), before);
+    EXPECT_FALSE(std::filesystem::exists(update / "staging"));
+    EXPECT_FALSE(m_host.HasEnded());
+}
+
+// Eight steps: the journal's switch state, six renames (three files, the
+// update log, the INI file and the removed file) and the journal's end.
+constexpr int kStepsPastTheEnd = 9;
+
+// The install is killed after each of its steps in turn (a journal state or a
+// rename), then a new updater starts: the program folder must be wholly old or
+// wholly new, never a mix.
+class KilledInstall : public UpdateServerFixture, public ::testing::WithParamInterface<int> {
+protected:
+    bool WhollyNew()
+    {
+        const auto log = m_layout.UpdateFile("update.log");
+        return ReadText(Folder() / "Daskeno") == "new program" && ReadText(Folder() / "lib" / "Update.so") == "new library" &&
+               ReadText(Folder() / "Skins" / "new.bmp") == Payload(4000) && !std::filesystem::exists(Folder() / "old.txt") &&
+               GetPrivateProfileStringW(L"Main", L"Updated", L"", Folder() / "Daskeno.ini") == L"yes" &&
+               GetPrivateProfileStringW(L"Files", L"Version", L"", log) == L"2.0";
+    }
+};
+
+TEST_P(KilledInstall, LeavesTheFolderWhollyOldOrWhollyNew)
+{
+    PublishUpdate();
+    const std::string old = ProgramFingerprint(Folder());
+    {
+        CUpdateManager manager;
+        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+        ASSERT_EQ(manager.Install(), 0);
+        ASSERT_EQ(Unpack(manager), 0);
+        const int killAt = GetParam();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSwitchStepHook([killAt](int step) {
+                if (step == killAt)
+                    raise(SIGKILL);
+            });
+            _exit(SUCCEEDED(manager.FinishInstall()) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killAt < kStepsPastTheEnd)
+            EXPECT_TRUE(WIFSIGNALED(status)) << "no step " << killAt;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // The next updater brings the install to an end before anything else.
+    CUpdateManager restarted;
+    const HRESULT check = restarted.CheckForUpdate(CommandLine(m_http->Url("/update.ini")));
+    const bool isOld = ProgramFingerprint(Folder()) == old &&
+                       GetPrivateProfileStringW(L"Files", L"Version", L"", m_layout.UpdateFile("update.log")) == L"1.0";
+    const bool isNew = WhollyNew();
+    EXPECT_TRUE(isOld || isNew) << "step " << GetParam() << "\n" << TreeFingerprint(Folder());
+    EXPECT_EQ(check, isNew ? E_ABORT : S_OK) << "the restarted updater sees the version it left";
+    EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().string().find(".update-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, KilledInstall, ::testing::Range(1, kStepsPastTheEnd + 1));

@@ -21,7 +21,7 @@ __attribute__((visibility("default"))) HRESULT GetUpdates(wchar_t* buffer, int c
     return theApp.GetUpdates(buffer, capacity);
 }
 
-// Event 0: the update was installed.
+// Event 0: the update was unpacked; it is installed now. 0, or the failure.
 __attribute__((visibility("default"))) int NotifyEvent(int event, INT_PTR, INT_PTR)
 {
     return theApp.NotifyEvent(event);

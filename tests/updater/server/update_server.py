@@ -9,6 +9,7 @@ Paths:
   /short/<file>           the file with a Content-Length 100 bytes too large
   /redirect/<file>        302 to /<file>
   /redirect-to-file       302 to a file: address
+  /redirect-http/<port>/<file>  302 to http://127.0.0.1:<port>/<file>
   any path with "&"       a notification: answers "OK"
 Every request's path is appended to the log file."""
 
@@ -78,6 +79,9 @@ def main():
                     self.send_body(b"OK\r\nsecond line\r\n")
                 elif path == "/redirect-to-file":
                     self.send_status(302, "file:///etc/hostname")
+                elif path.startswith("/redirect-http/"):
+                    port, _, rest = path[len("/redirect-http/"):].partition("/")
+                    self.send_status(302, "http://127.0.0.1:%d/%s" % (int(port), rest))
                 elif path.startswith("/redirect/"):
                     self.send_status(302, "/" + path[len("/redirect/"):])
                 else:

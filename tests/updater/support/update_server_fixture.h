@@ -31,6 +31,12 @@ inline std::string Payload(size_t size)
     return data;
 }
 
+// What a published release's [Release] section says.
+struct PublishedRelease {
+    std::uint64_t sequence = 100;
+    std::string expires; // empty: 30 days from now
+};
+
 class UpdateServerFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,35 +68,50 @@ protected:
     const std::filesystem::path& Folder() const { return m_layout.Folder(); }
     std::filesystem::path Web() const { return m_web.Path() / "web"; }
 
-    // The update information of version 2.0 for the client Daskeno.
-    void PublishInfo(const std::wstring& cabUrl, int cabSize, bool sign = true, const std::string& extra = "")
+    // The new files of version 2.0, as a publisher lays them out.
+    std::filesystem::path Source() const { return m_web.Path() / "source"; }
+    void WriteSource()
     {
-        WriteText(Web() / "update.ini",
-                  "[OEMClient_Daskeno]\nMajorVerson=2.0\nServicePack=2\nCanUpdate=1\nUpdateInfo=Faster+Safer\n"
-                  "URL=" + WideToUtf8(cabUrl) + "\nCABFileSize=" + std::to_string(cabSize) + "\n"
-                  "DelFileCount=2\nDelFile1=old.txt\nDelFile2=..\\" + Folder().filename().string() + "-outside.txt\n"
-                  "IniItemCount=1\nIniItem0=Filename:<app>\\Daskeno.ini,Section:Main,Keyname:Updated,Value:yes\n" +
-                      extra);
-        if (sign)
-            SignFile(Web() / "update.ini");
+        WriteText(Source() / "Daskeno", "new program");
+        WriteText(Source() / "lib" / "Update.so", "new library");
+        WriteText(Source() / "Skins" / "new.bmp", Payload(4000));
     }
 
-    // The new files packed with gcab; the cabinet's size.
-    int PublishCabinet(bool sign = true)
+    using Release = PublishedRelease;
+    enum class PackageFrom { Source, Cabinet };
+
+    // Publishes version 2.0 for the client Daskeno through scripts/make-update:
+    // the package packed from Source() (or the cabinet the test wrote to
+    // Web()/update.cab) is pinned in update.ini, and both are signed.
+    void Publish(const std::wstring& cabUrl, PackageFrom from = PackageFrom::Source, const std::string& extra = "",
+                 const Release& release = {})
     {
-        const auto source = m_web.Path() / "source";
-        WriteText(source / "Daskeno", "new program");
-        WriteText(source / "lib" / "Update.so", "new library");
-        WriteText(source / "Skins" / "new.bmp", Payload(4000));
+        const auto info = m_web.Path() / "update.ini.in";
+        WriteText(info, "[OEMClient_Daskeno]\nMajorVerson=2.0\nServicePack=2\nCanUpdate=1\nUpdateInfo=Faster+Safer\n"
+                        "URL=" + WideToUtf8(cabUrl) + "\n"
+                        "DelFileCount=2\nDelFile1=old.txt\nDelFile2=..\\" + Folder().filename().string() + "-outside.txt\n"
+                        "IniItemCount=1\nIniItem0=Filename:<app>\\Daskeno.ini,Section:Main,Keyname:Updated,Value:yes\n" +
+                            extra);
+        std::vector<std::string> argv = {DASKENO_SOURCE_DIR "/scripts/make-update", "--info", info.string(), "--out",
+                                         Web().string(), "--key", Keys().publisherKey.string(), "--cert",
+                                         Keys().publisherCertificate.string(), "--sequence",
+                                         std::to_string(release.sequence)};
+        if (from == PackageFrom::Source) {
+            WriteSource();
+            argv.insert(argv.end(), {"--source", Source().string()});
+        } else {
+            argv.insert(argv.end(), {"--cabinet", (Web() / "update.cab").string()});
+        }
+        if (!release.expires.empty())
+            argv.insert(argv.end(), {"--expires", release.expires});
         std::string output;
-        EXPECT_EQ(RunProgram({"/usr/bin/env", "-C", source.string(), "/usr/bin/gcab", "-c", (Web() / "update.cab").string(),
-                              "Daskeno", "lib/Update.so", "Skins/new.bmp"}, &output), 0) << output;
-        if (sign)
-            SignFile(Web() / "update.cab");
-        return static_cast<int>(std::filesystem::file_size(Web() / "update.cab"));
+        ASSERT_EQ(RunProgram(argv, &output), 0) << output;
     }
 
-    void PublishUpdate() { PublishInfo(m_http->Url("/update.cab"), PublishCabinet()); }
+    void PublishUpdate(const Release& release = {})
+    {
+        Publish(m_http->Url("/update.cab"), PackageFrom::Source, "", release);
+    }
 
     void StartHost()
     {
@@ -98,6 +119,15 @@ protected:
         spec.argv = {(Folder() / "Daskeno").string()};
         ASSERT_TRUE(m_host.Spawn(spec));
         m_host.WaitForOutputOrEnd(10000);
+    }
+
+    // Runs the extraction command the manager's install prepared; its exit code.
+    static int Unpack(const CUpdateManager& manager)
+    {
+        std::vector<std::string> argv;
+        for (const auto& argument : manager.GetExtractCommand())
+            argv.push_back(WideToUtf8(argument));
+        return argv.empty() ? -1 : RunProgram(argv);
     }
 
     CCommandLineUpdate CommandLine(const std::wstring& url)

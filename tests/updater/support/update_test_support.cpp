@@ -100,12 +100,36 @@ const TestKeys& Keys()
 void SignFile(const std::filesystem::path& file, bool byOtherPublisher)
 {
     const TestKeys& keys = Keys();
-    const auto& cert = byOtherPublisher ? keys.otherCertificate : keys.publisherCertificate;
-    const auto& key = byOtherPublisher ? keys.otherKey : keys.publisherKey;
+    SignFileWith(file, byOtherPublisher ? DatedPublisher{keys.otherCertificate, keys.otherKey}
+                                        : DatedPublisher{keys.publisherCertificate, keys.publisherKey});
+}
+
+void SignFileWith(const std::filesystem::path& file, const DatedPublisher& signer)
+{
     std::filesystem::path signature = file;
     signature += ".p7s";
-    RunProgram({kOpenssl, "cms", "-sign", "-binary", "-in", file.string(), "-signer", cert.string(), "-inkey",
-                key.string(), "-outform", "DER", "-out", signature.string()});
+    RunProgram({kOpenssl, "cms", "-sign", "-binary", "-in", file.string(), "-signer", signer.certificate.string(),
+                "-inkey", signer.key.string(), "-outform", "DER", "-out", signature.string()});
+}
+
+DatedPublisher MakeDatedPublisher(const std::filesystem::path& folder, const std::string& notBefore,
+                                  const std::string& notAfter)
+{
+    // "openssl ca" is the form that takes explicit dates.
+    DatedPublisher made{folder / "dated.pem", folder / "dated.key"};
+    const auto config = folder / "ca.cnf";
+    WriteText(folder / "index.txt", "");
+    WriteText(folder / "serial", "1000\n");
+    WriteText(config, "[ca]\ndefault_ca=dated\n[dated]\ndatabase=" + (folder / "index.txt").string() +
+                          "\nnew_certs_dir=" + folder.string() + "\nserial=" + (folder / "serial").string() +
+                          "\ndefault_md=sha256\npolicy=any\n[any]\ncommonName=supplied\n");
+    MakeKey(made.key);
+    RunProgram({kOpenssl, "req", "-new", "-key", made.key.string(), "-subj", "/CN=Updater Dated Publisher", "-out",
+                (folder / "dated.csr").string()});
+    RunProgram({kOpenssl, "ca", "-batch", "-notext", "-config", config.string(), "-selfsign", "-keyfile",
+                made.key.string(), "-in", (folder / "dated.csr").string(), "-out", made.certificate.string(),
+                "-startdate", notBefore, "-enddate", notAfter});
+    return made;
 }
 
 TestServer::TestServer(const std::filesystem::path& root, const std::filesystem::path& certificate,

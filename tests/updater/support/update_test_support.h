@@ -32,6 +32,17 @@ const TestKeys& Keys();
 // Writes `file`.p7s, a detached signature by the publisher (or the other one).
 void SignFile(const std::filesystem::path& file, bool byOtherPublisher = false);
 
+// A self-signed publisher certificate valid only from `notBefore` to `notAfter`
+// ("YYYYMMDDHHMMSSZ"), with its key, made in `folder`.
+struct DatedPublisher {
+    std::filesystem::path certificate;
+    std::filesystem::path key;
+};
+DatedPublisher MakeDatedPublisher(const std::filesystem::path& folder, const std::string& notBefore,
+                                  const std::string& notAfter);
+// Writes `file`.p7s signed with `signer`.
+void SignFileWith(const std::filesystem::path& file, const DatedPublisher& signer);
+
 // The web server of tests/updater/server on 127.0.0.1; stops with the object.
 class TestServer {
 public:
@@ -43,6 +54,7 @@ public:
     TestServer& operator=(const TestServer&) = delete;
 
     bool IsRunning() const { return m_port > 0; }
+    int Port() const { return m_port; }
     // "http://127.0.0.1:PORT" + path (or https).
     std::wstring Url(const std::string& path) const;
     // The paths asked for so far, in order.

@@ -1,0 +1,31 @@
+#include "platform/system/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder)
+{
+    Release();
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Result::Failed;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
+    }
+    m_fd = fd;
+    return Result::Acquired;
+}
+
+void FolderLock::Release()
+{
+    if (m_fd >= 0) {
+        flock(m_fd, LOCK_UN);
+        close(m_fd);
+        m_fd = -1;
+    }
+}

@@ -1,0 +1,23 @@
+// An exclusive lock on a folder itself, held while an object lives, so that
+// two processes (or two objects of one process) never work in one folder at
+// once. Nothing is written into the folder; the system lets go of the lock
+// when the process ends, however it ends.
+#pragma once
+
+#include <filesystem>
+
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() { Release(); }
+
+    enum class Result { Acquired, HeldElsewhere, Failed };
+    Result Acquire(const std::filesystem::path& folder);
+    void Release();
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
