@@ -126,6 +126,12 @@ CDlgUpdateStatus::CDlgUpdateStatus(CUpdateManager& manager, const CCommandLineUp
     RegisterUpdateDialogTemplate();
 }
 
+CDlgUpdateStatus::~CDlgUpdateStatus()
+{
+    if (m_manager.GetFileManager().GetEventSink() == this)
+        m_manager.GetFileManager().SetEventSink(nullptr);
+}
+
 std::wstring CDlgUpdateStatus::LocalText(const wchar_t* key) const
 {
     CLocalUpdateInfo* local = m_manager.GetLocalInfo();
@@ -208,7 +214,11 @@ void CDlgUpdateStatus::Check()
         }
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
         m_text = LoadUpdateString(IDS_NO_UPDATE_FOUND);
-        if (m_manager.GetLocalInfo()) {
+        if (hr == E_FAIL && !m_manager.GetFailure().empty()) {
+            // Not "no update": the check could not be made, and the user is
+            // told why (no publisher certificate, unsigned information, ...).
+            m_text = m_manager.GetFailure();
+        } else if (m_manager.GetLocalInfo()) {
             if (m_manager.HasProOffer()) {
                 std::wstring offer = LocalText(L"UpgradeProfessionDesc");
                 m_text = offer.empty() ? kProfessionOffer : offer;

@@ -34,6 +34,8 @@ class CDlgUpdateStatus : public CDialog, public IUpdateEventSink {
 public:
     CDlgUpdateStatus(CUpdateManager& manager, const CCommandLineUpdate& commandLine, bool automatic,
                      CWnd* parent = nullptr);
+    // The manager outlives the dialog: it must not report to a dialog that is gone.
+    ~CDlgUpdateStatus() override;
 
     // What UpdateMain and IsAutoUpdate answer once the dialog has ended.
     HRESULT GetResult() const { return m_result; }

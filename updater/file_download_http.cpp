@@ -12,6 +12,11 @@ std::string UrlBytes(const std::wstring& url)
     return WideToUtf8(url);
 }
 
+std::wstring ShownUrl(const std::wstring& url)
+{
+    return Utf8ToWide(UrlWithoutCredentials(UrlBytes(url)));
+}
+
 CFileDownloadHttp::~CFileDownloadHttp()
 {
     if (!m_worker.joinable())
@@ -33,7 +38,7 @@ HRESULT CFileDownloadHttp::Start(const std::wstring& url, const std::filesystem:
         return E_FAIL;
     Join();
     if (!IsWebAddress(UrlBytes(url))) {
-        OutputDebugStringW((L"not an http or https address: " + url + L"\n").c_str());
+        OutputDebugStringW((L"not an http or https address: " + ShownUrl(url) + L"\n").c_str());
         return E_FAIL;
     }
     m_url = url;
@@ -45,7 +50,7 @@ HRESULT CFileDownloadHttp::Start(const std::wstring& url, const std::filesystem:
         m_state = DownloadState::Running;
         m_error.clear();
     }
-    OutputDebugStringW((L"start TRY TO Download..." + url + L"\n").c_str());
+    OutputDebugStringW((L"start TRY TO Download..." + ShownUrl(url) + L"\n").c_str());
     m_worker = std::thread([this] { DownloadProc(); });
     return S_OK;
 }

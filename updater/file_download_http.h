@@ -69,3 +69,5 @@ private:
 
 // Wide text to the UTF-8 form transfers use.
 std::string UrlBytes(const std::wstring& url);
+// The address as logs and messages show it: never with a user name or password.
+std::wstring ShownUrl(const std::wstring& url);

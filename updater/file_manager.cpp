@@ -16,6 +16,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
+#include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ namespace {
 
 // How often a running download's caller is asked whether to go on.
 constexpr int kPollMs = 50;
+// INI edits name files of the user's application data (the configuration
+// folder) by this.
+constexpr const wchar_t* kAppDataPlaceholder = L"<appdata>";
 // Real update information and signatures are a few kilobytes; nothing larger
 // is stored before its signature can be checked.
 constexpr std::uint64_t kMaxInfoBytes = 1 << 20;
@@ -107,7 +111,7 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
     download.SetMaxBytes(maxBytes);
     if (FAILED(download.Start(url, destination))) {
-        ReportUpdateError(L"Cannot download " + url, m_silent);
+        ReportUpdateError(L"Cannot download " + ShownUrl(url), m_silent);
         return E_FAIL;
     }
     while (!download.WaitForEnd(kPollMs)) {
@@ -121,7 +125,7 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
     case DownloadState::Done: return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
     default:
-        m_failure = L"Cannot download " + url + L": " + download.Error();
+        m_failure = L"Cannot download " + ShownUrl(url) + L": " + download.Error();
         ReportUpdateError(m_failure, m_silent);
         return E_FAIL;
     }
@@ -163,8 +167,12 @@ CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)
     }
     m_failure.clear();
     auto keepGoing = [this](ULONG) { return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0); };
-    const bool fetched = SUCCEEDED(Fetch(url, ini, kMaxInfoBytes, keepGoing)) &&
-                         SUCCEEDED(Fetch(url + L".p7s", SignatureFileOf(ini), kMaxSignatureBytes, keepGoing));
+    bool fetched = SUCCEEDED(Fetch(url, ini, kMaxInfoBytes, keepGoing));
+    if (fetched && FAILED(Fetch(url + L".p7s", SignatureFileOf(ini), kMaxSignatureBytes, keepGoing))) {
+        fetched = false;
+        if (!m_failure.empty())
+            m_failure = L"The update information is not signed: " + m_failure;
+    }
     m_remote.reset();
     if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini)) {
         RemoveWithSignature(ini);
@@ -291,9 +299,18 @@ std::vector<IniEdit> CFileManager::CollectIniEdits() const
         }
         if (file.empty() || section.empty() || key.empty())
             continue;
-        const std::optional<std::filesystem::path> target = AppPathInsideFolder(host, file);
+        std::optional<std::filesystem::path> target = AppPathInsideFolder(host, file);
+        if (!target && file.rfind(kAppDataPlaceholder, 0) == 0) {
+            // Made when missing, as the system's common folder always exists.
+            const std::filesystem::path appData = UserConfigFolder();
+            std::error_code ec;
+            if (!appData.empty())
+                std::filesystem::create_directories(appData, ec);
+            if (!appData.empty() && std::filesystem::is_directory(appData, ec))
+                target = AppPathInsideFolder(appData, file, kAppDataPlaceholder);
+        }
         if (!target) {
-            Log(L"INI edit outside the program folder skipped: " + file);
+            Log(L"INI edit outside the program and application-data folders skipped: " + file);
             continue;
         }
         edits.push_back({*target, section, key, value});
@@ -307,7 +324,7 @@ void CFileManager::ApplyIniItems()
         WritePrivateProfileStringW(edit.section, edit.key, edit.value, edit.file);
 }
 
-std::vector<SwitchChange> CFileManager::PlanInstall(const std::filesystem::path& folder,
+std::optional<std::vector<SwitchChange>> CFileManager::PlanInstall(const std::filesystem::path& folder,
                                                     std::vector<IniEdit>& laterEdits,
                                                     std::vector<std::filesystem::path>& laterRemovals)
 {
@@ -334,7 +351,10 @@ std::vector<SwitchChange> CFileManager::PlanInstall(const std::filesystem::path&
     // The new version's record: a copy of update.log with its keys set.
     const std::filesystem::path& log = m_local->GetFile();
     const std::filesystem::path nextLog = UpdateFileIn(folder, L"update.log.next");
-    std::filesystem::copy_file(log, nextLog, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!std::filesystem::copy_file(log, nextLog, std::filesystem::copy_options::overwrite_existing, ec)) {
+        Refuse(L"cannot copy " + log.wstring() + L": " + Utf8ToWide(ec.message()));
+        return std::nullopt;
+    }
     const wchar_t* packKey = m_pro ? L"ServiceProPack" : L"ServicePack";
     WritePrivateProfileStringW(L"Files", L"Version", m_remote->GetVersion(), nextLog);
     WritePrivateProfileStringW(L"Files", packKey, std::to_wstring(m_remote->GetCount(packKey)), nextLog);
@@ -404,9 +424,10 @@ HRESULT CFileManager::FinishInstall()
     const std::filesystem::path folder = UpdaterLibraryFolder();
     std::vector<IniEdit> laterEdits;
     std::vector<std::filesystem::path> laterRemovals;
-    const std::vector<SwitchChange> changes = PlanInstall(folder, laterEdits, laterRemovals);
-    std::wstring error;
-    const bool switched = SwitchFiles(folder, changes, UpdateJournalPath(), &error);
+    const std::optional<std::vector<SwitchChange>> planned = PlanInstall(folder, laterEdits, laterRemovals);
+    const std::vector<SwitchChange> changes = planned.value_or(std::vector<SwitchChange>{});
+    std::wstring error = m_failure;
+    const bool switched = planned && SwitchFiles(folder, changes, UpdateJournalPath(), &error);
 
     std::error_code ec;
     std::filesystem::remove_all(UpdateStagingFolder(), ec);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ private:
     bool IsFresh(const std::filesystem::path& info);
     // The changes of the install below `folder`; edits and removals outside it
     // are handed back to be done after the switch.
-    std::vector<SwitchChange> PlanInstall(const std::filesystem::path& folder, std::vector<IniEdit>& laterEdits,
+    std::optional<std::vector<SwitchChange>> PlanInstall(const std::filesystem::path& folder, std::vector<IniEdit>& laterEdits,
                                           std::vector<std::filesystem::path>& laterRemovals);
 
     std::unique_ptr<CLocalUpdateInfo> m_local;

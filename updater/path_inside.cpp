@@ -41,12 +41,11 @@ std::optional<std::filesystem::path> PathInsideFolder(const std::filesystem::pat
 }
 
 std::optional<std::filesystem::path> AppPathInsideFolder(const std::filesystem::path& folder,
-                                                         const std::wstring& name)
+                                                         const std::wstring& name, const std::wstring& placeholder)
 {
-    static const std::wstring app = L"<app>";
-    if (name.compare(0, app.size(), app) != 0)
+    if (name.compare(0, placeholder.size(), placeholder) != 0)
         return std::nullopt;
-    std::wstring rest = name.substr(app.size());
+    std::wstring rest = name.substr(placeholder.size());
     while (!rest.empty() && (rest[0] == L'\\' || rest[0] == L'/'))
         rest.erase(0, 1);
     return PathInsideFolder(folder, rest);

@@ -12,7 +12,9 @@
 std::optional<std::filesystem::path> PathInsideFolder(const std::filesystem::path& folder,
                                                       const std::wstring& relative);
 
-// A file name as an update file writes it: "<app>" stands for `folder`. Only a
-// name that then lies inside `folder` (as PathInsideFolder judges) is given back.
+// A file name as an update file writes it: `placeholder` ("<app>") stands for
+// `folder`. Only a name that then lies inside `folder` (as PathInsideFolder
+// judges) is given back.
 std::optional<std::filesystem::path> AppPathInsideFolder(const std::filesystem::path& folder,
-                                                         const std::wstring& name);
+                                                         const std::wstring& name,
+                                                         const std::wstring& placeholder = L"<app>");

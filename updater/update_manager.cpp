@@ -1,6 +1,7 @@
 #include "updater/update_manager.h"
 
 #include "updater/cabinet_check.h"
+#include "updater/file_download_http.h"
 #include "updater/program_switch.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
@@ -99,7 +100,7 @@ std::wstring CUpdateManager::HttpGetLine(const std::wstring& url)
     std::string body;
     const HttpResult result = HttpGetText(options, body, kMaxLineAnswer);
     if (result.outcome != HttpOutcome::Done) {
-        ReportUpdateError(L"Cannot reach " + url + L": " + Utf8ToWide(result.error), m_silent);
+        ReportUpdateError(L"Cannot reach " + ShownUrl(url) + L": " + Utf8ToWide(result.error), m_silent);
         return {};
     }
     const std::size_t end = body.find_first_of("\r\n");

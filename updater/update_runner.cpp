@@ -2,10 +2,12 @@
 
 #include "updater/extraction_command.h"
 
+#include "platform/net/http_download.h"
 #include "platform/system/child_process.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -50,6 +52,23 @@ bool RunExtraction(const std::vector<std::wstring>& command)
 }
 
 } // namespace
+
+std::vector<std::wstring> WithHandedCredentials(std::vector<std::wstring> arguments)
+{
+    const char* credentials = std::getenv(kUpdateCredentialsVariable);
+    if (!credentials)
+        return arguments;
+    const std::string handed = credentials;
+    unsetenv(kUpdateCredentialsVariable);
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        if (argument.empty() || argument[0] == L'-' || argument[0] == L'/')
+            continue;
+        arguments[i] = Utf8ToWide(UrlWithCredentials(WideToUtf8(argument), handed));
+        break;
+    }
+    return arguments;
+}
 
 std::wstring FetchExtractionCommand(const std::function<HRESULT(wchar_t*, int)>& getUpdates)
 {

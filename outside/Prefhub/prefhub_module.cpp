@@ -2,6 +2,8 @@
 
 #include "outside/Prefhub/prefhub_message.h"
 #include "outside/verdex_info.h"
+#include "updater/update_runner.h"
+#include "platform/net/http_download.h"
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
@@ -149,7 +151,13 @@ HRESULT CPrefhubModule::CheckForUpgrade()
     // The updater outlives the program: it closes the program before it
     // installs the update.
     const std::filesystem::path updater = ProgramFolder() / "Updater";
-    if (!StartDetachedProgram({updater.string(), WideToUtf8(address), "/pid", std::to_string(getpid())})) {
+    // A user name and password in the address go through the environment:
+    // every user on the machine can read a command line.
+    const auto [plainAddress, credentials] = SplitUrlCredentials(WideToUtf8(address));
+    std::vector<std::string> environment;
+    if (!credentials.empty())
+        environment.push_back(std::string(kUpdateCredentialsVariable) + "=" + credentials);
+    if (!StartDetachedProgram({updater.string(), plainAddress, "/pid", std::to_string(getpid())}, environment)) {
         ShowPrefhubMessage(L"The updater " + Utf8ToWide(updater.string()) + L" could not be started.");
         return E_FAIL;
     }

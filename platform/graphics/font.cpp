@@ -87,6 +87,39 @@ FaceFile MatchFace(const std::string& family, int weight, bool italic)
     return result;
 }
 
+// The best installed face that has the character, for a text the chosen face
+// cannot draw (Chinese in a Latin face); empty when none has it.
+FaceFile MatchCharacter(wchar_t ch, int weight, bool italic)
+{
+    FaceFile result;
+    FcCharSet* characters = FcCharSetCreate();
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSetAddChar(characters, static_cast<FcChar32>(ch));
+    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &status);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(characters);
+    if (!match)
+        return result;
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, static_cast<FcChar32>(ch)) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        result.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            result.index = index;
+    }
+    FcPatternDestroy(match);
+    return result;
+}
+
 int Scale(long fontUnits, int em, int unitsPerEm)
 {
     return static_cast<int>(std::lround(static_cast<double>(fontUnits) * em / unitsPerEm));
@@ -108,8 +141,46 @@ struct Font::Impl {
     FT_Face face = nullptr;
     bool embolden = false;
     bool oblique = false;
+    int em = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
+    // Faces that lend the characters `face` lacks, by file, and which face
+    // draws each such character.
+    std::unordered_map<std::string, FT_Face> lenders;
+    std::unordered_map<wchar_t, FT_Face> lentFor;
 };
+
+namespace {
+
+// The face that draws `ch`: the font's own, else one that has the character.
+// Called with the library lock held.
+FT_Face FaceFor(Font::Impl& impl, const FontSpec& spec, wchar_t ch)
+{
+    if (ch < 0x20 || FT_Get_Char_Index(impl.face, static_cast<FT_ULong>(ch)) != 0)
+        return impl.face;
+    if (auto known = impl.lentFor.find(ch); known != impl.lentFor.end())
+        return known->second;
+    FT_Face chosen = impl.face;
+    const FaceFile file = MatchCharacter(ch, spec.weight, spec.italic);
+    if (!file.path.empty()) {
+        const std::string key = file.path + "#" + std::to_string(file.index);
+        auto lender = impl.lenders.find(key);
+        FT_Face face = nullptr;
+        if (lender == impl.lenders.end() && FT_New_Face(Library(), file.path.c_str(), file.index, &face) == 0) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(impl.em));
+            if (impl.oblique) {
+                FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};
+                FT_Set_Transform(face, &shear, nullptr);
+            }
+            lender = impl.lenders.emplace(key, face).first;
+        }
+        if (lender != impl.lenders.end() && FT_Get_Char_Index(lender->second, static_cast<FT_ULong>(ch)) != 0)
+            chosen = lender->second;
+    }
+    impl.lentFor.emplace(ch, chosen);
+    return chosen;
+}
+
+}  // namespace
 
 std::shared_ptr<Font> Font::Create(const FontSpec& spec)
 {
@@ -149,6 +220,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec)
                         : std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * unitsPerEm /
                                                                    std::max<long>(1, ascender + descender))));
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+    impl.em = em;
 
     font->m_ascent = Scale(ascender, em, unitsPerEm);
     font->m_descent = Scale(descender, em, unitsPerEm);
@@ -171,6 +243,8 @@ Font::~Font()
 {
     if (m_impl && m_impl->face) {
         std::lock_guard guard(LibraryLock());
+        for (auto& [file, face] : m_impl->lenders)
+            FT_Done_Face(face);
         FT_Done_Face(m_impl->face);
     }
 }
@@ -194,7 +268,7 @@ const Glyph& Font::GetGlyph(wchar_t ch, bool antialias) const
         return found->second;
 
     Glyph& glyph = m_impl->glyphs[key];
-    FT_Face face = m_impl->face;
+    FT_Face face = FaceFor(*m_impl, m_spec, ch);
     FT_Int32 flags = antialias ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), flags) != 0)
         return glyph;

@@ -1,5 +1,6 @@
 // Fonts found by face name through fontconfig and rendered with FreeType. A face
-// that is not installed falls back to DejaVu Sans. Fonts are shared and may be used
+// that is not installed falls back to DejaVu Sans; a character the face lacks is
+// drawn from an installed face that has it. Fonts are shared and may be used
 // from several threads (the menu pictures are drawn on a worker thread).
 #pragma once
 
@@ -72,8 +73,9 @@ public:
     // The reference stays valid for the life of the font.
     const Glyph& GetGlyph(wchar_t ch, bool antialias) const;
 
-private:
     struct Impl;
+
+private:
     Font() = default;
 
     FontSpec m_spec;

@@ -214,6 +214,36 @@ HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std
     return result;
 }
 
+std::pair<std::string, std::string> SplitUrlCredentials(const std::string& url)
+{
+    // "scheme://userinfo@host...": the user information ends at the last "@"
+    // before the path.
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos)
+        return {url, {}};
+    const size_t authority = schemeEnd + 3;
+    const size_t pathStart = url.find_first_of("/?#", authority);
+    const std::string_view hostPart =
+        std::string_view(url).substr(authority, pathStart == std::string::npos ? std::string::npos : pathStart - authority);
+    const size_t at = hostPart.rfind('@');
+    if (at == std::string_view::npos)
+        return {url, {}};
+    return {url.substr(0, authority) + url.substr(authority + at + 1), std::string(hostPart.substr(0, at))};
+}
+
+std::string UrlWithoutCredentials(const std::string& url)
+{
+    return SplitUrlCredentials(url).first;
+}
+
+std::string UrlWithCredentials(const std::string& url, const std::string& credentials)
+{
+    const size_t schemeEnd = url.find("://");
+    if (credentials.empty() || schemeEnd == std::string::npos)
+        return url;
+    return url.substr(0, schemeEnd + 3) + credentials + "@" + url.substr(schemeEnd + 3);
+}
+
 bool IsWebAddress(const std::string& url)
 {
     CURLU* handle = curl_url();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 struct HttpRequestOptions {
     std::string url;
@@ -48,6 +49,18 @@ HttpResult HttpDownloadFile(const HttpRequestOptions& options, const std::filesy
 // Fetches `options.url` into `body`, at most `maxBytes` of it (a longer answer
 // fails). The same rules of success as for a file.
 HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes);
+
+// `url` without its user name and password, for logs and messages; a text that
+// does not parse as an address is given back with everything up to its last
+// "@" before the host left out.
+std::string UrlWithoutCredentials(const std::string& url);
+
+// Splits the user name and password off `url`: the address without them, and
+// "user:password" as they stood in it (empty when there were none).
+std::pair<std::string, std::string> SplitUrlCredentials(const std::string& url);
+
+// `url` with "user:password" (as SplitUrlCredentials gives it) put back in.
+std::string UrlWithCredentials(const std::string& url, const std::string& credentials);
 
 // Whether `url` parses as an absolute http or https address with a host.
 bool IsWebAddress(const std::string& url);

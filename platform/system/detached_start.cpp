@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kDetacher = "/usr/bin/setsid";
 }  // namespace
 
-bool StartDetachedProgram(const std::vector<std::string>& argv)
+bool StartDetachedProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
     if (argv.empty() || access(argv[0].c_str(), X_OK) != 0 || access(kDetacher, X_OK) != 0)
         return false;
@@ -22,8 +22,14 @@ bool StartDetachedProgram(const std::vector<std::string>& argv)
     for (const std::string& argument : argv)
         args.push_back(const_cast<char*>(argument.c_str()));
     args.push_back(nullptr);
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable)
+        variables.push_back(*variable);
+    for (const std::string& variable : environment)
+        variables.push_back(const_cast<char*>(variable.c_str()));
+    variables.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, kDetacher, nullptr, nullptr, args.data(), environ) != 0)
+    if (posix_spawn(&pid, kDetacher, nullptr, nullptr, args.data(), variables.data()) != 0)
         return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

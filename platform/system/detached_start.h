@@ -5,5 +5,7 @@
 #include <string>
 #include <vector>
 
-// argv[0] is the program's absolute path. False when it cannot be started.
-bool StartDetachedProgram(const std::vector<std::string>& argv);
+// argv[0] is the program's absolute path; `environment` ("NAME=value") is added
+// to the program's environment, where only the user can read it (unlike its
+// command line). False when it cannot be started.
+bool StartDetachedProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});

@@ -429,7 +429,12 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags)
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
-    return Retrieve(msg, hwnd, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
+    if (Retrieve(msg, hwnd, filterMin, filterMax, removeFlags))
+        return TRUE;
+    // A loop that polls while it works (a download's progress) shows what it
+    // has painted, as one that waits for messages does.
+    PresentFrames();
+    return FALSE;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)

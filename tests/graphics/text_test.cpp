@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -392,3 +393,24 @@ TEST(Text, AFontSharedBetweenThreadsDrawsAsOnOneThread)
 }
 
 }  // namespace
+
+TEST(FontFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    // DejaVu Sans has no Chinese: each character must still be drawn as
+    // itself, not as the face's empty box (which is the same for all of them).
+    FontPtr font = Sans();
+    const std::wstring text = L"安装完成";
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (wchar_t ch : text) {
+        const Glyph& glyph = font->GetGlyph(ch, true);
+        EXPECT_GT(glyph.advance, 0) << static_cast<int>(ch);
+        EXPECT_GT(std::count_if(glyph.coverage.begin(), glyph.coverage.end(), [](std::uint8_t c) { return c > 0; }), 20)
+            << static_cast<int>(ch);
+        for (const auto& other : seen)
+            EXPECT_NE(glyph.coverage, other) << "two characters drawn alike: " << static_cast<int>(ch);
+        seen.push_back(glyph.coverage);
+    }
+    // The face's own characters stay its own.
+    EXPECT_EQ(font->FaceName(), L"DejaVu Sans");
+    EXPECT_GT(font->GetGlyph(L'A', true).advance, 0);
+}

@@ -139,15 +139,48 @@ TEST_F(UpdateDialog, CheckFailedTextAndSilentEnd)
         status = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
         driver.ClickButton(dialog, IDCANCEL);
     };
-    // No update information on the server: the check fails.
+    // No update information on the server: the check fails, and says why
+    // rather than "nothing new".
     EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT);
-    EXPECT_EQ(status, L"Nothing new");
+    EXPECT_EQ(status.rfind(L"Cannot download ", 0), 0u) << WideToUtf8(status);
     EXPECT_FALSE(driver.messages.empty()) << "the failed transfer was reported";
     // Silent: the dialog ends by itself with the check's answer, never a success.
     const size_t reported = driver.messages.size();
     EXPECT_EQ(CallUpdateMain(Arguments({L"/s"})), E_FAIL);
     EXPECT_EQ(driver.checked, 1);
     EXPECT_EQ(driver.messages.size(), reported) << "silent failures are only logged";
+}
+
+TEST_F(UpdateDialog, OutOfTheBoxSaysWhatIsWrong)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nCheckFailedDesc=Nothing new\n");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const wchar_t* says;
+    };
+    const Case cases[] = {
+        {"no publisher certificate", [&] { std::filesystem::remove(Folder() / "UpdatePublisher.pem"); },
+         L"No publisher certificate is installed"},
+        {"unsigned information", [&] { std::filesystem::remove(Web() / "update.ini.p7s"); },
+         L"The update information is not signed"},
+        {"signed by another", [&] { SignFile(Web() / "update.ini", true); }, L"is not signed by the publisher"},
+    };
+    for (const Case& c : cases) {
+        PublishUpdate();
+        c.spoil();
+        DialogDriver driver;
+        std::wstring status;
+        driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+            status = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK))) << c.what;
+            driver.ClickButton(dialog, IDCANCEL);
+        };
+        EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT) << c.what;
+        EXPECT_NE(status.find(c.says), std::wstring::npos) << c.what << ": " << WideToUtf8(status);
+        std::filesystem::copy_file(Keys().publisherCertificate, Folder() / "UpdatePublisher.pem",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(UpdateDialog, CancelDuringTheDownload)
@@ -194,6 +227,8 @@ TEST_F(UpdateDialog, AutomaticCheck)
     EXPECT_EQ(CallIsAutoUpdate(Arguments()), E_NOTIMPL);
     EXPECT_EQ(driver.opened, 1);
     EXPECT_EQ(driver.checked, 0);
+    // The next check reports to no one: the dialog it reported to is gone.
+    EXPECT_EQ(m_app->GetManager()->GetFileManager().GetEventSink(), nullptr);
 
     // It finds the update: the dialog comes into sight on the screen.
     PublishUpdate();

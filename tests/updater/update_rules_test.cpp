@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <optional>
 
 TEST(CheckedNumber, ReadsLikeWtoiButCatchesOverflow)
@@ -261,9 +263,13 @@ TEST(UpdateTexts, FromRemoteOrLog)
     EXPECT_EQ(manager.GetUpdateText(), L"Short\r\nLong");
 }
 
-TEST(IniItems, WritesOnlyCompleteItemsInsideTheProgramFolder)
+TEST(IniItems, WritesOnlyCompleteItemsInsideTheProgramOrApplicationDataFolder)
 {
     UpdaterLayout layout;
+    ScratchFolder config;
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", (config.Path() / "config").c_str(), 1);
     std::filesystem::create_directories(layout.Folder() / "conf");
     WriteText(layout.UpdateFile("update.ini"),
               "[OEMClient_Daskeno]\nIniItemCount=7\n"
@@ -281,6 +287,11 @@ TEST(IniItems, WritesOnlyCompleteItemsInsideTheProgramFolder)
     EXPECT_EQ(GetPrivateProfileStringW(L"T", L"L", L"", layout.Folder() / "conf" / "z.ini"), L"W");
     EXPECT_FALSE(std::filesystem::exists(layout.Folder().parent_path() / "escape.ini"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/abs.ini"));
+    EXPECT_EQ(GetPrivateProfileStringW(L"S", L"K", L"", config.Path() / "config" / "y.ini"), L"V");
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(InstallFinished, MessageFromTheLogOrBuiltIn)

@@ -48,6 +48,39 @@ protected:
         return 0;
     }
 
+    // Starts the updater program for the update published on the test server.
+    void StartUpdater(const std::vector<std::string>& more = {})
+    {
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "Updater").string(), WideToUtf8(m_http->Url("/update.ini"))};
+        spec.argv.insert(spec.argv.end(), more.begin(), more.end());
+        ASSERT_TRUE(m_updater.Spawn(spec));
+    }
+
+    std::string UpdaterOutput()
+    {
+        std::string output;
+        char buffer[4096];
+        for (long n; (n = m_updater.ReadOutput(buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<size_t>(n));
+        return output;
+    }
+
+    void WritePage()
+    {
+        WriteText(Folder() / "offer.html",
+                  "<!--<$height$>" + std::to_string(kPageHeight) +
+                      "--><h2>Daskeno Professional</h2><p>Menus with <b>chapters</b>, more templates and "
+                      "<a href=\"https://shop.example/buy\">a year of updates</a>.</p>");
+    }
+
+    static std::filesystem::path ScreenshotFolder()
+    {
+        const auto folder = std::filesystem::path(DASKENO_TEST_DIR) / "screenshots" / "updater";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
     ChildProcess m_updater;
 };
 
@@ -65,33 +98,19 @@ TEST_F(UpdaterProgram, InstallsThroughTheDialog)
 {
     m_layout.WriteLog("1.0", 1, 0, "Daskeno",
                       "[Dialog]\nUpdateTitle=Daskeno 更新\nPurchasePage=offer.html\nUpgradeFinished=Daskeno 2.0 is installed.\n");
-    WriteText(Folder() / "offer.html",
-              "<!--<$height$>" + std::to_string(kPageHeight) +
-                  "--><h2>Daskeno Professional</h2><p>Menus with <b>chapters</b>, more templates and "
-                  "<a href=\"https://shop.example/buy\">a year of updates</a>.</p>");
+    WritePage();
     PublishUpdate();
     StartHost();
-
-    ChildProcessSpec spec;
-    spec.argv = {(Folder() / "Updater").string(), WideToUtf8(m_http->Url("/update.ini")), "/pid",
-                 std::to_string(m_host.Id())};
-    ASSERT_TRUE(m_updater.Spawn(spec));
+    StartUpdater({"/pid", std::to_string(m_host.Id())});
 
     SurfacePtr shot;
     unsigned long dialog = WaitForWindow([&](unsigned long xid) {
         shot = ProbeScreenshot(xid);
         return shot && ShowsPage(*shot);
     });
-    if (!dialog) {
-        std::string output;
-        char buffer[4096];
-        for (long n; (n = m_updater.ReadOutput(buffer, sizeof buffer)) > 0;)
-            output.append(buffer, static_cast<size_t>(n));
-        FAIL() << "no update dialog with its page; the updater said: " << output;
-    }
-    const auto folder = std::filesystem::path(DASKENO_TEST_DIR) / "screenshots" / "updater";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(shot && SavePng(*shot, folder / "dialog.png"));
+    if (!dialog)
+        FAIL() << "no update dialog with its page; the updater said: " << UpdaterOutput();
+    ASSERT_TRUE(shot && SavePng(*shot, ScreenshotFolder() / "dialog.png"));
 
     int x = 0, y = 0;
     ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
@@ -108,6 +127,64 @@ TEST_F(UpdaterProgram, InstallsThroughTheDialog)
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_EQ(GetPrivateProfileStringW(L"Files", L"Version", L"", m_layout.UpdateFile("update.log")), L"2.0");
     EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+}
+
+// A slow download: the dialog on the screen shows it going (the bar fills, the
+// status says how much has come), and the box at the end is readable.
+TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\n");
+    WritePage();
+    // Bytes that do not pack small, so that the trickled package takes a while.
+    std::string noise;
+    for (std::uint32_t i = 0, x = 12345; i < 1200; ++i, x = x * 1103515245u + 12345u)
+        noise += static_cast<char>(x >> 24);
+    std::filesystem::create_directories(Source());
+    WriteText(Source() / "noise.bin", noise);
+    Publish(m_http->Url("/trickle/update.cab"));
+    StartUpdater();
+
+    SurfacePtr checked;
+    const unsigned long dialog = WaitForWindow([&](unsigned long xid) {
+        checked = ProbeScreenshot(xid);
+        return checked && ShowsPage(*checked);
+    });
+    if (!dialog)
+        FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+    ProbeClick(x + 239, y + 277);  // OK
+
+    // The progress bar (10..390, 46..64) has begun to fill and the status
+    // line above it has changed, while the download still runs.
+    const RECT bar{10, 46, 390, 64};
+    const auto differs = [&](const Surface& shot, int left, int top, int right, int bottom) {
+        for (int row = top; row < bottom; ++row)
+            for (int column = left; column < right; ++column)
+                if (shot.Row(row)[column] != checked->Row(row)[column])
+                    return true;
+        return false;
+    };
+    SurfacePtr downloading;
+    ASSERT_TRUE(WaitForWindow([&](unsigned long xid) {
+        if (xid != dialog)
+            return false;
+        downloading = ProbeScreenshot(xid);
+        return downloading && downloading->Width() == checked->Width() && downloading->Height() == checked->Height() &&
+               differs(*downloading, bar.left + 2, bar.top + 2, bar.left + 12, bar.bottom - 2) &&
+               !differs(*downloading, bar.right - 12, bar.top + 2, bar.right - 2, bar.bottom - 2) &&
+               differs(*downloading, 10, 8, 390, 44);
+    })) << "the dialog was not repainted during the download; the updater said: " << UpdaterOutput();
+    ASSERT_TRUE(SavePng(*downloading, ScreenshotFolder() / "downloading.png"));
+
+    const unsigned long message = WaitForWindow([&](unsigned long xid) { return xid != dialog; });
+    ASSERT_NE(message, 0u) << "no message after the install; the updater said: " << UpdaterOutput();
+    SurfacePtr finished = ProbeScreenshot(message);
+    ASSERT_TRUE(finished && SavePng(*finished, ScreenshotFolder() / "finished.png"));
+    ProbeCloseRequest(message);
+    ASSERT_TRUE(m_updater.WaitForEnd(20000));
+    EXPECT_EQ(m_updater.ExitCode(), 0);
+    EXPECT_EQ(ReadText(Folder() / "noise.bin"), noise);
 }
 
 } // namespace

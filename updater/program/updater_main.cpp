@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.push_back(Utf8ToWide(argv[i]));
     UpdateLibraryExports exports{updateMain, getUpdates, [&](int event) { return notifyEvent(event, 0, 0); }};
-    const int status = RunUpdate(exports, arguments);
+    const int status = RunUpdate(exports, WithHandedCredentials(arguments));
     FreeLibrary(library);
     return status;
 }
