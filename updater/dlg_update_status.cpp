@@ -157,6 +157,13 @@ BOOL CDlgUpdateStatus::OnInitDialog()
         ModifyStyle(WS_VISIBLE, 0);
         ShowWindow(SW_HIDE);
     }
+    // The template's texts in the user's language; update.log's own texts below
+    // replace them.
+    SetWindowText(TranslateUpdateText(GetWindowText()).c_str());
+    for (int id : {IDOK, IDCANCEL, IDC_UPDATE_STATUS}) {
+        HWND control = ::GetDlgItem(m_hWnd, id);
+        ::SetWindowText(control, TranslateUpdateText(GetWindowTextString(control)).c_str());
+    }
     m_manager.GetFileManager().SetEventSink(this);
     m_manager.GetFileManager().LoadLocal();
     const std::wstring title = m_manager.GetTitle();
@@ -221,7 +228,7 @@ void CDlgUpdateStatus::Check()
         } else if (m_manager.GetLocalInfo()) {
             if (m_manager.HasProOffer()) {
                 std::wstring offer = LocalText(L"UpgradeProfessionDesc");
-                m_text = offer.empty() ? kProfessionOffer : offer;
+                m_text = offer.empty() ? TranslateUpdateText(kProfessionOffer) : offer;
             } else if (std::wstring failed = LocalText(L"CheckFailedDesc"); !failed.empty()) {
                 m_text = failed;
             }

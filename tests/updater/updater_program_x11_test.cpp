@@ -177,10 +177,19 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
     })) << "the dialog was not repainted during the download; the updater said: " << UpdaterOutput();
     ASSERT_TRUE(SavePng(*downloading, ScreenshotFolder() / "downloading.png"));
 
-    const unsigned long message = WaitForWindow([&](unsigned long xid) { return xid != dialog; });
+    // The box once it is drawn: more than one colour in it.
+    SurfacePtr finished;
+    const unsigned long message = WaitForWindow([&](unsigned long xid) {
+        if (xid == dialog || !(finished = ProbeScreenshot(xid)))
+            return false;
+        for (int row = 0; row < finished->Height(); ++row)
+            for (int column = 0; column < finished->Width(); ++column)
+                if (finished->Row(row)[column] != finished->Row(0)[0])
+                    return true;
+        return false;
+    });
     ASSERT_NE(message, 0u) << "no message after the install; the updater said: " << UpdaterOutput();
-    SurfacePtr finished = ProbeScreenshot(message);
-    ASSERT_TRUE(finished && SavePng(*finished, ScreenshotFolder() / "finished.png"));
+    ASSERT_TRUE(SavePng(*finished, ScreenshotFolder() / "finished.png"));
     ProbeCloseRequest(message);
     ASSERT_TRUE(m_updater.WaitForEnd(20000));
     EXPECT_EQ(m_updater.ExitCode(), 0);
