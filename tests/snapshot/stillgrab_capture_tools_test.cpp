@@ -308,7 +308,11 @@ TEST(StillgrabCaptureTest, AFullOutputFolderKeepsNoCutPicture)
                                                "-c:v", "libx264", "-pix_fmt", "yuv420p"});
     ASSERT_FALSE(clip.empty());
     fs::path folder = FreshFolder("capture_full_out");
+    // A temporary folder of the test's own: inside the namespace the user is
+    // another, whose usual folder may belong to someone else.
+    fs::path temp = FreshFolder("capture_full_out_temp");
     int result = InSmallFileSystem(folder, 256 * 1024, [&] {
+        setenv("TMPDIR", temp.c_str(), 1);
         Fill(folder);
         // Room for a little, not for a whole picture.
         std::error_code ignored;
