@@ -263,10 +263,24 @@ void CDlgUpdateStatus::ShowWebPage(const std::wstring& text)
     const std::wstring webAddress = LocalText(L"PurchasePageWeb");
     if (pageFile.empty() && webAddress.empty())
         return;
-    // The view shows local pages only: the web address is never fetched.
-    if (pageFile.empty())
+    // The web page when it can be had (with every download's checks), else
+    // the local page file.
+    const std::filesystem::path fetched =
+        webAddress.empty() ? std::filesystem::path() : m_manager.GetFileManager().DownloadPage(webAddress);
+    if (fetched.empty() && pageFile.empty())
         return;
-    const std::filesystem::path target = UpdaterHostFolder() / std::filesystem::path(WideToUtf8(pageFile));
+    const std::filesystem::path target =
+        fetched.empty() ? UpdaterHostFolder() / std::filesystem::path(WideToUtf8(pageFile)) : fetched;
+    // The view keeps what it read: the fetched copy is not needed afterwards.
+    struct RemoveFetched {
+        const std::filesystem::path& file;
+        ~RemoveFetched()
+        {
+            std::error_code ec;
+            if (!file.empty())
+                std::filesystem::remove(file, ec);
+        }
+    } removeFetched{fetched};
     const std::wstring address =
         Utf8ToWide(target.string()) + FormatW(L"?bkcolor=%x", static_cast<unsigned>(GetSysColor(COLOR_BTNFACE)));
     PageViewNavigate(m_page, address);

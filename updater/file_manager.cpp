@@ -7,6 +7,7 @@
 #include "updater/release_freshness.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
+#include "updater/update_strings.h"
 #include "updater/version.h"
 
 #include "platform/crypto/detached_signature.h"
@@ -35,6 +36,10 @@ constexpr const wchar_t* kAppDataPlaceholder = L"<appdata>";
 // is stored before its signature can be checked.
 constexpr std::uint64_t kMaxInfoBytes = 1 << 20;
 constexpr std::uint64_t kMaxSignatureBytes = 64 << 10;
+// The dialog's web page: the page view reads no more of a page than this.
+constexpr std::uint64_t kMaxPageBytes = 1 << 20;
+// What the user is told when a server answers with an empty file.
+constexpr const wchar_t* kFileError = L"文件错误";
 
 void Log(const std::wstring& text)
 {
@@ -103,7 +108,7 @@ bool CFileManager::Refuse(const std::wstring& text)
 }
 
 HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path& destination,
-                            std::uint64_t maxBytes, const std::function<bool(ULONG received)>& keepGoing)
+                            std::uint64_t maxBytes, const std::function<bool(ULONG received)>& keepGoing, bool quiet)
 {
     CFileDownloadHttp download;
     std::error_code ec;
@@ -111,7 +116,7 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
     download.SetMaxBytes(maxBytes);
     if (FAILED(download.Start(url, destination))) {
-        ReportUpdateError(L"Cannot download " + ShownUrl(url), m_silent);
+        ReportUpdateError(L"Cannot download " + ShownUrl(url), m_silent || quiet);
         return E_FAIL;
     }
     while (!download.WaitForEnd(kPollMs)) {
@@ -122,12 +127,23 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
         }
     }
     switch (download.State()) {
-    case DownloadState::Done: return S_OK;
+    case DownloadState::Done:
+        // The server answered with nothing: said at once, though the check
+        // of what came decides.
+        if (download.Received() == 0)
+            ReportUpdateError(TranslateUpdateText(kFileError) + L" (" + ShownUrl(url) + L")", m_silent || quiet);
+        return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
-    default:
-        m_failure = L"Cannot download " + ShownUrl(url) + L": " + download.Error();
+    default: {
+        const std::wstring failure = L"Cannot download " + ShownUrl(url) + L": " + download.Error();
+        if (quiet) {
+            Log(failure);
+            return E_FAIL;
+        }
+        m_failure = failure;
         ReportUpdateError(m_failure, m_silent);
         return E_FAIL;
+    }
     }
 }
 
@@ -156,6 +172,18 @@ bool CFileManager::IsFresh(const std::filesystem::path& info)
     if (m_local)
         WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(check.sequence), m_local->GetFile());
     return true;
+}
+
+std::filesystem::path CFileManager::DownloadPage(const std::wstring& url)
+{
+    const std::filesystem::path folder = UpdateFolder();
+    if (folder.empty() || !IsWebAddress(UrlBytes(url)))
+        return {};
+    const std::filesystem::path page = folder / "page.html";
+    auto keepGoing = [this](ULONG) { return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0); };
+    if (FAILED(Fetch(url, page, kMaxPageBytes, keepGoing, true)))
+        return {};
+    return page;
 }
 
 CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)

@@ -77,6 +77,12 @@ public:
     // cancelled.
     HRESULT DownloadCab();
 
+    // Fetches the web page `url` of the dialog (http or https, as every
+    // download: never from https to http, at most a small size) into the
+    // update folder, with the waits reported through the sink (kind 1). The
+    // file, or empty when it could not be had (the failure is only logged).
+    std::filesystem::path DownloadPage(const std::wstring& url);
+
     // Checks a downloaded file's detached signature against the publisher's
     // certificate beside the library.
     bool VerifySignedFile(const std::filesystem::path& file);
@@ -99,8 +105,9 @@ public:
 private:
     // Runs one download to its end; `keepGoing` is asked between waits with the
     // bytes received and may cancel it. Failures are reported to the user.
+    // `quiet`: a failure is logged only.
     HRESULT Fetch(const std::wstring& url, const std::filesystem::path& destination, std::uint64_t maxBytes,
-                  const std::function<bool(ULONG received)>& keepGoing);
+                  const std::function<bool(ULONG received)>& keepGoing, bool quiet = false);
     bool IsFresh(const std::filesystem::path& info);
     // The changes of the install below `folder`; edits and removals outside it
     // are handed back to be done after the switch.

@@ -39,6 +39,7 @@ std::vector<std::wstring> UpdaterTexts()
                 texts.push_back(item.text);
     }
     texts.push_back(L"点击下面的购买可升级到专业版.");
+    texts.push_back(L"文件错误");
     return texts;
 }
 
@@ -50,6 +51,8 @@ TEST(Lingbox, EveryUpdaterTextInEnglishAndGerman)
         const char* lang;
         const wchar_t* downloading;
     };
+    const char* lang = std::getenv("LANG");
+    const std::string savedLang = lang ? lang : "";
     const Case cases[] = {{"C", L"Downloading"}, {"en_GB.UTF-8", L"Downloading"}, {"de_DE.UTF-8", L"Wird heruntergeladen"}};
     for (const Case& c : cases) {
         setenv("LANG", c.lang, 1);
@@ -64,5 +67,8 @@ TEST(Lingbox, EveryUpdaterTextInEnglishAndGerman)
         EXPECT_EQ(LoadUpdateString(IDS_DOWNLOADING), c.downloading) << c.lang;
         SetUpdateTranslator(nullptr);
     }
-    setenv("LANG", "C", 1);
+    if (lang)
+        setenv("LANG", savedLang.c_str(), 1);
+    else
+        unsetenv("LANG");
 }

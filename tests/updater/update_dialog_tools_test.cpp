@@ -183,6 +183,56 @@ TEST_F(UpdateDialog, OutOfTheBoxSaysWhatIsWrong)
     }
 }
 
+TEST_F(UpdateDialog, WebPageIsFetchedWithTheChecksOfEveryDownload)
+{
+    TestServer https(Web(), Keys().serverCertificate, Keys().serverKey);
+    ASSERT_TRUE(https.IsRunning());
+    std::filesystem::copy_file(Keys().caCertificate, Folder() / "UpdateServerCA.pem",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteText(Folder() / "offer.html", "<!--<$height$>300--><p>Local offer</p>");
+    WriteText(Web() / "page.html", "<!--<$height$>200--><p>Offer from the web</p>");
+    WriteText(Web() / "big.html", "<!--<$height$>200-->" + std::string(2 << 20, 'x'));
+    PublishUpdate();
+    struct Case {
+        std::wstring address;
+        int height; // 200: the web page, 300: the local one
+    };
+    const std::string toHttp = "/redirect-http/" + std::to_string(m_http->Port());
+    const Case cases[] = {
+        {m_http->Url("/page.html"), 200},
+        {https.Url("/page.html"), 200},
+        {https.Url(toHttp + "/page.html"), 300},
+        {m_http->Url("/big.html"), 300},
+        {m_http->Url("/missing.html"), 300},
+    };
+    for (const Case& c : cases) {
+        m_layout.WriteLog("1.0", 1, 0, "Daskeno",
+                          "[Dialog]\nPurchasePage=offer.html\nPurchasePageWeb=" + WideToUtf8(c.address) + "\n");
+        DialogDriver driver;
+        int height = 0;
+        driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+            RECT page;
+            GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_PAGE), &page);
+            height = page.Height();
+            driver.ClickButton(dialog, IDCANCEL);
+        };
+        EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT) << WideToUtf8(c.address);
+        EXPECT_EQ(height, c.height) << WideToUtf8(c.address);
+        EXPECT_TRUE(driver.messages.empty()) << "a page that cannot be had is no error for the user";
+        EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+    }
+}
+
+TEST_F(UpdateDialog, AnEmptyAnswerIsAFileError)
+{
+    WriteText(Web() / "update.ini", "");
+    DialogDriver driver;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDCANCEL); };
+    EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT);
+    ASSERT_FALSE(driver.messages.empty());
+    EXPECT_EQ(driver.messages[0].rfind(L"文件错误", 0), 0u) << WideToUtf8(driver.messages[0]);
+}
+
 TEST_F(UpdateDialog, CancelDuringTheDownload)
 {
     Publish(m_http->Url("/trickle/update.cab"));
