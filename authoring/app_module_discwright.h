@@ -90,7 +90,7 @@ private:
     HRESULT Refuse(const std::string& problem);
     // One chapter's video and audio; they run on the chapter pool's threads
     // and touch nothing of the module but what is constant during a build.
-    HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
+    HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex, size_t item,
                           const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
     HRESULT EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex, const std::atomic<bool>& stop,
                                const std::function<void(int)>& percent) const;
@@ -129,6 +129,10 @@ private:
     std::vector<std::pair<int, int>> m_chapterOrder;
     std::unique_ptr<ChapterPool> m_chapters;
     int m_decoderThreads = 0; // each chapter encode's share for decoding its source
+    // Per chapter (in pool order): the output frames its pieces start at, one
+    // start for a chapter encoded whole, and the frames its probe promises.
+    std::vector<std::vector<long>> m_pieceStarts;
+    std::vector<long> m_expectedFrames;
     // Chapters (in pool order) whose audio one encoder run makes.
     static constexpr size_t kAudioGroupSize = 8;
     std::mutex m_audioLock;

@@ -48,6 +48,8 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     c.Add("-y");
     if (a.decoderThreads > 0)
         c.Add("-threads").Add(std::to_string(a.decoderThreads));
+    if (a.startSeconds > 0)
+        c.Add("-ss").Add(Fmt("%.6f", a.startSeconds));
     c.Add("-i").Add(a.source).Add("-vcodec").Add("mpeg2video");
     c.Add("-vf").Add(VideoFilterChain(a.geometry, a.format.width, a.format.height));
     c.Add("-r").Add(Fmt("%0.2f", a.format.frameRate));
@@ -78,6 +80,8 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     c.Add("-psnr").Add("-an");
     c.Add("-threads").Add(std::to_string(a.threads));
     c.Add("-fflags").Add("+genpts");
+    if (a.frames > 0)
+        c.Add("-frames:v").Add(std::to_string(a.frames));
     c.Add("-f").Add("mpeg2video");
     if (a.unpackedTrack)
         c.Add("-map").Add("0:v:0");

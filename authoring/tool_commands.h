@@ -22,6 +22,10 @@ struct VideoEncodeArgs {
     // Threads of the source's decoder; 0 leaves them to the decoder. The
     // decoded pictures, and so the encode, are the same however many it has.
     int decoderThreads = 0;
+    // A piece of the chapter: its start in the source and its length in output
+    // frames (0: to the source's end).
+    double startSeconds = 0;
+    long frames = 0;
     std::filesystem::path output;
 };
 ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a);

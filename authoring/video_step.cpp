@@ -2,15 +2,117 @@
 // format; the video join: each title's chapter streams joined into one.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pieces.h"
 #include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
+#include "core/ordered_work.h"
 #include "core/project.h"
 #include "platform/system/format.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+// The frame rate as the encoder's command gives it (two decimals), by which
+// a piece's start in the source is placed on the output's frames.
+double CommandFrameRate(float rate)
+{
+    return std::round(rate * 100.0) / 100.0;
+}
+
+bool NonEmptyFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+// Joins `parts` byte by byte into `output`; a single part is only renamed.
+HRESULT JoinParts(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& output,
+                  const std::function<bool()>& stopped)
+{
+    if (parts.size() == 1) {
+        std::error_code ec;
+        std::filesystem::rename(parts.front(), output, ec);
+        return ec ? E_FAIL : S_OK;
+    }
+    return RunToolUntil(JoinCommand(CAppModuleDiscwright::GetHostToolPath(L"cat"), parts, output), output,
+                        {.reportProgress = false}, nullptr, stopped, {});
+}
+
+// The chapter `whole` encoded in pieces starting at output frames `starts`,
+// all at once, joined into whole.output; `frames` gets the frames made. A
+// probed length a little longer than the video may leave the last pieces
+// empty: they are left out.
+HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& starts, long expectedFrames,
+                       const std::atomic<bool>& stop, const std::function<void(int)>& percent, long& frames)
+{
+    struct Piece {
+        VideoEncodeArgs args;
+        long expected = 1;
+        std::atomic<int> percent{0};
+    };
+    const size_t count = starts.size();
+    const double rate = CommandFrameRate(whole.format.frameRate);
+    std::vector<Piece> pieces(count);
+    long expectedTotal = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Piece& piece = pieces[k];
+        piece.args = whole;
+        piece.args.startSeconds = starts[k] / rate;
+        piece.args.frames = k + 1 < count ? starts[k + 1] - starts[k] : 0;
+        piece.args.output = whole.output;
+        piece.args.output += ".piece" + std::to_string(k + 1);
+        piece.expected = std::max(1L, piece.args.frames > 0 ? piece.args.frames : expectedFrames - starts[k]);
+        expectedTotal += piece.expected;
+    }
+    struct Removed {
+        const std::vector<Piece>& pieces;
+        ~Removed()
+        {
+            std::error_code ec;
+            for (const Piece& piece : pieces)
+                std::filesystem::remove(piece.args.output, ec);
+        }
+    } removed{pieces};
+
+    auto stopped = [&stop] { return stop.load(); };
+    struct Made {
+        HRESULT result = E_FAIL;
+        long frames = 0;
+    };
+    const auto made = RunInOrder<Made>(count, count, [&](size_t k) {
+        Piece& piece = pieces[k];
+        ToolRunReport report;
+        const ToolRunOptions options{.limitSeconds = piece.expected / rate};
+        const HRESULT hr = RunToolUntil(VideoEncodeCommand(piece.args), {}, options, &report, stopped, [&](int p) {
+            piece.percent = p;
+            long done = 0;
+            for (const Piece& each : pieces)
+                done += each.percent * each.expected;
+            percent(static_cast<int>(done / expectedTotal));
+        });
+        return Made{hr, report.lastFrame};
+    });
+
+    std::vector<std::filesystem::path> parts;
+    frames = 0;
+    bool ended = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (FAILED(made[k].result))
+            return made[k].result;
+        const bool empty = !NonEmptyFile(pieces[k].args.output);
+        // Only pieces past the end of the video may come out empty.
+        if (empty ? k == 0 : ended)
+            return E_FAIL;
+        ended = ended || empty || made[k].frames < pieces[k].args.frames;
+        if (empty)
+            continue;
+        parts.push_back(pieces[k].args.output);
+        frames += made[k].frames;
+    }
+    return JoinParts(parts, whole.output, stopped);
+}
 TitleFormat FormatOf(const Title& title)
 {
     TitleFormat f;
@@ -71,7 +173,23 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_audioArrived.assign((m_chapterOrder.size() + kAudioGroupSize - 1) / kAudioGroupSize, 0);
     m_audioResults.assign(m_chapterOrder.size(), E_FAIL);
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
-    m_decoderThreads = DecoderThreads(std::min(workers, m_chapterOrder.size()));
+    // Fewer chapters than free encoders: the long ones are cut into pieces
+    // encoded side by side. An unpacked track has no index to seek in.
+    std::vector<ChapterLength> lengths;
+    for (const auto& [t, c] : m_chapterOrder) {
+        const Title& title = *m_project->m_titles[t];
+        const Chapter& chapter = *title.m_chapters[c];
+        const long frames = chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * title.m_frameRate);
+        lengths.push_back({frames, title.m_gopLength});
+    }
+    m_pieceStarts = ChapterPieceStarts(lengths, workers);
+    m_expectedFrames.clear();
+    size_t pieces = 0;
+    for (size_t item = 0; item < lengths.size(); ++item) {
+        m_expectedFrames.push_back(lengths[item].frames);
+        pieces += m_pieceStarts[item].size();
+    }
+    m_decoderThreads = DecoderThreads(std::min(workers, pieces));
     m_audioAheadArgs.clear();
     for (const auto& [t, c] : m_chapterOrder)
         m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
@@ -86,7 +204,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
             const auto [t, c] = m_chapterOrder[item];
             Title& title = *m_project->m_titles[t];
             Chapter& chapter = *title.m_chapters[c];
-            return stage == 0 ? EncodeChapter(title, t, chapter, c, stop, percent)
+            return stage == 0 ? EncodeChapter(title, t, chapter, c, item, stop, percent)
                               : EncodeGroupAudio(item, stop, percent);
         });
 
@@ -121,7 +239,7 @@ HRESULT CAppModuleDiscwright::WaitForChapter(size_t item, int stage)
 }
 
 HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
-                                            const std::atomic<bool>& stop,
+                                            size_t item, const std::atomic<bool>& stop,
                                             const std::function<void(int)>& percent) const
 {
     auto stopped = [&stop] { return stop.load(); };
@@ -149,15 +267,22 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.decoderThreads = m_decoderThreads;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
-    ToolRunReport report;
-    HRESULT hr = RunToolUntil(VideoEncodeCommand(args), args.output, {}, &report, stopped, percent);
+    long frames = 0;
+    HRESULT hr = S_OK;
+    if (m_pieceStarts[item].size() > 1) {
+        hr = EncodeInPieces(args, m_pieceStarts[item], m_expectedFrames[item], stop, percent, frames);
+    } else {
+        ToolRunReport report;
+        hr = RunToolUntil(VideoEncodeCommand(args), args.output, {}, &report, stopped, percent);
+        frames = report.lastFrame;
+    }
     if (FAILED(hr))
         return hr;
     // The chapter's audio is cut to this length, and the title's chapter marks
     // are placed by it.
-    if (report.lastFrame <= 0 || title.m_frameRate <= 0)
+    if (frames <= 0 || title.m_frameRate <= 0)
         return E_FAIL;
-    SetChapterDuration(chapter, report.lastFrame / static_cast<double>(title.m_frameRate));
+    SetChapterDuration(chapter, frames / static_cast<double>(title.m_frameRate));
     return S_OK;
 }
 
@@ -195,16 +320,9 @@ HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
         }
         if (parts.empty())
             return E_FAIL;
-        // One chapter is the title's stream as it stands: no join to run.
-        if (parts.size() == 1) {
-            std::error_code ec;
-            std::filesystem::rename(parts.front(), ChapterFile(t, 0, extension), ec);
-            if (ec)
-                return E_FAIL;
-            continue;
-        }
-        HRESULT hr = RunTool(JoinCommand(GetHostToolPath(L"cat"), parts, ChapterFile(t, 0, extension)),
-                             ChapterFile(t, 0, extension), {.reportProgress = false});
+        const HRESULT hr =
+            JoinParts(parts, ChapterFile(t, 0, extension), [this] { return m_sink && m_sink->IsCancelled(); });
+        m_cancelled = hr == E_ABORT;
         if (FAILED(hr))
             return hr;
     }

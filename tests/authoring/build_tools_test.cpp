@@ -1,6 +1,11 @@
 // Whole builds with the real tools on clips made here: the DVD-Video folder is
 // read back with lsdvd, ffprobe and dvdunauthor.
 #include "authoring/app_module_discwright.h"
+#include "authoring/chapter_pieces.h"
+#include "authoring/chapter_pool.h"
+#include "authoring/encode_rules.h"
+#include "authoring/tool_commands.h"
+#include "core/chapter_media.h"
 #include "core/project_loader.h"
 #include "core/work_folder.h"
 #include "platform/system/process_info.h"
@@ -11,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -216,6 +222,70 @@ TEST_F(BuildWithTools, AMenuPageThatFailsIsNamedWithItsPicture)
                text.find(L"/photos/holiday.jpg") != std::wstring::npos;
     });
     EXPECT_NE(named, sink.statusTexts.end());
+}
+
+TEST_F(BuildWithTools, AChapterCutForTheFreeEncodersComesOutFrameExact)
+{
+    struct Case {
+        const char* clip;
+        const char* rate;
+        VideoFormat format;
+    };
+    // The same rate, and rates the encoder converts.
+    const Case cases[] = {
+        {"cut25.mp4", "25", VideoFormat::Pal},
+        {"cut30.mp4", "30000/1001", VideoFormat::Pal},
+        {"cut30.mp4", "30000/1001", VideoFormat::Ntsc},
+        {"cut25.mp4", "25", VideoFormat::Ntsc},
+    };
+    TestMenuWriter noMenu;
+    for (const Case& c : cases) {
+        const std::string which = std::string(c.clip) + (c.format == VideoFormat::Pal ? " PAL" : " NTSC");
+        const fs::path clip = Clip(c.clip, std::string("-f lavfi -i testsrc2=size=320x240:rate=") + c.rate +
+                                               ":duration=10 -f lavfi -i sine=frequency=440:duration=10 -c:v libx264 "
+                                               "-preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");
+        auto project = MakeProject({{clip}}, c.format, AspectRatio::Standard, &noMenu);
+        ASSERT_EQ(module.Build(project.get()), S_OK) << which;
+        const Title& title = *project->m_titles[0];
+        const Chapter& chapter = *title.m_chapters[0];
+
+        // The cut the build chose by the processors here: at least two pieces
+        // wherever there are two processors.
+        const long probed = std::lround(10.0 * title.m_frameRate);
+        const auto starts = ChapterPieceStarts({{probed, title.m_gopLength}}, ChapterWorkers(project->m_encoderThreads));
+        if (ProcessorCount() > 1) {
+            EXPECT_GT(starts.front().size(), 1u) << which;
+        }
+
+        // The chapter encoded whole, as one encoder run.
+        VideoEncodeArgs whole;
+        whole.encoder = bin / "ffmpeg";
+        whole.source = clip;
+        whole.format = {title.m_frameRate, title.m_height, title.m_width, title.m_gopLength, title.m_standard, title.m_film};
+        whole.geometry = ComputeFrameGeometry(title.m_height, title.m_width, false, chapter.m_width, chapter.m_height,
+                                              GetChapterDisplayAspect(chapter));
+        whole.bitrateSetting = project->m_videoBitrate;
+        whole.profile = project->m_encodingProfile;
+        whole.threads = project->m_encoderThreads;
+        whole.output = scratch.Path() / "whole.m2v";
+        ToolRunReport report;
+        ASSERT_EQ(RunToolUntil(VideoEncodeCommand(whole), whole.output, {}, &report, {}, {}), S_OK) << which;
+
+        // Both counted in a program stream, as the player reads them.
+        const fs::path wholeStream = scratch.Path() / "whole.mpg";
+        ASSERT_EQ(RunToolUntil(MultiplexCommand(bin / "mplex", whole.output, bin / "silence.ac3", wholeStream), wholeStream,
+                               {.reportProgress = false}, nullptr, {}, {}),
+                  S_OK);
+        auto frames = [](const fs::path& stream) {
+            return CommandOutput("ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames "
+                                 "-of csv=p=0 " + Quoted(stream));
+        };
+        EXPECT_EQ(frames(output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"), frames(wholeStream)) << which;
+        EXPECT_NEAR(GetChapterDuration(chapter), report.lastFrame / static_cast<double>(title.m_frameRate), 0.001) << which;
+        const auto titles = ReadDvd(output / "dvd");
+        ASSERT_EQ(titles.size(), 1u) << which;
+        EXPECT_NEAR(titles[0].length, report.lastFrame / title.m_frameRate, 0.05) << which;
+    }
 }
 
 TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)

@@ -81,6 +81,21 @@ TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
     EXPECT_EQ(text.rfind("/p/ffmpeg -r 25.00 -y -threads 1 -i ", 0), 0u) << text;
 }
 
+TEST(ToolCommands, VideoEncodeOfAPieceOfTheChapter)
+{
+    VideoEncodeArgs a = PalChapter();
+    a.startSeconds = 3.84;
+    a.frames = 96;
+    a.output = "/w/1.1.piece2.m2v";
+    std::string text = Text(VideoEncodeCommand(a));
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -ss 3.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
+    EXPECT_NE(text.find(" -fflags +genpts -frames:v 96 -f mpeg2video /w/1.1.piece2.m2v"), std::string::npos) << text;
+    // The last piece runs to the source's end.
+    a.frames = 0;
+    text = Text(VideoEncodeCommand(a));
+    EXPECT_EQ(text.find("-frames:v"), std::string::npos) << text;
+}
+
 TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
 {
     VideoEncodeArgs a = PalChapter();

@@ -1,0 +1,55 @@
+// Where chapters are cut for the free encoders: on GOP boundaries, only when
+// encoders would wait, never into pieces too short to pay for their start.
+#include "authoring/chapter_pieces.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<long> Every(long step, long count)
+{
+    std::vector<long> starts;
+    for (long i = 0; i < count; ++i)
+        starts.push_back(i * step);
+    return starts;
+}
+
+TEST(ChapterPieces, CutsByTheFreeEncoders)
+{
+    struct Case {
+        const char* what;
+        std::vector<ChapterLength> chapters;
+        size_t workers;
+        std::vector<std::vector<long>> starts;
+    };
+    const Case cases[] = {
+        {"one 30 s PAL chapter on 8", {{750, 12}}, 8, {Every(96, 8)}},
+        {"one 30 s PAL chapter on 2", {{750, 12}}, 2, {{0, 384}}},
+        {"four 60 s chapters on 8", std::vector<ChapterLength>(4, {1500, 12}), 8, std::vector<std::vector<long>>(4, {0, 756})},
+        {"as many chapters as encoders", std::vector<ChapterLength>(8, {1500, 12}), 8, std::vector<std::vector<long>>(8, {0})},
+        {"one encoder", {{750, 12}}, 1, {{0}}},
+        {"a short piece would not pay", {{100, 12}}, 8, {{0, 60}}},
+        {"too short to cut", {{80, 12}}, 8, {{0}}},
+        {"NTSC GOPs", {{900, 15}}, 4, {{0, 225, 450, 675}}},
+        {"a chapter never to cut beside a long one", {{0, 12}, {720, 12}}, 4, {{0}, {0, 180, 360, 540}}},
+        {"no GOP length", {{750, 0}}, 8, {{0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChapterPieceStarts(c.chapters, c.workers), c.starts) << c.what;
+}
+
+TEST(ChapterPieces, TheLastPieceKeepsRoomForALongerProbedLength)
+{
+    for (long frames = 1; frames <= 2000; ++frames) {
+        const auto starts = ChapterPieceStarts({{frames, 12}}, 8).front();
+        ASSERT_FALSE(starts.empty());
+        if (starts.size() < 2)
+            continue;
+        const long piece = starts[1];
+        EXPECT_EQ(piece % 12, 0) << frames;
+        EXPECT_GE(frames - starts.back(), piece / 2) << frames;
+        EXPECT_GE(piece, kMinPieceGops * 12) << frames;
+    }
+}
+
+} // namespace
