@@ -14,7 +14,8 @@ public:
     ThumbnailFolder& operator=(const ThumbnailFolder&) = delete;
 
     // Sets every title's snapshot (and menu entry) to a frame of its first
-    // chapter; a title whose frame cannot be taken keeps no picture.
+    // chapter, the titles' frames taken side by side; a title whose frame
+    // cannot be taken keeps no picture.
     void MakeThumbnails(CProject& project);
 
 private:
