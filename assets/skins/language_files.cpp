@@ -34,6 +34,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
         {"LoadingFileDlg",
          {"loading all file into a new title:", "loading each file as a new title:",
           "loading each file as a new chapter as the title:"}},
+        // The platform's message boxes and file and folder dialogs.
+        {"CommonDialogs",
+         {"OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No", "Error", "&Open", "&Save", "Open", "Save As",
+          "Up", "File name:", "File type:", "The path does not exist.", "Check the path and try again.",
+          "The file was not found.", "Check the file name and try again.", "%s already exists.",
+          "Do you want to replace it?", "Choose a folder", "Folder:", "The folder does not exist."}},
         {"MiscStrings", {"Daskeno", "Task has finished successfully.", "Task has been aborted by user.", "Task was failed."}},
     };
     return texts;
@@ -258,6 +264,30 @@ const std::map<std::string, std::string>& German()
         {"German", "Deutsch"},
         {"English (United States)", "Englisch (Vereinigte Staaten)"},
         {"German (Germany)", "Deutsch (Deutschland)"},
+        // Common dialogs.
+        {"OK", "OK"},
+        {"&Abort", "&Abbrechen"},
+        {"&Retry", "&Wiederholen"},
+        {"&Ignore", "&Ignorieren"},
+        {"&Yes", "&Ja"},
+        {"&No", "&Nein"},
+        {"Error", "Fehler"},
+        {"&Open", "Ö&ffnen"},
+        {"&Save", "&Speichern"},
+        {"Open", "Öffnen"},
+        {"Save As", "Speichern unter"},
+        {"Up", "Nach oben"},
+        {"File name:", "Dateiname:"},
+        {"File type:", "Dateityp:"},
+        {"The path does not exist.", "Der Pfad existiert nicht."},
+        {"Check the path and try again.", "Prüfen Sie den Pfad und versuchen Sie es erneut."},
+        {"The file was not found.", "Die Datei wurde nicht gefunden."},
+        {"Check the file name and try again.", "Prüfen Sie den Dateinamen und versuchen Sie es erneut."},
+        {"%s already exists.", "%s ist bereits vorhanden."},
+        {"Do you want to replace it?", "Möchten Sie sie ersetzen?"},
+        {"Choose a folder", "Ordner wählen"},
+        {"Folder:", "Ordner:"},
+        {"The folder does not exist.", "Der Ordner existiert nicht."},
     };
     return de;
 }

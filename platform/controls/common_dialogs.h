@@ -49,6 +49,11 @@ void SetCommonDialogHook(CommonDialogHook hook);
 using CommonDialogShownHook = std::function<void(const CommonDialogRequest&, HWND dialog)>;
 void SetCommonDialogShownHook(CommonDialogShownHook hook);
 
+// The dialogs' own texts (buttons, labels, complaints) are English; a program
+// with languages of its own gives a translator, null for none.
+using CommonDialogTranslator = std::function<std::wstring(const std::wstring& english)>;
+void SetCommonDialogTranslator(CommonDialogTranslator translator);
+
 // --- message box -------------------------------------------------------------
 
 // Shows the text with the button set, icon and default button of `type`, modal

@@ -1,6 +1,9 @@
-// File open and save dialogs: a folder listing filtered by the chosen filter,
-// a name field, and the checks the flags ask for (the file must exist, confirm
-// an overwrite). A multiple open takes several names from the list.
+// File open and save dialogs: a path bar, the folder's listing (folders
+// first) filtered by the file type chosen in a drop-down, a name field, and the
+// checks the flags ask for (the file must exist, confirm an overwrite). A
+// multiple open takes several names from the list. Backspace or Alt+Up goes
+// to the parent folder.
+#include "platform/controls/menu.h"
 #include "platform/controls/plain_dialog.h"
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
@@ -13,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIdFolder = 1100;
 constexpr int kIdUp = 1101;
 constexpr int kIdList = 1102;
 constexpr int kIdName = 1103;
@@ -68,34 +70,40 @@ public:
 
     BOOL OnInitDialog() override
     {
-        const int width = 520, height = 400;
-        bool open = m_request.kind == CommonDialogRequest::Kind::OpenFile;
-        bool multi = open && (m_request.flags & OFN_ALLOWMULTISELECT);
-        int y = kCaptionHeight + 10;
-        AddControl(WC_STATIC, L"Look in:", 0xFFFF, SS_CENTERIMAGE, {12, y, 80, y + 22});
-        AddControl(WC_STATIC, L"", kIdFolder, SS_CENTERIMAGE | SS_PATHELLIPSIS | SS_NOPREFIX | WS_BORDER, {84, y, width - 72, y + 22});
-        AddControl(WC_BUTTON, L"Up", kIdUp, WS_TABSTOP, {width - 64, y, width - 12, y + 22});
-        y += 30;
-        m_list = AddControl(WC_LISTBOX, L"", kIdList,
-                            WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | (multi ? LBS_EXTENDEDSEL : 0),
-                            {12, y, width - 12, y + 210});
-        y += 220;
-        AddControl(WC_STATIC, L"File name:", 0xFFFF, SS_CENTERIMAGE, {12, y, 100, y + 22});
-        m_name = AddControl(WC_EDIT, m_request.fileName.c_str(), kIdName, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                            {104, y, width - 100, y + 22});
-        AddControl(WC_BUTTON, open ? L"&Open" : L"&Save", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON,
-                   {width - 92, y, width - 12, y + kButtonHeight});
-        y += 30;
-        AddControl(WC_STATIC, L"Files of type:", 0xFFFF, SS_CENTERIMAGE, {12, y, 100, y + 22});
-        m_types = AddControl(WC_LISTBOX, L"", kIdTypes, WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY,
-                             {104, y, width - 100, y + 52});
-        AddControl(WC_BUTTON, L"Cancel", IDCANCEL, WS_TABSTOP, {width - 92, y, width - 12, y + kButtonHeight});
-        for (const FileFilter& f : m_request.filters)
-            ::SendMessage(m_types, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
-        if (!m_request.filters.empty()) {
+        using namespace dialog_look;
+        const int width = 640, height = 540;
+        const bool open = m_request.kind == CommonDialogRequest::Kind::OpenFile;
+        const bool multi = open && (m_request.flags & OFN_ALLOWMULTISELECT);
+        int y = kCaptionHeight + kMargin;
+        const int up = AddUpButton(kIdUp, y);
+        SetPathBarArea({kMargin + up + kGap, y, width - kMargin, y + kFieldHeight});
+        y += kFieldHeight + kGap;
+        const int rows = 12;
+        m_list = AddField(WC_LISTBOX, L"", kIdList,
+                          WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | (multi ? LBS_EXTENDEDSEL : 0),
+                          {kMargin, y, width - kMargin, y + rows * kRowHeight + 8});
+        y += rows * kRowHeight + 8 + kMargin;
+        const int labelWidth = 100, fieldLeft = kMargin + labelWidth;
+        AddControl(WC_STATIC, CommonDialogText(L"File name:").c_str(), 0xFFFF, SS_CENTERIMAGE,
+                   {kMargin, y, fieldLeft, y + kFieldHeight});
+        m_name = AddField(WC_EDIT, m_request.fileName.c_str(), kIdName, WS_TABSTOP | ES_AUTOHSCROLL,
+                          {fieldLeft, y, width - kMargin, y + kFieldHeight});
+        y += kFieldHeight + kGap;
+        AddControl(WC_STATIC, CommonDialogText(L"File type:").c_str(), 0xFFFF, SS_CENTERIMAGE,
+                   {kMargin, y, fieldLeft, y + kFieldHeight});
+        m_types = AddControl(WC_BUTTON, L"", kIdTypes, WS_TABSTOP | BS_OWNERDRAW,
+                             {fieldLeft, y, width - kMargin, y + kFieldHeight});
+        y += kFieldHeight + kMargin;
+        m_stripTop = y;
+        const int by = y + kMargin;
+        AddControl(WC_BUTTON, CommonDialogText(open ? L"&Open" : L"&Save").c_str(), IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON,
+                   {width - kMargin - 2 * kButtonWidth - kGap, by, width - kMargin - kButtonWidth - kGap, by + kButtonHeight});
+        AddControl(WC_BUTTON, CommonDialogText(L"Cancel").c_str(), IDCANCEL, WS_TABSTOP,
+                   {width - kMargin - kButtonWidth, by, width - kMargin, by + kButtonHeight});
+        if (!m_request.filters.empty())
             m_filterIndex = std::clamp(m_filterIndex, 0, static_cast<int>(m_request.filters.size()) - 1);
-            ::SendMessage(m_types, LB_SETCURSEL, static_cast<WPARAM>(m_filterIndex), 0);
-        }
+        if (m_request.filters.empty())
+            ::EnableWindow(m_types, FALSE);
         fs::path start = ToPath(m_request.folder);
         if (m_request.folder.empty() || !IsDirectory(start)) {
             std::error_code ec;
@@ -106,6 +114,28 @@ public:
         ::SetFocus(m_name);
         ::SendMessage(m_name, EM_SETSEL, 0, -1);
         return FALSE;
+    }
+
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN) {
+            HWND focus = ::GetFocus();
+            const bool alt = GetKeyState(VK_MENU) < 0;
+            if ((msg->wParam == VK_BACK && focus == m_list) || (msg->wParam == VK_UP && alt)) {
+                Navigate(m_folder.parent_path());
+                return TRUE;
+            }
+            // The drop-down steps through the types with the arrows, as a list would.
+            if (focus == m_types && (msg->wParam == VK_UP || msg->wParam == VK_DOWN) && !alt) {
+                ChooseType(m_filterIndex + (msg->wParam == VK_DOWN ? 1 : -1));
+                return TRUE;
+            }
+            if (focus == m_types && msg->wParam == VK_DOWN && alt) {
+                OpenTypes();
+                return TRUE;
+            }
+        }
+        return PlainDialog::PreTranslateMessage(msg);
     }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -128,9 +158,12 @@ public:
                 OnOK();
             return TRUE;
         }
-        if (id == kIdTypes && code == LBN_SELCHANGE) {
-            m_filterIndex = static_cast<int>(::SendMessage(m_types, LB_GETCURSEL, 0, 0));
-            Navigate(m_folder);
+        if (id == kIdTypes && code == BN_CLICKED) {
+            OpenTypes();
+            return TRUE;
+        }
+        if (std::optional<fs::path> target = PathBarTarget(wParam)) {
+            Navigate(*target);
             return TRUE;
         }
         return CDialog::OnCommand(wParam, lParam);
@@ -161,29 +194,28 @@ public:
             if (!open && !p.has_extension() && !m_request.defaultExtension.empty())
                 p += ToPath(L"." + m_request.defaultExtension);
             if ((m_request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsDirectory(p.parent_path())) {
-                Complain(FromPath(p.parent_path()) + L"\nPath does not exist.\nCheck the path and try again.");
+                Complain(FromPath(p.parent_path()) + L"\n" + CommonDialogText(L"The path does not exist.") + L"\n" +
+                         CommonDialogText(L"Check the path and try again."));
                 return;
             }
             if (open && (m_request.flags & OFN_FILEMUSTEXIST) && !Exists(p)) {
-                Complain(FromPath(p.filename()) + L"\nFile not found.\nCheck the file name and try again.");
+                Complain(FromPath(p.filename()) + L"\n" + CommonDialogText(L"The file was not found.") + L"\n" +
+                         CommonDialogText(L"Check the file name and try again."));
                 return;
             }
             chosen.push_back(FromPath(p));
         }
         if (!open && (m_request.flags & OFN_OVERWRITEPROMPT) && Exists(ToPath(chosen[0]))) {
-            std::wstring question = FromPath(ToPath(chosen[0]).filename()) + L" already exists.\nDo you want to replace it?";
+            std::wstring question = CommonDialogText(L"%s already exists.");
+            if (size_t at = question.find(L"%s"); at != std::wstring::npos)
+                question.replace(at, 2, FromPath(ToPath(chosen[0]).filename()));
+            question += L"\n" + CommonDialogText(L"Do you want to replace it?");
             if (::MessageBox(m_hWnd, question.c_str(), m_request.caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return;
         }
         m_chosen = chosen;
         EndDialog(IDOK);
     }
-
-private:
-    struct Entry {
-        std::wstring name;
-        bool folder = false;
-    };
 
     static std::wstring GetText(HWND h) { return GetWindowTextString(h); }
 
@@ -228,11 +260,59 @@ private:
             return CompareNoCase(a.name, b.name) < 0;
         });
         ::SendMessage(m_list, LB_RESETCONTENT, 0, 0);
-        for (const Entry& e : m_entries) {
-            std::wstring shown = e.folder ? L"[" + e.name + L"]" : e.name;
-            ::SendMessage(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-        }
-        ::SetWindowText(::GetDlgItem(m_hWnd, kIdFolder), FromPath(m_folder).c_str());
+        for (const Entry& e : m_entries)
+            ::SendMessage(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
+        if (!m_entries.empty())
+            ::SendMessage(m_list, LB_SETCARETINDEX, 0, 0);
+        ShowPathBar(m_folder);
+    }
+
+    void ChooseType(int index)
+    {
+        if (m_request.filters.empty())
+            return;
+        index = std::clamp(index, 0, static_cast<int>(m_request.filters.size()) - 1);
+        if (index == m_filterIndex)
+            return;
+        m_filterIndex = index;
+        ::InvalidateRect(m_types, nullptr, FALSE);
+        Navigate(m_folder);
+    }
+
+    void OpenTypes()
+    {
+        if (m_request.filters.empty())
+            return;
+        HMENU menu = CreatePopupMenu();
+        for (size_t i = 0; i < m_request.filters.size(); ++i)
+            AppendMenu(menu, MF_STRING | (static_cast<int>(i) == m_filterIndex ? MF_CHECKED : 0), i + 1,
+                       m_request.filters[i].description.c_str());
+        RECT r;
+        ::GetWindowRect(m_types, &r);
+        UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr));
+        DestroyMenu(menu);
+        if (chosen)
+            ChooseType(static_cast<int>(chosen) - 1);
+    }
+
+    RowGlyph GlyphOf(int listId, int row) const override
+    {
+        if (listId != kIdList || row < 0 || row >= static_cast<int>(m_entries.size()))
+            return RowGlyph::None;
+        return m_entries[row].folder ? RowGlyph::Folder : RowGlyph::File;
+    }
+
+    bool DrawOwnButton(const DRAWITEMSTRUCT& item) override
+    {
+        if (item.CtlID != static_cast<UINT>(kIdTypes))
+            return false;
+        Painter p = MakePainter(*item.hDC);
+        p.FillRect(item.rcItem, look::kWindow);
+        std::wstring shown = m_filterIndex >= 0 && m_filterIndex < static_cast<int>(m_request.filters.size())
+                                 ? m_request.filters[m_filterIndex].description
+                                 : L"";
+        dialog_look::DrawDropDown(p, item.rcItem, shown, (item.itemState & ODS_FOCUS) != 0);
+        return true;
     }
 
     void ShowSelectedNames()
@@ -252,6 +332,12 @@ private:
         }
         ::SetWindowText(m_name, text.c_str());
     }
+
+private:
+    struct Entry {
+        std::wstring name;
+        bool folder = false;
+    };
 
     HWND m_list = nullptr;
     HWND m_name = nullptr;

@@ -1,6 +1,7 @@
-// The folder picker: the current folder's subfolders, an optional path field,
-// the caller's instruction and a status line, with the callback protocol that
-// lets the caller preselect a start folder and set the status text.
+// The folder picker: the caller's instruction and a status line, a path bar,
+// the current folder's subfolders, an optional path field, with the callback
+// protocol that lets the caller preselect a start folder and set the status
+// text. Backspace or Alt+Up goes to the parent folder.
 #include "platform/controls/plain_dialog.h"
 #include "platform/system/utf8.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kIdTitle = 1200;
 constexpr int kIdStatus = 1201;
-constexpr int kIdCurrent = 1202;
+constexpr int kIdUp = 1202;
 constexpr int kIdList = 1203;
 constexpr int kIdPath = 1204;
 
@@ -61,32 +62,50 @@ public:
 
     BOOL OnInitDialog() override
     {
-        const int width = 420, height = 400;
-        int y = kCaptionHeight + 8;
-        AddControl(WC_STATIC, m_request.text.c_str(), kIdTitle, SS_NOPREFIX, {12, y, width - 12, y + 34});
-        y += 36;
-        AddControl(WC_STATIC, L"", kIdStatus, SS_NOPREFIX | SS_PATHELLIPSIS, {12, y, width - 12, y + 18});
+        using namespace dialog_look;
+        const int width = 560;
+        const bool edit = (m_request.flags & BIF_EDITBOX) != 0;
+        int y = kCaptionHeight + kMargin;
+        AddControl(WC_STATIC, m_request.text.c_str(), kIdTitle, SS_NOPREFIX, {kMargin, y, width - kMargin, y + 20});
         y += 22;
-        AddControl(WC_STATIC, L"", kIdCurrent, SS_NOPREFIX | SS_PATHELLIPSIS | SS_CENTERIMAGE | WS_BORDER,
-                   {12, y, width - 12, y + 22});
-        y += 28;
-        bool edit = (m_request.flags & BIF_EDITBOX) != 0;
-        m_list = AddControl(WC_LISTBOX, L"", kIdList, WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY,
-                            {12, y, width - 12, height - 48 - (edit ? 30 : 0)});
+        AddControl(WC_STATIC, L"", kIdStatus, SS_NOPREFIX | SS_PATHELLIPSIS, {kMargin, y, width - kMargin, y + 20});
+        y += 20 + kGap;
+        const int up = AddUpButton(kIdUp, y);
+        SetPathBarArea({kMargin + up + kGap, y, width - kMargin, y + kFieldHeight});
+        y += kFieldHeight + kGap;
+        const int rows = 11;
+        m_list = AddField(WC_LISTBOX, L"", kIdList, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED,
+                          {kMargin, y, width - kMargin, y + rows * kRowHeight + 8});
+        y += rows * kRowHeight + 8 + kMargin;
         if (edit) {
-            int ey = height - 74;
-            AddControl(WC_STATIC, L"Folder:", 0xFFFF, SS_CENTERIMAGE, {12, ey, 64, ey + 22});
-            m_path = AddControl(WC_EDIT, L"", kIdPath, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {68, ey, width - 12, ey + 22});
+            AddControl(WC_STATIC, CommonDialogText(L"Folder:").c_str(), 0xFFFF, SS_CENTERIMAGE,
+                       {kMargin, y, kMargin + 72, y + kFieldHeight});
+            m_path = AddField(WC_EDIT, L"", kIdPath, WS_TABSTOP | ES_AUTOHSCROLL,
+                              {kMargin + 72, y, width - kMargin, y + kFieldHeight});
+            y += kFieldHeight + kMargin;
         }
-        int by = height - 12 - kButtonHeight;
-        AddControl(WC_BUTTON, L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, {width - 184, by, width - 104, by + kButtonHeight});
-        AddControl(WC_BUTTON, L"Cancel", IDCANCEL, WS_TABSTOP, {width - 92, by, width - 12, by + kButtonHeight});
+        m_stripTop = y;
+        const int by = y + kMargin;
+        AddControl(WC_BUTTON, CommonDialogText(L"OK").c_str(), IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON,
+                   {width - kMargin - 2 * kButtonWidth - kGap, by, width - kMargin - kButtonWidth - kGap, by + kButtonHeight});
+        AddControl(WC_BUTTON, CommonDialogText(L"Cancel").c_str(), IDCANCEL, WS_TABSTOP,
+                   {width - kMargin - kButtonWidth, by, width - kMargin, by + kButtonHeight});
         m_selection = HomeFolder();
         Navigate(m_selection);
-        SetClientSize(width, height);
+        SetClientSize(width, by + kButtonHeight + kMargin);
         Callback(BFFM_INITIALIZED, 0);
         ::SetFocus(m_list);
         return FALSE;
+    }
+
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN &&
+            ((msg->wParam == VK_BACK && ::GetFocus() == m_list) || (msg->wParam == VK_UP && GetKeyState(VK_MENU) < 0))) {
+            GoUp();
+            return TRUE;
+        }
+        return PlainDialog::PreTranslateMessage(msg);
     }
 
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
@@ -123,6 +142,14 @@ public:
     {
         int id = LOWORD(wParam);
         WORD code = HIWORD(wParam);
+        if (id == kIdUp && code == BN_CLICKED) {
+            GoUp();
+            return TRUE;
+        }
+        if (std::optional<fs::path> target = PathBarTarget(wParam)) {
+            Navigate(*target);
+            return TRUE;
+        }
         if (id == kIdList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
             int index = static_cast<int>(::SendMessage(m_list, LB_GETCURSEL, 0, 0));
             if (index < 0 || index >= static_cast<int>(m_entries.size()))
@@ -149,8 +176,8 @@ public:
             }
         }
         if ((m_request.flags & BIF_RETURNONLYFSDIRS) && !IsDirectory(chosen)) {
-            ::MessageBox(m_hWnd, (FromPath(chosen) + L"\nThe folder does not exist.").c_str(), m_request.caption.c_str(),
-                         MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBox(m_hWnd, (FromPath(chosen) + L"\n" + CommonDialogText(L"The folder does not exist.")).c_str(),
+                         m_request.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         m_chosen = chosen;
@@ -172,27 +199,31 @@ private:
         if (m_current.has_relative_path() && m_current.filename().empty())
             m_current = m_current.parent_path();
         m_entries.clear();
-        if (m_current.has_parent_path() && m_current != m_current.root_path())
-            m_entries.push_back(m_current.parent_path());
-        std::vector<fs::path> subs;
         std::error_code ec;
         for (fs::directory_iterator it(m_current, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
              it.increment(ec)) {
             std::string name = it->path().filename().string();
             if (!name.empty() && name[0] != '.' && IsDirectory(it->path()))
-                subs.push_back(it->path());
+                m_entries.push_back(it->path());
         }
-        std::sort(subs.begin(), subs.end());
-        m_entries.insert(m_entries.end(), subs.begin(), subs.end());
+        std::sort(m_entries.begin(), m_entries.end());
         ::SendMessage(m_list, LB_RESETCONTENT, 0, 0);
-        bool hasUp = !m_entries.empty() && m_entries.front() == m_current.parent_path() && m_current != m_current.root_path();
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            std::wstring shown = (i == 0 && hasUp) ? L".." : FromPath(m_entries[i].filename());
-            ::SendMessage(m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown.c_str()));
-        }
-        ::SetWindowText(::GetDlgItem(m_hWnd, kIdCurrent), FromPath(m_current).c_str());
+        for (const fs::path& entry : m_entries)
+            ::SendMessage(m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(FromPath(entry.filename()).c_str()));
+        if (!m_entries.empty())
+            ::SendMessage(m_list, LB_SETCARETINDEX, 0, 0);
+        ShowPathBar(m_current);
         Select(m_current);
     }
+
+    void GoUp()
+    {
+        if (m_current != m_current.root_path())
+            Navigate(m_current.parent_path());
+    }
+
+    RowGlyph GlyphOf(int listId, int) const override { return listId == kIdList ? RowGlyph::Folder : RowGlyph::None; }
 
     void Select(const fs::path& folder)
     {
@@ -246,7 +277,7 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info)
     CommonDialogRequest request;
     request.kind = CommonDialogRequest::Kind::Folder;
     request.owner = info->hwndOwner;
-    request.caption = L"Browse For Folder";
+    request.caption = CommonDialogText(L"Choose a folder");
     request.text = info->lpszTitle ? info->lpszTitle : L"";
     request.flags = info->ulFlags;
     fs::path chosen;

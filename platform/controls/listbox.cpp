@@ -369,6 +369,21 @@ void Paint(HWND hwnd, ListModel& m, PaintTarget* target)
     for (int i = m.top, row = 0; i < Count(m) && row * m.itemHeight < area.Height(); ++i, ++row) {
         RECT r{area.left, area.top + row * m.itemHeight, area.right, area.top + (row + 1) * m.itemHeight};
         bool selected = Multi(hwnd) ? m.items[i].selected : i == m.cur;
+        if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) {
+            DRAWITEMSTRUCT dis;
+            dis.CtlType = ODT_LISTBOX;
+            dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+            dis.itemID = static_cast<UINT>(i);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = (selected ? ODS_SELECTED : 0) | (m.focused && i == m.caret ? ODS_FOCUS : 0) |
+                            (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+            dis.hwndItem = hwnd;
+            dis.hDC = target;
+            dis.rcItem = r;
+            if (HWND parent = GetParent(hwnd))
+                SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+            continue;
+        }
         if (selected) {
             p.FillRect(r, GetSysColor(COLOR_HIGHLIGHT));
             p.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));

@@ -41,29 +41,33 @@ public:
         std::vector<ButtonSpec> buttons = ButtonsOf(type);
         bool icon = (type & MB_ICONMASK) != 0;
         Painter measure(std::make_shared<Surface>(1, 1));
-        measure.SelectFont(Font::DefaultGui());
+        measure.SelectFont(dialog_look::BodyFont());
         RECT text{0, 0, 420, 10000};
         measure.DrawText(m_request.text, text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        int iconSpace = icon ? 32 + 14 : 0;
-        int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + 8) - 8;
-        int width = std::max<int>(iconSpace + text.Width() + 32, buttonsWidth + 32);
-        width = std::max(width, 220);
-        int bodyHeight = std::max<int>(text.Height(), icon ? 32 : 0);
-        int height = kCaptionHeight + 16 + bodyHeight + 18 + kButtonHeight + 12;
-        m_iconRect = {16, kCaptionHeight + 16, 48, kCaptionHeight + 48};
-        int textTop = kCaptionHeight + 16 + (bodyHeight - text.Height()) / 2;
+        constexpr int kIcon = 40, kMargin = dialog_look::kMargin + 8, kGap = dialog_look::kGap;
+        int iconSpace = icon ? kIcon + 16 : 0;
+        int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kGap) - kGap;
+        int width = std::max<int>(iconSpace + text.Width() + 2 * kMargin, buttonsWidth + 2 * kMargin);
+        width = std::max(width, 320);
+        int bodyHeight = std::max<int>(text.Height(), icon ? kIcon : 0);
+        int bodyTop = kCaptionHeight + kMargin + 4;
+        // The buttons sit on a strip of their own below the message.
+        m_stripTop = bodyTop + bodyHeight + kMargin + 4;
+        int height = m_stripTop + kMargin + kButtonHeight + kMargin;
+        m_iconRect = {kMargin, bodyTop + (bodyHeight - kIcon) / 2, kMargin + kIcon, bodyTop + (bodyHeight - kIcon) / 2 + kIcon};
+        int textTop = bodyTop + (bodyHeight - text.Height()) / 2;
         AddControl(WC_STATIC, m_request.text.c_str(), 0xFFFF, SS_NOPREFIX,
-                   {16 + iconSpace, textTop, 16 + iconSpace + text.Width() + 2, textTop + text.Height()});
-        int x = (width - buttonsWidth) / 2, y = height - 12 - kButtonHeight;
+                   {kMargin + iconSpace, textTop, kMargin + iconSpace + text.Width() + 2, textTop + text.Height()});
+        int x = width - kMargin - buttonsWidth, y = m_stripTop + kMargin;
         size_t def = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
         HWND focus = nullptr;
         for (size_t i = 0; i < buttons.size(); ++i) {
-            HWND b = AddControl(WC_BUTTON, buttons[i].text, buttons[i].id,
+            HWND b = AddControl(WC_BUTTON, CommonDialogText(buttons[i].text).c_str(), buttons[i].id,
                                 WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                                 {x, y, x + kButtonWidth, y + kButtonHeight});
             if (i == def)
                 focus = b;
-            x += kButtonWidth + 8;
+            x += kButtonWidth + kGap;
         }
         SetDefID(static_cast<UINT>(buttons[def].id));
         SetClientSize(width, height);
@@ -90,34 +94,8 @@ public:
 protected:
     void PaintBody(Painter& p) override
     {
-        UINT icon = m_request.flags & MB_ICONMASK;
-        if (!icon)
-            return;
-        COLORREF fill = RGB(40, 110, 200);
-        const wchar_t* glyph = L"i";
-        if (icon == MB_ICONHAND) {
-            fill = RGB(200, 40, 40);
-            glyph = L"X";
-        } else if (icon == MB_ICONQUESTION) {
-            glyph = L"?";
-        } else if (icon == MB_ICONEXCLAMATION) {
-            fill = RGB(230, 180, 20);
-            glyph = L"!";
-        }
-        RECT r = m_iconRect;
-        int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2, radius = r.Width() / 2;
-        for (int y = -radius; y < radius; ++y) {
-            int half = 0;
-            while ((half + 1) * (half + 1) + y * y <= radius * radius)
-                ++half;
-            p.FillRect({cx - half, cy + y, cx + half, cy + y + 1}, fill);
-        }
-        FontSpec spec;
-        spec.height = -20;
-        spec.weight = FW_BOLD;
-        p.SelectFont(Font::Create(spec));
-        p.SetTextColor(RGB(255, 255, 255));
-        p.DrawText(glyph, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (m_request.flags & MB_ICONMASK)
+            dialog_look::DrawMessageIcon(p, m_iconRect, m_request.flags & MB_ICONMASK);
     }
 
 private:
@@ -131,7 +109,7 @@ int MessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT typ
     CommonDialogRequest request;
     request.kind = CommonDialogRequest::Kind::MessageBox;
     request.owner = owner;
-    request.caption = caption ? caption : L"Error";
+    request.caption = caption ? caption : CommonDialogText(L"Error");
     request.text = text ? text : L"";
     request.flags = type;
     if (std::optional<CommonDialogAnswer> answer = AskCommonDialogHook(request))

@@ -185,6 +185,48 @@ TEST_F(DialogTest, OpenDialogListsTheFilteredFolderAndTakesATypedName)
     EXPECT_EQ(open.GetFileExt(), L"kzv");
 }
 
+TEST_F(DialogTest, OpenDialogIsUsedWithTheKeyboard)
+{
+    std::vector<std::wstring> seen;
+    SetCommonDialogShownHook([&](const CommonDialogRequest&, HWND dialog) {
+        HWND list = GetDlgItem(dialog, 1102);
+        auto rows = [&] {
+            PumpWaitingMessages();
+            std::wstring all;
+            for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+                wchar_t text[256] = {};
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                all += (all.empty() ? L"" : L"|") + std::wstring(text);
+            }
+            return all;
+        };
+        seen.push_back(rows());  // folders first, then the project files
+        RECT first;
+        SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        b->Click(At(list, first.left + 10, (first.top + first.bottom) / 2));
+        b->Advance(1000);
+        b->Key(VK_RETURN);  // the folder in the list: into it
+        seen.push_back(rows());
+        b->Key(VK_BACK);  // back to the parent
+        seen.push_back(rows());
+        b->Key(VK_TAB);  // from the list past the name
+        b->Key(VK_TAB);  // to the file types
+        b->Key(VK_DOWN);  // the next type: every file
+        seen.push_back(rows());
+        b->KeyDown(VK_MENU);
+        b->Key(VK_UP);  // Alt+Up: the parent from anywhere
+        b->KeyUp(VK_MENU);
+        seen.push_back(rows().find(folder.filename().wstring()) != std::wstring::npos ? L"parent" : rows());
+        b->Key(VK_ESCAPE);
+    });
+    std::wstring initial = Folder() + L"/";
+    CFileDialog open(TRUE, nullptr, initial.c_str(), OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                     L"Project file(*.kzv)|*.kzv|All Files(*.*)|*.*||", &host);
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"sub|a.kzv|B.KZV", L"deeper", L"sub|a.kzv|B.KZV",
+                                               L"sub|a.kzv|B.KZV|c.txt", L"parent"}));
+}
+
 TEST_F(DialogTest, OpenDialogTakesSeveralFilesPickedInTheList)
 {
     SetCommonDialogShownHook([&](const CommonDialogRequest&, HWND dialog) {

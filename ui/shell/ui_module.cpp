@@ -2,6 +2,7 @@
 
 #include "core/softbus.h"
 #include "core/work_folder.h"
+#include "platform/controls/common_dialogs.h"
 #include "platform/system/process_info.h"
 #include "platform/system/text.h"
 #include "platform/window/message_queue.h"
@@ -89,6 +90,12 @@ HRESULT CZintarAppModuleUIMain::Init()
     if (FAILED(hr = prefhub->QueryInterface(IID_ILanguageTranslater, &out)))
         return hr;
     m_translator = static_cast<ILanguageTranslater*>(out);
+    // The layer's message boxes and file and folder dialogs speak the program's language.
+    SetCommonDialogTranslator([translator = m_translator](const std::wstring& english) {
+        std::wstring text = english;
+        translator->TranslateText(text, L"CommonDialogs");
+        return text;
+    });
     if (FAILED(hr = QueryModuleInterface(&CLSID_Verdex, &IID_IVerdexInfo, &out)))
         return hr;
     m_versionInfo = static_cast<IVerdexInfo*>(out);
@@ -113,6 +120,7 @@ HRESULT CZintarAppModuleUIMain::Init()
 
 HRESULT CZintarAppModuleUIMain::Uninit()
 {
+    SetCommonDialogTranslator(nullptr);
     if (m_mainWindow && m_mainWindow->GetHwnd()) {
         if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == m_mainWindow.get())
             app->m_pMainWnd = nullptr;
