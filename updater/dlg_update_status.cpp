@@ -5,10 +5,12 @@
 #include "updater/update_paths.h"
 #include "updater/update_strings.h"
 
+#include "assets/skins/icons.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/page_view.h"
 #include "platform/controls/progress_bar.h"
 #include "platform/graphics/font_handle.h"
+#include "platform/graphics/surface.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/profile.h"
@@ -33,6 +35,7 @@ constexpr const wchar_t* kProfessionOffer = L"点击下面的购买可升级到�
 // The face of the dialog's texts: one that has the Chinese texts' glyphs.
 constexpr const wchar_t* kDialogFace = L"WenQuanYi Micro Hei";
 constexpr int kDialogPoints = 9;
+constexpr COLORREF kIconColour = RGB(0x1E, 0x6F, 0xD9);
 
 std::mutex g_hookLock;
 CDlgUpdateStatus::Hook g_hook;
@@ -87,6 +90,17 @@ HFONT DialogFont()
 
 void RegisterUpdateDialogTemplate()
 {
+    // The dialog's icon (resource IDI_UPDATE): the upgrade symbol.
+    static std::once_flag iconOnce;
+    std::call_once(iconOnce, [] {
+        std::vector<SurfacePtr> sizes;
+        for (int size : {16, 24, 32, 48}) {
+            SurfacePtr picture = Surface::Create(size, size);
+            skinart::DrawGlyph(*picture, skinart::Glyph::Upgrade, {0, 0, size, size}, kIconColour);
+            sizes.push_back(std::move(picture));
+        }
+        RegisterIconResource(IDI_UPDATE, std::move(sizes));
+    });
     DialogTemplate t;
     t.width = 400;
     t.height = 300;

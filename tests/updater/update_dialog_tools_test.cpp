@@ -11,6 +11,7 @@
 #include "updater/update_runner.h"
 
 #include "platform/controls/progress_bar.h"
+#include "platform/window/icon.h"
 #include "platform/system/profile.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ TEST_F(UpdateDialog, WholeUpdateAsTheUpdaterProgramRunsIt)
     StartHost();
     DialogDriver driver;
     driver.onOpened = [&](CDlgUpdateStatus& dialog) {
+        EXPECT_NE(dialog.SendMessage(WM_GETICON, ICON_BIG, 0), 0) << "the dialog has its icon";
         EXPECT_EQ(dialog.GetWindowText(), L"Daskeno Update");
         EXPECT_EQ(DialogDriver::Text(dialog, IDOK), L"Install now");
         EXPECT_EQ(DialogDriver::Text(dialog, IDC_UPDATE_STATUS), L"正在检查是否更新, 请稍候...");
