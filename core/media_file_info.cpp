@@ -249,6 +249,11 @@ Probes ProbeMediaFiles(const std::vector<std::wstring>& mediaPaths, const std::w
 
 std::wstring CMediaFileInfo::GetSummary() const
 {
-    return FormatW(L"%s, %s, %s, %s%s", m_durationText.c_str(), m_frameSize.c_str(), m_channelLayout.c_str(),
-                   m_ntscSize ? L"NTSC" : L"", m_palSize ? L"PAL" : L"");
+    // Only what the probe found: a missing part leaves no empty field behind.
+    std::wstring summary;
+    for (const std::wstring& part : {m_durationText, m_frameSize, m_channelLayout,
+                                     std::wstring(m_ntscSize ? L"NTSC" : L"") + (m_palSize ? L"PAL" : L"")})
+        if (!part.empty())
+            summary += (summary.empty() ? L"" : L", ") + part;
+    return summary;
 }

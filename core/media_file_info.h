@@ -17,8 +17,9 @@ public:
     // the encoder would wait for ever on a pipe.
     CMediaFileInfo(const std::wstring& mediaPath, const std::wstring& toolName);
 
-    // "%s, %s, %s, %s%s": duration text, frame size, channel layout, "NTSC"
-    // for an NTSC frame size and "PAL" for a PAL one ("00:01:30, 720x480, stereo, NTSC").
+    // Duration text, frame size, channel layout, and "NTSC" for an NTSC frame
+    // size or "PAL" for a PAL one, each that is known, joined by ", "
+    // ("00:01:30, 720x480, stereo, NTSC"; "00:00:05, 640x480" without audio).
     std::wstring GetSummary() const;
     // The media file's name with its extension, without the folder.
     const std::wstring& GetFileName() const { return m_fileName; }

@@ -139,8 +139,6 @@ Dialog MainDlg()
         Button("TabBurning", Box(550, 56, 174, 44), Look::Tab, "Burn", "Output and burning", Glyph::Disc),
         Button("BtnOpenProject", Box(884, 58, 40, 40), Look::Flat, {}, "Open a project", Glyph::Open),
         Button("BtnSaveProject", Box(928, 58, 40, 40), Look::Flat, {}, "Save the project", Glyph::Save),
-        Button("BtnCreateTitleTree", Box(972, 58, 40, 40), Look::Flat, {}, "Add videos as a new title",
-               Glyph::AddVideo),
         Text(Box(24, 656, 700, 32), "Add your videos, choose a menu, check the settings and burn the disc.", 9,
              kTextMuted),
         Button("BtnBurnOrStop", Box(812, 652, 196, 40), Look::Primary, "Burn DVD", "Start or stop making the DVD",

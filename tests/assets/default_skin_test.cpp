@@ -175,7 +175,7 @@ const std::vector<Place>& Places()
     static const std::vector<Place> places{
         {L"MainDlg", L"BUTTONS",
          {L"Power_off", L"Minimize", L"Upgrade", L"TabSource", L"TabMenu", L"TabSetting", L"TabBurning",
-          L"BtnOpenProject", L"BtnSaveProject", L"BtnCreateTitleTree", L"BtnBurnOrStop"}},
+          L"BtnOpenProject", L"BtnSaveProject", L"BtnBurnOrStop"}},
         {L"MainDlg", L"TEXTINFO", {L"LabTitle", L"labTitleEx"}},
         {L"DVDSource", L"BUTTONS",
          {L"BtnAddTitle", L"BtnCreateTitleGroup", L"BtnAddEmptyTitle", L"BtnDelTitle", L"BtnPlayPause", L"BtnStopPlay",

@@ -130,7 +130,7 @@ TEST_F(MediaProbeBanner, CommasInsideBracketsDoNotSplitFields)
     EXPECT_EQ(info.m_channels, 6);
     EXPECT_EQ(info.m_duration, 3723);
     EXPECT_EQ(info.m_durationText, L"01:02:03");
-    EXPECT_EQ(info.GetSummary(), L"01:02:03, 1920x1080, 5.1(side), ");
+    EXPECT_EQ(info.GetSummary(), L"01:02:03, 1920x1080, 5.1(side)");
 }
 
 TEST_F(MediaProbeBanner, RateFallsBackToTbrWithoutFps)
@@ -147,7 +147,7 @@ TEST_F(MediaProbeBanner, RateFallsBackToTbrWithoutFps)
     EXPECT_EQ(info.m_audioStreams, 0);
     EXPECT_EQ(info.m_audioStream, 1);
     EXPECT_EQ(info.m_channelLayout, L"");
-    EXPECT_EQ(info.GetSummary(), L"00:00:05, 640x480, , ");
+    EXPECT_EQ(info.GetSummary(), L"00:00:05, 640x480");
 }
 
 TEST_F(MediaProbeBanner, MetadataAndFileNamesThatLookLikeStreamsAreIgnored)
@@ -269,7 +269,7 @@ TEST_F(MediaProbeBanner, MissingFileOrToolFailsWithoutRunning)
     CMediaFileInfo missing((folder_ / "nothing.mpg").wstring(), L"ffmpeg");
     EXPECT_FALSE(missing.m_success);
     EXPECT_EQ(missing.GetFileName(), L"nothing.mpg");
-    EXPECT_EQ(missing.GetSummary(), L", , , ");
+    EXPECT_EQ(missing.GetSummary(), L"");
 
     CMediaFileInfo noTool(Media("clip.mpg"), L"encoder/ffmpeg");
     EXPECT_FALSE(noTool.m_success);

@@ -146,17 +146,17 @@ TEST_P(ProbeRealFiles, GivesTheFieldsOfTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Clips, ProbeRealFiles,
     ::testing::Values(
-        Expected{"h264_aac.mp4", 1280, 720, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 1280x720, stereo, "},
+        Expected{"h264_aac.mp4", 1280, 720, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 1280x720, stereo"},
         Expected{"pal.mpg", 720, 576, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 720x576, stereo, PAL"},
         Expected{"ntsc.mpg", 720, 480, 29.97f, 2, 1, false, L"SAR 1:1", L"00:00:02, 720x480, stereo, NTSC"},
-        Expected{"film.mp4", 320, 240, 23.98f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo, "},
+        Expected{"film.mp4", 320, 240, 23.98f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo"},
         Expected{"anamorphic.mpg", 720, 576, 25.0f, 2, 1, false, L"SAR 64:45", L"00:00:02, 720x576, stereo, PAL"},
         Expected{"surround.mpg", 352, 288, 25.0f, 6, 1, false, L"SAR 1:1", L"00:00:02, 352x288, 5.1(side), PAL"},
-        Expected{"mono.mp4", 320, 240, 25.0f, 1, 1, false, L"SAR 1:1", L"00:00:02, 320x240, mono, "},
+        Expected{"mono.mp4", 320, 240, 25.0f, 1, 1, false, L"SAR 1:1", L"00:00:02, 320x240, mono"},
         // Without audio the layout is empty, which counts as two channels.
-        Expected{"silent.mp4", 320, 240, 25.0f, 2, 0, false, L"SAR 1:1", L"00:00:02, 320x240, , "},
-        Expected{"clip.mkv", 320, 240, 25.0f, 2, 1, true, L"SAR 1:1", L"00:00:02, 320x240, stereo, "},
-        Expected{"matroska.avi", 320, 240, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo, "}),
+        Expected{"silent.mp4", 320, 240, 25.0f, 2, 0, false, L"SAR 1:1", L"00:00:02, 320x240"},
+        Expected{"clip.mkv", 320, 240, 25.0f, 2, 1, true, L"SAR 1:1", L"00:00:02, 320x240, stereo"},
+        Expected{"matroska.avi", 320, 240, 25.0f, 2, 1, false, L"SAR 1:1", L"00:00:02, 320x240, stereo"}),
     [](const ::testing::TestParamInfo<Expected>& info) {
         std::string name = info.param.file;
         for (char& c : name)

@@ -15,6 +15,7 @@
 #include "ui/pages/source/tree_list.h"
 #include "tests/support/shell_commands.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -250,6 +251,56 @@ TEST_F(SourcePageTest, RowButtonsExpandMoveDeleteAndRename)
     backend->Key(VK_RETURN);
     Pump();
     EXPECT_EQ(TitleNames()[1], L"Holiday");
+}
+
+TEST_F(SourcePageTest, ATitleRowShowsTheLengthAndCountOfTheChaptersItHoldsNow)
+{
+    const auto& clips = TestClips();
+    AddWith(L"BtnAddTitle", clips);
+    // Matroska sources build: the add dialog offers them with the others.
+    ASSERT_FALSE(asked.back().filters.empty());
+    const std::vector<std::wstring>& supported = asked.back().filters[0].patterns;
+    EXPECT_NE(std::find(supported.begin(), supported.end(), L"*.MKV"), supported.end());
+
+    struct Step {
+        int deleteChapter;  // -1: none
+        const wchar_t* count;
+        const wchar_t* length;
+    };
+    const Step steps[] = {
+        {-1, L"3 chapters", L"00:00:03"},
+        {1, L"2 chapters", L"00:00:02"},
+        {0, L"1 chapter", L"00:00:01"},
+        {0, L"0 chapters", L"00:00:00"},
+    };
+    ClickPart(0, -1, kHitExpand);
+    for (const Step& step : steps) {
+        if (step.deleteChapter >= 0)
+            ClickPart(0, step.deleteChapter, kHitDeleteChapter);
+        CTreeListCtrl::RowTexts texts = tree->Texts(0, -1);
+        EXPECT_EQ(texts.count, step.count);
+        EXPECT_EQ(texts.details, step.length) << WideToUtf8(step.count);
+    }
+
+    // A chapter's details name only what the file has, with no empty field.
+    AddWith(L"BtnAddTitle", {clips[0]});
+    EXPECT_EQ(tree->Texts(1, 0).details, L"00:00:01, 160x120, mono");
+}
+
+TEST_F(SourcePageTest, ThePencilOfAChapterRowRenamesTheChapter)
+{
+    AddWith(L"BtnAddTitle", {TestClips()[0], TestClips()[1]});
+    ClickPart(0, -1, kHitExpand);
+    ClickPart(0, 1, kHitEditChapter);
+    ASSERT_NE(tree->RenameEdit(), nullptr) << "the pencil opens no edit";
+    backend->Key(VK_DELETE);
+    for (wchar_t c : std::wstring(L"Harbour"))
+        backend->Key(0, c);
+    backend->Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(tree->RenameEdit(), nullptr);
+    EXPECT_EQ(tree->Texts(0, 1).name, L"Harbour");
+    EXPECT_EQ(tree->Texts(0, 0).name, L"beach.mpg");
 }
 
 TEST_F(SourcePageTest, TheMenuPreviewFollowsTheTitles)

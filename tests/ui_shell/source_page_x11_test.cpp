@@ -1,7 +1,8 @@
 // The source page on an X display with the real player: a chapter plays in the
 // page's video window and stops, again and again, without the page waiting on
 // the player; the processor label; a title named with real key events, dead
-// keys included; and a screenshot of the page with titles.
+// keys included; a chapter deleted with the pointer changes its title's row at
+// once; and a screenshot of the page with titles.
 #include "support/source_page_fixture.h"
 
 #include "tests/support/text_files.h"
@@ -134,6 +135,50 @@ TEST_F(SourcePageX11Test, KeysOfOtherLanguagesAndDeadKeysNameATitleAndReachTheSa
     EXPECT_EQ(ReadProjectFile(file).titles[0].alias, expected);
     EXPECT_NE(ReadText(file).find("Alias=\"\xC3\x89t\xC3\xA9 \xC3\xA0 Ky\xC5\x8Dto\""), std::string::npos)
         << ReadText(file);
+}
+
+TEST_F(SourcePageX11Test, DeletingAChapterWithThePointerChangesItsTitleRowAtOnce)
+{
+    AddWith(L"BtnAddTitle", {TestClips()[0], TestClips()[1]});
+    fs::path shots = fs::path(DASKENO_TEST_DIR) / "screenshots" / "ui";
+    fs::create_directories(shots);
+    auto clickPart = [&](int title, int chapter, int hit) {
+        RECT part = tree->PartRect(title, chapter, hit);
+        POINT p{(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+        ::ClientToScreen(tree->m_hWnd, &p);
+        ProbeClick(p.x, p.y);
+        // The pointer away from the rows, so that no button is drawn hovered.
+        ProbeMove(0, 0);
+    };
+    clickPart(0, -1, kHitExpand);
+    ASSERT_TRUE(PumpUntil([&] { return tree->ExpandedId() == 0; })) << "the title does not open";
+    ASSERT_EQ(tree->Texts(0, -1).count, L"2 chapters");
+    ASSERT_EQ(tree->Texts(0, -1).details, L"00:00:02");
+    Pump();
+    SurfacePtr before = CaptureWindowFrame(module->MainWindow()->m_hWnd);
+    ASSERT_TRUE(before);
+
+    clickPart(0, 1, kHitDeleteChapter);
+    ASSERT_TRUE(PumpUntil([&] { return tree->Texts(0, 1).name.empty(); })) << "the chapter stays";
+    EXPECT_EQ(tree->Texts(0, -1).count, L"1 chapter");
+    EXPECT_EQ(tree->Texts(0, -1).details, L"00:00:01");
+    Pump();
+    SurfacePtr after = CaptureWindowFrame(module->MainWindow()->m_hWnd);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(SavePng(*after, shots / "source_chapter_deleted.png"));
+    // The title row is drawn anew: its texts differ on the screen.
+    RECT row = tree->RowRect(0, -1);
+    POINT corner{row.left, row.top};
+    ::ClientToScreen(tree->m_hWnd, &corner);
+    RECT frame{};
+    module->MainWindow()->GetWindowRect(&frame);
+    int changed = 0;
+    for (int y = 0; y < row.Height(); ++y)
+        for (int x = 0; x < row.Width(); ++x) {
+            int fx = corner.x - frame.left + x, fy = corner.y - frame.top + y;
+            changed += before->Contains(fx, fy) && before->Pixel(fx, fy) != after->Pixel(fx, fy);
+        }
+    EXPECT_GT(changed, 0) << "the title row looks as before";
 }
 
 TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)

@@ -23,11 +23,12 @@ constexpr UINT kPlainViewTemplate = 129;
 constexpr UINT_PTR kCpuTimer = 1;
 
 constexpr const wchar_t* kSourceFilter =
-    L"Supported Files|*.RM;*.RMVB;*.AVI;*.WMV;*.ASF;*.MPG;*.MPEG;*.MP4;*.DAT;*.FLV;*.MOV;*.VOB|"
+    L"Supported Files|*.RM;*.RMVB;*.AVI;*.WMV;*.ASF;*.MPG;*.MPEG;*.MP4;*.DAT;*.FLV;*.MOV;*.VOB;*.MKV|"
     L"Real Media Files(*.RM;*.RMVB)|*.RM;*.RMVB|Windows AVI Files(*.AVI)|*.AVI|"
     L"Windows Media Video Files(*.WMV)|*.WMV|Advanced System Format(*.ASF)|*.ASF|"
     L"MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)|*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2|MPEG4 Files(*.MP4)|*.MP4|"
-    L"VCD(*.DAT)|*.DAT|FLV(*.FLV)|*.FLV|Quicktime Files(*.MOV)|*.MOV|DVD(*.VOB)|*.VOB|All Files(*.*)|*.*||";
+    L"VCD(*.DAT)|*.DAT|FLV(*.FLV)|*.FLV|Quicktime Files(*.MOV)|*.MOV|DVD(*.VOB)|*.VOB|Matroska Files(*.MKV)|*.MKV|"
+    L"All Files(*.*)|*.*||";
 
 std::wstring ClockText(double seconds)
 {

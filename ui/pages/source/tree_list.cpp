@@ -156,7 +156,6 @@ bool CTreeListCtrl::AddFile(int titleId, const std::wstring& path, int* duration
     SetChapterDuration(*item, static_cast<double>(probe.m_durationMs) / 1000.0);
     item->duration = probe.m_duration;
     item->m_snapshot = thumbnail.c_str();
-    title->duration += probe.m_duration;
     m_items.push_back(std::move(item));
     SortAndRenumber();
     if (duration)
@@ -183,10 +182,13 @@ void CTreeListCtrl::SortAndRenumber()
             title = item.get();
             item->Title::m_id = nextTitle++;
             item->Chapter::m_id = -1;
+            // A title's length is that of the chapters it holds now.
+            item->duration = 0;
             nextChapter = 0;
         } else if (title) {
             item->Title::m_id = title->TitleId();
             item->Chapter::m_id = nextChapter++;
+            title->duration += item->duration;
         } else {
             continue;  // a chapter without a title cannot be shown or built
         }
@@ -847,6 +849,7 @@ void CTreeListCtrl::OnLButtonUp(POINT pt)
     }
     case kHitDeleteChapter: DeleteChapter(title, chapter); break;
     case kHitTitleName: BeginRename(title, -1); break;
+    case kHitEditChapter: BeginRename(title, chapter); break;
     default: break;
     }
     Invalidate(FALSE);
@@ -921,8 +924,30 @@ void CTreeListCtrl::DrawTextStyle(Painter& painter, const TreeTextStyle& style, 
     }
 }
 
+std::wstring CTreeListCtrl::ChapterCountText(int count)
+{
+    std::wstring pattern = count == 1 ? L"%d chapter" : L"%d chapters";
+    TranslateText(pattern, nullptr);
+    return FormatW(pattern.c_str(), count);
+}
+
+CTreeListCtrl::RowTexts CTreeListCtrl::TextsOf(const CTitleItem& item)
+{
+    if (item.isTitle)
+        return {item.Title::m_name.GetString(), ChapterCountText(item.chapterCount), FormatDuration(item.duration)};
+    return {item.Chapter::m_name.GetString(), L"", item.summary};
+}
+
+CTreeListCtrl::RowTexts CTreeListCtrl::Texts(int titleId, int chapter)
+{
+    std::lock_guard lock(m_lock);
+    CTitleItem* item = chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
+    return item ? TextsOf(*item) : RowTexts{};
+}
+
 void CTreeListCtrl::DrawRow(Painter& painter, CTitleItem& item)
 {
+    const RowTexts texts = TextsOf(item);
     RECT row = RowRectLocked(item);
     auto button = [&](const TreePictureSet& set, int hit) {
         DrawPicture(painter, set, item.buttons[hit], Offset(set.rect, row.left, row.top));
@@ -945,9 +970,9 @@ void CTreeListCtrl::DrawRow(Painter& painter, CTitleItem& item)
         button(m_attr.moveDown, kHitTitleDown);
         button(m_attr.remove, kHitDeleteTitle);
         button(m_attr.addChapter, kHitAddChapter);
-        DrawTextStyle(painter, m_attr.titleName, item.Title::m_name.GetString(), row);
-        DrawTextStyle(painter, m_attr.chapterNum, FormatW(L" %d chapters", item.chapterCount), row);
-        DrawTextStyle(painter, m_attr.titleDuration, FormatDuration(item.duration), row);
+        DrawTextStyle(painter, m_attr.titleName, texts.name, row);
+        DrawTextStyle(painter, m_attr.chapterNum, texts.count, row);
+        DrawTextStyle(painter, m_attr.titleDuration, texts.details, row);
     } else {
         DrawPicture(painter, m_attr.firstChapter, item.selected ? 2 : item.rowState, row);
         RECT shot = Offset(m_attr.chapterSnapshot, row.left, row.top);
@@ -960,7 +985,7 @@ void CTreeListCtrl::DrawRow(Painter& painter, CTitleItem& item)
         button(m_attr.moveDownChapter, kHitChapterDown);
         button(m_attr.removeChapter, kHitDeleteChapter);
         button(m_attr.editChapter, kHitEditChapter);
-        DrawTextStyle(painter, m_attr.chapterName, item.Chapter::m_name.GetString(), row);
-        DrawTextStyle(painter, m_attr.fileInfo, item.summary, row);
+        DrawTextStyle(painter, m_attr.chapterName, texts.name, row);
+        DrawTextStyle(painter, m_attr.fileInfo, texts.details, row);
     }
 }

@@ -59,6 +59,14 @@ public:
 
     int TitleCount();
     int ExpandedId();
+    // What a row shows: its name; a title's chapter count; a title's length or
+    // a chapter's details. Empty for a row that does not exist.
+    struct RowTexts {
+        std::wstring name;
+        std::wstring count;
+        std::wstring details;
+    };
+    RowTexts Texts(int titleId, int chapter);
     // Calls `fn` for every row in list order, under the lock: `fn` must not
     // call back into the list.
     void ForEachItem(const std::function<void(const CTitleItem&)>& fn);
@@ -121,6 +129,8 @@ private:
     void UpdateButtonStates();
 
     void Paint();
+    std::wstring ChapterCountText(int count);
+    RowTexts TextsOf(const CTitleItem& item);
     void DrawRow(Painter& painter, CTitleItem& item);
     void DrawPicture(Painter& painter, const TreePictureSet& set, int index, const RECT& where);
     void DrawTextStyle(Painter& painter, const TreeTextStyle& style, const std::wstring& text, const RECT& row);
