@@ -234,6 +234,8 @@ HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
         sink->OnStatusText(L"packaging dvd disc finished.");
     }
 
+    // Every output is made: the last step, finishing, is done too.
+    sink->OnStep(BUILD_STEP_PACKAGING, TRUE);
     sink->OnFinished(result);
     return result;
 }

@@ -118,10 +118,11 @@ TEST_F(BurnJob, AnOpenedProjectBecomesADvdFolderAndAnIsoImage)
     Choose(true, false);
     std::vector<std::string> lines = Burn();
     std::vector<std::string> expected = kBuildSteps;
-    expected.insert(expected.end(), {"step 5", "step 5 done", "finished ok"});
+    expected.insert(expected.end(), {"step 5", "step 5 done", "step 7 done", "finished ok"});
     EXPECT_EQ(Steps(lines), expected);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().text, L"Task has finished successfully.");
+    EXPECT_EQ(asked.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 
     const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
     EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:02"), std::string::npos) << lsdvd;
@@ -149,6 +150,7 @@ TEST_F(BurnJob, AbortDuringTheVideoStepLeavesNothingHalfMade)
     std::vector<std::string> lines = Burn();
     EXPECT_EQ(Steps(lines), (std::vector<std::string>{"step 0", "finished abort"}));
     EXPECT_EQ(asked.back().text, L"Task has been aborted by user.");
+    EXPECT_EQ(asked.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     ExpectOnly({});
 }
 
@@ -159,6 +161,7 @@ TEST_F(BurnJob, NoOutputChosenFailsBeforeAnyEncoding)
     Choose(false, false);
     EXPECT_EQ(Steps(Burn()), std::vector<std::string>{"finished failed"});
     EXPECT_EQ(asked.back().text, L"Task was failed.");
+    EXPECT_EQ(asked.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     ExpectOnly({});
 }
 
@@ -172,7 +175,7 @@ TEST_F(BurnJob, BurnsOntoAStdioTarget)
     Choose(false, true);
     std::vector<std::string> lines = Burn();
     std::vector<std::string> expected = kBuildSteps;
-    expected.insert(expected.end(), {"step 6", "finished ok"});
+    expected.insert(expected.end(), {"step 6", "step 7 done", "finished ok"});
     EXPECT_EQ(Steps(lines), expected);
     EXPECT_EQ(asked.back().text, L"Task has finished successfully.");
     EXPECT_EQ(IsoVolumeId(target), "HOLIDAY");

@@ -121,14 +121,16 @@ TEST_F(ProgressDialog, WhileBurningAPercentMarksTheBurnStep)
 
 TEST_F(ProgressDialog, TheResultIsShownAndTheDialogClosesItself)
 {
+    // The icon tells the outcome: information, warning, error.
     struct Case {
         HRESULT result;
         const wchar_t* text;
+        UINT icon;
     } cases[] = {
-        {S_OK, L"Task has finished successfully."},
-        {E_ABORT, L"Task has been aborted by user."},
-        {E_FAIL, L"Task was failed."},
-        {E_OUTOFMEMORY, L"Task was failed."},
+        {S_OK, L"Task has finished successfully.", MB_ICONINFORMATION},
+        {E_ABORT, L"Task has been aborted by user.", MB_ICONEXCLAMATION},
+        {E_FAIL, L"Task was failed.", MB_ICONERROR},
+        {E_OUTOFMEMORY, L"Task was failed.", MB_ICONERROR},
     };
     for (const Case& c : cases) {
         asked.clear();
@@ -137,7 +139,7 @@ TEST_F(ProgressDialog, TheResultIsShownAndTheDialogClosesItself)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].text, c.text);
         EXPECT_EQ(asked[0].caption, L"Daskeno");
-        EXPECT_EQ(asked[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST));
+        EXPECT_EQ(asked[0].flags, static_cast<UINT>(MB_OK | c.icon | MB_TOPMOST)) << c.text;
         EXPECT_FALSE(dialog->IsRunning());
     }
 }

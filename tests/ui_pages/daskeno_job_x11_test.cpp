@@ -1,12 +1,14 @@
 // Daskeno itself on an X display, used only through its window as a person
 // would: clips are added through the source page's file dialog, a menu
-// template and background music chosen, the ISO image switched on and disc
-// burning off, a folder typed into the folder picker, and the job started.
-// The progress dialog's step indicators are read off the screen and the result
-// box is told by its picture; the DVD folder and the image are then checked
-// with lsdvd and isoinfo. An abort during the video step and a job without an
-// output end with their texts and leave nothing behind, and the main window
-// stays while a job runs. Where the controls sit and how the indicators and
+// template and background music chosen, a disc title typed, the ISO image
+// switched on and disc burning off, a folder typed into the folder picker, and
+// the job started. The progress dialog's step indicators are read off the
+// screen and the result box is told by its picture; the DVD folder and the
+// image are then checked with lsdvd and isoinfo (the disc title is the image's
+// volume label). An abort during the video step and a job without an output
+// end with their texts and leave nothing behind, and the main window stays
+// while a job runs: a close request asks whether to stop the job, and No lets
+// it go on. Where the controls sit and how the indicators and
 // result boxes look is asked of the same windows made on the headless backend
 // with the built skin, so the test follows the skin.
 #include "support/pages_fixture.h"
@@ -42,8 +44,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const wchar_t* const kResultTexts[] = {L"Task has finished successfully.", L"Task has been aborted by user.",
-                                       L"Task was failed."};
+// The result texts and the icon each is shown with.
+const std::pair<const wchar_t*, UINT> kResultTexts[] = {{L"Task has finished successfully.", MB_ICONINFORMATION},
+                                                        {L"Task has been aborted by user.", MB_ICONEXCLAMATION},
+                                                        {L"Task was failed.", MB_ICONERROR}};
 // The indicators of an ISO-only job: all but the burn row.
 const std::vector<int> kIsoRows = {0, 1, 2, 3, 4, 5, 7};
 enum Look { Pending, Current, Done };
@@ -145,8 +149,9 @@ private:
             control->GetWindowRect(&r);
             l.controls[name] = Relative(r, window);
         };
-        for (const wchar_t* name : {L"TabSource", L"TabMenu", L"TabBurning", L"BtnBurnOrStop"})
+        for (const wchar_t* name : {L"TabSource", L"TabMenu", L"TabSetting", L"TabBurning", L"BtnBurnOrStop"})
             place(module->MainWindow(), name);
+        place(module->SettingPage(), L"editProjectTitle");
         place(module->SourcePage(), L"BtnCreateTitleGroup");
         place(module->MenuPage(), L"checkBackgroundMusic");
         place(module->MenuPage(), L"BtnBackgroundMusic");
@@ -280,10 +285,10 @@ private:
 
     bool ReadResultBoxes(Landmarks& l)
     {
-        for (const wchar_t* text : kResultTexts) {
+        for (const auto& [text, icon] : kResultTexts) {
             SurfacePtr shot;
             ShowCommonDialog([&] { ::MessageBox(module->MainWindow()->m_hWnd, text, L"Daskeno",
-                                                MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST); },
+                                                MB_OK | icon | MB_TOPMOST); },
                              [&](HWND dialog) { shot = CaptureWindowFrame(dialog); });
             if (!shot) {
                 ADD_FAILURE() << "no picture of the box " << WideToUtf8(text);
@@ -677,6 +682,9 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
     Click(L"BtnBackgroundMusic");
     TypeIntoFileDialog(music.string());
     ASSERT_FALSE(HasFatalFailure());
+    Click(L"TabSetting");
+    Click(L"editProjectTitle");
+    ASSERT_TRUE(ProbeType("Summer 2026"));
     ChooseImageInto(output.Path());
     ASSERT_FALSE(HasFatalFailure());
     SurfacePtr page = ProbeScreenshot(main);
@@ -692,9 +700,22 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
             shot = picture && SavePng(*picture, shots / "e2e_progress.png");
         }
         if (!closeAsked) {
-            // The window manager's close button while the job runs.
+            // The window manager's close button while the job runs: the
+            // program asks whether to stop the job; Enter answers No.
             ProbeCloseRequest(main);
             closeAsked = true;
+            std::optional<Placed> question = WaitWindow([&](const Placed& w) { return w.xid != dialog.xid; });
+            ASSERT_TRUE(question) << "the close request is refused without a word";
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    SurfacePtr box = ProbeScreenPart(question->rect);
+                    return box && (box->Pixel(box->Width() / 2, box->Height() / 2) & 0xFFFFFF) != 0 &&
+                           SavePng(*box, shots / "e2e_close_question.png");
+                },
+                5s));
+            ProbeMove((question->rect.left + question->rect.right) / 2, question->rect.top + 10);
+            ProbeKey(XK_Return);
+            EXPECT_TRUE(WaitGone(question->xid)) << "the question stays";
         }
     });
     EXPECT_EQ(WideToUtf8(end.text), "Task has finished successfully.");
@@ -702,8 +723,7 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
     EXPECT_TRUE(closeAsked);
     ExpectStepByStep(end.indicators);
     ASSERT_FALSE(end.indicators.seen.empty());
-    EXPECT_EQ(end.indicators.seen.back(), (std::vector<int>{Done, Done, Done, Done, Done, Done, Pending}))
-        << end.indicators.Text();
+    EXPECT_EQ(end.indicators.seen.back(), std::vector<int>(kIsoRows.size(), Done)) << end.indicators.Text();
     std::set<int> currents;
     for (const auto& states : end.indicators.seen)
         for (size_t i = 0; i < states.size(); ++i)
@@ -726,7 +746,7 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
     // The menu: the video manager holds a menu stream.
     std::error_code ec;
     EXPECT_GT(fs::file_size(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.VOB", ec), 0u);
-    EXPECT_EQ(IsoVolumeId(output / "My DVD.iso"), "My DVD");
+    EXPECT_EQ(IsoVolumeId(output / "My DVD.iso"), "Summer 2026");
     EXPECT_EQ(Names(output.Path()), (std::set<std::string>{"dvd", "My DVD.iso"}));
 }
 

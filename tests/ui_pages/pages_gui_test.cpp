@@ -302,6 +302,65 @@ TEST_F(SettingsPage, ClicksAndTypingOnTheSkinnedControlsReachThePages)
     }
 }
 
+TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
+{
+    builtSkin = true;
+    Start();
+    module->SwitchTab(2);
+    Pump();
+    CWnd* title = Setting()->FindSkinControl(L"editProjectTitle");
+    ASSERT_TRUE(title && title->m_hWnd);
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* label;
+    } cases[] = {
+        {L"Summer 2026", L"Summer 2026"},
+        {L"Our trip around the islands", L"Our trip around the "},
+    };
+    for (const Case& c : cases) {
+        TypeInto(title, c.typed);
+        Pump();
+        EXPECT_EQ(std::wstring(Burning()->m_discLabel.GetString()), c.label);
+        EXPECT_EQ(RowText(L"editDiscLabel"), c.label);
+        ProjectFileRecord saved;
+        Setting()->SaveProject(saved);
+        EXPECT_EQ(saved.project, c.typed);
+    }
+
+    ProjectFileRecord opened;
+    opened.project = L"Winter";
+    Setting()->LoadProject(opened);
+    Pump();
+    EXPECT_EQ(std::wstring(Setting()->m_projectTitle.GetString()), L"Winter");
+    EXPECT_EQ(title->GetWindowText(), L"Winter");
+}
+
+TEST_F(SettingsPage, TheVolumeButtonsStepTheVolumeWithinItsRange)
+{
+    builtSkin = true;
+    Start();
+    module->SwitchTab(2);
+    Pump();
+    CWnd* louder = Setting()->FindSkinControl(L"BtnVolumnAdd");
+    CWnd* quieter = Setting()->FindSkinControl(L"BtnVolumnDec");
+    ASSERT_TRUE(louder && louder->m_hWnd && quieter && quieter->m_hWnd);
+    struct Case {
+        int from;
+        CWnd* button;
+        int to;
+    } cases[] = {
+        {100, louder, 110}, {110, quieter, 100}, {195, louder, 200}, {200, louder, 200}, {5, quieter, 0},
+    };
+    for (const Case& c : cases) {
+        Setting()->SetAudioVolume(c.from);
+        ClickOn(c.button);
+        Pump();
+        EXPECT_EQ(Setting()->m_volume, c.to) << c.from;
+        EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), c.to) << c.from;
+        EXPECT_EQ(RowText(L"editVolumnModificationA"), std::to_wstring(c.to)) << c.from;
+    }
+}
+
 TEST_F(SettingsPage, ClickOnAPageGivesItTheFocus)
 {
     Start();
@@ -409,6 +468,52 @@ TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
     }
 }
 
+TEST_F(BurningPage, NoToTheMissingFolderQuestionGivesTheEditBackWithItsTextSelected)
+{
+    builtSkin = true;
+    Start();
+    module->SwitchTab(3);
+    Pump();
+    CWnd* folder = Burning()->FindSkinControl(L"editDestFolder");
+    CWnd* label = Burning()->FindSkinControl(L"editDiscLabel");
+    ASSERT_TRUE(folder && folder->m_hWnd && label && label->m_hWnd);
+    // The folder edit works only while an image is made.
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    Pump();
+    TypeInto(folder, L"/no/such");
+    Pump();
+    Answer({{IDNO, {}}});
+    label->SetFocus();
+    Pump();
+    ASSERT_EQ(asked.size(), 1u) << "asked once, not again for the focus it moves";
+    EXPECT_EQ(GetFocus(), folder->m_hWnd);
+    DWORD start = 99, end = 0;
+    folder->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(folder->GetWindowText(), L"/no/such");
+}
+
+TEST_F(BurningPage, TheDiscLabelCanBeSetWheneverAnImageOrADiscIsMade)
+{
+    Start();
+    struct Case {
+        int iso;
+        int burn;
+        int labelState;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        ProjectFileRecord record;
+        record.iso = c.iso;
+        record.burnDisc = c.burn;
+        Burning()->LoadProject(record);
+        EXPECT_EQ(module->GetState(L"editDiscLabel"), c.labelState) << c.iso << c.burn;
+        // A click on either box keeps the label editable while the other asks for an output.
+        Burning()->OnButtonClicked(L"checkCreateISO");
+        EXPECT_EQ(module->GetState(L"editDiscLabel"), c.iso == 0 || c.burn ? 1 : 0) << c.iso << c.burn;
+    }
+}
+
 TEST_F(BurningPage, FolderPickerSetsTheDestination)
 {
     Start();
@@ -505,7 +610,7 @@ TEST_F(BurningPage, ProjectFileCarriesTheOutputChoices)
     EXPECT_EQ(module->GetValue(L"checkCreateISO", 0), 4);
     EXPECT_EQ(module->GetValue(L"checkBurnToDisc", 0), 0);
     EXPECT_EQ(module->GetState(L"editDestFolder"), 1);
-    EXPECT_EQ(module->GetState(L"editDiscLabel"), 0);
+    EXPECT_EQ(module->GetState(L"editDiscLabel"), 1) << "the label names the image";
     EXPECT_EQ(RowText(L"editISOFileName"), L"trip.iso");
     ProjectFileRecord saved;
     Burning()->SaveProject(saved);

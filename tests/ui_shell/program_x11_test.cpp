@@ -2,8 +2,10 @@
 // window appears with its skin, the tabs show their pages, the menu bar's
 // pop-ups open and switch, a language switch translates the window, the title
 // opens the about box (Enter closes it), a second start ends at once without a
-// window, and the window manager's close request ends the program with status
-// 0. Screenshots go to screenshots/ui/ in the test output folder.
+// window, the window manager's close request ends the program with status 0,
+// and so it does without a question after a project was only opened.
+// Screenshots go to screenshots/ui/ in the test output folder.
+#include "support/source_page_fixture.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
@@ -412,4 +414,67 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
 
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0);
+}
+
+TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
+{
+    fs::path project = config.Path() / "trip.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"Trip", {{L"beach", TestClips()[0]}, {L"city", TestClips()[1]}}});
+    record.project = L"Trip";
+    ASSERT_TRUE(WriteProjectFile(project, record));
+
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    constexpr POINT kRest{600, 690};
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+
+    // File, Open Project: the first item of the bar's first pop-up.
+    constexpr int kBarX = 228, kBarY = 10;
+    ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
+    std::vector<Placed> popup;
+    ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }, std::chrono::seconds(5)));
+    const RECT file = popup[0].rect;
+    const int row = (file.Height() - 4) / 3;
+    ProbeClick(file.left + 30, file.top + 2 + row / 2);
+    std::vector<Placed> dialog;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            dialog = OtherWindows(pid, window);
+            return dialog.size() == 1 && dialog[0].xid != popup[0].xid;
+        },
+        std::chrono::seconds(10)))
+        << "no open dialog";
+    // The name field has the focus; keys go to the window under the pointer.
+    ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+    ASSERT_TRUE(ProbeType(project.string()));
+    ProbeKey(XK_Return);
+    // The titles are loaded behind the loading dialog: the title shows its first
+    // chapter's picture (the test picture's pure green), and the dialog is gone.
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    auto loaded = [&] {
+        if (!OtherWindows(pid, window).empty())
+            return false;
+        SurfacePtr now = ProbeScreenshot(window);
+        for (int y = 170; now && y < 630; ++y)
+            for (int x = 20; x < 610; ++x) {
+                const std::uint32_t p = now->Pixel(x, y);
+                if (((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 60)
+                    return OtherWindows(pid, window).empty();
+            }
+        return false;
+    };
+    if (!WaitFor(loaded, std::chrono::seconds(30))) {
+        if (SurfacePtr screen = ProbeScreenPart({0, 0, 1280, 1024}))
+            SavePng(*screen, shots / "project_open_failed.png");
+        FAIL() << "the project's titles do not show";
+    }
+    Shoot(window, "project_opened.png");
+
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0) << "the program asks although nothing changed";
 }

@@ -168,6 +168,8 @@ TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
         asked.clear();
         fs::remove(saved);
         pages.hasProject = c.hasProject;
+        // Each case's project is another than the one the case before saved.
+        pages.titleName = Utf8ToWide(c.name);
         Answer(c.answers);
         EXPECT_EQ(Click(L"Power_off"), S_OK) << c.name;
         EXPECT_EQ(quits, c.quits) << c.name;
@@ -184,14 +186,79 @@ TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
     }
 }
 
+TEST_F(ShellTest, OnlyARealChangeSinceTheLastOpenOrSaveAsksToSave)
+{
+    fs::path file = layout.Folder() / "kept.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"One", {{L"c", L"/v/c.mpg"}}});
+    ASSERT_TRUE(WriteProjectFile(file, record));
+    pages.hasProject = true;
+    const CommonDialogAnswer open{IDOK, {file.wstring()}};
+    const CommonDialogAnswer cancel{IDCANCEL, {}};
+    struct Step {
+        const char* name;
+        std::deque<CommonDialogAnswer> before;  // answers to what the step's command asks
+        const wchar_t* command;
+        const wchar_t* titleName;  // the pages' title after the command
+        bool asked;                // the exit that follows asks to save
+    };
+    const Step steps[] = {
+        {"a project not yet saved", {}, nullptr, L"Holiday", true},
+        {"opened and only looked at", {open}, L"BtnOpenProject", L"Holiday", false},
+        {"changed after the open", {}, nullptr, L"Renamed", true},
+        {"saved", {open}, L"BtnSaveProject", L"Renamed", false},
+        {"a failed open keeps the state", {CommonDialogAnswer{IDOK, {(layout.Folder() / "none.kzv").wstring()}},
+                                           CommonDialogAnswer{IDOK, {}}},
+         L"BtnOpenProject", L"Other", true},
+    };
+    for (const Step& step : steps) {
+        Answer(step.before);
+        if (step.command)
+            Click(step.command);
+        pages.titleName = step.titleName;
+        asked.clear();
+        quits = 0;
+        Answer({cancel});
+        Click(L"Power_off");
+        if (step.asked) {
+            ASSERT_EQ(asked.size(), 1u) << step.name;
+            EXPECT_EQ(asked[0].text, L"The project was changed and not saved. Do you want to save it now?");
+            EXPECT_EQ(quits, 0) << step.name;
+        } else {
+            answers.clear();
+            EXPECT_TRUE(asked.empty()) << step.name;
+            EXPECT_EQ(quits, 1) << step.name;
+        }
+    }
+}
+
 TEST_F(ShellTest, TheDesktopsCloseRequestIsThePowerOffCommandAndIsRefusedWhileBusy)
 {
     HWND main = module->MainWindow()->GetHwnd();
+    CDlgBurnState* progress = module->BurningPage()->ProgressDialog();
+    ASSERT_NE(progress, nullptr);
     pages.busy = true;
+    Answer({{IDNO, {}}});
     backend->Close(main);
     Pump();
     EXPECT_EQ(quits, 0) << "a running job or load is never cut short";
+    ASSERT_EQ(asked.size(), 1u) << "the user is told why";
+    EXPECT_EQ(asked[0].text, L"A DVD is being made. Do you want to stop it and close the program?");
+    EXPECT_EQ(asked[0].flags & (MB_TYPEMASK | MB_DEFMASK), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_FALSE(progress->IsCancelled()) << "No lets the job go on";
+
+    // Yes stops the job; the program closes once the job is over.
+    Answer({{IDYES, {}}});
+    backend->Close(main);
+    Pump();
+    EXPECT_TRUE(progress->IsCancelled());
+    EXPECT_EQ(quits, 0);
     pages.busy = false;
+    Click(L"BtnBurnOrStop");
+    EXPECT_EQ(quits, 1);
+    progress->ResetCancel();
+
+    quits = 0;
     backend->Close(main);
     Pump();
     EXPECT_EQ(quits, 1);
@@ -220,7 +287,9 @@ TEST_F(ShellTest, AProjectIsOpenedIntoEveryPageButAnUnreadableOneChangesNothing)
     std::ofstream(bad) << "<not xml";
     Answer({CommonDialogAnswer{IDOK, {good.wstring()}}});
     Click(L"BtnOpenProject");
-    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load"}));
+    // The pages are read back at once: what they made of the file is the project kept.
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load",
+                                                     "source.save", "menu.save", "setting.save", "burning.save"}));
     EXPECT_EQ(asked[0].caption, L"Open File");
 
     pages.calls.clear();
@@ -249,6 +318,23 @@ TEST_F(ShellTest, ASavedProjectHoldsWhatThePagesGave)
     ProjectFileRecord back = ReadProjectFile(file);
     ASSERT_EQ(back.titles.size(), 1u);
     EXPECT_EQ(back.titles[0].alias, L"Holiday");
+}
+
+TEST_F(ShellTest, TheUpgradeButtonAndMenuSayWhyNoUpdateIsLookedFor)
+{
+    // The settings module of the program folder has no update address.
+    struct Case {
+        const wchar_t* command;
+        INT_PTR value;
+    } cases[] = {{L"Upgrade", 0}, {L"MenuID", 32781}};
+    for (const Case& c : cases) {
+        asked.clear();
+        Answer({{IDOK, {}}});
+        Click(c.command, c.value);
+        ASSERT_EQ(asked.size(), 1u) << WideToUtf8(c.command);
+        EXPECT_EQ(asked[0].text, L"No update address is set, so no update can be looked for.");
+        EXPECT_EQ(asked[0].owner, module->MainWindow()->GetHwnd());
+    }
 }
 
 TEST_F(ShellTest, CommandsReachTheirPages)

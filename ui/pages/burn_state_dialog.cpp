@@ -258,8 +258,10 @@ LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const wchar_t* text = result == S_OK      ? L"Task has finished successfully."
                               : result == E_ABORT ? L"Task has been aborted by user."
                                                   : L"Task was failed.";
+        // The icon tells the outcome at a glance.
+        UINT icon = result == S_OK ? MB_ICONINFORMATION : result == E_ABORT ? MB_ICONEXCLAMATION : MB_ICONERROR;
         m_finished = true;
-        int answer = MessageBox(m_hWnd, text, L"Daskeno", MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+        int answer = MessageBox(m_hWnd, text, L"Daskeno", MB_OK | icon | MB_TOPMOST);
         ::SetTimer(m_hWnd, kCloseTimer, kCloseDelayMs, nullptr);
         return answer;
     }

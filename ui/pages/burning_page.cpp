@@ -21,12 +21,6 @@ constexpr int kChecked = 4;
 const wchar_t* const kEngineBox = L"coboBurnEngine";
 const wchar_t* const kDriveBox = L"coboBurnDrive";
 
-bool IsFolder(const std::wstring& path)
-{
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(WidePath(path), ec);
-}
-
 bool HasIsoExtension(const std::wstring& name)
 {
     std::wstring extension = PathText(WidePath(name).extension());
@@ -87,7 +81,8 @@ void CDlgBurning::EnableOutputControls()
     SetState(L"editISOFileName", m_createIso ? 1 : 0);
     SetState(L"BtnSelectDestFolder", m_createIso ? 1 : 0);
     SetState(L"editDestFolder", m_createIso ? 1 : 0);
-    SetState(L"editDiscLabel", m_burnToDisc ? 1 : 0);
+    // The label names the image as well as the disc.
+    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
 }
 
 void CDlgBurning::LoadBurnParams()
@@ -104,6 +99,7 @@ void CDlgBurning::LoadBurnParams()
     SetText(L"editDiscLabel", label.c_str());
     SetText(L"editISOFileName", isoName.c_str());
     SetState(L"editISOFileName", m_createIso ? 1 : 0);
+    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
     SetCheck(L"checkCreateISO", m_createIso);
     SetCheck(L"checkBurnToDisc", m_burnToDisc);
     SetCheck(L"checkAutoEarseDisc", m_eraseDisc);
@@ -120,7 +116,7 @@ void CDlgBurning::LoadDestFolder()
     JobDefaults defaults(m_defaultsFile);
     std::wstring folder = defaults.ReadText(L"Project", L"DestFolder", m_defaultFolder);
     // A folder that went away since is replaced for this run; the file keeps it.
-    if (!IsFolder(folder))
+    if (!IsExistingFolder(folder))
         folder = m_defaultFolder;
     SetDestFolder(folder.substr(0, kFolderLimit));
 }
@@ -249,8 +245,15 @@ void CDlgBurning::SelectDestFolder()
         return;
     bool found = SHGetPathFromIDList(picked, chosen);
     CoTaskMemFree(picked);
-    if (found && IsFolder(chosen))
+    if (found && IsExistingFolder(chosen))
         SetDestFolder(std::wstring(chosen).substr(0, kFolderLimit));
+}
+
+void CDlgBurning::TakeDiscTitle(const std::wstring& title)
+{
+    std::wstring label = title.substr(0, kLabelLimit);
+    m_discLabel = label.c_str();
+    ShowText(L"editDiscLabel", label);
 }
 
 void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
@@ -288,21 +291,7 @@ void CDlgBurning::OnEditKillFocus()
     m_discLabel = label.c_str();
     ShowText(L"editDiscLabel", label);
 
-    std::wstring folder = GetText(L"editDestFolder");
-    if (folder != m_destFolder) {
-        if (IsFolder(folder)) {
-            SetDestFolder(folder);
-        } else {
-            std::wstring question = FormatW(
-                L"The folder \"%s\" does't exist! Would you like to set the default folder?", folder.c_str());
-            int answer = SkinMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONHAND);
-            if (answer == IDYES)
-                SetDestFolder(m_defaultFolder);
-            else if (answer == IDCANCEL)
-                ShowText(L"editDestFolder", m_destFolder);
-            // No: the typed text stays for the user to mend.
-        }
-    }
+    m_folderCheck.Check(*this, m_destFolder, m_defaultFolder);
 }
 
 void CDlgBurning::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)
@@ -437,7 +426,7 @@ void CDlgBurning::LoadProject(const ProjectFileRecord& record)
     m_burnToDisc = record.burnDisc != 0;
     std::wstring label = record.discLabel.substr(0, kLabelLimit);
     m_discLabel = label.c_str();
-    SetState(L"editDiscLabel", m_burnToDisc ? 1 : 0);
+    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
     SetText(L"editDiscLabel", label.c_str());
     SetCheck(L"checkCreateISO", m_createIso);
     SetCheck(L"checkBurnToDisc", m_burnToDisc);

@@ -10,6 +10,7 @@
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
 #include "ui/pages/burn_state_dialog.h"
+#include "ui/pages/dest_folder_check.h"
 #include "ui/pages/page_combos.h"
 
 #include <filesystem>
@@ -31,6 +32,8 @@ public:
     // Project open and save.
     virtual void LoadProject(const ProjectFileRecord& record);
     virtual void SaveProject(ProjectFileRecord& record);
+    // The disc title the user typed becomes the disc's label (cut to the limit).
+    void TakeDiscTitle(const std::wstring& title);
     // Runs one job with the progress dialog; a job already running is left alone.
     virtual void BurnOrStop();
     // A job runs (the progress dialog is up).
@@ -98,5 +101,6 @@ private:
     int m_drive = -1;
     std::wstring m_destFolder;
     std::wstring m_defaultFolder;
+    DestFolderCheck m_folderCheck;
     std::filesystem::path m_defaultsFile;
 };

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kChecked = 4;
 constexpr int kMaxVolume = 200;
+// How far one press of the volume's "+" or "-" moves it, in percent.
+constexpr int kVolumeStep = 10;
 const wchar_t* const kThreadBox = L"coboEncoderThreadG";
 const wchar_t* const kVolumeSlider = L"sliderTragetVolumn";
 const wchar_t* const kVolumeEdit = L"editVolumnModificationA";
@@ -250,6 +252,11 @@ BOOL CDlgSetting::OnSkinCommand(const wchar_t* name)
     std::wstring_view check(name);
     bool* flag = nullptr;
     int* number = nullptr;
+    if (EqualNoCase(check, L"BtnVolumnAdd") || EqualNoCase(check, L"BtnVolumnDec")) {
+        int step = EqualNoCase(check, L"BtnVolumnAdd") ? kVolumeStep : -kVolumeStep;
+        SetAudioVolume(m_volume + step);
+        return TRUE;
+    }
     if (EqualNoCase(check, L"checkLogPSNRValueG"))
         number = &m_logPsnr;
     else if (EqualNoCase(check, L"checkCopyMpeg2VideoV"))
@@ -282,10 +289,15 @@ void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
 {
     // A copy: showing the volume again changes the edit the text came from.
     const std::wstring typed = text ? text : L"";
-    if (name && EqualNoCase(name, L"editProjectTitle"))
-        m_projectTitle = typed.c_str();
-    else if (name && EqualNoCase(name, kVolumeEdit))
+    if (name && EqualNoCase(name, L"editProjectTitle")) {
+        if (typed != m_projectTitle.GetString()) {
+            m_projectTitle = typed.c_str();
+            if (onDiscTitleChanged)
+                onDiscTitleChanged(typed);
+        }
+    } else if (name && EqualNoCase(name, kVolumeEdit)) {
         FollowTypedVolume(typed.c_str());
+    }
     CPageBase::OnEditChanged(name, typed.c_str());
 }
 
@@ -309,6 +321,9 @@ HRESULT CDlgSetting::CopySettingsToProject(CProject* project)
 
 void CDlgSetting::LoadProject(const ProjectFileRecord& record)
 {
+    // The disc label comes with the burning page's part of the record.
+    m_projectTitle = record.project.c_str();
+    SetText(L"editProjectTitle", record.project.c_str());
     SelectCombo(L"coboTargetSizeG", record.capacity);
     SelectCombo(L"coboEncoderPrioritieG", record.priority);
     SelectCombo(kThreadBox, record.threadCount);
@@ -345,4 +360,5 @@ void CDlgSetting::SaveProject(ProjectFileRecord& record)
     record.audioBitrate = m_audioBitrate;
     record.finish = static_cast<int>(m_endAction);
     record.loop = m_loop != 0;
+    record.project = m_projectTitle.GetString();
 }

@@ -9,6 +9,7 @@
 #include "ui/pages/page_combos.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class CZintarAppModuleUIMain;
@@ -23,6 +24,8 @@ public:
     virtual void SaveProject(ProjectFileRecord& record);
     // The volume slider's position, in percent; the volume edit shows it.
     virtual void SetAudioVolume(int volume);
+    // Told each disc title the user types: it names the disc.
+    std::function<void(const std::wstring&)> onDiscTitleChanged;
 
     // The page's settings into the job's project (the half-width flag cleared).
     HRESULT CopySettingsToProject(CProject* project);

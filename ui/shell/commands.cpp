@@ -61,9 +61,13 @@ bool CZintarAppModuleUIMain::CanQuit()
 
 HRESULT CZintarAppModuleUIMain::OnPowerOff(const wchar_t*, WPARAM, LPARAM)
 {
+    if (m_burning && m_burning->IsBusy()) {
+        OfferToStopJob();
+        return 0;
+    }
     if (!CanQuit())
         return 0;
-    if (m_source && m_source->HasProject()) {
+    if (m_source && m_source->HasProject() && ProjectChanged()) {
         CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
         int answer = owner->SkinMessageBox(L"The project was changed and not saved. Do you want to save it now?",
                                            MB_YESNOCANCEL);
@@ -75,6 +79,20 @@ HRESULT CZintarAppModuleUIMain::OnPowerOff(const wchar_t*, WPARAM, LPARAM)
     }
     Quit();
     return 0;
+}
+
+void CZintarAppModuleUIMain::OfferToStopJob()
+{
+    CDlgBurnState* progress = m_burning->ProgressDialog();
+    CSkinDialogEx* owner = progress && progress->GetHwnd() ? progress : QuestionOwner(m_source, m_mainWindow.get());
+    // No is the default: a stray Enter never throws away the work done so far.
+    int answer = owner->SkinMessageBox(L"A DVD is being made. Do you want to stop it and close the program?",
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (answer != IDYES || !progress)
+        return;
+    // The job ends with its result; the program closes once the job is over.
+    m_closeAfterJob = true;
+    progress->RequestCancel();
 }
 
 HRESULT CZintarAppModuleUIMain::OnMinimize(const wchar_t*, WPARAM, LPARAM)
@@ -112,7 +130,20 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
         m_setting->LoadProject(record);
     if (m_burning)
         m_burning->LoadProject(record);
+    // What the pages made of the file: looking at it changes nothing.
+    ProjectFileRecord opened;
+    CollectProject(opened);
+    m_keptProject = std::move(opened);
     return 0;
+}
+
+bool CZintarAppModuleUIMain::ProjectChanged()
+{
+    if (!m_keptProject)
+        return true;
+    ProjectFileRecord now;
+    CollectProject(now);
+    return now != *m_keptProject;
 }
 
 void CZintarAppModuleUIMain::CollectProject(ProjectFileRecord& record)
@@ -136,8 +167,10 @@ bool CZintarAppModuleUIMain::SaveProjectInteractive()
     std::wstring path = dialog.GetPathName();
     ProjectFileRecord record;
     CollectProject(record);
-    if (WriteProjectFile(WidePath(path), record))
+    if (WriteProjectFile(WidePath(path), record)) {
+        m_keptProject = std::move(record);
         return true;
+    }
     CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
     std::wstring text = L"The project cannot be saved to\n" + path + L"\nCheck that the folder exists and can be written.";
     owner->SkinMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
@@ -268,6 +301,10 @@ HRESULT CZintarAppModuleUIMain::OnBurnOrStop(const wchar_t*, WPARAM, LPARAM)
 {
     if (m_burning)
         m_burning->BurnOrStop();
+    if (m_closeAfterJob) {
+        m_closeAfterJob = false;
+        OnPowerOff(nullptr, 0, 0);
+    }
     return 0;
 }
 
@@ -290,8 +327,7 @@ HRESULT CZintarAppModuleUIMain::OnMenuCommand(const wchar_t*, WPARAM, LPARAM par
         OnPowerOff(nullptr, 0, 0);
         break;
     case ID_UPGRADE:
-        if (m_config)
-            m_config->CheckForUpgrade();
+        CheckForUpgrade();
         break;
     case ID_ABOUT:
         if (m_config)
@@ -313,7 +349,18 @@ HRESULT CZintarAppModuleUIMain::OnMenuCommand(const wchar_t*, WPARAM, LPARAM par
 
 HRESULT CZintarAppModuleUIMain::OnUpgrade(const wchar_t*, WPARAM, LPARAM)
 {
-    if (m_config)
-        m_config->ShowHelp();
+    // The button's picture promises updates: it does what the menu's Upgrade does.
+    CheckForUpgrade();
     return 0;
+}
+
+void CZintarAppModuleUIMain::CheckForUpgrade()
+{
+    HRESULT hr = m_config ? m_config->CheckForUpgrade() : S_FALSE;
+    if (hr == S_OK || !m_mainWindow || !m_mainWindow->GetHwnd())
+        return;
+    // The settings module only writes its reasons to the log: the user is told here.
+    m_mainWindow->SkinMessageBox(hr == S_FALSE ? L"No update address is set, so no update can be looked for."
+                                               : L"The updater could not be started.",
+                                 MB_OK | MB_ICONINFORMATION);
 }

@@ -197,9 +197,15 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
             m_menuPage->SetTitles(m_source->MenuTitles());
         return hr;
     }
-    if (EqualNoCase(name, L"DVDSetting"))
-        return placePage(m_pageFactory.setting ? m_pageFactory.setting() : new CDlgSetting, 2, L"TabSetting", false,
-                         true, m_setting);
+    if (EqualNoCase(name, L"DVDSetting")) {
+        CDlgSetting* setting = m_pageFactory.setting ? m_pageFactory.setting() : new CDlgSetting;
+        // The disc title names the disc: the burning page takes it as the label.
+        setting->onDiscTitleChanged = [this](const std::wstring& title) {
+            if (m_burning)
+                m_burning->TakeDiscTitle(title);
+        };
+        return placePage(setting, 2, L"TabSetting", false, true, m_setting);
+    }
     if (EqualNoCase(name, L"DVDBurning"))
         return placePage(m_pageFactory.burning ? m_pageFactory.burning() : new CDlgBurning, 3, L"TabBurning", false,
                          true, m_burning);

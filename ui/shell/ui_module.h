@@ -8,6 +8,7 @@
 #include "core/burn_event_sink.h"
 #include "core/command_executive.h"
 #include "core/discwright.h"
+#include "core/project_file.h"
 #include "outside/app_config.h"
 #include "outside/verdex_info.h"
 #include "ui/dialog/ui_operation.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,7 +27,6 @@ class CDlgMenu;
 class CDlgSetting;
 class CDlgBurning;
 class CSkinDialogEx;
-struct ProjectFileRecord;
 
 constexpr IID IID_IZintarSoftBusPointer = MakeGuid("{E437B596-8124-4358-AF87-70C4F9ED394B}");
 // Menu command ids of the language pop-up: this base plus the language id.
@@ -101,6 +102,9 @@ public:
     bool SaveProjectInteractive();
     // Whether the program may end now: no job, load or other modal work runs.
     bool CanQuit();
+    // Whether the pages hold something other than the project last opened or
+    // saved; always true before the first open or save.
+    bool ProjectChanged();
 
     CMainAppDlg* MainWindow() const { return m_mainWindow.get(); }
     CMainDlgMenu* MenuBar() const { return m_menuBar; }
@@ -127,6 +131,11 @@ private:
     HRESULT MakePage(CSkinDialogEx* page, const wchar_t* name, HWND parent, const RECT* rect, UINT id, bool attach,
                      IZintarAppModuleView** out);
     void Quit();
+    // Asked to close while a job runs: says so and, when the user agrees, stops
+    // the job and closes once it is over.
+    void OfferToStopJob();
+    // Starts the updater; tells the user when there is none or no address for it.
+    void CheckForUpgrade();
     // Fills a record from the four pages.
     void CollectProject(ProjectFileRecord& record);
     static const ControlEventParams* Params(LPARAM params)
@@ -146,8 +155,11 @@ private:
     CMainDlgMenu* m_menuBar = nullptr;
     std::array<CSkinDialogEx*, 4> m_tabPages{};
     std::array<std::wstring, 4> m_tabNames;
+    // The pages' project as last opened or saved.
+    std::optional<ProjectFileRecord> m_keptProject;
     int m_currentTab = 4;
     bool m_muted = false;
+    bool m_closeAfterJob = false;
     PageFactory m_pageFactory;
     std::function<void()> m_quit;
 };

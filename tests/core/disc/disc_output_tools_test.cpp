@@ -160,7 +160,7 @@ TEST_F(DiscJob, AnIsoOnlyJobWritesTheImageAndReportsItsSteps)
     fs::path output = OutputFolder(scratch);
     HRESULT hr = RunOutputJob(&page, NewProject(output, JobOptions().Iso(L"Vol.1").Label(L"Vol.1")));
     ASSERT_EQ(hr, S_OK);
-    EXPECT_EQ(Steps(sink), Concat(kIsoSteps, {"finished 0x00000000"}));
+    EXPECT_EQ(Steps(sink), Concat(kIsoSteps, {"step 7 1", "finished 0x00000000"}));
     EXPECT_EQ(IsoVolumeId(output / "Vol.1.ISO"), "Vol.1");
     EXPECT_EQ(sink.Lines("percent").front(), "percent 0");
     EXPECT_EQ(sink.Lines("percent").back(), "percent 100");
@@ -222,7 +222,7 @@ TEST_F(DiscJob, BurnsOntoABlankTargetAfterTheImage)
     UseTargets(page, "stdio:" + target.string());
     ASSERT_EQ(RunOutputJob(&page, NewProject(output, JobOptions().Iso(L"Vol.1.iso").Burn().Label(L"Vol.1"))),
               S_OK);
-    EXPECT_EQ(Steps(sink), Concat(Concat(kIsoSteps, kBurnSteps), {"finished 0x00000000"}));
+    EXPECT_EQ(Steps(sink), Concat(Concat(kIsoSteps, kBurnSteps), {"step 7 1", "finished 0x00000000"}));
     EXPECT_EQ(page.marks, (std::vector<bool>{true, false}));
     EXPECT_EQ(sink.Lines("ask"), std::vector<std::string>{});
     EXPECT_EQ(sink.Lines("percent").back(), "percent 100");

@@ -38,7 +38,9 @@ void ShellTest::SetUp()
                                          "2=DVDSource,16,116,992,516\n"
                                          "3=DVDMenu,16,116,992,516\n"
                                          "4=DVDSetting,16,116,992,516\n"
-                                         "5=DVDBurning,16,116,992,516\n";
+                                         "5=DVDBurning,16,116,992,516\n"
+                                         "[DVDBurning/APPVIEWS]\n"
+                                         "1=BurnStateDlg,236,48,520,420\n";
     fs::create_directories(layout.Folder() / "Language");
     std::ofstream(layout.Folder() / "Language" / "German.ini") << "[LanguageInfo]\nLCID=1031\nName=Deutsch\n"
                                                                   "[MenuBar]\nFile=Datei\nHelp=Hilfe\n"

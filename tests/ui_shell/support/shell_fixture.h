@@ -25,6 +25,7 @@ struct PageLog {
     std::vector<std::string> calls;
     bool hasProject = false;
     bool busy = false;
+    std::wstring titleName = L"Holiday";  // the name of the one title the source page saves
     std::vector<std::wstring> notified;  // name lists the source page was told to refresh
 };
 
@@ -36,7 +37,7 @@ public:
     void LoadProject(const ProjectFileRecord& r) override { m_log.calls.push_back("source.load " + std::to_string(r.titles.size())); }
     void SaveProject(ProjectFileRecord& r) override
     {
-        r.titles.push_back({L"Holiday", {{L"Beach", L"/videos/beach.mpg"}}});
+        r.titles.push_back({m_log.titleName, {{L"Beach", L"/videos/beach.mpg"}}});
         m_log.calls.push_back("source.save");
     }
     void StartLoader(int mode) override { m_log.calls.push_back("source.loader " + std::to_string(mode)); }

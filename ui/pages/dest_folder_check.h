@@ -1,0 +1,25 @@
+// The check of a destination folder typed into a page's "editDestFolder", made
+// when an edit of the page loses the focus (the burning page and the source page).
+#pragma once
+
+#include "ui/dialog/skin_dialog_ex.h"
+
+#include <string>
+
+// Whether `path` names a folder that exists.
+bool IsExistingFolder(const std::wstring& path);
+
+class DestFolderCheck {
+public:
+    static constexpr const wchar_t* kEdit = L"editDestFolder";
+
+    // `folder` is the destination kept so far. A typed folder that exists
+    // becomes it; for a missing one the user is asked whether to take
+    // `fallback`: Yes takes it, No gives the edit back with its text selected
+    // for mending, Cancel shows `folder` again. The focus moves that the
+    // question causes ask nothing again.
+    void Check(CSkinDialogEx& page, std::wstring& folder, const std::wstring& fallback);
+
+private:
+    bool m_asking = false;
+};
