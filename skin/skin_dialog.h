@@ -95,9 +95,10 @@ public:
 
     // Where a rectangle given on the Main picture lies in the window at its current size.
     RECT MapSkinRect(const RECT& rect) const;
-    // Re-reads the LoadWindowMask key and applies the mask: FALSE (window left
-    // as it is) for an empty key, a picture that does not load or one without
-    // any inside pixel.
+    // Re-reads the mask key and applies the mask: FALSE (window left as it is)
+    // for an empty key or a picture that does not load. A picture without any
+    // inside pixel answers TRUE and sets the advanced-panel flag, but leaves
+    // the window's shape and size as they are.
     BOOL LoadWindowMask(const std::wstring& key);
 
     // Window type of the skin: 0 frame, 1 mask.

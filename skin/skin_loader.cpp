@@ -137,9 +137,13 @@ BOOL CSkinDialog::LoadWindowMask(const std::wstring& keyName)
     if (file.empty() || !m_hWnd)
         return FALSE;
     SurfacePtr mask = LoadSkinPicture(file);
-    if (!mask || !MaskRegion(mask.get()))
+    if (!mask)
         return FALSE;
     m_advancedPanel = keyName != L"MaskNoAdvancedPanel";
+    // A mask without an inside is still the skin's mask, but shaping and sizing
+    // the window by it would leave nothing of the window to see.
+    if (!MaskRegion(mask.get()))
+        return TRUE;
     std::wstring offsetValue = ini.GetString(m_skinSection, L"MaskOffsetSize", L"");
     POINT offset{};
     offset.x = TokenToInt(ExtractToken(offsetValue));

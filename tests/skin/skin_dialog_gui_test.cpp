@@ -463,12 +463,73 @@ TEST_F(SkinDialogTest, AMaskThatDoesNotLoadOrHasNoInsideLeavesTheWindowAsItIs)
         EXPECT_EQ(r.Width(), 300) << section;
         EXPECT_EQ(r.Height(), 200) << section;
         EXPECT_FALSE(dlg.LoadWindowMask(L"MaskNoAdvancedPanel"));
-        EXPECT_FALSE(dlg.LoadWindowMask(L"MaskWithAdvancedPanel"));
         EXPECT_FALSE(dlg.LoadWindowMask(L"NoSuchKey"));
+        // A picture without an inside is a mask the window takes, but keeps its shape and size.
+        EXPECT_EQ(dlg.LoadWindowMask(L"MaskWithAdvancedPanel"), std::wstring_view(section) == L"Shaped") << section;
         EXPECT_FALSE(GetWindowShape(dlg, &shape));
+        r = WindowRect(dlg);
+        EXPECT_EQ(r.Width(), 300) << section;
+        EXPECT_EQ(r.Height(), 200) << section;
         // Without a resizing mask the window stays rectangular when it grows.
         Resize(dlg, 320, 220);
         EXPECT_FALSE(GetWindowShape(dlg, &shape));
+        dlg.DestroyWindow();
+    }
+}
+
+// The keys a shaped skin reads besides its pictures: the mask's offset, the
+// background without the advanced panel, the move type and the cursor file.
+TEST_F(SkinDialogTest, TheMaskOffsetBackgroundMoveTypeAndCursorKeysAreTaken)
+{
+    ScratchFolder folder;
+    auto filled = [](int w, int h, std::uint32_t colour) {
+        Surface s(w, h);
+        for (auto& p : s.Pixels())
+            p = colour;
+        return s;
+    };
+    constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    folder.WritePicture("mask.png", filled(60, 40, 0xFF000000));
+    folder.WritePicture("main.png", filled(60, 40, kBlue));
+    folder.WritePicture("normal.png", filled(60, 40, kRed));
+    fs::copy_file(kSkinFolder / "Hand.cur", folder.Path() / "Hand.cur");
+    struct Case {
+        const char* cursorFile;
+        bool ownCursor;
+    } cases[] = {{"Hand.cur", true}, {"missing.cur", false}};
+    for (const Case& c : cases) {
+        folder.WriteFile("skin.ini", std::string("[SKININFO]\nCursorFileName=") + c.cursorFile +
+                                         "\n[Shaped]\nMain=main.png\nNormalNoAdvancedPanel=normal.png\nWindowtype=1\n"
+                                         "MaskNoAdvancedPanel=mask.png\nMaskWithAdvancedPanel=mask.png\n"
+                                         "MaskOffsetSize=10,6\nWndMoveType=2\n");
+        TestDialog dlg;
+        dlg.skinPath = (folder.Path() / "skin.ini").wstring();
+        Open(dlg, L"Shaped");
+        EXPECT_EQ(dlg.WndMoveType(), 2);
+        EXPECT_EQ(dlg.Cursor() != LoadCursor(nullptr, IDC_HAND), c.ownCursor) << c.cursorFile;
+
+        // Without the advanced panel: the window grows by the offset, its shape
+        // moves by it, and it shows the background made for it.
+        RECT r = WindowRect(dlg);
+        EXPECT_EQ(r.Width(), 70);
+        EXPECT_EQ(r.Height(), 46);
+        std::vector<RECT> shape;
+        ASSERT_TRUE(GetWindowShape(dlg, &shape));
+        Region region = Region::FromRects(shape);
+        EXPECT_TRUE(region.Contains(10, 6));
+        EXPECT_FALSE(region.Contains(5, 3));
+        SurfacePtr shot = CaptureWindowFrame(dlg);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->Pixel(30, 20) & 0xFFFFFF, kRed & 0xFFFFFF);
+
+        // With it: the shape stays where the mask has it, over the main picture.
+        ASSERT_TRUE(dlg.LoadWindowMask(L"MaskWithAdvancedPanel"));
+        PumpWaitingMessages();
+        ASSERT_TRUE(GetWindowShape(dlg, &shape));
+        EXPECT_TRUE(Region::FromRects(shape).Contains(0, 0));
+        shot = CaptureWindowFrame(dlg);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->Pixel(30, 20) & 0xFFFFFF, kBlue & 0xFFFFFF);
         dlg.DestroyWindow();
     }
 }
