@@ -68,6 +68,10 @@ protected:
         // The source page loads the titles behind its loading dialog.
         WithClock([&] { Click(L"BtnOpenProject"); });
         ASSERT_TRUE(Setting() && module->SourcePage()->HasProject());
+        // Typed into the edit: the page keeps what the edit shows.
+        CWnd* folder = Burning()->FindSkinControl(L"editDestFolder");
+        ASSERT_TRUE(folder && folder->m_hWnd);
+        folder->SetWindowText(PathText(output).c_str());
         Burning()->OnEditChanged(L"editDestFolder", PathText(output).c_str());
         Burning()->OnEditKillFocus();
         ASSERT_EQ(Burning()->DestFolder(), PathText(output));
