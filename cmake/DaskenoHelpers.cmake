@@ -9,6 +9,21 @@ function(daskeno_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# daskeno_platform_part(NAME [LIBS ...]): one folder of the platform layer. Its
+# code goes into the one shared platform library (platform/CMakeLists.txt), and
+# NAME is only a name for that library, so whatever links a part of the layer
+# shares the process's single copy of it. LIBS are the system libraries the
+# folder's code calls; they stay usable by what links NAME, as before.
+function(daskeno_platform_part name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name}_parts OBJECT ${srcs})
+  target_include_directories(${name}_parts PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}_parts PUBLIC ${ARG_LIBS})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE DaskenoPlatform ${ARG_LIBS})
+endfunction()
+
 # daskeno_module(NAME [LIBS ...]): a module library NAME.so in the program folder,
 # built from every .cpp in the current folder.
 function(daskeno_module name)

@@ -10,7 +10,6 @@
 #include "platform/system/desktop_open.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
-#include "platform/window/backend.h"
 #include "platform/window/x11_backend.h"
 
 namespace {
@@ -57,10 +56,8 @@ int CZqUpdateApp::ExitInstance()
 
 bool CZqUpdateApp::EnsureWindowSystem()
 {
-    if (CurrentWindowBackend())
-        return true;
     std::string error;
-    if (UseX11Backend(&error))
+    if (EnsureWindowBackend(&error))
         return true;
     Log(L"Update: no display: " + Utf8ToWide(error));
     return false;

@@ -1,6 +1,5 @@
 #include "platform/window/x11_backend.h"
 
-#include "platform/window/clipboard.h"
 #include "platform/window/x11_clipboard.h"
 #include "platform/window/x11_key_input.h"
 
@@ -577,59 +576,9 @@ bool UseX11Backend(std::string* error)
     return true;
 }
 
-void StopX11Backend()
+bool EnsureWindowBackend(std::string* error)
 {
-    if (!g_x11)
-        return;
-    g_x11 = nullptr;
-    InstallClipboardStore(nullptr);
-    InstallWindowBackend(nullptr);
-}
-
-bool DisplayHasWindowsOfThisProcess()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window root = DefaultRootWindow(display);
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
-    // The windows a window manager lists as its clients; without one, top-level
-    // windows are the root's children.
-    std::vector<Window> candidates;
-    unsigned char* data = nullptr;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    if (clientList != None &&
-        XGetWindowProperty(display, root, clientList, 0, 65536, False, XA_WINDOW, &type, &format, &count, &left,
-                           &data) == Success &&
-        data && format == 32) {
-        const auto* listed = reinterpret_cast<const unsigned long*>(data);
-        candidates.assign(listed, listed + count);
-    } else {
-        Window rootOut = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (XQueryTree(display, root, &rootOut, &parent, &children, &n) && children)
-            candidates.assign(children, children + n);
-        if (children)
-            XFree(children);
-    }
-    if (data)
-        XFree(data);
-    const unsigned long me = static_cast<unsigned long>(getpid());
-    bool found = false;
-    for (size_t i = 0; pidAtom != None && !found && i < candidates.size(); ++i) {
-        unsigned char* pid = nullptr;
-        if (XGetWindowProperty(display, candidates[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                               &left, &pid) == Success &&
-            pid && format == 32 && count == 1)
-            found = *reinterpret_cast<const unsigned long*>(pid) == me;
-        if (pid)
-            XFree(pid);
-    }
-    XCloseDisplay(display);
-    return found;
+    return CurrentWindowBackend() || UseX11Backend(error);
 }
 
 unsigned long X11WindowOf(HWND topLevel)

@@ -11,12 +11,9 @@
 // process; the calling thread reads its events. False, with the reason, when
 // there is no display.
 bool UseX11Backend(std::string* error);
-// Closes what UseX11Backend opened (the backend and its clipboard) and leaves
-// the process without a backend; its windows must be gone.
-void StopX11Backend();
-// Whether the display named by DISPLAY has a top-level window of this process
-// (by its _NET_WM_PID). A library with its own copy of the window layer asks
-// before it opens the display, to know whether the program it serves is on it.
-bool DisplayHasWindowsOfThisProcess();
+// The process's window backend: the one installed (a program's, or the
+// headless one of a test), else the X11 backend. False, with the reason, when
+// there is none and no display.
+bool EnsureWindowBackend(std::string* error);
 // The X window that shows a top-level window; 0 when there is none.
 unsigned long X11WindowOf(HWND topLevel);

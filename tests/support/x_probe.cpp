@@ -244,6 +244,14 @@ bool ProbeWindowOrigin(unsigned long xid, int* x, int* y)
     return XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, x, y, &child) != 0;
 }
 
+void ProbeMoveWindow(unsigned long xid, int x, int y)
+{
+    if (Display* d = Probe()) {
+        XMoveWindow(d, xid, x, y);
+        XSync(d, False);
+    }
+}
+
 void ProbeCloseRequest(unsigned long xid)
 {
     Display* d = Probe();

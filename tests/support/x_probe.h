@@ -38,6 +38,9 @@ bool ProbeWindowOrigin(unsigned long xid, int* x, int* y);
 // Sends the window manager's close request (WM_DELETE_WINDOW) to the window.
 void ProbeCloseRequest(unsigned long xid);
 void ProbeMove(int x, int y);
+// Moves a top-level window to a place on the screen, as a window manager or
+// a user's drag would.
+void ProbeMoveWindow(unsigned long xid, int x, int y);
 // Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...),
 // with a modifier's key (XK_Control_L, ...) held when one is given.
 void ProbeKey(unsigned long keysym, unsigned long modifier = 0);

@@ -363,8 +363,9 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     ProbeMove(ox + kRest.x, oy + kRest.y);
     Shoot(window, "main_window_de.png");
 
-    // The title opens the settings module's about box, a window of the program
-    // of its own; Enter closes it, and the main window repaints what it covered.
+    // The title opens the settings module's about box, a window of the
+    // program's own window system: while it is up, the main window repaints
+    // what it no longer covers; Enter closes it.
     const RECT whole{ox, oy, ox + 1024, oy + 700};
     SurfacePtr before = ProbeScreenPart(whole);
     ASSERT_TRUE(before);
@@ -394,11 +395,6 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     SurfacePtr screen = ProbeScreenPart(both);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(SavePng(*screen, shots / "about_over_main.png"));
-    ProbeMove((box.rect.left + box.rect.right) / 2, (box.rect.top + box.rect.bottom) / 2);
-    ProbeKey(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)))
-        << "Enter closes the about box";
-    ProbeMove(ox + kRest.x, oy + kRest.y);
     auto repainted = [&] {
         SurfacePtr now = ProbeScreenPart(whole);
         if (!now)
@@ -409,6 +405,19 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                     return false;
         return true;
     };
+    // Moved below the main window, the box uncovers it while the box's loop runs.
+    const RECT moved{0, 1024 - box.rect.Height(), box.rect.Width(), 1024};
+    ASSERT_GE(moved.top, whole.bottom);
+    ProbeMoveWindow(box.xid, moved.left, moved.top);
+    EXPECT_TRUE(WaitFor(repainted, std::chrono::seconds(5))) << "the main window repaints under the open box";
+    SurfacePtr uncovered = ProbeScreenPart(RECT{0, 0, 1280, 1024});
+    ASSERT_TRUE(uncovered);
+    ASSERT_TRUE(SavePng(*uncovered, shots / "about_moved_away.png"));
+    ProbeMove((moved.left + moved.right) / 2, (moved.top + moved.bottom) / 2);
+    ProbeKey(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)))
+        << "Enter closes the about box";
+    ProbeMove(ox + kRest.x, oy + kRest.y);
     EXPECT_TRUE(WaitFor(repainted, std::chrono::seconds(5))) << "the main window repaints where the box was";
     EXPECT_EQ(ReadText(reports).find("Daskeno 1.0"), std::string::npos) << "shown, not written";
 

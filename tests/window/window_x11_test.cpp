@@ -116,23 +116,6 @@ TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
     EXPECT_TRUE(id.acceptsDelete);
 }
 
-TEST_F(X11Window, TheDisplayHasWindowsOfThisProcessOnlyWhileOneExists)
-{
-    // What a library with its own copy of the window layer asks before it
-    // shows a window beside the program's.
-    Settle([] { return !DisplayHasWindowsOfThisProcess(); });
-    EXPECT_FALSE(DisplayHasWindowsOfThisProcess());
-    {
-        RecordingWnd w("present");
-        ASSERT_TRUE(MakeWindow(w, kPopup, {20, 20, 80, 60}));
-        Settle([] { return DisplayHasWindowsOfThisProcess(); });
-        EXPECT_TRUE(DisplayHasWindowsOfThisProcess());
-        w.DestroyWindow();
-    }
-    Settle([] { return !DisplayHasWindowsOfThisProcess(); });
-    EXPECT_FALSE(DisplayHasWindowsOfThisProcess());
-}
-
 TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)
 {
     WNDCLASS wc;
