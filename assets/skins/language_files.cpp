@@ -1,6 +1,8 @@
 #include "assets/skins/language_files.h"
 
 #include "assets/skins/layout.h"
+#include "platform/system/profile_escape.h"
+#include "platform/system/utf8.h"
 
 #include <algorithm>
 #include <fstream>
@@ -44,7 +46,18 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Up", "File name:", "File type:", "The path does not exist.", "Check the path and try again.",
           "The file was not found.", "Check the file name and try again.", "%s already exists.",
           "Do you want to replace it?", "Choose a folder", "Folder:", "The folder does not exist."}},
-        {"MiscStrings", {"Daskeno", "Task has finished successfully.", "Task has been aborted by user.", "Task was failed."}},
+        // Texts any window of the program may show: the translator looks here
+        // when a window's own section has no line for a text.
+        {"MiscStrings",
+         {"Daskeno", "Task has finished successfully.", "Task has been aborted by user.", "Task was failed.",
+          "The project was changed and not saved. Do you want to save it now?", "Open File", "Save File",
+          "Select dest folder", "Please insert one writeable disc into dvd-rom",
+          "The disc is not empty.Click 'Yes' to erase the disc.Click 'NO' to retry.", "burning dvd disc...",
+          "The project cannot be saved to\n%s\nCheck that the folder exists and can be written.",
+          "There is no title need to burn! \r\n Please create title tree first!", "The build failed.",
+          "Begin to Create ISO Image.", "Create ISO image file failed.", "ISO Image has finished Creating.",
+          "Begin to burn dvd disc.", "packaging dvd disc finished.", "Chinese",
+          "A DVD is being made. Do you want to stop it and close the program?"}},
     };
     return texts;
 }
@@ -104,6 +117,19 @@ const std::map<std::string, std::string>& German()
         {"Sound on", "Ton an"},
         {"Mute", "Stumm"},
         {"Select dest folder", "Zielordner wählen"},
+        {"The project cannot be saved to\n%s\nCheck that the folder exists and can be written.",
+         "Das Projekt kann nicht gespeichert werden unter\n%s\nBitte prüfen, ob der Ordner besteht und beschreibbar ist."},
+        {"There is no title need to burn! \r\n Please create title tree first!",
+         "Es gibt keinen Titel zum Brennen!\r\nBitte zuerst Titel anlegen."},
+        {"The disc is not empty.Click 'Yes' to erase the disc.Click 'NO' to retry.",
+         "Die Disc ist nicht leer. 'Ja' löscht die Disc, 'Nein' versucht es erneut."},
+        {"The build failed.", "Das Erstellen ist fehlgeschlagen."},
+        {"Begin to Create ISO Image.", "Das ISO-Abbild wird erstellt."},
+        {"Create ISO image file failed.", "Das ISO-Abbild konnte nicht erstellt werden."},
+        {"ISO Image has finished Creating.", "Das ISO-Abbild ist fertig."},
+        {"Begin to burn dvd disc.", "Die DVD wird gebrannt."},
+        {"packaging dvd disc finished.", "Die DVD ist fertig."},
+        {"Chinese", "Chinesisch"},
         // Loading dialog.
         {"Adding files", "Dateien werden hinzugefügt"},
         {"Reading the chosen files", "Die gewählten Dateien werden gelesen"},
@@ -335,6 +361,12 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CollectTexts()
     return sections;
 }
 
+// A text on one line of the file: line breaks and backslashes escaped.
+std::string Escaped(const std::string& text)
+{
+    return WideToUtf8(EscapeProfileText(Utf8ToWide(text)));
+}
+
 void WriteFile(const fs::path& path, const std::string& lcid, const std::string& name,
                const std::vector<std::pair<std::string, std::vector<std::string>>>& sections,
                const std::map<std::string, std::string>* translation)
@@ -353,7 +385,7 @@ void WriteFile(const fs::path& path, const std::string& lcid, const std::string&
                     throw std::runtime_error("no German text for \"" + t + "\" in " + section);
                 value = it->second;
             }
-            out << t << "=" << value << "\n";
+            out << Escaped(t) << "=" << Escaped(value) << "\n";
         }
         out << "\n";
     }

@@ -1,6 +1,7 @@
 #include "outside/Prefhub/language_table.h"
 
 #include "platform/system/profile.h"
+#include "platform/system/profile_escape.h"
 
 LanguageTable::LanguageTable(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
@@ -28,9 +29,30 @@ std::filesystem::path LanguageTable::FileOf(unsigned language) const
 std::wstring LanguageTable::Translate(const std::filesystem::path& file, const std::wstring& section,
                                       const std::wstring& text)
 {
-    // A text with '=' or line breaks cannot be a key of the file.
-    if (file.empty() || text.empty() || text.find_first_of(L"=\r\n") != std::wstring::npos)
+    if (file.empty() || text.empty())
         return text;
-    std::wstring translated = GetPrivateProfileStringW(section, text, L"", file);
-    return translated.empty() ? text : translated;
+    // Line breaks are escaped in the file; a text with '=' cannot be a key.
+    const std::wstring key = EscapeProfileText(text);
+    if (key.find(L'=') != std::wstring::npos)
+        return text;
+    // A window's own section first; the texts the program shows anywhere are
+    // under "MiscStrings".
+    for (const std::wstring& place : {section, std::wstring(kSharedSection)}) {
+        std::wstring translated = GetPrivateProfileStringW(place, key, L"", file);
+        if (!translated.empty())
+            return UnescapeProfileText(translated);
+    }
+    return text;
+}
+
+unsigned LanguageTable::Nearest(unsigned language) const
+{
+    constexpr unsigned kPrimary = 0x3FF;
+    auto files = Files();
+    if (language == 0 || files.count(language))
+        return language;
+    for (const auto& [id, file] : files)
+        if ((id & kPrimary) == (language & kPrimary))
+            return id;
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
+#include "platform/system/locale_names.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
@@ -166,13 +167,16 @@ HRESULT CPrefhubModule::CheckForUpgrade()
 
 HRESULT CPrefhubModule::TranslateWindow(HWND, const wchar_t*)
 {
-    // Window texts are translated one by one through TranslateText by the
-    // program's dialogs; there is nothing to walk here.
+    // This module has its own copy of the window layer and cannot reach the
+    // program's windows: the program's dialogs pass each of their texts through
+    // TranslateText.
     return S_OK;
 }
 
 HRESULT CPrefhubModule::TranslateMenu(HMENU, const wchar_t*)
 {
+    // As for windows: the program passes each item of its menus through
+    // TranslateText (RetextMenu).
     return S_OK;
 }
 
@@ -186,11 +190,13 @@ void CPrefhubModule::LoadLanguage()
 {
     m_language = LANGUAGE_ENGLISH_US;
     m_languageFile.clear();
-    auto stored = m_settings.Get(kLanguageKey);
-    if (!stored)
-        return;
-    wchar_t* end = nullptr;
-    unsigned long language = std::wcstoul(stored->c_str(), &end, 10);
+    // Until the user chooses, the language of the user's locale when there is
+    // a file for it; the choice is not stored, so the locale still counts.
+    unsigned long language = m_languages.Nearest(LanguageIdOfLocaleName(UserMessagesLocale()));
+    if (auto stored = m_settings.Get(kLanguageKey)) {
+        wchar_t* end = nullptr;
+        language = std::wcstoul(stored->c_str(), &end, 10);
+    }
     std::filesystem::path file = m_languages.FileOf(static_cast<unsigned>(language));
     if (!file.empty()) {
         m_language = static_cast<LCID>(language);

@@ -171,6 +171,38 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const w
     return TRUE;
 }
 
+void RetextMenu(HMENU menu, const std::function<void(std::wstring&)>& retext)
+{
+    // The texts are taken out and put back under the lock, but retexted
+    // without it: `retext` may ask anything of the menus.
+    std::vector<std::wstring> texts;
+    std::vector<HMENU> subs;
+    {
+        std::lock_guard<std::recursive_mutex> g(g_menuLock);
+        MenuObject* owner = Obj(menu);
+        if (!owner)
+            return;
+        for (const MenuItem& item : owner->items) {
+            texts.push_back(item.text);
+            subs.push_back(item.flags & MF_POPUP ? item.sub : nullptr);
+        }
+    }
+    for (std::wstring& text : texts)
+        if (!text.empty())
+            retext(text);
+    {
+        std::lock_guard<std::recursive_mutex> g(g_menuLock);
+        MenuObject* owner = Obj(menu);
+        if (!owner)
+            return;
+        for (size_t i = 0; i < owner->items.size() && i < texts.size(); ++i)
+            owner->items[i].text = texts[i];
+    }
+    for (HMENU sub : subs)
+        if (sub)
+            RetextMenu(sub, retext);
+}
+
 static BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroySub)
 {
     HMENU sub = nullptr;

@@ -19,6 +19,9 @@ BOOL IsMenu(HMENU menu);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSub, const wchar_t* text);
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const wchar_t* text);
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSub, const wchar_t* text);
+// Passes the text of every item, those of sub-menus included, through
+// `retext`; ids, sub-menus, checks and grey states stay.
+void RetextMenu(HMENU menu, const std::function<void(std::wstring&)>& retext);
 // DeleteMenu destroys a sub-menu it takes out; RemoveMenu leaves it to the caller.
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);

@@ -1,6 +1,7 @@
 #include "platform/system/locale_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,48 @@ constexpr LocaleName kLocales[] = {
     {3082, L"Spanish", L"Spain"},              {3084, L"French", L"Canada"},
 };
 
+// ISO 639 language codes, with the region where the language has several ids.
+struct LocaleCode {
+    std::string_view code;
+    DWORD lcid;
+};
+
+constexpr LocaleCode kCodes[] = {
+    {"ar", 1025}, {"bg", 1026}, {"ca", 1027}, {"zh_TW", 1028}, {"cs", 1029}, {"da", 1030}, {"de", 1031},
+    {"el", 1032}, {"en", 1033}, {"en_US", 1033}, {"es", 3082}, {"fi", 1035}, {"fr", 1036}, {"he", 1037},
+    {"hu", 1038}, {"is", 1039}, {"it", 1040}, {"ja", 1041}, {"ko", 1042}, {"nl", 1043}, {"nb", 1044},
+    {"no", 1044}, {"pl", 1045}, {"pt", 1046}, {"pt_BR", 1046}, {"ro", 1048}, {"ru", 1049}, {"hr", 1050},
+    {"sk", 1051}, {"sv", 1053}, {"th", 1054}, {"tr", 1055}, {"id", 1057}, {"uk", 1058}, {"sl", 1060},
+    {"et", 1061}, {"lv", 1062}, {"lt", 1063}, {"vi", 1066}, {"hi", 1081}, {"zh", 2052}, {"zh_CN", 2052},
+    {"en_GB", 2057}, {"pt_PT", 2070}, {"zh_HK", 3076}, {"fr_CA", 3084},
+};
+
+DWORD LanguageIdOfCode(std::string_view code)
+{
+    for (const LocaleCode& c : kCodes)
+        if (c.code == code)
+            return c.lcid;
+    return 0;
+}
+
 } // namespace
+
+DWORD LanguageIdOfLocaleName(std::string_view name)
+{
+    // "ll_CC.charset@modifier": the charset and modifier say nothing of the language.
+    name = name.substr(0, name.find_first_of(".@"));
+    if (DWORD region = LanguageIdOfCode(name))
+        return region;
+    return LanguageIdOfCode(name.substr(0, name.find('_')));
+}
+
+std::string UserMessagesLocale()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return {};
+}
 
 int GetLocaleInfoW(DWORD lcid, LCTYPE type, wchar_t* buffer, int count)
 {

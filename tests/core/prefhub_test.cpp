@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,8 +115,43 @@ TEST_F(Prefhub, UpgradeNeedsTheUpdaterProgram)
               "The updater " + (m_layout.Folder() / "Updater").string() + " could not be started.\n");
 }
 
+// The locale variables as a test sets them; the caller's come back at the end.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment()
+    {
+        for (const char* name : kNames)
+            if (const char* value = std::getenv(name))
+                m_saved.emplace_back(name, value);
+        Set("", "", "C");
+    }
+    ~LocaleEnvironment()
+    {
+        for (const char* name : kNames)
+            unsetenv(name);
+        for (const auto& [name, value] : m_saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void Set(const char* all, const char* messages, const char* lang)
+    {
+        const char* values[] = {all, messages, lang};
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (*values[i])
+                setenv(kNames[i], values[i], 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
 class PrefhubLanguage : public Prefhub {
 protected:
+    LocaleEnvironment m_locale;
+
     void SetUp() override
     {
         Prefhub::SetUp();
@@ -121,6 +159,8 @@ protected:
         std::ofstream(m_layout.Folder() / "Language" / "German.ini")
             << "[LanguageInfo]\nLCID=1031\nName=Deutsch\n"
                "[MiscStrings]\nOpen File=Datei \xC3\xB6" "ffnen\n"
+               "Saved to\\n%s.=Gespeichert unter\\n%s.\n"
+               "C:\\\\Temp=C:\\\\Tmp\n"
                "[MenuBar]\nExit(&E)=Beenden(&B)\n";
         std::ofstream(m_layout.Folder() / "Language" / "notes.txt") << "[LanguageInfo]\nLCID=7\n";
     }
@@ -175,6 +215,9 @@ TEST_F(PrefhubLanguage, ChosenLanguageTranslatesAndIsRemembered)
     } cases[] = {
         {L"Exit(&E)", L"MenuBar", L"Beenden(&B)"},
         {L"Exit(&E)", L"MiscStrings", L"Exit(&E)"},
+        {L"Open File", L"DVDSource", L"Datei öffnen"},
+        {L"Saved to\n%s.", L"MainDlg", L"Gespeichert unter\n%s."},
+        {L"C:\\Temp", L"MiscStrings", L"C:\\Tmp"},
         {L"Untranslated", L"MenuBar", L"Untranslated"},
         {L"a=b", L"MenuBar", L"a=b"},
         {L"", L"MenuBar", L""},
@@ -188,6 +231,41 @@ TEST_F(PrefhubLanguage, ChosenLanguageTranslatesAndIsRemembered)
     std::wstring text = L"Exit(&E)";
     run.translator->TranslateText(text, L"MenuBar");
     EXPECT_EQ(text, L"Exit(&E)");
+}
+
+TEST_F(PrefhubLanguage, TheStartLanguageFollowsTheLocaleUntilTheUserChoosesOne)
+{
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        LCID expected;
+    } cases[] = {
+        {"", "", "de_DE.UTF-8", 1031},
+        {"", "", "de_AT.UTF-8@euro", 1031},
+        {"", "", "de", 1031},
+        {"", "", "fr_FR.UTF-8", LANGUAGE_ENGLISH_US},
+        {"", "", "C.UTF-8", LANGUAGE_ENGLISH_US},
+        {"", "", "", LANGUAGE_ENGLISH_US},
+        {"", "de_DE.UTF-8", "en_US.UTF-8", 1031},
+        {"en_GB.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", LANGUAGE_ENGLISH_US},
+    };
+    for (const Case& c : cases) {
+        LocaleEnvironment::Set(c.all, c.messages, c.lang);
+        Running run;
+        LCID current = 0;
+        run.translator->GetCurrentLanguage(&current, 0);
+        EXPECT_EQ(current, c.expected) << c.all << "|" << c.messages << "|" << c.lang;
+    }
+    LocaleEnvironment::Set("", "", "de_DE.UTF-8");
+    {
+        Running run;
+        EXPECT_EQ(run.translator->SetLanguage(LANGUAGE_ENGLISH_US), S_OK);
+    }
+    Running run;
+    LCID current = 0;
+    run.translator->GetCurrentLanguage(&current, 0);
+    EXPECT_EQ(current, LANGUAGE_ENGLISH_US) << "the user's choice wins over the locale";
 }
 
 } // namespace

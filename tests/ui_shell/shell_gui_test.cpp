@@ -413,6 +413,18 @@ TEST_F(ShellTest, TheLanguageMenuListsTheLanguagesAndASwitchRetranslatesWithoutT
     std::wstring text(64, L'\0');
     text.resize(static_cast<size_t>(GetMenuString(popup, 1, text.data(), 64, MF_BYPOSITION)));
     EXPECT_EQ(text, L"Deutsch (Deutschland)");
+    // The pop-ups' entries too, from the menu bar's section or the shared one;
+    // each keeps its command.
+    auto fileEntry = [&](int position) {
+        HMENU file = GetSubMenu(module->MenuBar()->Menu(), 0);
+        std::wstring entry(64, L'\0');
+        entry.resize(static_cast<size_t>(GetMenuString(file, static_cast<UINT>(position), entry.data(), 64, MF_BYPOSITION)));
+        return std::make_pair(entry, GetMenuItemID(file, position));
+    };
+    EXPECT_EQ(fileEntry(0), std::make_pair(std::wstring(L"Projekt öffnen(&P)"), 32771u));
+    EXPECT_EQ(fileEntry(3), std::make_pair(std::wstring(L"Beenden(&B)"), 32773u));
+    Click(L"MenuID", LANGUAGE_COMMAND_BASE + 1033);
+    EXPECT_EQ(fileEntry(0), std::make_pair(std::wstring(L"Open Project(&O)"), 32771u));
 
     auto read = [](const fs::path& p) {
         std::ifstream in(p);

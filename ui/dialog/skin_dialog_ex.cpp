@@ -320,6 +320,13 @@ std::wstring CSkinDialogEx::GetTranslatedText(const wchar_t* text, const wchar_t
     return copy;
 }
 
+std::wstring CSkinDialogEx::Translated(const wchar_t* text, const wchar_t* section)
+{
+    std::wstring copy = text ? text : L"";
+    TranslateText(copy, section);
+    return copy;
+}
+
 int CSkinDialogEx::SkinMessageBox(const wchar_t* text, UINT type)
 {
     if (!text)

@@ -61,6 +61,10 @@ public:
     void TranslateText(std::wstring& text, const wchar_t* section) override;
     // A translated copy; empty without a language interface.
     virtual std::wstring GetTranslatedText(const wchar_t* text, const wchar_t* section);
+    // A copy in the user's language (section null = own, then the shared
+    // texts); the text itself without a language interface. A pattern is
+    // translated before its values go in.
+    std::wstring Translated(const wchar_t* text, const wchar_t* section = nullptr);
     // A message box owned by the dialog, captioned with the program's name.
     int SkinMessageBox(const wchar_t* text, UINT type);
 

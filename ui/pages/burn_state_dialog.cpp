@@ -247,7 +247,7 @@ LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         int percent = static_cast<int>(wParam);
         if (m_burning.load() && percent > 1 && percent < 100) {
             SetStepState(kBurnStep, FALSE);
-            ShowText(L"BSDLabCurWorking", L"burning dvd disc...");
+            ShowText(L"BSDLabCurWorking", Translated(L"burning dvd disc..."));
         }
         ShowText(L"BSDLabProgress", FormatW(L"%d%%", percent));
         ShowValue(L"BSDSliderProgress", percent);
@@ -261,7 +261,7 @@ LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         // The icon tells the outcome at a glance.
         UINT icon = result == S_OK ? MB_ICONINFORMATION : result == E_ABORT ? MB_ICONEXCLAMATION : MB_ICONERROR;
         m_finished = true;
-        int answer = MessageBox(m_hWnd, text, L"Daskeno", MB_OK | icon | MB_TOPMOST);
+        int answer = MessageBox(m_hWnd, Translated(text).c_str(), Translated(L"Daskeno").c_str(), MB_OK | icon | MB_TOPMOST);
         ::SetTimer(m_hWnd, kCloseTimer, kCloseDelayMs, nullptr);
         return answer;
     }
@@ -275,7 +275,7 @@ LRESULT CDlgBurnState::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         SetStepState(static_cast<int>(lParam), (wParam & 0xFF) != 0);
         return 1;
     case WM_BURN_STATUS:
-        ShowText(L"BSDLabCurWorking", lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+        ShowText(L"BSDLabCurWorking", Translated(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
         return 1;
     case WM_TIMER:
         if (wParam == kCloseTimer) {

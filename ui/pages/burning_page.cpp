@@ -238,7 +238,8 @@ void CDlgBurning::SelectDestFolder()
     wchar_t chosen[MAX_PATH] = {};
     BROWSEINFO info{};
     info.hwndOwner = m_hWnd;
-    info.lpszTitle = L"Select dest folder";
+    const std::wstring title = Translated(L"Select dest folder");
+    info.lpszTitle = title.c_str();
     info.ulFlags = BIF_EDITBOX;
     LPITEMIDLIST picked = SHBrowseForFolder(&info);
     if (!picked)

@@ -24,10 +24,11 @@ constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIS
 constexpr DWORD kPathBufferChars = 1040;
 
 // The user's file from the open dialog; empty when cancelled.
-std::wstring AskForFile(const wchar_t* filter, CWnd* owner)
+std::wstring AskForFile(const wchar_t* filter, CSkinDialogEx* owner)
 {
     CFileDialog dialog(TRUE, nullptr, nullptr, kOpenFlags, filter, owner);
-    dialog.m_ofn.lpstrTitle = L"Open File";
+    const std::wstring title = owner->Translated(L"Open File");
+    dialog.m_ofn.lpstrTitle = title.c_str();
     dialog.m_ofn.nMaxFile = kPathBufferChars;
     if (dialog.DoModal() != IDOK)
         return {};

@@ -6,6 +6,7 @@
 #include "core/project_file.h"
 #include "platform/controls/common_dialogs.h"
 #include "platform/controls/menu.h"
+#include "platform/system/format.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/winapp.h"
@@ -106,7 +107,8 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
 {
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        kProjectFilter, m_source);
-    dialog.m_ofn.lpstrTitle = L"Open File";
+    const std::wstring title = m_mainWindow ? m_mainWindow->Translated(L"Open File") : L"Open File";
+    dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal() != IDOK)
         return 0;
     std::wstring path = dialog.GetPathName();
@@ -161,7 +163,8 @@ void CZintarAppModuleUIMain::CollectProject(ProjectFileRecord& record)
 bool CZintarAppModuleUIMain::SaveProjectInteractive()
 {
     CFileDialog dialog(FALSE, L"kzv", nullptr, OFN_OVERWRITEPROMPT, kProjectFilter, m_source);
-    dialog.m_ofn.lpstrTitle = L"Save File";
+    const std::wstring title = m_mainWindow ? m_mainWindow->Translated(L"Save File") : L"Save File";
+    dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
         return false;
     std::wstring path = dialog.GetPathName();
@@ -172,7 +175,9 @@ bool CZintarAppModuleUIMain::SaveProjectInteractive()
         return true;
     }
     CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
-    std::wstring text = L"The project cannot be saved to\n" + path + L"\nCheck that the folder exists and can be written.";
+    const std::wstring text = FormatW(
+        owner->Translated(L"The project cannot be saved to\n%s\nCheck that the folder exists and can be written.").c_str(),
+        path.c_str());
     owner->SkinMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
     return false;
 }

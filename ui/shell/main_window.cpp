@@ -220,7 +220,8 @@ void CMainDlgMenu::LayoutItems()
         std::wstring label = text;
         if (language && ::GetSubMenu(menu, i)) {
             language->TranslateText(label, m_skinSection.c_str());
-            language->TranslateMenu(::GetSubMenu(menu, i), m_skinSection.c_str());
+            ::RetextMenu(::GetSubMenu(menu, i),
+                         [&](std::wstring& item) { language->TranslateText(item, m_skinSection.c_str()); });
         }
         int width = running.Width();
         running.left += width;

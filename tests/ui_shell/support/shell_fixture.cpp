@@ -44,7 +44,9 @@ void ShellTest::SetUp()
     fs::create_directories(layout.Folder() / "Language");
     std::ofstream(layout.Folder() / "Language" / "German.ini") << "[LanguageInfo]\nLCID=1031\nName=Deutsch\n"
                                                                   "[MenuBar]\nFile=Datei\nHelp=Hilfe\n"
-                                                                  "German (Germany)=Deutsch (Deutschland)\n";
+                                                                  "German (Germany)=Deutsch (Deutschland)\n"
+                                                                  "Open Project(&O)=Projekt \xC3\xB6" "ffnen(&P)\n"
+                                                                  "[MiscStrings]\nExit(&E)=Beenden(&B)\n";
     SetProcessSkinPath({});
     SetCommonDialogHook([this](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
         asked.push_back(r);
