@@ -85,7 +85,9 @@ private:
     // A cancel the user asked for: clears it and answers true.
     bool CancelRequested();
     HRESULT BuildProject(CProject* project);
-    HRESULT RunSteps();
+    // The steps in order; after a failure, a full disk among the folders the
+    // build writes to is named.
+    HRESULT RunSteps(const std::vector<std::filesystem::path>& writtenFolders);
     // Reports a problem found before any tool ran: E_INVALIDARG.
     HRESULT Refuse(const std::string& problem);
     // One chapter's video and audio; they run on the chapter pool's threads

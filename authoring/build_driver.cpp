@@ -9,9 +9,11 @@
 #include "core/build_checks.h"
 #include "core/project.h"
 #include "core/work_folder.h"
-#include "platform/system/private_folder.h"
+#include "platform/system/held_folder.h"
 
+#include <cstdint>
 #include <exception>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,25 +32,22 @@ constexpr StepEntry kSteps[] = {
     {&CAppModuleDiscwright::MakeMenu, L" Create DVD menu failed."},
     {&CAppModuleDiscwright::Author, L"Generate DVD failed."},
 };
+// Below this a folder's disk counts as full: a tool that failed for want of
+// space leaves less than one write's worth behind.
+constexpr std::uintmax_t kFullDiskBytes = 1024 * 1024;
 
-// The folder the new DVD-Video folder is made in, inside the output folder so
-// that it can be renamed into place; removed with whatever it holds.
-class StagingFolder {
-public:
-    explicit StagingFolder(const fs::path& output) : m_path(MakeUniqueFolder(output, ".dvd-build-")) {}
-    ~StagingFolder()
-    {
+// A tool that fails on a full disk says so in its own words, if at all; the
+// disks the build writes to are asked instead.
+std::string FullDiskProblem(const std::vector<fs::path>& folders)
+{
+    for (const auto& folder : folders) {
         std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
+        const fs::space_info space = fs::space(folder, ec);
+        if (!ec && space.available < kFullDiskBytes)
+            return "the disk of the folder " + folder.string() + " is full; make room on it or choose another folder";
     }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+    return {};
+}
 } // namespace
 
 HRESULT CAppModuleDiscwright::Refuse(const std::string& problem)
@@ -82,6 +81,10 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_cancelled = false;
     if (std::string problem = ProjectProblem(*project); !problem.empty())
         return Refuse(problem);
+    if (project->m_menuWriter) {
+        if (std::string problem = project->m_menuWriter->MenuProblem(*project); !problem.empty())
+            return Refuse(problem);
+    }
 
     std::error_code ec;
     const fs::path output = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
@@ -90,7 +93,21 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         return Refuse("the folder " + dvd.string() +
                       " holds more than a DVD-Video folder; move it away or choose another output folder");
     fs::create_directories(output, ec);
-    StagingFolder staging(output);
+    // One build at a time writes into an output folder: two would each put
+    // their disc in place of the other's and both report success.
+    FolderLock outputLock;
+    switch (outputLock.Acquire(output)) {
+    case FolderLock::Result::Acquired:
+        break;
+    case FolderLock::Result::HeldElsewhere:
+        return Refuse("another build is writing into the output folder " + output.string() +
+                      "; wait for it to end or choose another output folder");
+    case FolderLock::Result::Failed:
+        return Refuse("cannot write to the output folder " + output.string());
+    }
+    // The new DVD-Video folder is made inside the output folder so that it
+    // can be renamed into place; a killed build's one is removed here.
+    HeldFolder staging(output, ".dvd-build-");
     if (staging.Path().empty())
         return Refuse("cannot write to the output folder " + output.string());
     BuildWorkFolder work;
@@ -114,7 +131,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_workPath = work.Path();
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = m_workPath;
-    HRESULT hr = RunSteps();
+    HRESULT hr = RunSteps({output, work.Parent()});
     project->m_workFolder.clear();
     if (SUCCEEDED(hr) && !ReplaceDvdFolder(m_dvdPath, dvd, staging.Path() / "previous")) {
         Refuse("cannot put the new DVD-Video folder in place of " + dvd.string());
@@ -124,7 +141,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::RunSteps()
+HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolders)
 {
     for (const auto& step : kSteps) {
         HRESULT hr = (this->*step.run)();
@@ -132,6 +149,8 @@ HRESULT CAppModuleDiscwright::RunSteps()
             return E_ABORT;
         if (FAILED(hr)) {
             m_sink->OnMessage(step.failure, 0);
+            if (std::string full = FullDiskProblem(writtenFolders); !full.empty())
+                m_sink->OnMessage(Utf8ToWide(full).c_str(), 0);
             return hr;
         }
     }

@@ -33,6 +33,21 @@ std::string LabelProblem(const std::wstring& label)
 }
 } // namespace
 
+std::string TitleCountProblem(size_t titles)
+{
+    const std::string count = "the project has " + std::to_string(titles) + " titles; ";
+    if (titles > static_cast<size_t>(kMaxTitles))
+        return count + "a DVD holds at most " + std::to_string(kMaxTitles);
+    if (titles > static_cast<size_t>(kMaxLayoutTitles))
+        return count + "a disc made by this program holds at most " + std::to_string(kMaxLayoutTitles);
+    return {};
+}
+
+std::string ChapterPlace(size_t titleIndex, size_t chapterIndex)
+{
+    return "title " + std::to_string(titleIndex + 1) + ", chapter " + std::to_string(chapterIndex + 1);
+}
+
 bool HasControlCharacters(std::wstring_view text)
 {
     return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
@@ -40,6 +55,8 @@ bool HasControlCharacters(std::wstring_view text)
 
 std::string MediaFileProblem(const fs::path& file, const std::string& role)
 {
+    if (file.empty())
+        return "no " + role + " is named";
     const std::string name = "the " + role + " " + file.string();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -75,9 +92,8 @@ std::string ProjectProblem(const CProject& project)
 
     if (project.m_titles.empty())
         return "the project has no title with a chapter";
-    if (project.m_titles.size() > static_cast<size_t>(kMaxTitles))
-        return "the project has " + std::to_string(project.m_titles.size()) + " titles; a DVD holds at most " +
-               std::to_string(kMaxTitles);
+    if (std::string problem = TitleCountProblem(project.m_titles.size()); !problem.empty())
+        return problem;
     for (size_t t = 0; t < project.m_titles.size(); ++t) {
         const Title* title = project.m_titles[t].get();
         const std::string which = "title " + std::to_string(t + 1);
@@ -86,12 +102,13 @@ std::string ProjectProblem(const CProject& project)
         if (title->m_chapters.size() > static_cast<size_t>(kMaxChapters))
             return which + " has " + std::to_string(title->m_chapters.size()) +
                    " chapters; a DVD title holds at most " + std::to_string(kMaxChapters);
-        for (const auto& chapter : title->m_chapters) {
+        for (size_t c = 0; c < title->m_chapters.size(); ++c) {
+            const auto& chapter = title->m_chapters[c];
             if (!chapter)
-                return which + " has an empty chapter";
+                return ChapterPlace(t, c) + " is empty";
             std::string problem = MediaFileProblem(WidePath(chapter->m_sourceFile.GetString()), "chapter file");
             if (!problem.empty())
-                return problem;
+                return ChapterPlace(t, c) + ": " + problem;
         }
     }
     if (!project.m_backgroundMusic.empty())

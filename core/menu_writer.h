@@ -3,6 +3,8 @@
 // menu template manager of the menu page derives from it and implements the slot.
 #pragma once
 
+#include <string>
+
 class CProject;
 
 class IMenuWriter {
@@ -10,4 +12,11 @@ public:
     virtual ~IMenuWriter() = default;
     // Writes every menu file the build needs for `project` into the work folder.
     virtual bool GenerateMenuFiles(CProject* project) = 0;
+    // Why the menu of `project` cannot be made, naming the picture or template
+    // at fault; empty when it can. Asked before any encoding starts.
+    virtual std::string MenuProblem(const CProject& project) const
+    {
+        (void)project;
+        return {};
+    }
 };

@@ -1,12 +1,13 @@
 #include "core/project_file.h"
 
+#include "core/xml_nesting.h"
+
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,7 +25,16 @@ std::wstring Value(const Node* node)
 {
     if (!node)
         return {};
-    return Utf8ToWide(std::string_view(node->value(), node->value_size()));
+    // The parser gives an element the value of its first text part only; a
+    // value written as CDATA (whole or in parts) is joined here.
+    std::string text;
+    for (const Node* part = node->first_node(); part; part = part->next_sibling()) {
+        if (part->type() == rapidxml::node_data || part->type() == rapidxml::node_cdata)
+            text.append(part->value(), part->value_size());
+    }
+    if (!node->first_node())
+        text.assign(node->value(), node->value_size());
+    return Utf8ToWide(text);
 }
 
 // A number out of its setting's range is taken as the nearest end of it, so
@@ -44,49 +54,6 @@ void ReadText(const Node* parent, const char* name, std::wstring& field)
         return;
     if (const Node* node = parent->first_node(name))
         field = Value(node);
-}
-
-// Whether no element of the document lies deeper than `limit` levels. Comments,
-// CDATA, declarations and quoted attribute values are stepped over; anything
-// odd is left for the parser to refuse.
-bool NestingWithin(const char* text, int limit)
-{
-    int depth = 0;
-    auto skipPast = [&](const char* p, const char* end) {
-        const char* found = std::strstr(p, end);
-        return found ? found + std::strlen(end) : p + std::strlen(p);
-    };
-    const char* p = text;
-    while ((p = std::strchr(p, '<')) != nullptr) {
-        if (std::strncmp(p, "<!--", 4) == 0) {
-            p = skipPast(p + 4, "-->");
-        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-            p = skipPast(p + 9, "]]>");
-        } else if (p[1] == '?' || p[1] == '!') {
-            p = skipPast(p + 2, ">");
-        } else if (p[1] == '/') {
-            --depth;
-            p = skipPast(p + 2, ">");
-        } else {
-            ++p;
-            char quote = 0;
-            bool closed = false;
-            for (; *p; ++p) {
-                if (quote) {
-                    quote = *p == quote ? 0 : quote;
-                } else if (*p == '"' || *p == '\'') {
-                    quote = *p;
-                } else if (*p == '>') {
-                    closed = p[-1] == '/';
-                    ++p;
-                    break;
-                }
-            }
-            if (!closed && ++depth > limit)
-                return false;
-        }
-    }
-    return true;
 }
 
 const Node* Child(const Node* parent, const char* name)
@@ -187,7 +154,7 @@ ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord&
     text.resize(got);
     text.push_back('\0');
     // The parser descends once per level; a deep file would run it off the stack.
-    if (!NestingWithin(text.data(), kMaxProjectFileDepth))
+    if (!XmlNestingWithin(text.data(), kMaxProjectFileDepth))
         return ProjectFileReadStatus::Malformed;
     rapidxml::xml_document<char> document;
     try {

@@ -46,17 +46,16 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
                     " chapters; a DVD title holds at most " + std::to_string(kMaxChapters);
             return {};
         }
-        for (const auto& fileChapter : fileTitle.chapters) {
-            error = MediaFileProblem(resolve(fileChapter.filePath), "chapter file");
-            if (!error.empty())
+        for (size_t c = 0; c < fileTitle.chapters.size(); ++c) {
+            error = MediaFileProblem(resolve(fileTitle.chapters[c].filePath), "chapter file");
+            if (!error.empty()) {
+                error = ChapterPlace(titleCount - 1, c) + ": " + error;
                 return {};
+            }
         }
     }
-    if (titleCount > static_cast<size_t>(kMaxTitles)) {
-        error = "the project has " + std::to_string(titleCount) + " titles; a DVD holds at most " +
-                std::to_string(kMaxTitles);
+    if (error = TitleCountProblem(titleCount); !error.empty())
         return {};
-    }
     const std::pair<const std::wstring*, const char*> menuFiles[] = {{&record.backgroundImage, "background picture"},
                                                                       {&record.backgroundMusic, "background music"}};
     for (const auto& [file, role] : menuFiles) {
@@ -112,12 +111,21 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
         for (const auto& fileChapter : fileTitle.chapters) {
             const std::filesystem::path& source = sources[next];
             const CMediaFileInfo& info = *probes[next++];
+            const std::string place = ChapterPlace(project->m_titles.size(), title->m_chapters.size()) + ": ";
             if (!info.m_success) {
-                error = "cannot read the media file " + source.string() + ": the encoder finds no length in it";
+                error = place + "cannot read the chapter file " + source.string() +
+                        ": the encoder finds no length in it";
                 return {};
             }
             if (info.m_width <= 0 || info.m_height <= 0) {
-                error = "the chapter file " + source.string() + " holds no video";
+                error = place + "the chapter file " + source.string() + " holds no video";
+                return {};
+            }
+            // Half a frame of margin for lengths the container rounds.
+            if (info.m_frameRate > 0 &&
+                static_cast<double>(info.m_durationMs) * info.m_frameRate < (kMinChapterFrames - 0.5) * 1000.0) {
+                error = place + "the chapter file " + source.string() + " is too short: a chapter must hold at least " +
+                        std::to_string(kMinChapterFrames) + " frames";
                 return {};
             }
             auto chapter = std::make_unique<Chapter>();

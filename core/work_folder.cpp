@@ -56,7 +56,8 @@ BuildWorkFolder::BuildWorkFolder()
     m_parent = set.empty() ? UserTempFolder() : set.parent_path();
     if (!EnsureParent(m_parent, !set.empty()))
         return;
-    m_path = MakeUniqueFolder(m_parent, "build-");
+    m_folder = std::make_unique<HeldFolder>(m_parent, "build-");
+    m_path = m_folder->Path();
     if (m_path.empty())
         return;
     std::lock_guard lock(g_lock);
@@ -72,6 +73,4 @@ BuildWorkFolder::~BuildWorkFolder()
         if (g_current == m_path)
             g_current.clear();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
 }

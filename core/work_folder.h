@@ -3,7 +3,10 @@
 // private to the user, and removes it when it ends, however it ends.
 #pragma once
 
+#include "platform/system/held_folder.h"
+
 #include <filesystem>
+#include <memory>
 
 // The running build's work folder; without a build, "MenuImage" in the user's
 // own temporary folder, unless a test or harness has set another one.
@@ -20,6 +23,7 @@ void SetMenuWorkFolder(const std::filesystem::path& folder);
 // One build's work folder: made new, private, in the user's own temporary
 // folder (or beside the folder set) when created,
 // MenuWorkFolder() while it lives, removed with everything in it at the end.
+// Work folders of builds whose process died are removed when the next is made.
 class BuildWorkFolder {
 public:
     BuildWorkFolder();
@@ -34,5 +38,6 @@ public:
 
 private:
     std::filesystem::path m_parent;
+    std::unique_ptr<HeldFolder> m_folder;
     std::filesystem::path m_path;
 };

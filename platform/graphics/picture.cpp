@@ -99,6 +99,23 @@ toff_t MemorySize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(
 int MemoryMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void MemoryUnmap(thandle_t, tdata_t, toff_t) {}
 
+// The size in a PNG file's header chunk, read as it stands: the decoder's own
+// look at the header refuses a very large picture without telling its size.
+bool PngSize(FILE* file, long long& width, long long& height)
+{
+    static const std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::uint8_t head[24] = {};
+    std::rewind(file);
+    if (std::fread(head, 1, sizeof head, file) != sizeof head || std::memcmp(head, kStart, sizeof kStart) != 0)
+        return false;
+    auto big = [&](int at) {
+        return (static_cast<long long>(head[at]) << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    width = big(16);
+    height = big(20);
+    return true;
+}
+
 }  // namespace
 
 SurfacePtr LoadPicture(const std::filesystem::path& path)
@@ -119,6 +136,50 @@ SurfacePtr LoadPicture(const std::filesystem::path& path)
         return nullptr;
     stbi_uc* data = stbi_load_from_file(file.get(), &width, &height, &channels, 4);
     return FromRgba(data, width, height);
+}
+
+std::string PictureProblem(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        return "does not exist";
+    if (!std::filesystem::is_regular_file(status))
+        return "is not a regular file";
+    if (std::filesystem::file_size(path, ec) == 0 && !ec)
+        return "is empty";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return "cannot be read";
+    std::uint8_t head[4] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file.get());
+    long long width = 0, height = 0;
+    if (IsTiff(head, got)) {
+        file.reset();
+        std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+        std::uint32_t w = 0, h = 0;
+        if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w) ||
+            !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h))
+            return "is not a picture this program reads (BMP, PNG, JPEG, GIF or TIFF)";
+        width = w;
+        height = h;
+    } else if (PngSize(file.get(), width, height)) {
+        file.reset();
+    } else {
+        std::rewind(file.get());
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info_from_file(file.get(), &w, &h, &channels))
+            return "is not a picture this program reads (BMP, PNG, JPEG, GIF or TIFF)";
+        width = w;
+        height = h;
+        file.reset();
+    }
+    if (width * height > kMaxPixels)
+        return "is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+               std::to_string(kMaxPixels) + " pixels a picture may have";
+    if (!LoadPicture(path))
+        return "is damaged: it cannot be decoded";
+    return {};
 }
 
 SurfacePtr LoadPictureFromMemory(std::span<const std::uint8_t> bytes)

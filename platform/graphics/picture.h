@@ -8,11 +8,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 
 // Null when the file is missing, unreadable, of another format or too large.
 SurfacePtr LoadPicture(const std::filesystem::path& path);
 SurfacePtr LoadPictureFromMemory(std::span<const std::uint8_t> bytes);
+
+// Empty when LoadPicture reads the file; otherwise why not, as a phrase to
+// follow the file's name ("does not exist", "is empty", "is 30000x30000
+// pixels, more than ..."). Oversized pictures are told by their header alone,
+// before anything is decoded.
+std::string PictureProblem(const std::filesystem::path& path);
 
 // A 32-bit RGBA PNG holding every pixel exactly. False (and no file left behind)
 // when the picture is empty or the file cannot be written.

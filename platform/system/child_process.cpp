@@ -8,7 +8,7 @@
 #include <mutex>
 #include <set>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -70,24 +70,75 @@ int OpenProcessFd(pid_t pid)
 #endif
 }
 
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
+// What the child does between fork and exec, prepared before the fork: the
+// child of a threaded program may only make async-signal-safe calls.
+struct ChildSetup {
+    struct Stream {
+        int target;
+        int pipeEnd = -1;         // dup'ed onto the target when set
+        const char* file = nullptr; // else opened onto it when set
+        int openFlags = 0;
+        mode_t mode = 0;
+    };
+    Stream streams[3];
+    pid_t parent = -1;
+    int errorPipe = -1;
+    const char* program = nullptr;
+    char* const* argv = nullptr;
 };
+
+// Puts `fd` on `target` without close-on-exec.
+bool MoveOnto(int fd, int target)
+{
+    if (fd == target)
+        return ::fcntl(fd, F_SETFD, 0) == 0;
+    const bool moved = ::dup2(fd, target) == target;
+    ::close(fd);
+    return moved;
+}
+
+// Tells the parent why the child could not start, and ends the child.
+[[noreturn]] void ReportAndExit(int pipe, int code)
+{
+    ssize_t written = ::write(pipe, &code, sizeof code);
+    (void)written;
+    ::_exit(127);
+}
+
+[[noreturn]] void RunChild(const ChildSetup& setup)
+{
+    auto fail = [&](int code) { ReportAndExit(setup.errorPipe, code); };
+    // Own process group, so that a kill reaches the child's own children.
+    if (::setpgid(0, 0) != 0)
+        fail(errno);
+    // The tool dies with this program, however it ends (even by SIGKILL). The
+    // signal follows the thread that forks; every caller waits for its child
+    // on that thread before the thread ends.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        fail(errno);
+    if (::getppid() != setup.parent)
+        ::_exit(127);
+    // Default signal dispositions (this program ignores SIGPIPE) and nothing blocked.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        ::sigaction(sig, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const auto& stream : setup.streams) {
+        int fd = stream.pipeEnd;
+        if (stream.file) {
+            fd = ::open(stream.file, stream.openFlags | O_CLOEXEC, stream.mode);
+            if (fd < 0)
+                fail(errno);
+        }
+        if (!MoveOnto(fd, stream.target))
+            fail(errno);
+    }
+    ::execve(setup.program, setup.argv, environ);
+    ReportAndExit(setup.errorPipe, errno);
+}
 
 void SetError(std::string* error, const std::string& what, int code)
 {
@@ -172,38 +223,35 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
         return false;
     }
 
-    SpawnSetup setup;
-    if (spec.inputFile.empty())
-        posix_spawn_file_actions_adddup2(&setup.actions, in[0], STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, spec.inputFile.c_str(), O_RDONLY, 0);
-    if (spec.outputFile.empty())
-        posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, spec.outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (spec.errorFile.empty())
-        posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDERR_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, spec.errorFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-
-    // Own process group (so a kill reaches the child's own children), default
-    // signal dispositions (this program ignores SIGPIPE) and nothing blocked.
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&setup.attr, 0);
-    posix_spawnattr_setsigdefault(&setup.attr, &all);
-    posix_spawnattr_setsigmask(&setup.attr, &none);
+    int report[2] = {-1, -1};
+    if (!MakePipe(report)) {
+        SetError(error, "pipe", errno);
+        CloseFd(out[0]);
+        CloseFd(out[1]);
+        CloseFd(in[0]);
+        CloseFd(in[1]);
+        return false;
+    }
+    ChildSetup setup;
+    setup.streams[0] = {STDIN_FILENO, in[0], spec.inputFile.empty() ? nullptr : spec.inputFile.c_str(), O_RDONLY, 0};
+    setup.streams[1] = {STDOUT_FILENO, out[1], spec.outputFile.empty() ? nullptr : spec.outputFile.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC, 0666};
+    setup.streams[2] = {STDERR_FILENO, out[1], spec.errorFile.empty() ? nullptr : spec.errorFile.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND, 0600};
+    // The pipe's write end goes onto two targets: the first use must not close it.
+    const int sharedOut = spec.outputFile.empty() && spec.errorFile.empty() ? ::fcntl(out[1], F_DUPFD_CLOEXEC, 3) : -1;
+    if (sharedOut >= 0)
+        setup.streams[2].pipeEnd = sharedOut;
+    setup.parent = ::getpid();
+    setup.errorPipe = report[1];
 
     std::vector<char*> argv;
     argv.reserve(spec.argv.size() + 1);
     for (const auto& a : spec.argv)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    setup.program = spec.argv[0].c_str();
+    setup.argv = argv.data();
 
     pid_t pid = -1;
     int rc = 0;
@@ -211,15 +259,40 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
         // Held across the start so that a stop cannot fall between the start
         // and the registration.
         std::lock_guard lock(g_childrenLock);
-        if (g_stopping)
+        if (g_stopping) {
             rc = ECANCELED;
-        else
-            rc = posix_spawn(&pid, spec.argv[0].c_str(), &setup.actions, &setup.attr, argv.data(), environ);
-        if (rc == 0)
-            g_children.insert(pid);
+        } else {
+            pid = ::fork();
+            if (pid == 0)
+                RunChild(setup);
+            if (pid < 0)
+                rc = errno;
+            else
+                g_children.insert(pid);
+        }
     }
+    CloseFd(report[1]);
+    int sharedCopy = sharedOut;
+    CloseFd(sharedCopy);
     CloseFd(out[1]);
     CloseFd(in[0]);
+    if (rc == 0) {
+        // The report pipe closes unread when the program was started.
+        int code = 0;
+        ssize_t got;
+        do {
+            got = ::read(report[0], &code, sizeof code);
+        } while (got < 0 && errno == EINTR);
+        if (got == static_cast<ssize_t>(sizeof code)) {
+            rc = code;
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            std::lock_guard lock(g_childrenLock);
+            g_children.erase(pid);
+        }
+    }
+    CloseFd(report[0]);
     if (rc != 0) {
         SetError(error, spec.argv[0], rc);
         CloseFd(out[0]);

@@ -2,9 +2,22 @@
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
+// Invalid bytes (0x80 to 0xFF) are carried as U+DC80 to U+DCFF.
+constexpr char32_t kEscapeBase = 0xDC00;
+
+bool IsEscapedByte(char32_t c)
+{
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
 
 void AppendUtf8(std::string& out, char32_t c)
 {
+    if (IsEscapedByte(c)) {
+        out.push_back(static_cast<char>(c - kEscapeBase));
+        return;
+    }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = kReplacement;
     if (c < 0x80) {
@@ -80,7 +93,7 @@ std::wstring Utf8ToWide(std::string_view text)
         char32_t cp = 0;
         size_t n = SequenceLength(text, cp);
         if (n == 0) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+            out.push_back(static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(text[0])));
             n = 1;
         } else {
             out.push_back(static_cast<wchar_t>(cp));
@@ -88,6 +101,28 @@ std::wstring Utf8ToWide(std::string_view text)
         text.remove_prefix(n);
     }
     return out;
+}
+
+std::wstring VisibleText(std::wstring_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (IsEscapedByte(static_cast<char32_t>(c))) {
+            const unsigned byte = static_cast<unsigned>(c) - kEscapeBase;
+            out += L"\\x";
+            out.push_back(static_cast<wchar_t>(kHexDigits[byte >> 4]));
+            out.push_back(static_cast<wchar_t>(kHexDigits[byte & 0xF]));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string VisibleUtf8(std::string_view text)
+{
+    return WideToUtf8(VisibleText(Utf8ToWide(text)));
 }
 
 std::string_view Utf8Prefix(std::string_view text, size_t maxBytes)

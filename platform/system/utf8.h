@@ -1,5 +1,8 @@
 // Conversions between wide text (UTF-32 wchar_t) and the "ANSI code page",
-// which is UTF-8 on this platform. Invalid input becomes U+FFFD, never a cut.
+// which is UTF-8 on this platform. Bytes are never lost: a byte that is not
+// part of valid UTF-8 (as in a file name in another encoding) becomes U+DC80
+// plus its value ("surrogate escape") and turns back into the same byte; any
+// other character UTF-8 cannot hold becomes U+FFFD.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +11,11 @@
 
 std::string WideToUtf8(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view text);
+
+// The text for a person to read: each escaped byte shown as "\xNN" (wide text)
+// or each byte of invalid UTF-8 so shown (bytes), so that the result is valid.
+std::wstring VisibleText(std::wstring_view text);
+std::string VisibleUtf8(std::string_view text);
 
 // The longest prefix of the UTF-8 text `text` that has at most `maxBytes` bytes
 // and does not end inside a character.

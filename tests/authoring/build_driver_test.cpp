@@ -4,6 +4,7 @@
 #include "core/chapter_media.h"
 #include "core/module_loader.h"
 #include "core/work_folder.h"
+#include "platform/system/held_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
@@ -183,6 +184,43 @@ TEST_F(BuildDriver, AWriterThatCannotWriteFailsTheMenuStep)
     EXPECT_EQ(Calls().find("dvdauthor"), std::string::npos);
 }
 
+// A menu writer whose pictures cannot all be read.
+class BrokenPictureMenuWriter : public TestMenuWriter {
+public:
+    std::string MenuProblem(const CProject&) const override { return "the menu button picture /t/play.png is empty"; }
+};
+
+TEST_F(BuildDriver, ABusyOutputFolderOrABrokenMenuPictureStopsTheBuildBeforeAnyTool)
+{
+    BrokenPictureMenuWriter broken;
+    FolderLock otherBuild;
+    fs::create_directories(output);
+    struct Case {
+        std::function<void()> before;
+        IMenuWriter* writer;
+        std::string says;
+    };
+    const Case cases[] = {
+        {[] {}, &broken, "the menu button picture /t/play.png is empty"},
+        {[&] { ASSERT_EQ(otherBuild.Acquire(output), FolderLock::Result::Acquired); }, &noMenuWriter,
+         "another build is writing into the output folder " + output.string() +
+             "; wait for it to end or choose another output folder"},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        RecordingSink refused;
+        module.SetSink(&refused);
+        auto project = MakeProject(1, 1, c.writer);
+        EXPECT_EQ(module.Build(project.get()), E_INVALIDARG) << c.says;
+        EXPECT_EQ(refused.messages, std::vector<std::wstring>{Utf8ToWide(c.says)});
+        EXPECT_TRUE(refused.steps.empty());
+        EXPECT_FALSE(fs::exists(bin / "calls.log")) << c.says;
+        EXPECT_TRUE(fs::is_empty(output)) << c.says;
+    }
+    otherBuild.Release();
+    EXPECT_EQ(module.Build(MakeProject(1, 1, &noMenuWriter).get()), S_OK);
+}
+
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)
 {
     sink.cancelAtStep = BUILD_STEP_AUDIO;
@@ -271,9 +309,9 @@ TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
          "the ISO name \"../x.iso\" must be a plain file name"},
         {[](CProject& p) { p.m_outputFolder = L"/tmp/a\nb"; }, "the output folder name \"/tmp/a\nb\" holds control characters"},
         {[this](CProject& p) { p.m_titles[0]->m_chapters[0]->m_sourceFile = PathText(scratch.Path() / "gone.mp4").c_str(); },
-         "the chapter file " + (scratch.Path() / "gone.mp4").string() + " does not exist"},
+         "title 1, chapter 1: the chapter file " + (scratch.Path() / "gone.mp4").string() + " does not exist"},
         {[this](CProject& p) { p.m_titles[0]->m_chapters[0]->m_sourceFile = PathText(scratch.Path()).c_str(); },
-         "the chapter file " + scratch.Path().string() + " is not a regular file"},
+         "title 1, chapter 1: the chapter file " + scratch.Path().string() + " is not a regular file"},
         {[this](CProject& p) { p.m_backgroundMusic = PathText(scratch.Path() / "song.mp3"); },
          "the background music " + (scratch.Path() / "song.mp3").string() + " does not exist"},
         {[this](CProject& p) {
@@ -284,6 +322,14 @@ TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
              }
          },
          "the project has 100 titles; a DVD holds at most 99"},
+        {[this](CProject& p) {
+             for (int t = 0; t < 63; ++t) {
+                 auto* title = new Title;
+                 title->m_chapters.push_back(std::make_unique<Chapter>(*p.m_titles[0]->m_chapters[0]));
+                 p.AddTitle(title);
+             }
+         },
+         "the project has 64 titles; a disc made by this program holds at most 63"},
         {[this](CProject& p) {
              for (int c = 0; c < 99; ++c)
                  p.m_titles[0]->m_chapters.push_back(std::make_unique<Chapter>(*p.m_titles[0]->m_chapters[0]));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -50,12 +51,43 @@ std::string Unquotable(const fs::path& path)
     return "[" + text.substr(0, 1) + "]" + text.substr(1);
 }
 
+// The first bytes of a PNG file of this size: its signature and header chunk.
+std::string PngHeaderOnly(unsigned width, unsigned height)
+{
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (unsigned v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xFF);
+    bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    return bytes;
+}
+
 class DvdBuild : public testing::Test {
 protected:
     std::string Command(const fs::path& project, const fs::path& out) const
     {
-        return "LANG=C LC_ALL=C TMPDIR=" + Quoted(tmp) + " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
-               Quoted(project) + " " + Quoted(out);
+        return "LANG=C LC_ALL=C TMPDIR=" + Quoted(tmp) + " " + Quoted(program) + " " + Quoted(project) + " " +
+               Quoted(out);
+    }
+
+    // Runs a copy of dvdbuild in a program folder of the test's own, which
+    // the copy finds from its own file: the build's other files linked in, the
+    // templates copied so that the test may spoil them. The templates' folder.
+    fs::path UseProgramCopy()
+    {
+        const fs::path folder = scratch.Path() / "program";
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(DASKENO_BIN_DIR)) {
+            const fs::path name = entry.path().filename();
+            if (name == "dvdbuild")
+                fs::copy_file(entry.path(), folder / name);
+            else if (name == "Template")
+                fs::copy(entry.path(), folder / name, fs::copy_options::recursive);
+            else
+                fs::create_symlink(entry.path(), folder / name);
+        }
+        program = folder / "dvdbuild";
+        return folder / "Template";
     }
 
     // Runs dvdbuild with its own temporary folder under the C locale; the exit
@@ -120,6 +152,7 @@ protected:
     void SetUp() override { fs::create_directories(tmp); }
 
     ScratchFolder scratch;
+    fs::path program = fs::path(DASKENO_BIN_DIR) / "dvdbuild";
     fs::path tmp = scratch.Path() / "tmp";
     fs::path output = scratch.Path() / "disc";
 };
@@ -144,7 +177,8 @@ TEST_F(DvdBuild, FailsWithTheReasonAndNoFolder)
 {
     std::string printed;
     EXPECT_NE(Run(WriteProject({(scratch.Path() / "missing.mp4").wstring()}), printed), 0);
-    EXPECT_NE(printed.find("dvdbuild: the chapter file " + (scratch.Path() / "missing.mp4").string() + " does not exist"),
+    EXPECT_NE(printed.find("dvdbuild: title 1, chapter 1: the chapter file " + (scratch.Path() / "missing.mp4").string() +
+                           " does not exist"),
               std::string::npos)
         << printed;
     EXPECT_NE(Run(scratch.Path() / "no-such-project.kzv", printed), 0);
@@ -271,12 +305,13 @@ TEST_F(DvdBuild, AFifoOrASoundFileIsRefusedAtOnce)
         std::string says;
     };
     const Case cases[] = {
-        {WriteProject({fifo.wstring()}), "the chapter file " + fifo.string() + " is not a regular file"},
+        {WriteProject({fifo.wstring()}), "title 1, chapter 1: the chapter file " + fifo.string() + " is not a regular file"},
         {WriteProject({ShortClip().wstring()}, "music.kzv", [&](ProjectFileRecord& r) { r.backgroundMusic = fifo.wstring(); }),
          "the background music " + fifo.string() + " is not a regular file"},
         {fifoProject, "cannot read the project file " + fifoProject.string() + ": it is not a regular file"},
         {WriteProject({Clip("tone.wav", "-f lavfi -i sine=duration=1").wstring()}, "tone.kzv"),
-         "the chapter file " + Clip("tone.wav", "-f lavfi -i sine=duration=1").string() + " holds no video"},
+         "title 1, chapter 1: the chapter file " + Clip("tone.wav", "-f lavfi -i sine=duration=1").string() +
+             " holds no video"},
     };
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -301,6 +336,170 @@ TEST_F(DvdBuild, SigtermWhileProbingOrEncodingLeavesNothingAndKeepsTheOldDisc)
     const std::string before = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
     EXPECT_EQ(RunAndTerminate(WriteProject({LongClip().wstring()}, "long.kzv"), "percent"), 128 + SIGTERM);
     EXPECT_EQ(CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null"), before);
+    ExpectNothingLeft();
+}
+
+TEST_F(DvdBuild, EveryMenuPictureIsCheckedBeforeAnyEncoding)
+{
+    const fs::path templates = UseProgramCopy();
+    const fs::path original = scratch.Path() / "templates";
+    fs::copy(templates, original, fs::copy_options::recursive);
+    const fs::path notes = scratch.Path() / "notes.png";
+    std::ofstream(notes) << "not a picture";
+    auto write = [](const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; };
+    struct Case {
+        std::function<void()> spoil;
+        std::wstring background;
+        std::string says;
+    };
+    const Case cases[] = {
+        {[] {}, notes.wstring(), "the menu background picture " + notes.string() + " is not a picture this program reads"},
+        {[&] { fs::remove(templates / "Evening" / "play.png"); }, L"",
+         "the menu button picture " + (templates / "Evening" / "play.png").string() + " does not exist"},
+        {[&] { write(templates / "Evening" / "frame.png", ""); }, L"",
+         "the menu title frame picture " + (templates / "Evening" / "frame.png").string() + " is empty"},
+        {[&] { write(templates / "Evening" / "background.png", PngHeaderOnly(30000, 30000)); }, L"",
+         "the menu background picture of the template " + (templates / "Evening" / "background.png").string() +
+             " is 30000x30000 pixels"},
+        {[&] {
+             // The Play button moved onto the Next button.
+             ASSERT_TRUE(RunShell("iconv -f UTF-16LE -t UTF-8 " + Quoted(original / "Template.xml") +
+                                  " | sed 's/Text=\"play.png\" Rect=\"315, 400/Text=\"play.png\" Rect=\"500, 400/' |"
+                                  " iconv -f UTF-8 -t UTF-16LE >" + Quoted(templates / "Template.xml")));
+         },
+         L"", "the menu template \"Evening\" (id 2) cannot make a menu: button 3 overlaps button 2"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(templates);
+        fs::copy(original, templates, fs::copy_options::recursive);
+        c.spoil();
+        const fs::path project = WriteProject({ShortClip().wstring()}, "menu.kzv", [&](ProjectFileRecord& r) {
+            r.templateNum = 2;
+            r.backgroundImage = c.background;
+        });
+        std::string printed;
+        EXPECT_EQ(Run(project, printed), 1) << printed;
+        EXPECT_NE(printed.find("dvdbuild: " + c.says), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("step 0"), std::string::npos) << printed;
+        EXPECT_FALSE(fs::exists(output / "dvd"));
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(DvdBuild, ASecondBuildIntoTheSameOutputIsRefusedAtOnce)
+{
+    const fs::path first = WriteProject({LongClip().wstring()}, "first.kzv");
+    const fs::path second = WriteProject({ShortClip().wstring()}, "second.kzv");
+    const fs::path log = scratch.Path() / "first.log";
+    // The first is held still while encoding, so that the second surely
+    // meets it, then let go.
+    const std::string printed = CommandOutput(
+        Command(first, output) + " >" + Quoted(log) + " 2>&1 & first=$!; until grep -q 'step 0' " + Quoted(log) +
+        "; do sleep 0.02; done; kill -STOP $first; " + Command(second, output) +
+        " 2>&1; echo second=$?; kill -CONT $first; wait $first; echo first=$?");
+    EXPECT_NE(printed.find("dvdbuild: another build is writing into the output folder " + output.string() +
+                           "; wait for it to end or choose another output folder\nsecond=1\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("first=0"), std::string::npos) << printed << ReadText(log);
+    const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+    EXPECT_NE(lsdvd.find("Title: 01, Length: 00:01:00"), std::string::npos) << lsdvd;
+    ExpectNothingLeft();
+}
+
+TEST_F(DvdBuild, AKilledBuildTakesItsToolsAlongAndTheNextBuildClearsItsFolders)
+{
+    const fs::path log = scratch.Path() / "killed.log";
+    // The tools' command lines name the work folder inside the temporary
+    // folder; this shell's own names the temporary folder alone.
+    const std::string pattern = Quoted(Unquotable(tmp) + "/");
+    // Killed while the encoder runs; then, for at most a minute, until no
+    // process of the build is left.
+    const std::string printed = CommandOutput(
+        Command(WriteProject({LongClip().wstring()}, "long.kzv"), output) + " >" + Quoted(log) +
+        " 2>&1 & pid=$!; until grep -q percent " + Quoted(log) + "; do sleep 0.02; done; kill -KILL $pid; wait $pid;"
+        " echo killed=$?; for i in $(seq 1200); do pgrep -f -- " + pattern + " >/dev/null || break; sleep 0.05; done;"
+        " pgrep -af -- " + pattern);
+    EXPECT_EQ(printed, "killed=" + std::to_string(128 + SIGKILL) + "\n");
+    // What the killed build made is still there, then gone with the next build.
+    std::vector<std::string> staging;
+    for (const auto& entry : fs::directory_iterator(output))
+        staging.push_back(entry.path().filename().string());
+    ASSERT_EQ(staging.size(), 1u);
+    EXPECT_EQ(staging[0].rfind(".dvd-build-", 0), 0u) << staging[0];
+    EXPECT_FALSE(fs::is_empty(tmp / ("daskeno-" + std::to_string(getuid()))));
+    std::string again;
+    ASSERT_EQ(Run(WriteProject({ShortClip().wstring()}), again), 0) << again;
+    ExpectNothingLeft();
+}
+
+TEST_F(DvdBuild, AFullDiskIsNamed)
+{
+    const fs::path small = scratch.Path() / "small";
+    fs::create_directories(small);
+    if (!RunShell("mount -t tmpfs -o size=2m tmpfs " + Quoted(small) + " 2>/dev/null"))
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const fs::path project = WriteProject({LongClip().wstring()}, "long.kzv");
+    const fs::path bigTmp = tmp;
+    struct Case {
+        fs::path output;
+        fs::path tmp;
+        std::string says;
+    };
+    const Case cases[] = {
+        {small / "disc", bigTmp, "the disk of the folder " + (small / "disc").string() + " is full"},
+        {scratch.Path() / "disc", small / "tmp",
+         "the disk of the folder " + (small / "tmp" / ("daskeno-" + std::to_string(getuid()))).string() + " is full"},
+    };
+    for (const Case& c : cases) {
+        tmp = c.tmp;
+        fs::create_directories(tmp);
+        output = c.output;
+        std::string printed;
+        EXPECT_EQ(Run(project, printed), 1) << printed;
+        EXPECT_NE(printed.find("dvdbuild: " + c.says), std::string::npos) << printed;
+        ExpectNothingLeft();
+    }
+    EXPECT_TRUE(RunShell("umount " + Quoted(small)));
+}
+
+TEST_F(DvdBuild, AOneFrameClipIsRefusedByNameAndTwoFramesMakeADisc)
+{
+    const fs::path one = Clip("one_frame.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25 -frames:v 1 -c:v libx264 "
+                                               "-preset ultrafast -pix_fmt yuv420p");
+    const fs::path two = Clip("two_frames.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25 -frames:v 2 -c:v libx264 "
+                                                "-preset ultrafast -pix_fmt yuv420p");
+    std::string printed;
+    EXPECT_EQ(Run(WriteProject({ShortClip().wstring(), one.wstring()}), printed), 1);
+    EXPECT_NE(printed.find("dvdbuild: title 1, chapter 2: the chapter file " + one.string() +
+                           " is too short: a chapter must hold at least 2 frames\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("step 0"), std::string::npos) << printed;
+    EXPECT_EQ(Run(WriteProject({two.wstring()}, "two.kzv"), printed), 0) << printed;
+    EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"));
+    ExpectNothingLeft();
+}
+
+TEST_F(DvdBuild, FolderNamesThatAreNotUtf8AreUsedAsTheyAre)
+{
+    // A project in a folder named in Latin-1, its clip beside it, and an
+    // output folder whose name holds a byte no UTF-8 text has.
+    const fs::path latin1 = scratch.Path() / "Caf\xE9 vid\xE9os";
+    fs::create_directories(latin1);
+    fs::copy_file(ShortClip(), latin1 / "f\xEAte.mp4");
+    const fs::path project = WriteProject({PathText(latin1 / "f\xEAte.mp4")}, "Caf\xE9 vid\xE9os/proj\xE9t.kzv",
+                                          [](ProjectFileRecord& r) { r.templateNum = 2; });
+    output = scratch.Path() / "out \xFF";
+    std::string printed;
+    ASSERT_EQ(Run(project, printed), 0) << printed;
+    EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    EXPECT_NE(printed.find("done " + scratch.Path().string() + "/out \\xFF/dvd\n"), std::string::npos) << printed;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Caf\xE9 vid\xE9os", "out \xFF", "tmp"}));
     ExpectNothingLeft();
 }
 } // namespace

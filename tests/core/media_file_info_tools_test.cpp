@@ -326,13 +326,14 @@ TEST(ProbeProjectChapters, EveryChapterHasItsOwnFileInOrderAndTheFirstBadOneIsRe
     };
     const fs::path late = bad("late");
     const Case cases[] = {
-        {{{3, bad("3")}}, "cannot read the media file " + bad("3").string() + ": the encoder finds no length in it"},
+        {{{3, bad("3")}}, "title 1, chapter 4: cannot read the chapter file " + bad("3").string() +
+                              ": the encoder finds no length in it"},
         {{{1, bad("1")}, {3, bad("3")}},
-         "cannot read the media file " + bad("1").string() + ": the encoder finds no length in it"},
-        {{{0, soundOnly}, {2, bad("2")}}, "the chapter file " + soundOnly.string() + " holds no video"},
+         "title 1, chapter 2: cannot read the chapter file " + bad("1").string() + ": the encoder finds no length in it"},
+        {{{0, soundOnly}, {2, bad("2")}}, "title 1, chapter 1: the chapter file " + soundOnly.string() + " holds no video"},
         {{{1, bad("1")}, {3, soundOnly}},
-         "cannot read the media file " + bad("1").string() + ": the encoder finds no length in it"},
-        {{}, "cannot read the media file " + late.string() + ": the encoder finds no length in it"},
+         "title 1, chapter 2: cannot read the chapter file " + bad("1").string() + ": the encoder finds no length in it"},
+        {{}, "title 2, chapter 3: cannot read the chapter file " + late.string() + ": the encoder finds no length in it"},
     };
     for (const Case& c : cases) {
         ProjectFileRecord broken = record;

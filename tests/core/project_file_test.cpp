@@ -360,6 +360,16 @@ TEST_F(ProjectFile, HostileFilesAreRefusedWithTheirReason)
     nested += "<menu><TemplateNum>2</TemplateNum></menu><!-- <b><b><b> --></Daskeno>";
     EXPECT_EQ(Read(Write("nested.kzv", nested), ProjectFileReadStatus::Opened).templateNum, 2);
 
+    // Closing tags hidden where the parser reads none still leave it descending.
+    const char* hiding[] = {"<a><?x > </a> ?>", "<a><!DOCTYPE x [ > </a> ]>", "<a><?xml > </a> ?>"};
+    for (const char* level : hiding) {
+        std::string hidden = "<Daskeno>";
+        for (int i = 0; i < 200000; ++i)
+            hidden += level;
+        EXPECT_TRUE(Read(Write("hidden.kzv", hidden), ProjectFileReadStatus::Malformed) == ProjectFileRecord())
+            << level;
+    }
+
     const fs::path large = m_dir / "large.kzv";
     {
         std::ofstream out(large, std::ios::binary);
@@ -393,6 +403,26 @@ TEST_F(ProjectFile, HostileFilesAreRefusedWithTheirReason)
         EXPECT_NE(text.find(m.says), std::string::npos) << text;
     }
     EXPECT_EQ(ProjectFileProblem(large, ProjectFileReadStatus::Opened), "");
+}
+
+TEST_F(ProjectFile, ValuesWrittenAsCdataAreRead)
+{
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"<FilePath><![CDATA[/clips/a&b <1>.mp4]]></FilePath>", L"/clips/a&b <1>.mp4"},
+        {"<FilePath>\n  <![CDATA[/clips/x.mp4]]>\n</FilePath>", L"/clips/x.mp4"},
+        {"<FilePath>/clips/<![CDATA[y]]>.mp4</FilePath>", L"/clips/y.mp4"},
+        {"<FilePath>/clips/z.mp4</FilePath>", L"/clips/z.mp4"},
+        {"<FilePath></FilePath>", L""},
+        {"<FilePath><![CDATA[]]></FilePath>", L""},
+    };
+    for (const auto& [element, expected] : cases) {
+        const std::string xml = std::string("<Daskeno><titles><title Alias=\"T\"><c><Label>L</Label>") + element +
+                                "</c></title></titles></Daskeno>";
+        const ProjectFileRecord r = Read(Write("cdata.kzv", xml), ProjectFileReadStatus::Opened);
+        ASSERT_EQ(r.titles.size(), 1u) << xml;
+        ASSERT_EQ(r.titles[0].chapters.size(), 1u) << xml;
+        EXPECT_EQ(r.titles[0].chapters[0].filePath, expected) << xml;
+    }
 }
 
 TEST_F(ProjectFile, BrokenFilesGiveTheDefaultRecordAndSayWhy)

@@ -49,17 +49,24 @@ TEST_F(ProjectLoaderChecks, RefusalsBeforeAnyProbe)
     const std::string d = dir.string();
     const Case cases[] = {
         {[this](ProjectFileRecord& r) { r = Record(100, 1); }, "the project has 100 titles; a DVD holds at most 99"},
+        {[this](ProjectFileRecord& r) { r = Record(64, 1); },
+         "the project has 64 titles; a disc made by this program holds at most 63"},
         {[this](ProjectFileRecord& r) {
              r = Record(2, 1);
              r.titles[1].chapters.resize(100, {L"", L"clip.mp4"});
          },
          "title 2 has 100 chapters; a DVD title holds at most 99"},
         {[](ProjectFileRecord& r) { r.titles[0].chapters[0].filePath = L"gone.mp4"; },
-         "the chapter file " + d + "/gone.mp4 does not exist"},
+         "title 1, chapter 1: the chapter file " + d + "/gone.mp4 does not exist"},
         {[](ProjectFileRecord& r) { r.titles[0].chapters[0].filePath = L"pipe.mp4"; },
-         "the chapter file " + d + "/pipe.mp4 is not a regular file"},
+         "title 1, chapter 1: the chapter file " + d + "/pipe.mp4 is not a regular file"},
         {[](ProjectFileRecord& r) { r.titles[0].chapters[0].filePath = L"."; },
-         "the chapter file " + d + "/. is not a regular file"},
+         "title 1, chapter 1: the chapter file " + d + "/. is not a regular file"},
+        {[](ProjectFileRecord& r) {
+             r.titles.insert(r.titles.begin(), ProjectFileTitle{});
+             r.titles[1].chapters.push_back({L"", L""});
+         },
+         "title 1, chapter 2: no chapter file is named"},
         {[](ProjectFileRecord& r) { r.backgroundImage = L"фон.png"; },
          "the background picture " + d + "/\xD1\x84\xD0\xBE\xD0\xBD.png does not exist"},
         {[](ProjectFileRecord& r) { r.backgroundMusic = L"pipe.mp4"; },

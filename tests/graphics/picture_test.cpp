@@ -279,6 +279,57 @@ TEST(Picture, BadFilesGiveNoPicture)
     EXPECT_FALSE(LoadPicture(TestFolder()));
 }
 
+// The start of a PNG file: its signature and a header chunk of this size, with
+// no picture data after it.
+Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (std::uint8_t v : {8, 6, 0, 0, 0, 0, 0, 0, 0})
+        b.push_back(v);
+    return b;
+}
+
+TEST(Picture, EachBadFileIsToldWhy)
+{
+    const auto folder = TestFolder() / "problems";
+    std::filesystem::create_directories(folder);
+    Bytes good;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<Bytes*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &good, 2, 2, 4, std::vector<std::uint8_t>(16, 200).data(), 8);
+    Bytes cut = good;
+    cut.resize(good.size() - 20);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* says;  // empty for a good picture
+    };
+    const Case cases[] = {
+        {"good.png", good, ""},
+        {"empty.png", {}, "is empty"},
+        {"notes.png", {'n', 'o', 't', 'e', 's'}, "is not a picture this program reads"},
+        {"cut.png", cut, "is damaged"},
+        {"huge.png", PngHeaderOnly(30000, 30000), "is 30000x30000 pixels, more than"},
+        {"long.png", PngHeaderOnly(20000, 16384), "is 20000x16384 pixels"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder / c.name, c.bytes);
+        const std::string problem = PictureProblem(folder / c.name);
+        if (*c.says == '\0')
+            EXPECT_EQ(problem, "") << c.name;
+        else
+            EXPECT_EQ(problem.rfind(c.says, 0), 0u) << c.name << ": " << problem;
+    }
+    EXPECT_EQ(PictureProblem(folder / "missing.png"), "does not exist");
+    EXPECT_EQ(PictureProblem(folder), "is not a regular file");
+}
+
 TEST(Picture, CropRotateAndScale)
 {
     auto picture = FromRows({"RGB", "YMC"});

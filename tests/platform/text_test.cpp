@@ -14,12 +14,31 @@ TEST(Utf8, RoundTripsAllPlanes)
     EXPECT_EQ(WideToUtf8(L"é"), "\xC3\xA9");
 }
 
-TEST(Utf8, InvalidInputBecomesReplacementCharacter)
+TEST(Utf8, InvalidBytesComeBackAsTheyWereAndShowEscaped)
 {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
-    EXPECT_EQ(Utf8ToWide("\xC3"), L"\uFFFD");          // cut sequence
-    EXPECT_EQ(Utf8ToWide("\xC0\x80"), L"\uFFFD\uFFFD"); // overlong
-    EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+    struct Case {
+        std::string bytes;
+        std::wstring wide;
+        std::string visible;
+    };
+    const Case cases[] = {
+        {"a\xFF" "b", L"a\xDCFF" L"b", "a\\xFFb"},
+        {"\xC3", L"\xDCC3", "\\xC3"},                            // cut sequence
+        {"\xC0\x80", L"\xDCC0\xDC80", "\\xC0\\x80"},              // overlong
+        {"/tmp/caf\xE9/\xC3\xA9", L"/tmp/caf\xDCE9/\u00E9", "/tmp/caf\\xE9/\xC3\xA9"}, // Latin-1 beside UTF-8
+        {"\xED\xA0\x80", L"\xDCED\xDCA0\xDC80", "\\xED\\xA0\\x80"}, // an encoded surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToWide(c.bytes), c.wide) << c.visible;
+        EXPECT_EQ(WideToUtf8(c.wide), c.bytes) << c.visible;
+        EXPECT_EQ(WidePath(PathText(std::filesystem::path(c.bytes))).native(), c.bytes) << c.visible;
+        EXPECT_EQ(VisibleUtf8(c.bytes), c.visible);
+        EXPECT_EQ(WideToUtf8(VisibleText(c.wide)), c.visible);
+    }
+    // Wide text UTF-8 cannot hold, other than an escaped byte.
+    for (wchar_t c : {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDC41), static_cast<wchar_t>(0xDFFF),
+                      static_cast<wchar_t>(0x110000)})
+        EXPECT_EQ(WideToUtf8(std::wstring(1, c)), "\xEF\xBF\xBD") << static_cast<unsigned>(c);
 }
 
 TEST(Utf8, PrefixNeverCutsInsideACharacter)

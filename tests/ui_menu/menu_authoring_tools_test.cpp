@@ -4,6 +4,7 @@
 #include "ui/menu/menu_template_manager.h"
 #include "ui/menu/menu_writer.h"
 
+#include "core/build_checks.h"
 #include "core/project.h"
 #include "platform/system/utf8.h"
 #include "tests/support/text_files.h"
@@ -154,6 +155,35 @@ TEST(MenuAuthoringTools, NoMenuWithChapterMarks)
     EXPECT_EQ(RunFixture("lsdvd " + Quote(root / "out" / "dvd"), listing), 0);
     EXPECT_TRUE(std::regex_search(ReadText(listing), std::regex("Title: 01, Length: [0-9:.]+ Chapters: 02")))
         << ReadText(listing);
+}
+
+// The limit the build checks is the authoring tool's own for the layout the
+// writer makes: one title more and the tool fails.
+TEST(MenuAuthoringTools, TheTitleLimitIsWhatTheAuthoringToolTakes)
+{
+    for (int titles : {kMaxLayoutTitles, kMaxLayoutTitles + 1}) {
+        auto root = FreshFolder("limit" + std::to_string(titles));
+        auto work = root / "work";
+        fs::create_directories(work);
+        fs::create_directories(root / "out");
+        MenuJob job;
+        job.titles.resize(static_cast<size_t>(titles));
+        job.videoFormat = VideoFormat::Pal;
+        job.audioChannels = AudioChannels::Stereo;
+        job.outputFolder = root / "out";
+        job.workFolder = work;
+        ASSERT_TRUE(WriteDvdauthorXml(nullptr, job));
+        MakeStream(work / "title_1.mpg", "-f lavfi -i testsrc2=size=352x288:rate=25", "pal-dvd", work / "ffmpeg.log");
+        for (int t = 2; t <= titles; ++t)
+            fs::create_hard_link(work / "title_1.mpg", work / ("title_" + std::to_string(t) + ".mpg"));
+        auto log = work / "dvdauthor.log";
+        const int code = RunFixture("dvdauthor -x " + Quote(work / "dvdauthor.xml"), log);
+        if (titles == kMaxLayoutTitles)
+            ExpectToolAccepts(code, log, "dvdauthor");
+        else
+            EXPECT_NE(code, 0) << ReadText(log);
+        fs::remove_all(root);
+    }
 }
 
 } // namespace

@@ -199,6 +199,37 @@ TEST(TemplateLoad, BadPathsLoadNothing)
     EXPECT_FALSE(manager.IsLoaded());
 }
 
+TEST(TemplateLoad, ATemplateLeftOutSaysWhyWhenAskedFor)
+{
+    std::string overlap = Replace(TemplateXml(Spec(14)), "Rect=\"" + SlotRect(1) + "\"", "Rect=\"200, 100, 100, 100\"");
+    auto file = FreshFolder("list") / "Template.xml";
+    WriteUtf16File(file, TemplateList(overlap + TemplateXml(Spec(2))), true);
+    CMenuTemplateManager manager;
+    ASSERT_EQ(manager.LoadFromFile(Wide(file)), 1);
+    EXPECT_EQ(manager.TemplateProblem(2), "");
+    EXPECT_EQ(manager.TemplateProblem(14),
+        "the menu template \"T14\" (id 14) cannot make a menu: thumbnail slot 2 overlaps thumbnail slot 1");
+    EXPECT_EQ(manager.TemplateProblem(9), "there is no menu template with id 9 in " + file.string());
+}
+
+TEST(TemplateLoad, HugeOrDeepListsAreRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a><?x > </a> ?>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"deep", TemplateList(NoMenuTemplate() + deep)},
+        {"huge", TemplateList(NoMenuTemplate() + std::string(3 * 1024 * 1024, ' '))},
+    };
+    for (const auto& [what, list] : cases) {
+        auto file = FreshFolder("list") / "Template.xml";
+        WriteUtf16File(file, list, true);
+        CMenuTemplateManager manager;
+        EXPECT_EQ(manager.LoadFromFile(Wide(file)), 0) << what;
+        EXPECT_FALSE(manager.IsLoaded()) << what;
+    }
+}
+
 TEST(TemplateSelection, FirstOfSharedIdAndOnlyWhenLoaded)
 {
     TemplateSpec a = Spec(3);

@@ -25,7 +25,7 @@ void ConsoleSink::OnPercent(int percent)
 void ConsoleSink::OnMessage(const wchar_t* text, UINT)
 {
     m_failure = text ? text : L"";
-    std::printf("error %s\n", WideToUtf8(m_failure).c_str());
+    std::printf("error %s\n", WideToUtf8(VisibleText(m_failure)).c_str());
     std::fflush(stdout);
 }
 
@@ -38,7 +38,7 @@ void ConsoleSink::OnStep(int step, BOOL finished)
 
 void ConsoleSink::OnStatusText(const wchar_t* text)
 {
-    std::printf("status %s\n", WideToUtf8(text ? text : L"").c_str());
+    std::printf("status %s\n", WideToUtf8(VisibleText(text ? text : L"")).c_str());
     std::fflush(stdout);
 }
 
@@ -52,7 +52,7 @@ BOOL ConsoleSink::OnInsertDisc()
 BOOL ConsoleSink::OnDiscNotEmpty()
 {
     m_failure = L"The disc is not empty; erase it first.";
-    std::printf("error %s\n", WideToUtf8(m_failure).c_str());
+    std::printf("error %s\n", WideToUtf8(VisibleText(m_failure)).c_str());
     std::fflush(stdout);
     return FALSE;
 }

@@ -25,9 +25,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Paths are carried as the bytes they are; what is printed shows bytes that
+// are not UTF-8 as \xNN.
 int Fail(const std::string& text)
 {
-    std::fprintf(stderr, "dvdbuild: %s\n", text.c_str());
+    std::fprintf(stderr, "dvdbuild: %s\n", VisibleUtf8(text).c_str());
     return 1;
 }
 
@@ -62,13 +64,16 @@ int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signa
     if (!fs::is_directory(output, ec))
         return Fail("cannot make the output folder " + output.string());
 
-    // The program's menu writer with the project's template; template 1 (or one
-    // that is not there) makes a disc without a menu.
+    // The program's menu writer with the project's template; template 1 makes a
+    // disc without a menu.
     CMenuTemplateManager menus;
     const fs::path templates = ProgramFolder() / "Template" / "Template.xml";
     if (!menus.LoadFromFile(PathText(templates)))
         return Fail("cannot read the menu templates " + templates.string());
     menus.SelectTemplate(loaded.templateNumber);
+    // A template asked for but unusable is an error, not a disc without a menu.
+    if (loaded.templateNumber > 1 && menus.SelectedId() != loaded.templateNumber)
+        return Fail(menus.TemplateProblem(loaded.templateNumber));
     ThumbnailFolder thumbnails;
     if (menus.SelectedId() > 1)
         thumbnails.MakeThumbnails(*project);
@@ -112,7 +117,7 @@ int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signa
         if (FAILED(outputResult))
             return Fail(sink.Failure().empty() ? "the disc output failed" : WideToUtf8(sink.Failure()));
     }
-    std::printf("done %s\n", (output / "dvd").string().c_str());
+    std::printf("done %s\n", VisibleUtf8((output / "dvd").string()).c_str());
     return 0;
 }
 } // namespace

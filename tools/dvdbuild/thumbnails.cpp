@@ -2,6 +2,7 @@
 
 #include "core/console_process.h"
 #include "core/ordered_work.h"
+#include "platform/system/held_folder.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -11,16 +12,13 @@
 
 ThumbnailFolder::ThumbnailFolder()
 {
-    if (EnsurePrivateFolder(UserTempFolder()))
-        m_folder = MakeUniqueFolder(UserTempFolder(), "thumbnails-");
+    if (EnsurePrivateFolder(UserTempFolder())) {
+        m_held = std::make_unique<HeldFolder>(UserTempFolder(), "thumbnails-");
+        m_folder = m_held->Path();
+    }
 }
 
-ThumbnailFolder::~ThumbnailFolder()
-{
-    std::error_code ec;
-    if (!m_folder.empty())
-        std::filesystem::remove_all(m_folder, ec);
-}
+ThumbnailFolder::~ThumbnailFolder() = default;
 
 void ThumbnailFolder::MakeThumbnails(CProject& project)
 {

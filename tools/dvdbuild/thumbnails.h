@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/project.h"
+#include "platform/system/held_folder.h"
 
 #include <filesystem>
+#include <memory>
 
 class ThumbnailFolder {
 public:
@@ -19,5 +21,6 @@ public:
     void MakeThumbnails(CProject& project);
 
 private:
+    std::unique_ptr<HeldFolder> m_held;
     std::filesystem::path m_folder;
 };

@@ -2,6 +2,7 @@
 
 #include "core/project.h"
 #include "core/work_folder.h"
+#include "core/xml_nesting.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf16.h"
@@ -9,13 +10,16 @@
 #include "ui/menu/menu_writer.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
 
 // The path kept for the page, in the platform's 260-byte limit.
 constexpr size_t kMaxPathBytes = 259;
+
+// Far above what a list of templates needs (the shipped one has 7 KB, 4 levels).
+constexpr size_t kMaxTemplateListBytes = 4 * 1024 * 1024;
+constexpr int kMaxTemplateListDepth = 64;
 
 } // namespace
 
@@ -32,6 +36,7 @@ CMenuTemplateManager::~CMenuTemplateManager()
 void CMenuTemplateManager::Clear()
 {
     m_templates.clear();
+    m_leftOut.clear();
     m_loaded = false;
     m_selectedId = -1;
     m_selectedTemplate = nullptr;
@@ -57,14 +62,32 @@ int CMenuTemplateManager::LoadFromFile(const std::wstring& path)
     }
     m_path = std::string(Utf8Prefix(WideToUtf8(path), kMaxPathBytes));
 
+    // The list is read whole and parsed by a parser that descends once per
+    // level: a huge or deep file would exhaust memory or the stack.
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec) || size > kMaxTemplateListBytes) {
+        OutputDebugStringW(FormatW(L"### Error: Template list %hs is not a file of at most %d bytes\n", m_path.c_str(),
+            static_cast<int>(kMaxTemplateListBytes)).c_str());
+        return 0;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return 0;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    bytes.resize(kMaxTemplateListBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || static_cast<size_t>(in.gcount()) > kMaxTemplateListBytes)
+        return 0;
+    bytes.resize(static_cast<size_t>(in.gcount()));
     // rapidxml parses in place and needs the text NUL-terminated.
     std::string text = Utf16LeToUtf8(bytes);
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
+    if (!XmlNestingWithin(buffer.data(), kMaxTemplateListDepth)) {
+        OutputDebugStringW(FormatW(L"### Error: Template list %hs nests deeper than %d levels\n", m_path.c_str(),
+            kMaxTemplateListDepth).c_str());
+        return 0;
+    }
 
     rapidxml::xml_document<char> document;
     try {
@@ -87,8 +110,9 @@ int CMenuTemplateManager::LoadFromFile(const std::wstring& path)
         if (problem.empty())
             problem = menuTemplate->GeometryProblem();
         if (!problem.empty()) {
-            OutputDebugStringW(FormatW(L"### Error: Menu template \"%s\" (id %d) left out: %s.\n",
-                menuTemplate->m_name.c_str(), menuTemplate->m_id, problem.c_str()).c_str());
+            m_leftOut.emplace_back(menuTemplate->m_id, "the menu template \"" + WideToUtf8(menuTemplate->m_name) +
+                "\" (id " + std::to_string(menuTemplate->m_id) + ") cannot make a menu: " + WideToUtf8(problem));
+            OutputDebugStringW(FormatW(L"### Error: %hs.\n", m_leftOut.back().second.c_str()).c_str());
             continue;
         }
         m_templates.push_back(std::move(menuTemplate));
@@ -104,6 +128,25 @@ CMenuTemplate* CMenuTemplateManager::FindTemplate(int id) const
             return t.get();
     }
     return nullptr;
+}
+
+std::string CMenuTemplateManager::TemplateProblem(int id) const
+{
+    if (FindTemplate(id))
+        return {};
+    for (const auto& [leftOutId, problem] : m_leftOut) {
+        if (leftOutId == id)
+            return problem;
+    }
+    return "there is no menu template with id " + std::to_string(id) + " in " + m_path;
+}
+
+std::string CMenuTemplateManager::MenuProblem(const CProject& project) const
+{
+    if (!m_selectedTemplate || m_selectedTemplate->m_id <= 1)
+        return {};
+    return MenuPicturesProblem(*m_selectedTemplate, ProgramFolder() / "Template" / WideToUtf8(m_selectedTemplate->m_name),
+        MenuBackgroundImage(), static_cast<int>(project.m_menuEntries.size()));
 }
 
 void CMenuTemplateManager::SelectTemplate(int id)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMenuTemplateManager : public CXmlParser, public IMenuWriter {
@@ -20,11 +21,16 @@ public:
     // Writes the menu pictures, the subpicture files and dvdauthor.xml of the
     // project into the work folder; false when a file could not be written.
     bool GenerateMenuFiles(CProject* project) override;
+    // The selected template's pictures and the menu background, checked.
+    std::string MenuProblem(const CProject& project) const override;
 
     // 1 when the whole file was read, else 0. Templates the menu writer cannot
     // use are left out with a message naming them.
     int LoadFromFile(const std::wstring& path);
     CMenuTemplate* FindTemplate(int id) const;
+    // Empty when the template with this id was loaded; otherwise why it was not
+    // (left out for a fault, or not in the list), naming it.
+    std::string TemplateProblem(int id) const;
     void Clear();
     // Selects the template with this id, when loaded and it is not selected yet;
     // an unknown id leaves the selection as it was.
@@ -51,6 +57,8 @@ protected:
     std::string m_path;
 
 private:
+    // Id and message of each template left out of the list.
+    std::vector<std::pair<int, std::string>> m_leftOut;
     std::wstring m_backgroundImage;
     std::wstring m_backgroundMusic;
 };

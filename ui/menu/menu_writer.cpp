@@ -229,7 +229,10 @@ std::string DvdauthorXmlText(const CMenuTemplate* menu, const MenuJob& job)
 
     LineWriter w;
     w.Line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    std::string dest = XmlEscape((job.outputFolder / "dvd").generic_string(), true);
+    // The authoring tool is given the folder on its command line, which takes
+    // the place of this one; the file must stay valid UTF-8 whatever the
+    // folder's name.
+    std::string dest = XmlEscape(VisibleUtf8((job.outputFolder / "dvd").generic_string()), true);
     if (menu) {
         w.Line(0, "<dvdauthor dest=\"" + dest + "\">");
     } else {
@@ -307,6 +310,34 @@ std::filesystem::path BackgroundPictureFile(const CMenuTemplate& menu, const std
                               : std::filesystem::path(WideToUtf8(background));
 }
 } // namespace
+
+std::string MenuPicturesProblem(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
+    const std::wstring& background, int titles)
+{
+    // An empty name names no picture: nothing is drawn for it.
+    auto problem = [](const std::string& role, const std::filesystem::path& folder, const std::wstring& name) {
+        if (name.empty())
+            return std::string();
+        const std::filesystem::path file = folder / WideToUtf8(name);
+        const std::string why = PictureProblem(file);
+        return why.empty() ? why : "the " + role + " " + file.string() + " " + why;
+    };
+    std::string found = background.empty()
+        ? problem("menu background picture of the template", templateFolder, menu.m_backgroundImage)
+        : problem("menu background picture", {}, background);
+    const int pages = MenuPageCount(titles, menu.m_thumbCount);
+    // The buttons and frames RenderMenuImages draws on some page.
+    for (int i = 0; i < kRoleButtonCount && found.empty(); ++i) {
+        const bool paging = i == kButtonPrevious || i == kButtonNext || i == kButtonFront || i == kButtonBack;
+        if (menu.HasButton(i) && (!paging || pages > 1))
+            found = problem("menu button picture", templateFolder, menu.m_buttons[i]->m_text);
+    }
+    const size_t frames = std::min({menu.m_titleFrames.size(), static_cast<size_t>(std::max(menu.m_thumbCount, 0)),
+        static_cast<size_t>(std::max(titles, 0))});
+    for (size_t j = 0; j < frames && found.empty(); ++j)
+        found = problem("menu title frame picture", templateFolder, menu.m_titleFrames[j]->m_imageFile);
+    return found;
+}
 
 bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
     const std::wstring& background, const MenuJob& job, float yScale)

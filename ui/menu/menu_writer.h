@@ -56,6 +56,12 @@ bool WriteDvdauthorXml(const CMenuTemplate* menu, const MenuJob& job);
 bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
     const std::wstring& background, const MenuJob& job, float yScale);
 
+// Why the pictures a menu of `menu` over `titles` titles draws cannot all be
+// read, naming the first one at fault ("the menu background picture X is
+// empty"); empty when all can. `background` as for RenderMenuImages.
+std::string MenuPicturesProblem(const CMenuTemplate& menu, const std::filesystem::path& templateFolder,
+    const std::wstring& background, int titles);
+
 // Everything for one build: with `menu` a template with a menu (id above 1) the
 // project's has-menu flag, music and menu frame are set and all files written;
 // otherwise only dvdauthor.xml. False when a file could not be written.
