@@ -8,9 +8,14 @@
 
 namespace {
 
+// Invalid bytes come out of the converter as U+DC80 to U+DCFF.
 bool ValidUtf8(const std::string& text)
 {
-    return Utf8ToWide(text).find(L'\xFFFD') == std::wstring::npos;
+    for (wchar_t c : Utf8ToWide(text)) {
+        if (c >= 0xDC80 && c <= 0xDCFF)
+            return false;
+    }
+    return true;
 }
 
 bool Refuse(std::wstring* reason, const std::wstring& text)

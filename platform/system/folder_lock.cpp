@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,12 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder)
         const int error = errno;
         close(fd);
         return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
+    }
+    // A folder its last holder removed while we opened it has no links left.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        close(fd);
+        return Result::Failed;
     }
     m_fd = fd;
     return Result::Acquired;

@@ -14,6 +14,7 @@ public:
     ~FolderLock() { Release(); }
 
     enum class Result { Acquired, HeldElsewhere, Failed };
+    // A folder removed meanwhile, or a link, gives Failed.
     Result Acquire(const std::filesystem::path& folder);
     void Release();
     bool Held() const { return m_fd >= 0; }

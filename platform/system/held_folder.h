@@ -1,32 +1,12 @@
-// Folders held by a running process: a lock on the folder itself (flock) tells
-// whether its owner still lives, so that the folders of a process that was
-// killed can be found and removed by the next one, and a folder one process
-// writes into is refused to a second.
+// Scratch folders held by a running process: a lock on the folder itself
+// tells whether its owner still lives, so that the folders of a process that
+// was killed can be found and removed by the next one.
 #pragma once
+
+#include "platform/system/folder_lock.h"
 
 #include <filesystem>
 #include <string>
-
-// An exclusive lock on a folder, held until Release or the end of the object;
-// the system lets go of it when the process ends, however it ends.
-class FolderLock {
-public:
-    FolderLock() = default;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() { Release(); }
-
-    enum class Result { Acquired, HeldElsewhere, Failed };
-    // Takes the lock without waiting; HeldElsewhere while another holder (in
-    // this process or another) has it. A folder that was removed meanwhile, or
-    // a link, gives Failed.
-    Result Acquire(const std::filesystem::path& folder);
-    void Release();
-    bool Held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // Removes every folder "<prefix>..." in `parent` that no live process holds.
 void RemoveAbandonedFolders(const std::filesystem::path& parent, const std::string& prefix);

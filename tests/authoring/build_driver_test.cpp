@@ -4,6 +4,7 @@
 #include "core/chapter_media.h"
 #include "core/module_loader.h"
 #include "core/work_folder.h"
+#include "platform/system/folder_lock.h"
 #include "platform/system/held_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
