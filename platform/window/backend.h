@@ -14,7 +14,7 @@
 
 // One input event in screen coordinates, as the backend saw it.
 struct RawInput {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close };
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close, DisplayLost };
     Kind kind = Kind::MouseMove;
     POINT pt;
     int button = 0;     // 0 left, 1 right, 2 middle

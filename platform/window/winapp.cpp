@@ -3,6 +3,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "platform/window/x11_backend.h"
 
 namespace {
@@ -54,5 +55,9 @@ int AfxWinMain()
     if (!app->InitInstance())
         return app->ExitInstance();
     app->Run();
-    return app->ExitInstance();
+    const int status = app->ExitInstance();
+    if (!DisplayWasLost())
+        return status;
+    OutputDebugStringW(L"The connection to the X display was lost; the program ends.\n");
+    return 1;
 }

@@ -228,6 +228,10 @@ std::uintptr_t GetNativeWindowId(HWND hwnd);
 
 // Runs the message loop of the calling thread until WM_QUIT; answers its code.
 int RunMessageLoop();
+// Whether the display went away under the program. The loop of the thread that
+// reads the display then gets WM_QUIT, so every modal loop and then the program's
+// own loop end as on a quit.
+bool DisplayWasLost();
 // Dispatches every message waiting now (with pre-translation); answers FALSE
 // when WM_QUIT was taken.
 BOOL PumpWaitingMessages();

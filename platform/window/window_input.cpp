@@ -91,6 +91,14 @@ bool RouteOneRawInput()
     case K::Close:
         PostMessage(in.target, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
+    case K::DisplayLost: {
+        {
+            std::lock_guard<std::mutex> g(ws.lock);
+            ws.displayLost = true;
+        }
+        PostQuitMessage(1);
+        return true;
+    }
     case K::PointerLeft: {
         std::lock_guard<std::mutex> g(ws.lock);
         LeaveWindow(ws, nullptr);

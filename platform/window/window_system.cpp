@@ -547,6 +547,13 @@ BOOL PumpWaitingMessages()
     return TRUE;
 }
 
+bool DisplayWasLost()
+{
+    WindowSystem& ws = WindowSystem::Get();
+    std::lock_guard<std::mutex> g(ws.lock);
+    return ws.displayLost;
+}
+
 int RunMessageLoop()
 {
     MSG msg;

@@ -113,6 +113,7 @@ public:
     std::unique_ptr<WindowBackend> backend;
     DWORD backendThread = 0;
     std::deque<RawInput> raw;  // read by the backend thread
+    bool displayLost = false;
 
     HWND focus = nullptr;
     HWND active = nullptr;

@@ -307,6 +307,19 @@ void FinishDestroy(const WindowPtr& w)
     std::lock_guard<std::mutex> g(ws.lock);
     w->classData.reset();
     ws.windows.erase(w->handle);
+    // A send still queued for the window is answered 0 now, as a send to a window
+    // that is gone is: its sender must not wait for a loop that may not come back.
+    if (ThreadQueue* q = ws.Queue(w->thread))
+        for (auto it = q->sent.begin(); it != q->sent.end();) {
+            if ((*it)->hwnd != w->handle) {
+                ++it;
+                continue;
+            }
+            (*it)->done = true;
+            if (ThreadQueue* sender = ws.Queue((*it)->sender))
+                ws.Wake(*sender);
+            it = q->sent.erase(it);
+        }
 }
 
 BOOL DestroyWindow(HWND hwnd)

@@ -1,6 +1,7 @@
 #include "platform/window/x11_backend.h"
 
 #include "platform/window/x11_clipboard.h"
+#include "platform/window/x11_connection_loss.h"
 #include "platform/window/x11_key_input.h"
 
 #include "platform/system/process_info.h"
@@ -79,12 +80,15 @@ public:
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
         m_keys.reset();
-        for (auto& [h, w] : m_windows)
-            XDestroyWindow(m_display, w.xid);
-        for (auto& [id, c] : m_cursors)
-            XFreeCursor(m_display, c);
-        XFreeGC(m_display, m_gc);
-        XCloseDisplay(m_display);
+        // A lost connection can be left locked by the call that found it lost.
+        if (!X11ConnectionLost()) {
+            for (auto& [h, w] : m_windows)
+                XDestroyWindow(m_display, w.xid);
+            for (auto& [id, c] : m_cursors)
+                XFreeCursor(m_display, c);
+            XFreeGC(m_display, m_gc);
+            XCloseDisplay(m_display);
+        }
         close(m_wake);
     }
 
@@ -356,6 +360,12 @@ public:
                     Translate(ev, inputs);
             }
         }
+        if (X11ConnectionLost() && !m_lossReported) {
+            m_lossReported = true;
+            RawInput lost;
+            lost.kind = RawInput::Kind::DisplayLost;
+            inputs.push_back(lost);
+        }
         for (const RawInput& in : inputs)
             sink(in);
     }
@@ -368,7 +378,9 @@ public:
             if (XPending(m_display))
                 return;
         }
-        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        // A lost connection's socket is always readable: only a wake counts then.
+        const int connection = X11ConnectionLost() ? -1 : ConnectionNumber(m_display);
+        pollfd fds[2] = {{connection, POLLIN, 0}, {m_wake, POLLIN, 0}};
         poll(fds, 2, timeoutMs);
         std::uint64_t drained;
         while (read(m_wake, &drained, sizeof drained) > 0) {
@@ -540,6 +552,7 @@ private:
     Window m_root = 0;
     GC m_gc;
     int m_wake = -1;
+    bool m_lossReported = false;
     Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8, m_netPid, m_netIcon;
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
@@ -562,6 +575,7 @@ bool UseX11Backend(std::string* error)
             *error = "cannot open the X display";
         return false;
     }
+    WatchForConnectionLoss(display);
     int eventBase, errorBase;
     if (!XShapeQueryExtension(display, &eventBase, &errorBase)) {
         XCloseDisplay(display);

@@ -1,6 +1,7 @@
 #include "platform/window/x11_clipboard.h"
 
 #include "platform/system/utf8.h"
+#include "platform/window/x11_connection_loss.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -41,8 +42,11 @@ public:
         }
         Wake();
         m_thread.join();
-        XDestroyWindow(m_display, m_window);
-        XCloseDisplay(m_display);
+        // A lost connection can be left locked by the call that found it lost.
+        if (!X11ConnectionLost()) {
+            XDestroyWindow(m_display, m_window);
+            XCloseDisplay(m_display);
+        }
         if (m_wake[0] >= 0) {
             close(m_wake[0]);
             close(m_wake[1]);
@@ -196,7 +200,9 @@ private:
                 }
             }
             XFlush(m_display);
-            pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            // A lost connection's socket is always readable: only a wake counts then.
+            const int connection = X11ConnectionLost() ? -1 : ConnectionNumber(m_display);
+            pollfd fds[2] = {{connection, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             poll(fds, m_wake[0] >= 0 ? 2 : 1, 200);
             if (fds[1].revents & POLLIN) {
                 char buffer[64];
@@ -229,6 +235,7 @@ std::unique_ptr<ClipboardStore> OpenX11Clipboard()
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return nullptr;
+    WatchForConnectionLoss(d);
     return std::make_unique<X11Clipboard>(d);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/utf8.h"
 #include "platform/window/messages.h"
+#include "platform/window/x11_connection_loss.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -92,6 +93,9 @@ X11KeyInput::X11KeyInput(Display* display) : m_display(display)
 
 X11KeyInput::~X11KeyInput()
 {
+    // A lost connection can be left locked by the call that found it lost.
+    if (X11ConnectionLost())
+        return;
     for (auto& [window, ic] : m_contexts)
         if (ic)
             XDestroyIC(ic);

@@ -29,24 +29,26 @@ struct Clip {
     const char* options;
 };
 
-// Two seconds each: the probe counts whole seconds and wants at least one.
+// Two seconds each: the probe counts whole seconds and wants at least one. Every
+// source ends itself, so a clip is the same length on every machine whatever the
+// interleaving of the encoder's threads.
 const Clip kClips[] = {
-    {"h264_aac.mp4", "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440",
+    {"h264_aac.mp4", "-f lavfi -i testsrc2=size=1280x720:rate=25:duration=2 -f lavfi -i sine=frequency=440:duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
-    {"pal.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25 -f lavfi -i sine",
+    {"pal.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
-    {"ntsc.mpg", "-f lavfi -i testsrc2=size=720x480:rate=30000/1001 -f lavfi -i sine",
+    {"ntsc.mpg", "-f lavfi -i testsrc2=size=720x480:rate=30000/1001:duration=2 -f lavfi -i sine=duration=2",
      "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
-    {"film.mp4", "-f lavfi -i testsrc2=size=320x240:rate=24000/1001 -f lavfi -i sine",
+    {"film.mp4", "-f lavfi -i testsrc2=size=320x240:rate=24000/1001:duration=2 -f lavfi -i sine=duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
-    {"anamorphic.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25 -f lavfi -i sine",
+    {"anamorphic.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-vf setsar=64/45 -c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
-    {"surround.mpg", "-f lavfi -i testsrc2=size=352x288:rate=25 -f lavfi -i sine",
+    {"surround.mpg", "-f lavfi -i testsrc2=size=352x288:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-c:v mpeg2video -c:a ac3 -ac 6 -ar 48000 -f vob"},
-    {"mono.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine",
+    {"mono.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 1"},
-    {"silent.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25", "-c:v libx264 -preset ultrafast"},
-    {"clip.mkv", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine",
+    {"silent.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2", "-c:v libx264 -preset ultrafast"},
+    {"clip.mkv", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
 };
 
@@ -79,7 +81,7 @@ public:
                 continue;
             const std::string partial = ClipFolder() + "/partial_" + clip.name;
             const std::string command = "'" + ffmpeg + "' -hide_banner -loglevel error -y " + clip.sources + " " +
-                                        clip.options + " -t 2 '" + partial + "'";
+                                        clip.options + " '" + partial + "'";
             if (std::system(command.c_str()) == 0)
                 fs::rename(partial, target);
             else

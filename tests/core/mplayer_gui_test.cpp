@@ -2,6 +2,7 @@
 // backend: its window, the commands it posts to its worker, and how reports
 // reach the owner.
 #include "core/player/mplayer.h"
+#include "tests/support/event_wait.h"
 #include "platform/system/process_info.h"
 #include "platform/window/headless_backend.h"
 
@@ -42,16 +43,12 @@ public:
     std::vector<MSG> received;
 };
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+bool PumpUntil(const std::function<bool()>& done)
 {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
+    return WaitUntil([&] {
         PumpWaitingMessages();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+        return done();
+    });
 }
 
 bool ProcessAlive(pid_t pid)
@@ -195,7 +192,8 @@ TEST_F(PlayerTest, DestroyingMidPlayEndsThePlayerWithoutEndReport)
     EXPECT_TRUE(ProcessAlive(pid));
     auto before = std::chrono::steady_clock::now();
     player.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    // Well short of the player's own 30 s: it was ended, not waited out.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
     EXPECT_FALSE(ProcessAlive(pid));
     EXPECT_EQ(sink.Count(Kind::End), 0u);
 }

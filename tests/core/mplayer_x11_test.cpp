@@ -2,6 +2,7 @@
 // clip made by the encoder plays into the video window's X child window, and
 // length, positions, video size and end come back to the owner.
 #include "core/console_process.h"
+#include "tests/support/event_wait.h"
 #include "core/player/mplayer.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -40,16 +41,12 @@ public:
     std::vector<MSG> received;
 };
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+bool PumpUntil(const std::function<bool()>& done)
 {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
+    return WaitUntil([&] {
         PumpWaitingMessages();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+        return done();
+    });
 }
 
 // A 3-second 160x120 clip with sound. CTest runs each test in a process of its
@@ -110,7 +107,7 @@ TEST_F(PlayerX11Test, ReportsReachTheSink)
     RecordingSink sink;
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::End) > 0; }, std::chrono::seconds(60)))
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::End) > 0; }))
         << "no end; command: " << WideToUtf8(player->GetCommandLine());
 
     auto reports = sink.Reports();
@@ -141,7 +138,7 @@ TEST_F(PlayerX11Test, ReportsArePostedWithoutASink)
 {
     player->m_hNotifyWnd = owner;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return owner.Has(CMPlayer::WM_PLAYER_END); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(PumpUntil([&] { return owner.Has(CMPlayer::WM_PLAYER_END); }));
 
     bool length = false, size = false, position = false;
     for (const MSG& m : owner.received) {
@@ -163,7 +160,7 @@ TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
     RecordingSink sink;
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }));
     auto before = std::chrono::steady_clock::now();
     player->Stop();
     // Generous: a loaded machine may be slow to reap, but a hang would show.

@@ -3,6 +3,7 @@
 // With the built default skin, pictures of the page as the screen shows it go
 // to screenshots/ui/ in the test output folder.
 #include "support/menu_page_fixture.h"
+#include "tests/support/event_wait.h"
 #include "support/player_fixture.h"
 
 #include "tests/support/x_probe.h"
@@ -45,16 +46,12 @@ protected:
         ASSERT_EQ(std::system(make.c_str()), 0);
     }
 
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60))
+    bool PumpUntil(const std::function<bool()>& done)
     {
-        auto until = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < until) {
+        return WaitUntil([&] {
             PumpWaitingMessages();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return done();
+        });
     }
 };
 
@@ -116,14 +113,14 @@ TEST_F(MenuPageShots, TheTemplateListAndThePreviewOfFiveTitlesThenPageTwoOfSeven
     CMenuTemplate* evening = page->FindTemplate(2);
     ASSERT_TRUE(evening);
     ClickOnScreen(list->m_hWnd, Centre(list->ItemRect(*evening)));
-    ASSERT_TRUE(PumpUntil([&] { return preview->Template() == evening; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return preview->Template() == evening; }));
     page->SetTitles(ShotTitles(5));
     EXPECT_EQ(preview->PageCount(), 1);
     Save("menu_page.png");
 
     page->SetTitles(ShotTitles(7));
     ClickOnScreen(preview->m_hWnd, PreviewPoint(Centre(evening->m_buttons[kButtonNext]->m_rect)));
-    ASSERT_TRUE(PumpUntil([&] { return preview->CurrentPage() == 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return preview->CurrentPage() == 1; }));
     Save("menu_preview_page2.png");
 }
 
@@ -142,7 +139,7 @@ TEST_F(MenuPageX11Test, PrePlayRunsATitleAndReturnsToThePreview)
     // The last picture stays a moment before the preview comes back.
     EXPECT_TRUE(prePlayer->IsWindowVisible());
     auto ended = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PumpUntil([&] { return preview->IsWindowVisible(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return preview->IsWindowVisible(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - ended, std::chrono::milliseconds(1500));
     EXPECT_FALSE(prePlayer->IsWindowVisible());
 }

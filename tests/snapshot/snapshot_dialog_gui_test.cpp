@@ -4,6 +4,7 @@
 // rows to the preview strip, and "Save" moves real JPEG files into the picked
 // folder without replacing any, while a cancelled picker moves nothing.
 #include "platform/controls/common_dialogs.h"
+#include "tests/support/event_wait.h"
 #include "platform/controls/controls.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
@@ -95,21 +96,19 @@ protected:
             return 0;
         });
     }
-    // Polls `condition` (on the dialog's thread unless told otherwise) for up to 20 s.
+    // Polls `condition`, on the dialog's thread unless told otherwise.
     bool Eventually(const std::function<bool()>& condition, bool onUi = true)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < until) {
-            bool met = false;
-            if (onUi)
-                OnUi([&] { met = condition(); });
-            else
-                met = condition();
-            if (met)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                bool met = false;
+                if (onUi)
+                    OnUi([&] { met = condition(); });
+                else
+                    met = condition();
+                return met;
+            },
+            kEventPatience, std::chrono::milliseconds(2));
     }
     // A click in the middle of the dialog's button of that name.
     void Click(const wchar_t* name)

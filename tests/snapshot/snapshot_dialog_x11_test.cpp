@@ -3,6 +3,7 @@
 // button fill the preview strip, a dropped video becomes a video box, and a screenshot of the paused dialog is
 // saved for a person to look at.
 #include "platform/controls/controls.h"
+#include "tests/support/event_wait.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
@@ -31,17 +32,13 @@ using Stillgrab::CSnapshotDlg;
 
 namespace {
 
-// Handles messages until `done` holds, for up to 20 s.
+// Handles messages until `done` holds.
 bool PumpUntil(const std::function<bool()>& done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
+    return WaitUntil([&] {
         PumpWaitingMessages();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+        return done();
+    });
 }
 
 void ClickOn(CWnd* control)

@@ -2,6 +2,7 @@
 // and status on the dialog's thread; the result closes it; Close stops the job
 // and waits for it; disc questions are asked on the dialog's thread.
 #include "support/pages_fixture.h"
+#include "tests/support/event_wait.h"
 
 #include "platform/system/utf8.h"
 #include "platform/window/window.h"
@@ -230,7 +231,7 @@ TEST_F(ProgressDialogRows, AbortOrCloseClickedDuringTheJobCancelsIt)
                     ClickOn(control);
                 return 0;
             });
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            auto deadline = std::chrono::steady_clock::now() + kEventPatience;
             while (!dialog->IsCancelled() && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             cancelled = dialog->IsCancelled();

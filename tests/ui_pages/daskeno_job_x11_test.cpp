@@ -13,6 +13,7 @@
 // with the built skin, so the test follows the skin.
 #include "support/pages_fixture.h"
 #include "tests/support/disc_fixtures.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/controls/controls.h"
@@ -35,9 +36,11 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -305,16 +308,9 @@ struct Placed {
     RECT rect{};  // on the screen
 };
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(30ms);
-    }
+    return WaitUntil(condition, kEventPatience, 30ms);
 }
 
 bool RunQuiet(const std::string& command)
@@ -374,8 +370,7 @@ protected:
                     }
                 }
                 return false;
-            },
-            30s))
+            }))
             << "no main window; the program said: " << ReadText(home / "said.txt");
         Rest();
     }
@@ -408,7 +403,7 @@ protected:
         }
         return out;
     }
-    std::optional<Placed> WaitWindow(const std::function<bool(const Placed&)>& which, std::chrono::seconds limit = 20s)
+    std::optional<Placed> WaitWindow(const std::function<bool(const Placed&)>& which)
     {
         std::optional<Placed> found;
         WaitFor(
@@ -419,11 +414,10 @@ protected:
                         return true;
                     }
                 return false;
-            },
-            limit);
+            });
         return found;
     }
-    bool WaitGone(unsigned long xid, std::chrono::seconds limit = 20s)
+    bool WaitGone(unsigned long xid)
     {
         return WaitFor(
             [&] {
@@ -431,8 +425,7 @@ protected:
                     if (w.xid == xid)
                         return false;
                 return true;
-            },
-            limit);
+            });
     }
     // The sizes of the other windows, for failure messages; the screen is saved.
     std::string Shown() const
@@ -494,7 +487,7 @@ protected:
             return;
         // The titles are loaded behind the loading dialog, which goes when both
         // are in the tree.
-        EXPECT_TRUE(WaitFor([&] { return Others().empty() && PicturesInTree() == 2; }, 30s))
+        EXPECT_TRUE(WaitFor([&] { return Others().empty() && PicturesInTree() == 2; }))
             << "the titles do not show: " << PicturesInTree() << " pictures";
     }
 
@@ -592,7 +585,7 @@ protected:
             return false;
         };
         std::optional<Placed> box;
-        const auto until = std::chrono::steady_clock::now() + 90s;
+        const auto until = std::chrono::steady_clock::now() + kEventPatience;
         while (!box && std::chrono::steady_clock::now() < until) {
             std::vector<int> states = Indicators(*dialog, rows);
             // The dialog is mapped before it is drawn: looks count from the
@@ -619,11 +612,10 @@ protected:
             [&] {
                 last = Indicators(*dialog, rows);
                 return std::find(last.begin(), last.end(), -1) == last.end();
-            },
-            5s);
+            });
         if (end.indicators.seen.empty() || last != end.indicators.seen.back())
             end.indicators.seen.push_back(last);
-        EXPECT_TRUE(WaitFor([&] { return !(end.text = ResultText(*box)).empty(); }, 5s)) << "an unknown result box";
+        EXPECT_TRUE(WaitFor([&] { return !(end.text = ResultText(*box)).empty(); })) << "an unknown result box";
         ProbeMove((box->rect.left + box->rect.right) / 2, box->rect.top + 10);
         ProbeKey(XK_Return);
         EXPECT_TRUE(WaitGone(box->xid)) << "the result box stays";
@@ -778,6 +770,89 @@ TEST_F(DaskenoJob, AnAbortAndAJobWithoutOutputLeaveNothing)
         EXPECT_EQ(states, std::vector<int>(kIsoRows.size(), Pending)) << end.indicators.Text();
     EXPECT_EQ(Names(output.Path()), std::set<std::string>{});
     EXPECT_FALSE(program.HasEnded());
+}
+
+// The same program on an X server of the test's own, which the test then takes away.
+class DaskenoOnALostDisplay : public DaskenoJob {
+protected:
+    void SetUp() override
+    {
+        for (int number = 40 + getpid() % 400; !server; ++number) {
+            const std::string name = ":" + std::to_string(number);
+            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            auto started = std::make_unique<ChildProcess>();
+            ChildProcessSpec spec;
+            spec.argv = {"/usr/bin/Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+            spec.outputFile = (home / "server.txt").string();
+            spec.errorFile = spec.outputFile;
+            ASSERT_TRUE(started->Spawn(spec));
+            // Another server may have taken the number first: this one then ends.
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (WaitUntil([&] { return started->HasEnded() || fs::exists(socket); }) && !started->HasEnded()) {
+                server = std::move(started);
+                ::setenv("DISPLAY", name.c_str(), 1);
+            }
+        }
+        DaskenoJob::SetUp();
+    }
+    void TearDown() override
+    {
+        DaskenoJob::TearDown();
+        if (server && !server->HasEnded())
+            server->KillGroup();
+    }
+
+    // Takes the X server away and waits for the program to end.
+    void LoseTheDisplay()
+    {
+        ASSERT_TRUE(server->KillGroup());
+        ASSERT_TRUE(WaitUntil([&] { return program.HasEnded(); })) << "the program stays without its display";
+    }
+
+    // The processes whose command line names one of the test's folders.
+    std::vector<std::string> ProcessesOfTheTest() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::string line = ReadText(entry.path() / "cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            if (line.find(media.Path().string()) != std::string::npos ||
+                line.find(output.Path().string()) != std::string::npos)
+                found.push_back(entry.path().filename().string() + ": " + line);
+        }
+        return found;
+    }
+
+    std::unique_ptr<ChildProcess> server;
+};
+
+TEST_F(DaskenoOnALostDisplay, AnIdleProgramEndsWithAStatusAndSaysWhy)
+{
+    LoseTheDisplay();
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "128 and more is a signal";
+    EXPECT_NE(ReadText(home / "said.txt").find("X display was lost"), std::string::npos) << ReadText(home / "said.txt");
+}
+
+TEST_F(DaskenoOnALostDisplay, ARunningJobIsStoppedAndLeavesNothing)
+{
+    AddClips();
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseImageInto(output.Path());
+    ASSERT_FALSE(HasFatalFailure());
+    Click(L"BtnBurnOrStop");
+    std::optional<Placed> dialog = WaitWindow([&](const Placed& w) { return SizeIs(w, marks.progress); });
+    ASSERT_TRUE(dialog) << "no progress dialog";
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<int> states = Indicators(*dialog, kIsoRows);
+        return !states.empty() && states[0] == Current;
+    })) << "the video step was not seen";
+
+    LoseTheDisplay();
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "128 and more is a signal";
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesOfTheTest().empty(); }))
+        << "left running: " << ::testing::PrintToString(ProcessesOfTheTest());
+    EXPECT_EQ(Names(output.Path()), std::set<std::string>{}) << "something half made is left";
 }
 
 }  // namespace

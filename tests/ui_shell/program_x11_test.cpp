@@ -6,6 +6,7 @@
 // and so it does without a question after a project was only opened.
 // Screenshots go to screenshots/ui/ in the test output folder.
 #include "support/source_page_fixture.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
@@ -84,16 +85,19 @@ protected:
     }
 
     // The exit status once the process ends within the time, else -1.
-    static int WaitExit(pid_t pid, std::chrono::seconds limit)
+    static int WaitExit(pid_t pid)
     {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        int result = -1;
+        WaitUntil(
+            [&] {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) != pid)
+                    return false;
+                result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            },
+            kEventPatience, std::chrono::milliseconds(20));
+        return result;
     }
 
     static unsigned long WaitWindow(pid_t pid)
@@ -117,16 +121,10 @@ protected:
     }
 
     // Polls until the condition holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+    // Waits for what must happen; a sweep that may see nothing passes a short limit.
+    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kEventPatience)
     {
-        auto until = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
+        return WaitUntil(condition, limit, std::chrono::milliseconds(30));
     }
 
     struct Placed {
@@ -171,12 +169,12 @@ TEST_F(Program, StartsWithItsWindowRefusesASecondInstanceAndEndsOnTheCloseReques
 
     pid_t second = Start();
     ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitExit(second, std::chrono::seconds(10)), 0) << "a second instance ends at once";
+    EXPECT_EQ(WaitExit(second), 0) << "a second instance ends at once";
     EXPECT_TRUE(ProbeWindowsOfProcess(second).empty());
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first one runs on";
 
     ProbeCloseRequest(window);
-    EXPECT_EQ(WaitExit(first, std::chrono::seconds(10)), 0) << "nothing to save: the program ends with status 0";
+    EXPECT_EQ(WaitExit(first), 0) << "nothing to save: the program ends with status 0";
 }
 
 }  // namespace
@@ -269,7 +267,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     // A place without controls, where no tooltip comes up.
     constexpr POINT kRest{600, 690};
     ProbeMove(ox + kRest.x, oy + kRest.y);
-    ASSERT_TRUE(WaitFor([&] { return shows(0); }, std::chrono::seconds(10))) << "the source page first: " << scores;
+    ASSERT_TRUE(WaitFor([&] { return shows(0); })) << "the source page first: " << scores;
     Shoot(window, "main_window.png");
 
     // Each tab shows its page; the source tab last, so that it is shown again.
@@ -283,7 +281,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                 {{103, 78}, 0, "tab_source.png"}};
     for (const Tab& tab : tabs) {
         ProbeClick(ox + tab.at.x, oy + tab.at.y);
-        EXPECT_TRUE(WaitFor([&] { return shows(tab.page); }, std::chrono::seconds(5))) << tab.shot << ": " << scores;
+        EXPECT_TRUE(WaitFor([&] { return shows(tab.page); })) << tab.shot << ": " << scores;
         // Away from the tab, so that its tooltip goes.
         ProbeMove(ox + kRest.x, oy + kRest.y);
         Shoot(window, tab.shot);
@@ -300,7 +298,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
         return out;
     };
     ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
-    ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }, std::chrono::seconds(5))) << "File opens";
+    ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; })) << "File opens";
     std::vector<int> lefts{popups()[0].rect.left};
     EXPECT_EQ(lefts[0], ox + kBarX);
     // The screen, not the window: the pop-up is a window of its own.
@@ -311,8 +309,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
             SurfacePtr part = ProbeScreenPart({ox, oy, ox + 1024, oy + 700});
             return part && (part->Pixel(file.left - ox + 20, file.top - oy + 6) & 0xFFFFFF) != 0 &&
                    SavePng(*part, shots / "menu_file.png");
-        },
-        std::chrono::seconds(3)))
+        }))
         << "the pop-up is drawn";
     for (int x = kBarX + 16; x < kBarX + 380 && lefts.size() < 3; x += 12) {
         ProbeMove(ox + x, oy + kBarY + 14);
@@ -341,12 +338,12 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                 return std::optional<RECT>(w.rect);
         return std::optional<RECT>();
     };
-    ASSERT_TRUE(WaitFor([&] { return submenu().has_value(); }, std::chrono::seconds(5))) << "the language list";
+    ASSERT_TRUE(WaitFor([&] { return submenu().has_value(); })) << "the language list";
     SurfacePtr english = ProbeScreenshot(window);
     ASSERT_TRUE(english);
     const RECT languages = *submenu();
     ProbeClick(languages.left + 30, languages.top + 2 + row + row / 2);
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
     // The tab captions and the menu bar's items are now German.
     auto differs = [&](const RECT& part) {
         SurfacePtr now = ProbeScreenshot(window);
@@ -358,7 +355,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                     return true;
         return false;
     };
-    EXPECT_TRUE(WaitFor([&] { return differs({40, 60, 180, 96}); }, std::chrono::seconds(5))) << "the source tab";
+    EXPECT_TRUE(WaitFor([&] { return differs({40, 60, 180, 96}); })) << "the source tab";
     EXPECT_TRUE(differs({kBarX, kBarY, kBarX + 100, kBarY + 26})) << "the menu bar";
     ProbeMove(ox + kRest.x, oy + kRest.y);
     Shoot(window, "main_window_de.png");
@@ -371,7 +368,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     ASSERT_TRUE(before);
     ProbeClick(ox + 100, oy + 18);
     std::vector<Placed> about;
-    ASSERT_TRUE(WaitFor([&] { return (about = OtherWindows(pid, window)).size() == 1; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor([&] { return (about = OtherWindows(pid, window)).size() == 1; }))
         << "the about box";
     const Placed box = about[0];
     EXPECT_EQ(ProbeIdentity(box.xid).netName, "About Daskeno");
@@ -388,7 +385,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                 black += (shot->Pixel(x, y) & 0xFFFFFF) == 0;
         return black * 5 < shot->Width() * shot->Height();
     };
-    EXPECT_TRUE(WaitFor(drawn, std::chrono::seconds(5))) << "the about box is drawn";
+    EXPECT_TRUE(WaitFor(drawn)) << "the about box is drawn";
     Shoot(box.xid, "about_box.png");
     const RECT both{std::min(whole.left, box.rect.left), std::min(whole.top, box.rect.top),
                     std::max(whole.right, box.rect.right), std::max(whole.bottom, box.rect.bottom)};
@@ -409,20 +406,20 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     const RECT moved{0, 1024 - box.rect.Height(), box.rect.Width(), 1024};
     ASSERT_GE(moved.top, whole.bottom);
     ProbeMoveWindow(box.xid, moved.left, moved.top);
-    EXPECT_TRUE(WaitFor(repainted, std::chrono::seconds(5))) << "the main window repaints under the open box";
+    EXPECT_TRUE(WaitFor(repainted)) << "the main window repaints under the open box";
     SurfacePtr uncovered = ProbeScreenPart(RECT{0, 0, 1280, 1024});
     ASSERT_TRUE(uncovered);
     ASSERT_TRUE(SavePng(*uncovered, shots / "about_moved_away.png"));
     ProbeMove((moved.left + moved.right) / 2, (moved.top + moved.bottom) / 2);
     ProbeKey(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }))
         << "Enter closes the about box";
     ProbeMove(ox + kRest.x, oy + kRest.y);
-    EXPECT_TRUE(WaitFor(repainted, std::chrono::seconds(5))) << "the main window repaints where the box was";
+    EXPECT_TRUE(WaitFor(repainted)) << "the main window repaints where the box was";
     EXPECT_EQ(ReadText(reports).find("Daskeno 1.0"), std::string::npos) << "shown, not written";
 
     ProbeCloseRequest(window);
-    EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(WaitExit(pid), 0);
 }
 
 TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
@@ -446,7 +443,7 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
     constexpr int kBarX = 228, kBarY = 10;
     ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
     std::vector<Placed> popup;
-    ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }));
     const RECT file = popup[0].rect;
     const int row = (file.Height() - 4) / 3;
     ProbeClick(file.left + 30, file.top + 2 + row / 2);
@@ -455,8 +452,7 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
         [&] {
             dialog = OtherWindows(pid, window);
             return dialog.size() == 1 && dialog[0].xid != popup[0].xid;
-        },
-        std::chrono::seconds(10)))
+        }))
         << "no open dialog";
     // The name field has the focus; keys go to the window under the pointer.
     ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
@@ -477,7 +473,7 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
             }
         return false;
     };
-    if (!WaitFor(loaded, std::chrono::seconds(30))) {
+    if (!WaitFor(loaded)) {
         if (SurfacePtr screen = ProbeScreenPart({0, 0, 1280, 1024}))
             SavePng(*screen, shots / "project_open_failed.png");
         FAIL() << "the project's titles do not show";
@@ -485,5 +481,5 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
     Shoot(window, "project_opened.png");
 
     ProbeCloseRequest(window);
-    EXPECT_EQ(WaitExit(pid, std::chrono::seconds(10)), 0) << "the program asks although nothing changed";
+    EXPECT_EQ(WaitExit(pid), 0) << "the program asks although nothing changed";
 }

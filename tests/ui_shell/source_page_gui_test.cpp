@@ -3,6 +3,7 @@
 // cancel, the title list's buttons and rename by injected input, the titles of a
 // build, and a project saved and opened again.
 #include "support/source_page_fixture.h"
+#include "tests/support/event_wait.h"
 
 #include "core/chapter_media.h"
 #include "core/console_process.h"
@@ -114,7 +115,7 @@ TEST_F(SourcePageTest, CancelStopsAfterTheCurrentFileAndTheNextLoadIsWhole)
     // Presses Cancel, like a user, as soon as the first file is reported.
     std::atomic<bool> pressed{false};
     std::thread user([&] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + kEventPatience;
         while (!pressed && std::chrono::steady_clock::now() < deadline) {
             RunOnWindowThread(module->MainWindow()->m_hWnd, [&]() -> LRESULT {
                 CDlgLoadingFile* dialog = page->LoadingDialog();

@@ -4,6 +4,7 @@
 // keys included; a chapter deleted with the pointer changes its title's row at
 // once; and a screenshot of the page with titles.
 #include "support/source_page_fixture.h"
+#include "tests/support/event_wait.h"
 
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
@@ -25,16 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15))
+bool PumpUntil(const std::function<bool()>& done)
 {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
+    return WaitUntil([&] {
         PumpWaitingMessages();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+        return done();
+    });
 }
 
 class SourcePageX11Test : public SourcePageTest {
@@ -83,8 +80,7 @@ TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
 
 TEST_F(SourcePageX11Test, TheProcessorLabelShowsTheLoad)
 {
-    EXPECT_TRUE(PumpUntil([&] { return std::regex_match(TextOf(L"labCupUsage"), std::wregex(L"[0-9]{1,3} %")); },
-                          std::chrono::seconds(5)))
+    EXPECT_TRUE(PumpUntil([&] { return std::regex_match(TextOf(L"labCupUsage"), std::wregex(L"[0-9]{1,3} %")); }))
         << "label: " << std::string(TextOf(L"labCupUsage").begin(), TextOf(L"labCupUsage").end());
 }
 

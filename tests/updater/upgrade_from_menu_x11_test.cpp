@@ -6,6 +6,7 @@
 // is asked of the same main window made on the headless backend with the
 // built skin, so the test follows the skin's layout.
 #include "support/update_server_fixture.h"
+#include "tests/support/event_wait.h"
 #include "tests/ui_shell/support/shell_fixture.h"
 #include "tests/support/x_probe.h"
 
@@ -119,9 +120,9 @@ bool ShowsPage(const Surface& shot)
 }
 
 template <typename Found>
-Found WaitFor(const std::function<Found()>& find, std::chrono::seconds limit = std::chrono::seconds(20))
+Found WaitFor(const std::function<Found()>& find)
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto until = std::chrono::steady_clock::now() + kEventPatience;
     for (;;) {
         if (Found found = find())
             return found;
@@ -213,7 +214,7 @@ TEST_F(UpgradeFromMenu, ReachesTheUpdateDialogWhichInstallsTheUpdate)
             if (xid != main)
                 return xid;
         return 0;
-    }, std::chrono::seconds(5));
+    });
     ASSERT_NE(popup, 0u) << "no pop-up menu";
     int popupX = 0, popupY = 0, popupWidth = 0, popupHeight = 0;
     unsigned long parent = 0;

@@ -47,6 +47,10 @@ INT_PTR CDlgBurnState::DoModal()
         return -1;
     m_finished = false;
     INT_PTR result = Base::DoModal();
+    // The loop also ends when the program is quitting under a running job (its
+    // display went away): the job is stopped rather than waited out.
+    if (!m_finished)
+        RequestCancel();
     if (m_worker.joinable())
         m_worker.join();
     m_job = nullptr;

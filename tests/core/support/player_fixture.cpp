@@ -146,13 +146,7 @@ size_t RecordingSink::Count(Report::Kind kind)
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
+    return WaitUntil(condition, timeout);
 }
 
 } // namespace player_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/play_event_sink.h"
+#include "tests/support/event_wait.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,10 +47,10 @@ public:
     void OnEnd() override;
 
     std::vector<Report> Reports();
-    // Waits up to `timeout` until some report satisfies `match`.
+    // Waits until some report satisfies `match`, at most `timeout`.
     bool WaitFor(const std::function<bool(const Report&)>& match,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    bool WaitFor(Report::Kind kind, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                 std::chrono::milliseconds timeout = kEventPatience);
+    bool WaitFor(Report::Kind kind, std::chrono::milliseconds timeout = kEventPatience);
     size_t Count(Report::Kind kind);
 
 private:
@@ -59,8 +60,8 @@ private:
     std::vector<Report> m_reports;
 };
 
-// Polls `condition` every few milliseconds for up to `timeout`.
+// Polls `condition` every few milliseconds, at most `timeout`.
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                std::chrono::milliseconds timeout = kEventPatience);
 
 } // namespace player_test
