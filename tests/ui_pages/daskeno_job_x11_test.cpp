@@ -703,8 +703,7 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
                     SurfacePtr box = ProbeScreenPart(question->rect);
                     return box && (box->Pixel(box->Width() / 2, box->Height() / 2) & 0xFFFFFF) != 0 &&
                            SavePng(*box, shots / "e2e_close_question.png");
-                },
-                5s));
+                }));
             ProbeMove((question->rect.left + question->rect.right) / 2, question->rect.top + 10);
             ProbeKey(XK_Return);
             EXPECT_TRUE(WaitGone(question->xid)) << "the question stays";
