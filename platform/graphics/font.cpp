@@ -47,16 +47,13 @@ struct FaceFile {
     bool matchesRequest = false;
 };
 
-// Asks fontconfig for the best file of the family; matchesRequest tells whether the
-// file really belongs to the family (fontconfig always answers something).
-FaceFile MatchFace(const std::string& family, int weight, bool italic)
+// fontconfig's best match for a pattern at the weight and slant, scalable faces
+// only; the pattern is used up. Null when nothing matches.
+FcPattern* BestMatch(FcPattern* pattern, int weight, bool italic)
 {
     // fontconfig loads its configuration on first use; it is released at exit.
     static const bool releasedAtExit = (std::atexit(FcFini), true);
     (void)releasedAtExit;
-    FaceFile result;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -65,14 +62,31 @@ FaceFile MatchFace(const std::string& family, int weight, bool italic)
     FcResult status = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &status);
     FcPatternDestroy(pattern);
-    if (!match)
-        return result;
+    return match;
+}
+
+// The file and face index of a match.
+void TakeFile(FcPattern* match, FaceFile& result)
+{
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
         result.path = reinterpret_cast<const char*>(file);
     int index = 0;
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
         result.index = index;
+}
+
+// Asks fontconfig for the best file of the family; matchesRequest tells whether the
+// file really belongs to the family (fontconfig always answers something).
+FaceFile MatchFace(const std::string& family, int weight, bool italic)
+{
+    FaceFile result;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPattern* match = BestMatch(pattern, weight, italic);
+    if (!match)
+        return result;
+    TakeFile(match, result);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         if (i == 0)
@@ -93,29 +107,16 @@ FaceFile MatchCharacter(wchar_t ch, int weight, bool italic)
 {
     FaceFile result;
     FcCharSet* characters = FcCharSetCreate();
-    FcPattern* pattern = FcPatternCreate();
     FcCharSetAddChar(characters, static_cast<FcChar32>(ch));
+    FcPattern* pattern = FcPatternCreate();
     FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult status = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &status);
-    FcPatternDestroy(pattern);
     FcCharSetDestroy(characters);
+    FcPattern* match = BestMatch(pattern, weight, italic);
     if (!match)
         return result;
-    FcChar8* file = nullptr;
     FcCharSet* has = nullptr;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, static_cast<FcChar32>(ch)) &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        result.path = reinterpret_cast<const char*>(file);
-        int index = 0;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
-            result.index = index;
-    }
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, static_cast<FcChar32>(ch)))
+        TakeFile(match, result);
     FcPatternDestroy(match);
     return result;
 }
