@@ -66,16 +66,6 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         piece.expected = std::max(1L, piece.args.frames > 0 ? piece.args.frames : expectedFrames - starts[k]);
         expectedTotal += piece.expected;
     }
-    struct Removed {
-        const std::vector<Piece>& pieces;
-        ~Removed()
-        {
-            std::error_code ec;
-            for (const Piece& piece : pieces)
-                std::filesystem::remove(piece.args.output, ec);
-        }
-    } removed{pieces};
-
     auto stopped = [&stop] { return stop.load(); };
     struct Made {
         HRESULT result = E_FAIL;
@@ -111,7 +101,16 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         parts.push_back(pieces[k].args.output);
         frames += made[k].frames;
     }
-    return JoinParts(parts, whole.output, stopped);
+    const HRESULT joined = JoinParts(parts, whole.output, stopped);
+    // Joined, the pieces go at once to keep the work folder small. After a failure
+    // they stay for the work folder's clean-up: what filled a disk must still be
+    // there when the build asks the disks why it failed.
+    if (SUCCEEDED(joined)) {
+        std::error_code ec;
+        for (const Piece& piece : pieces)
+            std::filesystem::remove(piece.args.output, ec);
+    }
+    return joined;
 }
 TitleFormat FormatOf(const Title& title)
 {
