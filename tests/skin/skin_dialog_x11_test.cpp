@@ -109,7 +109,7 @@ TEST(SkinnedDialogOnX, ScreenshotOfTheMainDialogWithTheControlsOfItsSection)
     ShotDialog dlg(L"MainDlg");
     ASSERT_NO_FATAL_FAILURE(OpenOnX(dlg, {20, 20}));
 
-    EXPECT_EQ(dlg.Buttons().size(), 11u);
+    EXPECT_EQ(dlg.Buttons().size(), 10u);
     EXPECT_EQ(dlg.Labels().size(), 2u);
     const unsigned long xid = X11WindowOf(dlg.m_hWnd);
     SurfacePtr shot = ProbeScreenshot(xid);

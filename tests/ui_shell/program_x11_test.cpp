@@ -402,9 +402,10 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
                     return false;
         return true;
     };
-    // Moved below the main window, the box uncovers it while the box's loop runs.
-    const RECT moved{0, 1024 - box.rect.Height(), box.rect.Width(), 1024};
-    ASSERT_GE(moved.top, whole.bottom);
+    // Moved below the main window (partly off the screen if it must), the box
+    // uncovers it while the box's loop runs; its middle stays on the screen.
+    const RECT moved{0, whole.bottom, box.rect.Width(), whole.bottom + box.rect.Height()};
+    ASSERT_LT((moved.top + moved.bottom) / 2, 1024);
     ProbeMoveWindow(box.xid, moved.left, moved.top);
     EXPECT_TRUE(WaitFor(repainted)) << "the main window repaints under the open box";
     SurfacePtr uncovered = ProbeScreenPart(RECT{0, 0, 1280, 1024});
