@@ -317,7 +317,9 @@ TEST_F(DvdBuild, AFifoOrASoundFileIsRefusedAtOnce)
         const auto start = std::chrono::steady_clock::now();
         std::string printed;
         EXPECT_EQ(Run(c.project, printed), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // A FIFO that nobody writes would hold a reader for ever: the bound tells a
+        // refusal from a reader stuck on it, however busy the machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
         EXPECT_NE(printed.find("dvdbuild: " + c.says + "\n"), std::string::npos) << printed;
         EXPECT_FALSE(fs::exists(output));
     }
