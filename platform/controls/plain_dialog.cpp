@@ -19,17 +19,6 @@ CommonDialogHook g_hook;
 CommonDialogShownHook g_shownHook;
 CommonDialogTranslator g_translator;
 
-HBRUSH BrushOf(COLORREF color)
-{
-    static std::mutex lock;
-    static std::map<COLORREF, HBRUSH> brushes;
-    std::lock_guard<std::mutex> g(lock);
-    HBRUSH& brush = brushes[color];
-    if (!brush)
-        brush = CreateSolidBrush(color);
-    return brush;
-}
-
 bool IsPushButton(DWORD style)
 {
     DWORD type = style & BS_TYPEMASK;
@@ -228,12 +217,12 @@ BOOL PlainDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         reinterpret_cast<Painter*>(wParam)->SetTextColor(look::kText);
-        *result = reinterpret_cast<LRESULT>(BrushOf(look::kWindow));
+        *result = reinterpret_cast<LRESULT>(m_windowBrush.handle);
         return TRUE;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         reinterpret_cast<Painter*>(wParam)->SetTextColor(look::kText);
-        *result = reinterpret_cast<LRESULT>(BrushOf(look::kField));
+        *result = reinterpret_cast<LRESULT>(m_fieldBrush.handle);
         return TRUE;
     case WM_DRAWITEM:
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

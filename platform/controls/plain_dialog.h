@@ -59,6 +59,16 @@ private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     void DrawPathStep(const DRAWITEMSTRUCT& item);
 
+    // The dialog's brushes, given to its controls for their backgrounds.
+    struct Brush {
+        explicit Brush(COLORREF color) : handle(CreateSolidBrush(color)) {}
+        ~Brush() { DeleteBrush(handle); }
+        Brush(const Brush&) = delete;
+        Brush& operator=(const Brush&) = delete;
+        HBRUSH handle;
+    };
+    Brush m_windowBrush{look::kWindow};
+    Brush m_fieldBrush{look::kField};
     std::map<HWND, RECT> m_fields;  // control -> its frame in the dialog
     RECT m_pathBar;
     std::filesystem::path m_pathBarFolder;

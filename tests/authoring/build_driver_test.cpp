@@ -219,6 +219,7 @@ TEST_F(BuildDriver, ABusyOutputFolderOrABrokenMenuPictureStopsTheBuildBeforeAnyT
         EXPECT_TRUE(fs::is_empty(output)) << c.says;
     }
     otherBuild.Release();
+    module.SetSink(&sink);
     EXPECT_EQ(module.Build(MakeProject(1, 1, &noMenuWriter).get()), S_OK);
 }
 
