@@ -606,11 +606,15 @@ protected:
             ADD_FAILURE() << "no result box; indicators: " << end.indicators.Text();
             return end;
         }
-        // The dialog is still up under the box: its final look, once it is drawn.
+        // The dialog is still up under the box: its final look, once it is drawn
+        // (the look a test expects, when it says, as the last steps' repaint may
+        // come after the box).
         std::vector<int> last;
         WaitFor(
             [&] {
                 last = Indicators(*dialog, rows);
+                if (!expectedEnd.empty())
+                    return last == expectedEnd;
                 return std::find(last.begin(), last.end(), -1) == last.end();
             });
         if (end.indicators.seen.empty() || last != end.indicators.seen.back())
@@ -637,6 +641,7 @@ protected:
     ScratchFolder home, media, output;
     std::vector<fs::path> clips;
     ChildProcess program;
+    std::vector<int> expectedEnd;  // the indicators' last look a test waits for
     unsigned long main = 0;
     POINT origin{};
 };
@@ -684,6 +689,7 @@ TEST_F(DaskenoJob, MakesTheDvdFolderAndImageThroughTheWindow)
     EXPECT_TRUE(SavePng(*page, shots / "e2e_burning_page.png"));
 
     bool shot = false, closeAsked = false;
+    expectedEnd = std::vector<int>(kIsoRows.size(), Done);
     JobEnd end = RunJob(kIsoRows, [&](const std::vector<int>& states, const Placed& dialog) {
         if (states[0] != Current)
             return;
