@@ -1,5 +1,7 @@
 #include "platform/window/file_drop.h"
 
+#include "platform/window/styles.h"
+
 #include <algorithm>
 
 struct DropRecord {
@@ -30,11 +32,28 @@ void DragFinish(HDROP drop)
     delete drop;
 }
 
-BOOL DropFilesOn(HWND target, const std::vector<std::wstring>& files)
+namespace {
+
+HWND DropTargetOf(HWND window)
 {
-    HWND window = target;
     while (window && !(GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
         window = GetParent(window);
+    return window;
+}
+
+}  // namespace
+
+HWND DropTargetAt(HWND site, POINT screen)
+{
+    HWND under = WindowFromPoint(screen);
+    if (!under || !site || GetAncestor(under, GA_ROOT) != site || !IsWindowEnabled(under))
+        return nullptr;
+    return DropTargetOf(under);
+}
+
+BOOL DropFilesOn(HWND target, const std::vector<std::wstring>& files)
+{
+    HWND window = DropTargetOf(target);
     if (!window)
         return FALSE;
     auto* drop = new DropRecord{files};

@@ -1,10 +1,11 @@
 // Files dropped onto a window: the drop record a WM_DROPFILES message carries,
 // read with DragQueryFileW and freed with DragFinish. DropFilesOn delivers a
 // drop the way the window system would (to the window under the drop that
-// accepts files, or its nearest ancestor that does); receiving drops from
-// other programs is not wired to the X display.
+// accepts files, or its nearest ancestor that does); drops from other X
+// clients arrive the same way (x11_drop.h).
 #pragma once
 
+#include "platform/window/drop_target.h"
 #include "platform/window/window.h"
 
 #include <string>
@@ -22,6 +23,3 @@ using HDROP = DropRecord*;
 UINT DragQueryFileW(HDROP drop, UINT index, wchar_t* buffer, UINT size);
 // Frees the drop record.
 void DragFinish(HDROP drop);
-// Posts WM_DROPFILES with a new drop record of `files` to `target` or its
-// nearest ancestor with WS_EX_ACCEPTFILES; FALSE (nothing posted) when none accepts.
-BOOL DropFilesOn(HWND target, const std::vector<std::wstring>& files);

@@ -2,6 +2,7 @@
 
 #include "platform/window/x11_clipboard.h"
 #include "platform/window/x11_connection_loss.h"
+#include "platform/window/x11_drop.h"
 #include "platform/window/x11_key_input.h"
 
 #include "platform/system/process_info.h"
@@ -59,7 +60,8 @@ unsigned FontCursorFor(int standardId)
 
 class X11Backend : public WindowBackend {
 public:
-    explicit X11Backend(Display* display) : m_display(display)
+    explicit X11Backend(Display* display)
+        : m_display(display), m_drops(display, [this](Window xid) { return TopLevelOf(xid); })
     {
         m_screen = DefaultScreen(display);
         m_root = RootWindow(display, m_screen);
@@ -127,6 +129,7 @@ public:
         SetIdentityLocked(xid);
         m_windows[hwnd] = {xid, info.rect, nullptr};
         m_byXid[xid] = hwnd;
+        m_drops.Announce(xid);
         SetTitleLocked(xid, info.title);
         XFlush(m_display);
     }
@@ -351,12 +354,15 @@ public:
     void Poll(const std::function<void(const RawInput&)>& sink) override
     {
         std::vector<RawInput> inputs;
+        std::vector<XEvent> drags;
         {
             std::lock_guard<std::recursive_mutex> g(m_lock);
             while (XPending(m_display)) {
                 XEvent ev;
                 XNextEvent(m_display, &ev);
-                if (!m_keys->Filter(ev))
+                if (m_drops.Takes(ev))
+                    drags.push_back(ev);
+                else if (!m_keys->Filter(ev))
                     Translate(ev, inputs);
             }
         }
@@ -368,6 +374,8 @@ public:
         }
         for (const RawInput& in : inputs)
             sink(in);
+        for (const XEvent& ev : drags)
+            m_drops.Handle(ev);
     }
 
     void Wait(int timeoutMs) override
@@ -391,6 +399,13 @@ public:
     {
         std::uint64_t one = 1;
         (void)!write(m_wake, &one, sizeof one);
+    }
+
+    HWND TopLevelOf(Window xid)
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        auto it = m_byXid.find(xid);
+        return it != m_byXid.end() ? it->second : nullptr;
     }
 
     Window Xid(HWND hwnd)
@@ -558,6 +573,7 @@ private:
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;
     std::unique_ptr<X11KeyInput> m_keys;
+    XdndTarget m_drops;
 };
 
 X11Backend* g_x11 = nullptr;

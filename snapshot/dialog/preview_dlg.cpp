@@ -163,6 +163,7 @@ void CPreviewDlg::CreateRowControls(PreviewRow& row, const std::wstring& path, c
     box->anchored = FALSE;
     RegisterPlayWndTemplate();
     if (box->CreateChild(content, m_hWnd, 0, CPlayWnd::kTemplate)) {
+        box->ModifyStyleEx(0, WS_EX_ACCEPTFILES);
         box->MoveWindow(content.left, content.top, content.right - content.left, content.bottom - content.top, TRUE);
         box->ShowWindow(SW_SHOW);
     }

@@ -127,9 +127,13 @@ TEST_F(PreviewStripTest, DroppedFilesBecomeRowsInDropOrder)
     const Surface* face = strip->rows[0].pictureButton->StateBitmap(0);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->Pixel(face->Width() / 2, face->Height() / 2) & 0xFFFFFF, 0x4080C0u);
-    // A drop on a video box reaches the strip.
+    // A drop on a video box goes to the box, which hands it to the strip.
     const std::wstring third = File("three.gif", false);
-    ASSERT_TRUE(DropFilesOn(strip->rows[1].videoBox->m_hWnd, {third}));
+    const HWND box = strip->rows[1].videoBox->m_hWnd;
+    ASSERT_TRUE(DropFilesOn(box, {third}));
+    MSG atBox{};
+    EXPECT_TRUE(PeekMessage(&atBox, box, WM_DROPFILES, WM_DROPFILES, PM_NOREMOVE));
+    EXPECT_EQ(atBox.hwnd, box);
     PumpWaitingMessages();
     PumpWaitingMessages();
     EXPECT_EQ(strip->files.size(), 4u);
