@@ -1,0 +1,221 @@
+#include "ui/pages/job_document.h"
+
+#include "core/utilities.h"
+#include "platform/system/format.h"
+
+#include <algorithm>
+#include <memory>
+
+int JobTitle::Seconds() const
+{
+    int total = 0;
+    for (const JobChapter& chapter : chapters)
+        total += chapter.seconds;
+    return total;
+}
+
+int CJobDocument::Observe(Observer observer)
+{
+    int id = m_nextObserver++;
+    m_observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void CJobDocument::Forget(int id)
+{
+    std::erase_if(m_observers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void CJobDocument::Changed()
+{
+    // An observer may forget itself or another while it is told.
+    std::vector<std::pair<int, Observer>> told = m_observers;
+    for (auto& [id, observer] : told)
+        if (std::any_of(m_observers.begin(), m_observers.end(), [id](const auto& e) { return e.first == id; }))
+            observer();
+}
+
+JobTitle* CJobDocument::TitleAt(int title)
+{
+    return title >= 0 && title < TitleCount() ? &m_titles[static_cast<size_t>(title)] : nullptr;
+}
+
+int CJobDocument::AddTitle()
+{
+    JobTitle title;
+    title.name = FormatW(L"title %d", TitleCount() + 1);
+    title.key = m_nextKey++;
+    m_titles.push_back(std::move(title));
+    Changed();
+    return TitleCount() - 1;
+}
+
+bool CJobDocument::AddChapter(int title, JobChapter chapter)
+{
+    JobTitle* to = TitleAt(title);
+    if (!to)
+        return false;
+    chapter.key = m_nextKey++;
+    to->chapters.push_back(std::move(chapter));
+    Changed();
+    return true;
+}
+
+bool CJobDocument::DeleteTitle(int title)
+{
+    if (!TitleAt(title))
+        return false;
+    m_titles.erase(m_titles.begin() + title);
+    Changed();
+    return true;
+}
+
+bool CJobDocument::DeleteChapter(int title, int chapter)
+{
+    JobTitle* from = TitleAt(title);
+    if (!from || chapter < 0 || chapter >= static_cast<int>(from->chapters.size()))
+        return false;
+    from->chapters.erase(from->chapters.begin() + chapter);
+    Changed();
+    return true;
+}
+
+bool CJobDocument::SwapTitles(int a, int b)
+{
+    if (a == b || !TitleAt(a) || !TitleAt(b))
+        return false;
+    std::swap(m_titles[static_cast<size_t>(a)], m_titles[static_cast<size_t>(b)]);
+    Changed();
+    return true;
+}
+
+bool CJobDocument::SwapChapters(int title, int a, int b)
+{
+    JobTitle* in = TitleAt(title);
+    const int count = in ? static_cast<int>(in->chapters.size()) : 0;
+    if (a == b || a < 0 || b < 0 || a >= count || b >= count)
+        return false;
+    std::swap(in->chapters[static_cast<size_t>(a)], in->chapters[static_cast<size_t>(b)]);
+    Changed();
+    return true;
+}
+
+bool CJobDocument::RenameTitle(int title, const std::wstring& name)
+{
+    JobTitle* named = TitleAt(title);
+    if (!named || name.empty())
+        return false;
+    named->name = name;
+    Changed();
+    return true;
+}
+
+bool CJobDocument::RenameChapter(int title, int chapter, const std::wstring& name)
+{
+    JobTitle* in = TitleAt(title);
+    if (!in || name.empty() || chapter < 0 || chapter >= static_cast<int>(in->chapters.size()))
+        return false;
+    in->chapters[static_cast<size_t>(chapter)].media.m_name = name.c_str();
+    Changed();
+    return true;
+}
+
+void CJobDocument::Clear()
+{
+    m_titles.clear();
+    Changed();
+}
+
+std::pair<int, int> CJobDocument::Find(int key) const
+{
+    for (size_t t = 0; t < m_titles.size(); ++t) {
+        if (m_titles[t].key == key)
+            return {static_cast<int>(t), -1};
+        const auto& chapters = m_titles[t].chapters;
+        for (size_t c = 0; c < chapters.size(); ++c)
+            if (chapters[c].key == key)
+                return {static_cast<int>(t), static_cast<int>(c)};
+    }
+    return {-1, -1};
+}
+
+std::wstring CJobDocument::TitleSnapshot(int title) const
+{
+    if (title >= 0 && title < TitleCount() && !m_titles[static_cast<size_t>(title)].chapters.empty())
+        return m_titles[static_cast<size_t>(title)].chapters.front().thumbnail;
+    return GetAppFilePath(L"Template/default_Snapshot.png");
+}
+
+std::vector<TitleEntry> CJobDocument::MenuTitles() const
+{
+    std::vector<TitleEntry> entries;
+    for (size_t t = 0; t < m_titles.size(); ++t)
+        if (!m_titles[t].chapters.empty())
+            entries.push_back({static_cast<int>(entries.size()), TitleSnapshot(static_cast<int>(t)).c_str(),
+                               m_titles[t].name.c_str()});
+    return entries;
+}
+
+std::vector<std::wstring> CJobDocument::TitleFiles(int menuTitle) const
+{
+    std::vector<std::wstring> files;
+    int position = -1;
+    for (const JobTitle& title : m_titles) {
+        if (title.chapters.empty() || ++position != menuTitle)
+            continue;
+        for (const JobChapter& chapter : title.chapters)
+            files.push_back(chapter.media.m_sourceFile.GetString());
+    }
+    return files;
+}
+
+void CJobDocument::SaveTitles(ProjectFileRecord& record) const
+{
+    for (const JobTitle& title : m_titles) {
+        ProjectFileTitle saved{title.name, {}};
+        for (const JobChapter& chapter : title.chapters)
+            saved.chapters.push_back({chapter.media.m_name.GetString(), chapter.media.m_sourceFile.GetString()});
+        record.titles.push_back(std::move(saved));
+    }
+}
+
+HRESULT CJobDocument::FillProject(CProject* project, IBurnEventSink* sink) const
+{
+    if (!project)
+        return E_POINTER;
+    int emptyTitles = 0;
+    bool cancelled = sink && sink->IsCancelled();
+    for (size_t t = 0; t < m_titles.size() && !cancelled; ++t) {
+        const JobTitle& from = m_titles[t];
+        if (from.chapters.empty()) {
+            ++emptyTitles;
+            continue;
+        }
+        // Numbered by position among the titles of the build.
+        auto title = std::make_unique<Title>();
+        title->m_id = static_cast<int>(project->m_titles.size());
+        title->m_name = from.name.c_str();
+        title->m_snapshot = TitleSnapshot(static_cast<int>(t)).c_str();
+        for (const JobChapter& chapter : from.chapters) {
+            auto copy = std::make_unique<Chapter>(chapter.media);
+            copy->m_id = static_cast<int>(title->m_chapters.size());
+            title->m_chapters.push_back(std::move(copy));
+        }
+        project->AddTitle(title.release());
+        cancelled = sink && sink->IsCancelled();
+    }
+    if (cancelled) {
+        sink->ResetCancel();
+        return E_ABORT;
+    }
+    if (emptyTitles > 0 && sink)
+        sink->OnMessage(
+            FormatW(L" There is %d empty titles which will be removed automatically.", emptyTitles).c_str(),
+            0x40040);
+    if (project->m_titles.empty()) {
+        if (sink)
+            sink->OnMessage(L"There is no title need to burn! \r\n Please create title tree first!", 0x40040);
+        return E_FAIL;
+    }
+    return S_OK;
+}

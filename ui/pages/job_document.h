@@ -1,0 +1,87 @@
+// The job the user puts together: its titles and their chapters in disc order.
+// The user-interface module owns it and only its thread reads or changes it;
+// pages are views that edit it and observe its one change notification, and a
+// build takes its titles as a CProject's.
+#pragma once
+
+#include "core/burn_event_sink.h"
+#include "core/project.h"
+#include "core/project_file.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One source file of a title, as the probe found it.
+struct JobChapter {
+    Chapter media;           // name, file and stream details; m_id is set by position
+    std::wstring summary;    // the probe's one-line description
+    std::wstring thumbnail;  // the picture shown for it
+    int seconds = 0;         // length in whole seconds
+    int key = -1;            // names the chapter while it exists; given by the document
+};
+
+struct JobTitle {
+    std::wstring name;
+    std::vector<JobChapter> chapters;
+    int key = -1;  // names the title while it exists; given by the document
+
+    int Seconds() const;
+};
+
+class CJobDocument {
+public:
+    using Observer = std::function<void()>;
+
+    CJobDocument() = default;
+    CJobDocument(const CJobDocument&) = delete;
+    CJobDocument& operator=(const CJobDocument&) = delete;
+
+    // `observer` is told after every change until Forget(answer).
+    int Observe(Observer observer);
+    void Forget(int id);
+
+    const std::vector<JobTitle>& Titles() const { return m_titles; }
+    int TitleCount() const { return static_cast<int>(m_titles.size()); }
+
+    // A new title at the end, "title N"; answers its index.
+    int AddTitle();
+    // `chapter` at the end of title `title`; false when there is no such title.
+    bool AddChapter(int title, JobChapter chapter);
+    // Each answers false and changes nothing for an index that does not exist.
+    bool DeleteTitle(int title);
+    bool DeleteChapter(int title, int chapter);
+    bool SwapTitles(int a, int b);
+    bool SwapChapters(int title, int a, int b);
+    // An empty name is refused.
+    bool RenameTitle(int title, const std::wstring& name);
+    bool RenameChapter(int title, int chapter, const std::wstring& name);
+    void Clear();
+
+    // Where the row with `key` is now: {title, -1} for a title, {title, chapter}
+    // for a chapter; {-1, -1} when it has gone.
+    std::pair<int, int> Find(int key) const;
+
+    // The picture a title shows: its first chapter's, or the program's default.
+    std::wstring TitleSnapshot(int title) const;
+    // One entry per title with chapters: what the menu shows.
+    std::vector<TitleEntry> MenuTitles() const;
+    // The files of the `menuTitle`-th title with chapters (the menu's numbering).
+    std::vector<std::wstring> TitleFiles(int menuTitle) const;
+    // The titles part of a project file.
+    void SaveTitles(ProjectFileRecord& record) const;
+    // The titles of a build, numbered by position; titles without chapters are
+    // left out and reported. S_OK, E_FAIL for no title, E_ABORT when `sink`
+    // reports cancel.
+    HRESULT FillProject(CProject* project, IBurnEventSink* sink) const;
+
+private:
+    JobTitle* TitleAt(int title);
+    void Changed();
+
+    std::vector<JobTitle> m_titles;
+    int m_nextKey = 0;
+    std::vector<std::pair<int, Observer>> m_observers;
+    int m_nextObserver = 0;
+};
