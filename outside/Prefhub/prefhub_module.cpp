@@ -3,12 +3,16 @@
 #include "outside/Prefhub/prefhub_message.h"
 #include "outside/verdex_info.h"
 #include "updater/update_runner.h"
+#include "platform/controls/control_codes.h"
+#include "platform/controls/menu.h"
 #include "platform/net/http_download.h"
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
 #include "platform/system/locale_names.h"
 #include "platform/system/utf8.h"
+#include "platform/window/styles.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -165,18 +169,36 @@ HRESULT CPrefhubModule::CheckForUpgrade()
     return S_OK;
 }
 
-HRESULT CPrefhubModule::TranslateWindow(HWND, const wchar_t*)
+HRESULT CPrefhubModule::TranslateWindow(HWND window, const wchar_t* section)
 {
-    // This module has its own copy of the window layer and cannot reach the
-    // program's windows: the program's dialogs pass each of their texts through
-    // TranslateText.
+    if (!::IsWindow(window))
+        return E_INVALIDARG;
+    auto retext = [&](HWND hwnd) {
+        std::wstring text = ::GetWindowTextString(hwnd);
+        if (text.empty())
+            return;
+        std::wstring translated = text;
+        TranslateText(translated, section);
+        if (translated != text)
+            ::SetWindowText(hwnd, translated.c_str());
+    };
+    retext(window);
+    // Only the fixed texts of buttons and labels: an edit, list or combo box
+    // holds the user's values, which a language never changes. Nested dialogs
+    // translate themselves under their own sections.
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        std::wstring kind = ::GetClassNameString(child);
+        if (EqualNoCase(kind, WC_BUTTON) || EqualNoCase(kind, WC_STATIC))
+            retext(child);
+    }
     return S_OK;
 }
 
-HRESULT CPrefhubModule::TranslateMenu(HMENU, const wchar_t*)
+HRESULT CPrefhubModule::TranslateMenu(HMENU menu, const wchar_t* section)
 {
-    // As for windows: the program passes each item of its menus through
-    // TranslateText (RetextMenu).
+    if (!::IsMenu(menu))
+        return E_INVALIDARG;
+    ::RetextMenu(menu, [&](std::wstring& text) { TranslateText(text, section); });
     return S_OK;
 }
 

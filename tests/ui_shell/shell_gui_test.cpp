@@ -434,6 +434,58 @@ TEST_F(ShellTest, TheLanguageMenuListsTheLanguagesAndASwitchRetranslatesWithoutT
     EXPECT_EQ(read(layout.Folder() / "FileAssocator.ini"), "[Common]\nLanguageFile=none\n");
 }
 
+TEST_F(ShellTest, TheTranslatorRetextsCaptionsButtonsLabelsAndMenusButNeverAValue)
+{
+    ILanguageTranslater* translator = nullptr;
+    ASSERT_EQ(app->QueryModuleInterface(&CLSID_Prefhub, &IID_ILanguageTranslater, reinterpret_cast<void**>(&translator)),
+              S_OK);
+    ASSERT_EQ(translator->SetLanguage(1031), S_OK);
+
+    HWND window = CreateWindowEx(0, WC_STATIC, L"Title", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    struct Child {
+        const wchar_t* kind;
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Child children[] = {
+        {WC_BUTTON, L"Play", L"Abspielen"},
+        {WC_STATIC, L"Menu", L"Men\u00fc"},
+        {WC_STATIC, L"Not in the file", L"Not in the file"},
+        {WC_EDIT, L"Menu", L"Menu"},  // what the user typed
+        {WC_LISTBOX, L"Play", L"Play"},
+    };
+    std::vector<HWND> made;
+    for (const Child& c : children)
+        made.push_back(CreateWindowEx(0, c.kind, c.text, WS_CHILD, 0, 0, 80, 20, window, nullptr, nullptr, nullptr));
+    EXPECT_EQ(translator->TranslateWindow(window, L"Probe"), S_OK);
+    EXPECT_EQ(GetWindowTextString(window), L"Titel");
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(GetWindowTextString(made[i]), children[i].expected) << WideToUtf8(children[i].kind);
+    DestroyWindow(window);
+    EXPECT_EQ(translator->TranslateWindow(window, L"Probe"), E_INVALIDARG);
+
+    // A menu: every level, each entry keeping its command.
+    HMENU menu = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    AppendMenu(sub, MF_STRING, 7, L"Play");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"Menu");
+    AppendMenu(menu, MF_STRING, 8, L"Not in the file");
+    EXPECT_EQ(translator->TranslateMenu(menu, L"Probe"), S_OK);
+    auto entry = [](HMENU m, int position) {
+        std::wstring text(64, L'\0');
+        text.resize(static_cast<size_t>(GetMenuString(m, static_cast<UINT>(position), text.data(), 64, MF_BYPOSITION)));
+        return text;
+    };
+    EXPECT_EQ(entry(menu, 0), L"Men\u00fc");
+    EXPECT_EQ(entry(menu, 1), L"Not in the file");
+    EXPECT_EQ(entry(sub, 0), L"Abspielen");
+    EXPECT_EQ(GetMenuItemID(sub, 0), 7u);
+    EXPECT_EQ(GetMenuItemID(menu, 1), 8u);
+    DestroyMenu(menu);
+    EXPECT_EQ(translator->TranslateMenu(menu, L"Probe"), E_INVALIDARG);
+}
+
 TEST_F(ShellTest, TheMenuBarSwitchesPopUpsWithoutASecondMenuLoop)
 {
     CMainDlgMenu* bar = module->MenuBar();

@@ -148,6 +148,7 @@ void CMainDlgMenu::LoadMenuBar(UINT resourceId)
     m_menu = std::make_unique<CMenu>();
     m_menu->LoadMenu(resourceId);
     m_menuId = resourceId;
+    m_menuTranslated = false;
 }
 
 BOOL CMainDlgMenu::OnInitDialog()
@@ -212,17 +213,15 @@ void CMainDlgMenu::LayoutItems()
     HMENU menu = Menu();
     if (!menu || !m_font)
         return;
+    // Once per loaded menu: the texts are the resource's until then.
+    if (language && !m_menuTranslated)
+        m_menuTranslated = SUCCEEDED(language->TranslateMenu(menu, m_skinSection.c_str()));
     RECT running{m_firstButton.left, m_firstButton.top, m_firstButton.left, m_firstButton.bottom};
     for (int i = 0;; ++i) {
         wchar_t text[1024];
         if (::GetMenuString(menu, static_cast<UINT>(i), text, 1024, MF_BYPOSITION) <= 0)
             break;
         std::wstring label = text;
-        if (language && ::GetSubMenu(menu, i)) {
-            language->TranslateText(label, m_skinSection.c_str());
-            ::RetextMenu(::GetSubMenu(menu, i),
-                         [&](std::wstring& item) { language->TranslateText(item, m_skinSection.c_str()); });
-        }
         int width = running.Width();
         running.left += width;
         running.right = running.left + m_font->Measure(label).cx + m_spacing;

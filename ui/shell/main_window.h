@@ -77,6 +77,7 @@ private:
     std::unique_ptr<CMenu> m_menu;
     HMENU m_openPopup = nullptr;
     UINT m_menuId = IDR_MENU_BAR;
+    bool m_menuTranslated = false;
     std::vector<Item> m_items;
     bool m_menuMode = false;
     bool m_popupOpen = false;

@@ -46,7 +46,9 @@ void ShellTest::SetUp()
                                                                   "[MenuBar]\nFile=Datei\nHelp=Hilfe\n"
                                                                   "German (Germany)=Deutsch (Deutschland)\n"
                                                                   "Open Project(&O)=Projekt \xC3\xB6" "ffnen(&P)\n"
-                                                                  "[MiscStrings]\nExit(&E)=Beenden(&B)\n";
+                                                                  "[MiscStrings]\nExit(&E)=Beenden(&B)\n"
+                                                                  "[Probe]\nPlay=Abspielen\nTitle=Titel\n"
+                                                                  "Menu=Men\xC3\xBC\n";
     SetProcessSkinPath({});
     SetCommonDialogHook([this](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
         asked.push_back(r);
