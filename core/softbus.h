@@ -17,6 +17,18 @@ struct IZintarSoftBus : IUnknown {
     virtual ~IZintarSoftBus() = default;
 };
 
+// The interface `iid` of the module registered under `clsid`, borrowed like the
+// module; null when the bus, the module or the interface is missing.
+template <class T>
+T* BusInterface(IZintarSoftBus* bus, const CLSID& clsid, const IID& iid)
+{
+    IZintarAppModule* module = nullptr;
+    void* out = nullptr;
+    if (!bus || FAILED(bus->QueryModule(&clsid, &module)) || !module || FAILED(module->QueryInterface(iid, &out)))
+        return nullptr;
+    return static_cast<T*>(out);
+}
+
 struct ModuleEntry {
     CLSID clsid{};
     IZintarAppModule* module = nullptr;

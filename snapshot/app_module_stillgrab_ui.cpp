@@ -31,18 +31,6 @@ Entry g_table[] = {
     Row(L"UpdateProgress", &CAppModuleStillgrabUI::OnUpdateProgress),
 };
 
-// Another module's interface from the bus; null when the module or interface is missing.
-template <class T>
-T* BorrowInterface(IZintarSoftBus* bus, const CLSID& clsid, const IID& iid)
-{
-    IZintarAppModule* module = nullptr;
-    void* out = nullptr;
-    if (!bus || FAILED(bus->QueryModule(&clsid, &module)) || !module ||
-        FAILED(module->QueryInterface(iid, &out)))
-        return nullptr;
-    return static_cast<T*>(out);
-}
-
 } // namespace
 
 std::span<Entry> CAppModuleStillgrabUI::Table()
@@ -105,9 +93,9 @@ HRESULT CAppModuleStillgrabUI::CreateView(const wchar_t* name, HWND parent, cons
             m_dialog = dialog;
             SnapshotDialogSetup setup;
             setup.executive = this;
-            setup.hostViews = BorrowInterface<IZintarAppModuleUICtrl>(m_softBus, CLSID_UIMain, IID_IZintarAppModuleUICtrl);
-            setup.settings = BorrowInterface<IAppSettings>(m_softBus, CLSID_Prefhub, IID_IAppSettings);
-            setup.translater = BorrowInterface<ILanguageTranslater>(m_softBus, CLSID_Prefhub, IID_ILanguageTranslater);
+            setup.hostViews = BusInterface<IZintarAppModuleUICtrl>(m_softBus, CLSID_UIMain, IID_IZintarAppModuleUICtrl);
+            setup.settings = BusInterface<IAppSettings>(m_softBus, CLSID_Prefhub, IID_IAppSettings);
+            setup.translater = BusInterface<ILanguageTranslater>(m_softBus, CLSID_Prefhub, IID_ILanguageTranslater);
             setup.capture = m_capture;
             setup.rect = *rect;
             setup.viewName = name;
@@ -132,8 +120,7 @@ HRESULT CAppModuleStillgrabUI::ShowSnapshotDialog(const wchar_t* file)
 {
     if (!m_dialog)
         return E_POINTER;
-    m_dialog->RunModal(&m_player, file ? file : L"");
-    return S_OK;
+    return m_dialog->RunModal(&m_player, file ? file : L"") == -1 ? E_FAIL : S_OK;
 }
 
 // --- the control table ---------------------------------------------------------

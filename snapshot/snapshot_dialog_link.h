@@ -30,7 +30,8 @@ public:
     virtual void Setup(const SnapshotDialogSetup& setup) = 0;
     // The dialog as a view; it is destroyed through the view.
     virtual IZintarAppModuleView* GetView() = 0;
-    // Plays `file` with `player` in the modal dialog until the user closes it.
+    // Plays `file` with `player` in the modal dialog until the user closes it;
+    // -1 when the dialog cannot be shown (no window system and no display).
     virtual INT_PTR RunModal(CDShowPlayer* player, const std::wstring& file) = 0;
     // Refreshes the named controls (a comma-separated list; empty: all) from the table.
     virtual void UpdateControls(const wchar_t* names) = 0;

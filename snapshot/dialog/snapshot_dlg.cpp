@@ -1,11 +1,13 @@
 #include "snapshot/dialog/snapshot_dlg.h"
 
+#include "platform/controls/controls.h"
 #include "platform/system/format.h"
 #include "platform/system/text.h"
 #include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/file_drop.h"
+#include "platform/window/x11_backend.h"
 #include "snapshot/browse_for_folder.h"
 #include "snapshot/dialog/play_wnd.h"
 #include "snapshot/module_utils.h"
@@ -77,6 +79,14 @@ void CSnapshotDlg::Setup(const SnapshotDialogSetup& setup)
 
 INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file)
 {
+    // A host that shows no windows of its own has no window backend yet: the
+    // dialog opens the display for itself.
+    std::string error;
+    if (!EnsureWindowBackend(&error)) {
+        DebugTrace(L"Snapshot dialog: %s\n", Utf8ToWide(error).c_str());
+        return -1;
+    }
+    InitCommonControls();
     player = runPlayer;
     videoFile = file;
     return DoModal();

@@ -139,22 +139,12 @@ HMODULE LoadStillgrab(CZintarSoftBus& bus)
     return library;
 }
 
-template <class T>
-T* Find(CZintarSoftBus& bus, const CLSID& clsid, const IID& iid)
-{
-    IZintarAppModule* module = nullptr;
-    void* out = nullptr;
-    if (FAILED(bus.QueryModule(&clsid, &module)) || !module || FAILED(module->QueryInterface(iid, &out)))
-        return nullptr;
-    return static_cast<T*>(out);
-}
-
 int Classes(CZintarSoftBus& bus)
 {
     for (const ModuleEntry& entry : bus.Entries())
         std::printf("module=%s\n", GuidText(entry.clsid).c_str());
-    auto* ui = Find<IZintarAppModuleUICtrl>(bus, CLSID_StillgrabUI, IID_IZintarAppModuleUICtrl);
-    auto* dialog = Find<IStillgrabUI>(bus, CLSID_StillgrabUI, IID_IStillgrabUI);
+    auto* ui = BusInterface<IZintarAppModuleUICtrl>(&bus, CLSID_StillgrabUI, IID_IZintarAppModuleUICtrl);
+    auto* dialog = BusInterface<IStillgrabUI>(&bus, CLSID_StillgrabUI, IID_IStillgrabUI);
     if (!ui || !dialog) {
         std::printf("ui=missing\n");
         return 1;
@@ -176,7 +166,7 @@ int Classes(CZintarSoftBus& bus)
 
 int Capture(CZintarSoftBus& bus, const char* video, const char* output)
 {
-    auto* capture = Find<IStillgrab>(bus, CLSID_Stillgrab, IID_IStillgrab);
+    auto* capture = BusInterface<IStillgrab>(&bus, CLSID_Stillgrab, IID_IStillgrab);
     if (!capture) {
         std::printf("capture=missing\n");
         return 1;
