@@ -60,7 +60,10 @@ HRESULT CAppModuleDiscwright::Build(CProject* project)
 {
     // Nothing may leave the module's interface but its result.
     try {
-        return BuildProject(project);
+        const HRESULT hr = BuildProject(project);
+        if (FAILED(hr) && project)
+            project->m_outputLock.Release();
+        return hr;
     } catch (const std::exception& e) {
         if (m_sink)
             m_sink->OnMessage(Utf8ToWide(std::string("The build failed: ") + e.what()).c_str(), 0);
@@ -68,8 +71,10 @@ HRESULT CAppModuleDiscwright::Build(CProject* project)
         if (m_sink)
             m_sink->OnMessage(L"The build failed.", 0);
     }
-    if (project)
+    if (project) {
         project->m_workFolder.clear();
+        project->m_outputLock.Release();
+    }
     m_project = nullptr;
     return E_FAIL;
 }
@@ -94,9 +99,9 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
                       " holds more than a DVD-Video folder; move it away or choose another output folder");
     fs::create_directories(output, ec);
     // One build at a time writes into an output folder: two would each put
-    // their disc in place of the other's and both report success.
-    FolderLock outputLock;
-    switch (outputLock.Acquire(output)) {
+    // their disc in place of the other's and both report success. The lock
+    // stays with the project for the image and the burn after a good build.
+    switch (project->m_outputLock.Acquire(output)) {
     case FolderLock::Result::Acquired:
         break;
     case FolderLock::Result::HeldElsewhere:

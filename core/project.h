@@ -6,6 +6,7 @@
 #include "core/setting_choices.h"
 #include "core/title.h"
 #include "core/zntstring.h"
+#include "platform/system/folder_lock.h"
 
 #include <filesystem>
 #include <memory>
@@ -83,4 +84,7 @@ public:
     int m_menuWidth = 0;                // frame size of the menu pictures, set by the build
     std::filesystem::path m_workFolder; // the running build's own work folder, set by the build
     int m_menuHeight = 0;
+    // Taken by the build and held as long as the project lives, so that the
+    // disc image and the burn that follow it still have the folder to themselves.
+    FolderLock m_outputLock;
 };

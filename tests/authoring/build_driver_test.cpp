@@ -223,6 +223,32 @@ TEST_F(BuildDriver, ABusyOutputFolderOrABrokenMenuPictureStopsTheBuildBeforeAnyT
     EXPECT_EQ(module.Build(MakeProject(1, 1, &noMenuWriter).get()), S_OK);
 }
 
+// The disc image and the burn come after the build, from its project: another
+// build must not replace the disc under them.
+TEST_F(BuildDriver, AGoodBuildsProjectKeepsTheOutputFolderLockedUntilItGoes)
+{
+    struct Case {
+        const char* failOn; // a word of the command line the stand-in tools fail on, or none
+        HRESULT result;
+        FolderLock::Result whileTheProjectLives;
+    };
+    const Case cases[] = {
+        {nullptr, S_OK, FolderLock::Result::HeldElsewhere},
+        {"mpeg2video", E_FAIL, FolderLock::Result::Acquired},
+    };
+    for (const Case& c : cases) {
+        if (c.failOn)
+            std::ofstream(bin / "fail_ffmpeg") << c.failOn;
+        auto project = MakeProject(1, 1, &noMenuWriter);
+        EXPECT_EQ(module.Build(project.get()), c.result);
+        FolderLock next;
+        EXPECT_EQ(next.Acquire(output), c.whileTheProjectLives) << c.failOn;
+        next.Release();
+        project.reset();
+        EXPECT_EQ(next.Acquire(output), FolderLock::Result::Acquired) << c.failOn;
+    }
+}
+
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)
 {
     sink.cancelAtStep = BUILD_STEP_AUDIO;
