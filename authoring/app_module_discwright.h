@@ -30,6 +30,11 @@ struct ToolRunOptions {
     double limitSeconds = 0;
     // The tool reports failure by printing "ERR:" lines (spumux, dvdauthor).
     bool errLinesFail = false;
+    // A tool that prints more lines than this, progress lines aside, without
+    // making a new frame is stuck, however slow or fast the machine: an encoder
+    // looping over a picture it cannot read complains on every try and never
+    // makes one. It is ended and the run fails. 0: no such bound.
+    int stuckLines = 0;
 };
 
 // What a finished tool run printed that the steps look at.

@@ -7,6 +7,10 @@
 #include "platform/system/format.h"
 
 namespace {
+// The still encoder prints its banner and a few lines per picture it reads;
+// this many lines without a frame means it cannot read the picture at all.
+constexpr int kStillStuckLines = 400;
+
 std::filesystem::path PageFile(const std::filesystem::path& folder, const char* prefix, int page, const char* suffix)
 {
     return folder / (prefix + std::to_string(page) + suffix);
@@ -97,7 +101,7 @@ HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path
     still.wide = m_project->m_aspect == AspectRatio::Wide;
     still.output = PageFile(m_workPath, "background_", page, ".m2v");
     HRESULT hr = RunTool(MenuStillCommand(still), still.output,
-                         {.reportProgress = false, .limitSeconds = kMenuStillSeconds});
+                         {.reportProgress = false, .limitSeconds = kMenuStillSeconds, .stuckLines = kStillStuckLines});
     if (FAILED(hr))
         return hr;
 

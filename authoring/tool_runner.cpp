@@ -49,6 +49,9 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
     ToolProgressParser progress(options.reportProgress, options.limitSeconds);
     std::deque<std::string> tail;
     bool errLine = false;
+    long framesSeen = 0;
+    int linesWithoutFrame = 0;
+    std::string why;
 
     ::CConsoleProcess process;
     // The build waits on the tool itself, so no settling pause after the start.
@@ -75,6 +78,15 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
                 if (tail.size() > kTailLines)
                     tail.pop_front();
             }
+            if (progress.LastFrame() > framesSeen) {
+                framesSeen = progress.LastFrame();
+                linesWithoutFrame = 0;
+            } else if (options.stuckLines > 0 && !text.empty() && text.substr(0, 6) != "frame=" &&
+                       ++linesWithoutFrame > options.stuckLines) {
+                why = "stuck: " + std::to_string(linesWithoutFrame) + " lines without a new frame";
+                process.Terminate();
+                break;
+            }
             continue;
         }
         if (!process.HasProcess() || process.Wait(kPollMs))
@@ -89,13 +101,14 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
         report->lastFrame = progress.LastFrame();
         report->tail.assign(tail.begin(), tail.end());
     }
-    std::string why;
-    if (exitCode != 0)
-        why = "exit code " + std::to_string(static_cast<long>(exitCode));
-    else if (options.errLinesFail && errLine)
-        why = "ERR line";
-    else if (!outputPath.empty() && !NonEmptyFile(outputPath))
-        why = "no output " + outputPath.string();
+    if (why.empty()) {
+        if (exitCode != 0)
+            why = "exit code " + std::to_string(static_cast<long>(exitCode));
+        else if (options.errLinesFail && errLine)
+            why = "ERR line";
+        else if (!outputPath.empty() && !NonEmptyFile(outputPath))
+            why = "no output " + outputPath.string();
+    }
     if (!why.empty()) {
         LogFailure(command, why, tail);
         return E_FAIL;

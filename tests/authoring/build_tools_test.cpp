@@ -211,17 +211,32 @@ TEST_F(BuildWithTools, TwoTitlesOfTwoChaptersNtscWithTwoMenuPagesAndMusic)
 
 TEST_F(BuildWithTools, AMenuPageThatFailsIsNamedWithItsPicture)
 {
-    // Highlights the subpicture tool cannot read: the page's last tool fails.
-    TestMenuWriter menu(1, MenuBackground(), scratch.Path() / "missing.png");
-    auto project = MakeProject({{Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &menu);
-    project->m_backgroundPicture = L"/photos/holiday.jpg";
-    EXPECT_EQ(module.Build(project.get()), E_FAIL);
-    EXPECT_EQ(sink.messages, std::vector<std::wstring>{L" Create DVD menu failed."});
-    const auto named = std::find_if(sink.statusTexts.begin(), sink.statusTexts.end(), [](const std::wstring& text) {
-        return text.find(L"menu page 1 of 1") != std::wstring::npos &&
-               text.find(L"/photos/holiday.jpg") != std::wstring::npos;
-    });
-    EXPECT_NE(named, sink.statusTexts.end());
+    const fs::path notAPicture = scratch.Path() / "words.png";
+    std::ofstream(notAPicture) << "these are words, not a picture\n";
+    struct Case {
+        fs::path background;
+        fs::path highlight;
+        const wchar_t* shown; // the picture the user chose, named in the error
+    };
+    const Case cases[] = {
+        // Highlights the subpicture tool cannot read: the page's last tool fails.
+        {MenuBackground(), scratch.Path() / "missing.png", L"/photos/holiday.jpg"},
+        // A background the still encoder cannot read, which it would try for ever.
+        {notAPicture, MenuHighlight(), L"/photos/words.jpg"},
+    };
+    for (const Case& c : cases) {
+        RecordingSink failed;
+        module.SetSink(&failed);
+        TestMenuWriter menu(1, c.background, c.highlight);
+        auto project = MakeProject({{Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &menu);
+        project->m_backgroundPicture = c.shown;
+        EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.shown;
+        EXPECT_EQ(failed.messages, std::vector<std::wstring>{L" Create DVD menu failed."});
+        const auto named = std::find_if(failed.statusTexts.begin(), failed.statusTexts.end(), [&](const std::wstring& text) {
+            return text.find(L"menu page 1 of 1") != std::wstring::npos && text.find(c.shown) != std::wstring::npos;
+        });
+        EXPECT_NE(named, failed.statusTexts.end()) << c.shown;
+    }
 }
 
 TEST_F(BuildWithTools, AChapterCutForTheFreeEncodersComesOutFrameExact)
