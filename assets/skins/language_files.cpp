@@ -1,6 +1,7 @@
 #include "assets/skins/language_files.h"
 
 #include "assets/skins/layout.h"
+#include "assets/templates/template_texts.h"
 #include "platform/system/profile_escape.h"
 #include "platform/system/utf8.h"
 
@@ -45,7 +46,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
          {"OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No", "Error", "&Open", "&Save", "Open", "Save As",
           "Up", "File name:", "File type:", "The path does not exist.", "Check the path and try again.",
           "The file was not found.", "Check the file name and try again.", "%s already exists.",
-          "Do you want to replace it?", "Choose a folder", "Folder:", "The folder does not exist."}},
+          "Do you want to replace it?", "Choose a folder", "Folder:", "The folder does not exist.",
+          // The type names the program's file dialogs offer.
+          "Project file(*.kzv)", "Supported Files", "Real Media Files(*.RM;*.RMVB)", "Windows AVI Files(*.AVI)",
+          "Windows Media Video Files(*.WMV)", "Advanced System Format(*.ASF)",
+          "MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)", "MPEG4 Files(*.MP4)", "VCD(*.DAT)", "FLV(*.FLV)",
+          "Quicktime Files(*.MOV)", "DVD(*.VOB)", "Matroska Files(*.MKV)", "All Files(*.*)", "Windows Bitmap(*.BMP)",
+          "JPEG(*.JPG;*.JPEG)", "Tagged Image Files(*.TIF;*.TIFF)", "PNG(*.PNG)", "All Files", "MP3"}},
         // Texts any window of the program may show: the translator looks here
         // when a window's own section has no line for a text.
         {"MiscStrings",
@@ -57,7 +64,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "There is no title need to burn! \r\n Please create title tree first!", "The build failed.",
           "Begin to Create ISO Image.", "Create ISO image file failed.", "ISO Image has finished Creating.",
           "Begin to burn dvd disc.", "packaging dvd disc finished.", "Chinese",
-          "A DVD is being made. Do you want to stop it and close the program?"}},
+          "A DVD is being made. Do you want to stop it and close the program?", "About %s"}},
     };
     return texts;
 }
@@ -325,6 +332,36 @@ const std::map<std::string, std::string>& German()
         {"Choose a folder", "Ordner wählen"},
         {"Folder:", "Ordner:"},
         {"The folder does not exist.", "Der Ordner existiert nicht."},
+        {"Project file(*.kzv)", "Projektdatei(*.kzv)"},
+        {"Supported Files", "Unterstützte Dateien"},
+        {"Real Media Files(*.RM;*.RMVB)", "Real-Media-Dateien(*.RM;*.RMVB)"},
+        {"Windows AVI Files(*.AVI)", "Windows-AVI-Dateien(*.AVI)"},
+        {"Windows Media Video Files(*.WMV)", "Windows-Media-Videodateien(*.WMV)"},
+        {"Advanced System Format(*.ASF)", "Advanced System Format(*.ASF)"},
+        {"MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)", "MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)"},
+        {"MPEG4 Files(*.MP4)", "MPEG4-Dateien(*.MP4)"},
+        {"VCD(*.DAT)", "VCD(*.DAT)"},
+        {"FLV(*.FLV)", "FLV(*.FLV)"},
+        {"Quicktime Files(*.MOV)", "Quicktime-Dateien(*.MOV)"},
+        {"DVD(*.VOB)", "DVD(*.VOB)"},
+        {"Matroska Files(*.MKV)", "Matroska-Dateien(*.MKV)"},
+        {"All Files(*.*)", "Alle Dateien(*.*)"},
+        {"Windows Bitmap(*.BMP)", "Windows-Bitmap(*.BMP)"},
+        {"JPEG(*.JPG;*.JPEG)", "JPEG(*.JPG;*.JPEG)"},
+        {"Tagged Image Files(*.TIF;*.TIFF)", "TIFF-Bilder(*.TIF;*.TIFF)"},
+        {"PNG(*.PNG)", "PNG(*.PNG)"},
+        {"All Files", "Alle Dateien"},
+        {"MP3", "MP3"},
+        {"About %s", "Über %s"},
+        // Menu templates.
+        {"Plain", "Schlicht"},
+        {"No menu: the disc starts with the first title.", "Kein Menü: Die Disc beginnt mit dem ersten Titel."},
+        {"Evening", "Abend"},
+        {"Six titles a page on a dusk gradient — five buttons.",
+         "Sechs Titel je Seite vor Abendrot — fünf Tasten."},
+        {"Meadow", "Wiese"},
+        {"Four titles a page over a green field — three buttons.",
+         "Vier Titel je Seite über einer Wiese — drei Tasten."},
     };
     return de;
 }
@@ -358,6 +395,11 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CollectTexts()
     for (const auto& [section, texts] : ProgramTexts())
         for (const auto& t : texts)
             add(section, t);
+    // The shipped templates: names in the template list, descriptions on the menu page.
+    for (const auto& t : templatetext::kTemplates) {
+        add("MenuTemplateList", t.name);
+        add("DVDMenu", t.description);
+    }
     return sections;
 }
 

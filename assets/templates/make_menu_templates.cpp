@@ -3,6 +3,7 @@
 // reads it), one folder of pictures per template and default_Snapshot.png.
 // Usage: make_menu_templates TEMPLATE_FOLDER
 #include "assets/templates/template_art.h"
+#include "assets/templates/template_texts.h"
 
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
@@ -70,9 +71,10 @@ std::vector<TemplateSpec> Templates()
     Palette meadow{RGB(128, 178, 214), RGB(58, 118, 64), RGB(180, 214, 150), RGB(36, 92, 48), RGB(190, 226, 170),
         RGB(250, 250, 240), RGB(250, 250, 245), RGB(120, 170, 110)};
 
-    TemplateSpec none{1, "Plain", "No menu: the disc starts with the first title.", plain, {}, {}};
+    using templatetext::kTemplates;
+    TemplateSpec none{kTemplates[0].id, kTemplates[0].name, kTemplates[0].description, plain, {}, {}};
 
-    TemplateSpec six{2, "Evening", "Six titles a page on a dusk gradient \xE2\x80\x94 five buttons.", evening, {}, {}};
+    TemplateSpec six{kTemplates[1].id, kTemplates[1].name, kTemplates[1].description, evening, {}, {}};
     six.buttons = {
         {ButtonSymbol::Previous, "previous.png", Box(150, 400, 70, 40)},
         {ButtonSymbol::Next, "next.png", Box(500, 400, 70, 40)},
@@ -85,7 +87,7 @@ std::vector<TemplateSpec> Templates()
             six.slots.push_back(Box(75 + col * 200, 70 + row * 160, 170, 130));
     }
 
-    TemplateSpec four{3, "Meadow", "Four titles a page over a green field \xE2\x80\x94 three buttons.", meadow, {}, {}};
+    TemplateSpec four{kTemplates[2].id, kTemplates[2].name, kTemplates[2].description, meadow, {}, {}};
     four.buttons = {
         {ButtonSymbol::Previous, "previous.png", Box(180, 405, 80, 40)},
         {ButtonSymbol::Next, "next.png", Box(460, 405, 80, 40)},

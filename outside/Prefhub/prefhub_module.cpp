@@ -133,7 +133,12 @@ HRESULT CPrefhubModule::ShowDialog(int which, INT_PTR)
         return E_NOTIMPL;
     std::wstring product, version;
     GetProduct(product, version);
-    ShowPrefhubBox(LineOf(product, version), L"About " + product);
+    // The pattern is translated before the name goes in.
+    std::wstring caption = L"About %s";
+    TranslateText(caption, nullptr);
+    if (size_t at = caption.find(L"%s"); at != std::wstring::npos)
+        caption.replace(at, 2, product);
+    ShowPrefhubBox(LineOf(product, version), caption);
     return S_OK;
 }
 

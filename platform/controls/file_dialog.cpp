@@ -363,9 +363,12 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
     CommonDialogRequest request;
     request.kind = open ? CommonDialogRequest::Kind::OpenFile : CommonDialogRequest::Kind::SaveFile;
     request.owner = ofn->hwndOwner;
-    request.caption = ofn->lpstrTitle ? ofn->lpstrTitle : (open ? L"Open" : L"Save As");
+    request.caption = ofn->lpstrTitle ? ofn->lpstrTitle : CommonDialogText(open ? L"Open" : L"Save As");
     request.flags = ofn->Flags;
     request.filters = ParseFileFilter(FilterFromOfn(ofn->lpstrFilter));
+    // The caller's type names are English texts like the dialog's own.
+    for (FileFilter& filter : request.filters)
+        filter.description = CommonDialogText(filter.description.c_str());
     request.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : L"";
     std::wstring start = ofn->lpstrFile;
     fs::path startPath = ToPath(start);

@@ -1,15 +1,18 @@
 // Every shipped language file has a line for every text the program's code
 // puts before the user: the texts its message boxes, dialog titles, progress
-// reports and menus quote, collected from the sources, and the items and tips
-// of the skin's combo boxes. A missing text is named with its file and section.
+// reports, menus and file dialogs quote, collected from the sources, the items
+// and tips of the skin's combo boxes, and the menu templates' names and
+// descriptions. A missing text is named with its file and section.
 #include "platform/system/profile.h"
 #include "platform/system/profile_escape.h"
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
 #include "skin/ini_file.h"
 #include "skin/skin_value.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -43,18 +46,36 @@ std::wstring Unquote(const std::string& literal)
     return Utf8ToWide(out);
 }
 
+// The literals of a run of adjacent C++ string literals, joined.
+std::wstring Joined(const std::string& literals)
+{
+    static const std::regex literal(R"re(L"((?:[^"\\]|\\.)*)")re");
+    std::wstring text;
+    for (std::sregex_iterator it(literals.begin(), literals.end(), literal), end; it != end; ++it)
+        text += Unquote((*it)[1]);
+    return text;
+}
+
 // The texts quoted to the calls that show them: message boxes, translated
-// titles and texts, progress reports (shared section) and the menu resource
-// (the menu bar's section).
+// titles and texts, progress reports (shared section), the menu resource
+// (the menu bar's section), the common dialogs' texts and the file types the
+// program offers (their section), and a text put in a variable that is
+// translated on the next line (any section: the call does not name it).
 std::vector<Text> QuotedTexts()
 {
     const std::string literal = R"re(L"((?:[^"\\]|\\.)*)")re";
     const std::pair<std::regex, const wchar_t*> calls[] = {
         {std::regex(R"re((?:SkinMessageBox|Translated|OnStatusText|OnMessage)\(\s*)re" + literal), L"MiscStrings"},
         {std::regex(R"re(AppendMenu\([^;]*?)re" + literal + R"re(\s*\))re"), L"MenuBar"},
+        {std::regex(R"re(CommonDialogText\((?:[^;"]*\?\s*)?)re" + literal), L"CommonDialogs"},
+        {std::regex(R"re(CommonDialogText\([^;"]*\?\s*L"[^"]*"\s*:\s*)re" + literal), L"CommonDialogs"},
     };
+    const std::regex filter(R"re(Filter\s*=\s*((?:L"(?:[^"\\]|\\.)*"\s*)+);)re");
+    const std::regex translatedNext(R"re(std::wstring\s+(\w+)\s*=\s*([^;]*);\s*(?:\w+->)?TranslateText\(\s*\1\b)re");
+    const std::regex loaderTitles(R"re(kTitles\[\]\s*=\s*\{([^}]*)\})re");
+    const std::regex anyLiteral(literal);
     std::vector<Text> texts;
-    for (const char* folder : {"ui", "core", "authoring", "app"})
+    for (const char* folder : {"ui", "core", "authoring", "app", "outside/Prefhub", "platform/controls"})
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(DASKENO_SOURCE_DIR) / folder)) {
             if (entry.path().extension() != ".cpp")
                 continue;
@@ -62,10 +83,51 @@ std::vector<Text> QuotedTexts()
             std::stringstream code;
             code << in.rdbuf();
             const std::string source = code.str();
+            const std::string where = entry.path().filename().string();
             for (const auto& [call, section] : calls)
                 for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
-                    texts.push_back({section, Unquote((*it)[1]), entry.path().filename().string()});
+                    texts.push_back({section, Unquote((*it)[1]), where});
+            // "Name(*.ext)|*.ext|...||": every name.
+            for (std::sregex_iterator it(source.begin(), source.end(), filter), end; it != end; ++it) {
+                const std::wstring pairs = Joined((*it)[1]);
+                size_t start = 0;
+                for (bool name = true; start < pairs.size(); name = !name) {
+                    size_t bar = pairs.find(L'|', start);
+                    if (bar == std::wstring::npos)
+                        bar = pairs.size();
+                    if (name && bar > start)
+                        texts.push_back({L"CommonDialogs", pairs.substr(start, bar - start), where});
+                    start = bar + 1;
+                }
+            }
+            auto eachLiteral = [&](const std::regex& block, int group, const wchar_t* section) {
+                for (std::sregex_iterator it(source.begin(), source.end(), block), end; it != end; ++it) {
+                    const std::string inside = (*it)[group];
+                    for (std::sregex_iterator l(inside.begin(), inside.end(), anyLiteral), e; l != e; ++l)
+                        texts.push_back({section, Unquote((*l)[1]), where});
+                }
+            };
+            eachLiteral(translatedNext, 2, L"");
+            eachLiteral(loaderTitles, 1, L"LoadingFileDlg");
         }
+    return texts;
+}
+
+// The names and descriptions of the built menu templates (a UTF-16 list).
+std::vector<Text> TemplateTexts()
+{
+    std::ifstream in(fs::path(DASKENO_BIN_DIR) / "Template" / "Template.xml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::wstring list = Utf8ToWide(Utf16LeToUtf8(bytes.str()));
+    const std::pair<std::wregex, const wchar_t*> fields[] = {
+        {std::wregex(L"<name>([^<]*)</name>"), L"MenuTemplateList"},
+        {std::wregex(L"<Description>([^<]*)</Description>"), L"DVDMenu"},
+    };
+    std::vector<Text> texts;
+    for (const auto& [field, section] : fields)
+        for (std::wsregex_iterator it(list.begin(), list.end(), field), end; it != end; ++it)
+            texts.push_back({section, (*it)[1], "Template.xml"});
     return texts;
 }
 
@@ -99,11 +161,25 @@ std::vector<Text> ComboTexts()
     return texts;
 }
 
-// Whether the file has a line for the text in its section or the shared one.
+std::vector<std::wstring> SectionNames(const fs::path& file)
+{
+    std::vector<std::wstring> names;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+            names.push_back(Utf8ToWide(line.substr(1, line.size() - 2)));
+    return names;
+}
+
+// Whether the file has a line for the text in its section or the shared one;
+// in any section when the text's own is not known.
 bool Has(const fs::path& file, const Text& t)
 {
     const std::wstring key = EscapeProfileText(t.text);
-    for (const std::wstring& section : {t.section, std::wstring(L"MiscStrings")})
+    std::vector<std::wstring> sections{t.section, L"MiscStrings"};
+    if (t.section.empty())
+        sections = SectionNames(file);
+    for (const std::wstring& section : sections)
         for (const std::wstring& line : GetPrivateProfileSectionW(section, file)) {
             const std::wstring lineKey = line.substr(0, line.find(L'='));
             if (lineKey == key || lineKey == TrimSkinSpace(key))
@@ -118,9 +194,16 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
     const size_t quoted = texts.size();
     std::vector<Text> combos = ComboTexts();
     texts.insert(texts.end(), combos.begin(), combos.end());
+    std::vector<Text> templates = TemplateTexts();
+    texts.insert(texts.end(), templates.begin(), templates.end());
     // The collection itself must find what it looks for.
     ASSERT_GT(quoted, 20u);
     ASSERT_GT(combos.size(), 30u);
+    ASSERT_EQ(templates.size(), 6u);
+    for (const wchar_t* known : {L"Project file(*.kzv)", L"About %s", L"%d chapters", L"Open File",
+                                 L"loading each file as a new title:", L"Save As"})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == known; }))
+            << "the collection misses \"" << WideToUtf8(known) << "\"";
     std::set<std::wstring> seen;
     for (const char* language : {"English.ini", "Deutsch.ini"}) {
         const fs::path file = fs::path(DASKENO_BIN_DIR) / "Language" / language;
@@ -128,7 +211,8 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
         for (const Text& t : texts) {
             if (t.text.empty() || !seen.insert(Utf8ToWide(language) + L"|" + t.section + L"|" + t.text).second)
                 continue;
-            EXPECT_TRUE(Has(file, t)) << language << " has no [" << WideToUtf8(t.section) << "] line for \""
+            EXPECT_TRUE(Has(file, t)) << language << " has no [" << (t.section.empty() ? "any section" : WideToUtf8(t.section))
+                                      << "] line for \""
                                       << WideToUtf8(EscapeProfileText(t.text)) << "\" (" << t.where << ")";
         }
     }

@@ -103,7 +103,8 @@ TEST_F(LanguageSwitch, EveryPageKeepsItsValuesAcrossASwitchAndBack)
         EXPECT_EQ(Combo(Setting(), name)->GetCurSel(), item) << "in German: " << WideToUtf8(name);
     EXPECT_EQ(TextOf(Setting(), L"coboPlayTitleFinished"), L"Zur\u00fcck zum Men\u00fc") << "the choice, translated";
     EXPECT_EQ(TextOf(Setting(), L"editProjectTitle"), L"Holiday");
-    EXPECT_FALSE(TextOf(module->MenuPage(), L"labDescription").empty()) << "the template panel in German";
+    EXPECT_EQ(TextOf(module->MenuPage(), L"labDescription"),
+              L"Sechs Titel je Seite vor Abendrot \u2014 f\u00fcnf Tasten.") << "the template panel in German";
     SwitchTo(kEnglish);
 
     EXPECT_EQ(SaveProject("after.kzv"), before);
@@ -118,6 +119,31 @@ TEST_F(LanguageSwitch, EveryPageKeepsItsValuesAcrossASwitchAndBack)
         EXPECT_EQ(TextOf(edits[i].first, edits[i].second), typed[i]) << WideToUtf8(edits[i].second);
     EXPECT_EQ(std::wstring(Setting()->m_projectTitle.GetString()), L"Holiday");
     EXPECT_EQ(TextOf(module->MenuPage(), L"labDescription"), description);
+}
+
+TEST_F(LanguageSwitch, TheFileDialogsTitleAndFileTypesFollowTheLanguage)
+{
+    StartWithLanguages();
+    struct Case {
+        LCID language;
+        const wchar_t* title;
+        const wchar_t* type;
+    };
+    const Case cases[] = {
+        {kGerman, L"Datei \u00f6ffnen", L"Projektdatei(*.kzv)"},
+        {kEnglish, L"Open File", L"Project file(*.kzv)"},
+    };
+    for (const Case& c : cases) {
+        SwitchTo(c.language);
+        asked.clear();
+        Answer({{IDCANCEL, {}}});
+        Click(L"BtnOpenProject");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].caption, c.title);
+        ASSERT_FALSE(asked[0].filters.empty());
+        EXPECT_EQ(asked[0].filters[0].description, c.type);
+        EXPECT_EQ(asked[0].filters[0].patterns, std::vector<std::wstring>{L"*.kzv"}) << "the pattern stays";
+    }
 }
 
 }  // namespace

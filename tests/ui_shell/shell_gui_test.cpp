@@ -423,6 +423,13 @@ TEST_F(ShellTest, TheLanguageMenuListsTheLanguagesAndASwitchRetranslatesWithoutT
     };
     EXPECT_EQ(fileEntry(0), std::make_pair(std::wstring(L"Projekt öffnen(&P)"), 32771u));
     EXPECT_EQ(fileEntry(3), std::make_pair(std::wstring(L"Beenden(&B)"), 32773u));
+    // The about box's caption: the pattern translated, then the name put in.
+    asked.clear();
+    Answer({{IDOK, {}}});
+    Click(L"MenuID", 32782);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption.rfind(L"\u00dcber ", 0), 0u) << WideToUtf8(asked[0].caption);
+    EXPECT_EQ(asked[0].caption.find(L"%s"), std::wstring::npos);
     Click(L"MenuID", LANGUAGE_COMMAND_BASE + 1033);
     EXPECT_EQ(fileEntry(0), std::make_pair(std::wstring(L"Open Project(&O)"), 32771u));
 

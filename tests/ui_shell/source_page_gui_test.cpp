@@ -64,6 +64,20 @@ TEST_F(SourcePageTest, ChosenFilesBecomeTitlesOrOneTitleOfChapters)
     }
     EXPECT_EQ(TextOf(L"LDLabTitle"), L"loading all file into a new title:");
     EXPECT_FALSE(page->IsBusy());
+    EXPECT_EQ(tree->Texts(rows[0].id, -1).count, L"3 chapters");
+
+    // In another language the loader's title and the title's count are that
+    // language's, the count put into the translated pattern.
+    ILanguageTranslater* translator = nullptr;
+    ASSERT_EQ(app->QueryModuleInterface(&CLSID_Prefhub, &IID_ILanguageTranslater, reinterpret_cast<void**>(&translator)),
+              S_OK);
+    ASSERT_EQ(translator->SetLanguage(1031), S_OK);
+    AddWith(L"BtnAddTitle", clips);
+    EXPECT_EQ(TextOf(L"LDLabTitle"), L"Alles in einen Titel:");
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_TRUE(rows[4].title);
+    EXPECT_EQ(tree->Texts(rows[4].id, -1).count, L"3 Kapitel");
 }
 
 TEST_F(SourcePageTest, ThumbnailsAreUniqueFilesInTheUsersCacheAndGoWithTheList)

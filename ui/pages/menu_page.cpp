@@ -185,11 +185,18 @@ void CDlgMenu::ShowTemplateInfo()
     if (!shown)
         return;
     SetText(L"labAuthor", shown->m_author.c_str());
-    SetText(L"labDescription", shown->m_description.c_str());
+    SetText(L"labDescription", Translated(shown->m_description.c_str()).c_str());
     SetText(L"labCopyrights", shown->m_copyrights.c_str());
     if (m_preview && m_preview->GetSafeHwnd())
         m_preview->Invalidate(FALSE);
     Refresh(L"labAuthor,labDescription,labCopyrights");
+}
+
+BOOL CDlgMenu::ApplySection(const wchar_t* section)
+{
+    CSkinDialogChildT::ApplySection(section);
+    ShowTemplateInfo();
+    return TRUE;
 }
 
 // --- titles, preview and pre-player -----------------------------------------------

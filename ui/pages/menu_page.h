@@ -60,6 +60,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSkinCommand(const wchar_t* name) override;
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // A language change shows the template's description in the new language.
+    BOOL ApplySection(const wchar_t* section) override;
 
 private:
     // Makes a child view as the module makes views, at `rect` in the page.

@@ -47,6 +47,9 @@ void ShellTest::SetUp()
                                                                   "German (Germany)=Deutsch (Deutschland)\n"
                                                                   "Open Project(&O)=Projekt \xC3\xB6" "ffnen(&P)\n"
                                                                   "[MiscStrings]\nExit(&E)=Beenden(&B)\n"
+                                                                  "About %s=\xC3\x9C" "ber %s\n"
+                                                                  "[LoadingFileDlg]\nloading all file into a new title:=Alles in einen Titel:\n"
+                                                                  "[DVDTreeList]\n%d chapters=%d Kapitel\n"
                                                                   "[Probe]\nPlay=Abspielen\nTitle=Titel\n"
                                                                   "Menu=Men\xC3\xBC\n";
     SetProcessSkinPath({});

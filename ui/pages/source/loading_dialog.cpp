@@ -52,7 +52,7 @@ BOOL CDlgLoadingFile::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = 1;
         return TRUE;
     case WM_LOADING_TITLE:
-        SetText(L"LDLabTitle", reinterpret_cast<const wchar_t*>(wParam));
+        SetText(L"LDLabTitle", Translated(reinterpret_cast<const wchar_t*>(wParam)).c_str());
         UpdateControls(L"LDLabTitle");
         *result = 1;
         return TRUE;
