@@ -1,18 +1,16 @@
-// Lingbox.so: translates the updater's texts into the user's language, chosen
-// from the environment (LC_ALL, LC_MESSAGES, LANG: "de..." is German, anything
-// else English), with language files of the program's own form (see
-// LanguageTable) in the folder "Lingbox" beside the module.
+// Lingbox.so: translates the updater's texts into the language the user chose
+// in the program (its per-user settings; until a choice, the user's locale),
+// with language files of the program's own form (see LanguageTable) in the
+// folder "Lingbox" beside the module.
 #include "outside/app_config.h"
+#include "outside/Prefhub/chosen_language.h"
 #include "outside/Prefhub/language_table.h"
+#include "outside/Prefhub/settings_store.h"
 #include "outside/common/counted_interface.h"
 
 #include "platform/system/code_location.h"
 
-#include <cstdlib>
-
 namespace {
-
-constexpr LCID kGerman = 1031;
 
 std::filesystem::path LanguageFolder()
 {
@@ -20,21 +18,15 @@ std::filesystem::path LanguageFolder()
     return FileOfCodeAt(&anchor).parent_path() / "Lingbox";
 }
 
-// The language the user's environment asks for; the first variable set wins,
-// as with the C library's message catalogues.
-LCID LanguageOfEnvironment()
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return std::string(value).rfind("de", 0) == 0 ? kGerman : LANGUAGE_ENGLISH_US;
-    }
-    return LANGUAGE_ENGLISH_US;
-}
-
 class CLingbox : public CountedInterface<ILanguageTranslater> {
 public:
-    CLingbox() { SetLanguage(LanguageOfEnvironment()); }
+    CLingbox()
+    {
+        const ChosenLanguage chosen = ChooseLanguage(SettingsStore(SettingsStore::DefaultFile()), m_languages);
+        m_language = static_cast<LCID>(chosen.language);
+        // The updater's texts are not English in the code: English has a file here.
+        m_file = chosen.file.empty() ? m_languages.FileOf(LANGUAGE_ENGLISH_US) : chosen.file;
+    }
 
     HRESULT Unused3() override { return E_NOTIMPL; }
     HRESULT Unused4() override { return E_NOTIMPL; }

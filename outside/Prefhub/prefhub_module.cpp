@@ -1,5 +1,6 @@
 #include "outside/Prefhub/prefhub_module.h"
 
+#include "outside/Prefhub/chosen_language.h"
 #include "outside/Prefhub/prefhub_message.h"
 #include "outside/verdex_info.h"
 #include "updater/update_runner.h"
@@ -9,7 +10,6 @@
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
-#include "platform/system/locale_names.h"
 #include "platform/system/utf8.h"
 #include "platform/window/styles.h"
 #include "platform/window/window.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const wchar_t* kAppName = L"Daskeno";
-constexpr const wchar_t* kLanguageKey = L"LanguageId";
 // The address of the update information the upgrade command checks.
 constexpr const wchar_t* kUpdateAddressKey = L"UpdateAddress";
 
@@ -215,20 +214,9 @@ HRESULT CPrefhubModule::TranslateText(std::wstring& text, const wchar_t* section
 
 void CPrefhubModule::LoadLanguage()
 {
-    m_language = LANGUAGE_ENGLISH_US;
-    m_languageFile.clear();
-    // Until the user chooses, the language of the user's locale when there is
-    // a file for it; the choice is not stored, so the locale still counts.
-    unsigned long language = m_languages.Nearest(LanguageIdOfLocaleName(UserMessagesLocale()));
-    if (auto stored = m_settings.Get(kLanguageKey)) {
-        wchar_t* end = nullptr;
-        language = std::wcstoul(stored->c_str(), &end, 10);
-    }
-    std::filesystem::path file = m_languages.FileOf(static_cast<unsigned>(language));
-    if (!file.empty()) {
-        m_language = static_cast<LCID>(language);
-        m_languageFile = file;
-    }
+    const ChosenLanguage chosen = ChooseLanguage(m_settings, m_languages);
+    m_language = static_cast<LCID>(chosen.language);
+    m_languageFile = chosen.file;
 }
 
 HRESULT CPrefhubModule::SetLanguage(LCID language)

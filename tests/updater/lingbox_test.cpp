@@ -1,5 +1,6 @@
 // The updater's translator: every text the updater shows of its own comes out
-// in English or German, whichever the environment asks for, never in Chinese.
+// in English or German, whichever the user chose in the program (until a
+// choice, the locale), never in Chinese.
 #include "updater/dlg_update_status.h"
 #include "updater/update_strings.h"
 
@@ -7,10 +8,12 @@
 #include "outside/app_config.h"
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -43,32 +46,63 @@ std::vector<std::wstring> UpdaterTexts()
     return texts;
 }
 
+// Sets an environment variable for one scope; the old value comes back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedEnvironment() { Set(m_old ? m_old->c_str() : nullptr); }
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(m_name.c_str(), value, 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
 } // namespace
 
-TEST(Lingbox, EveryUpdaterTextInEnglishAndGerman)
+TEST(Lingbox, EveryUpdaterTextInTheLanguageChosenInTheProgram)
 {
     struct Case {
         const char* lang;
+        const char* chosen;  // the program's stored choice; null: none yet
         const wchar_t* downloading;
     };
-    const char* lang = std::getenv("LANG");
-    const std::string savedLang = lang ? lang : "";
-    const Case cases[] = {{"C", L"Downloading"}, {"en_GB.UTF-8", L"Downloading"}, {"de_DE.UTF-8", L"Wird heruntergeladen"}};
+    const Case cases[] = {
+        {"C", nullptr, L"Downloading"},
+        {"en_GB.UTF-8", nullptr, L"Downloading"},
+        {"de_DE.UTF-8", nullptr, L"Wird heruntergeladen"},
+        {"C", "1031", L"Wird heruntergeladen"},
+        {"de_DE.UTF-8", "1033", L"Downloading"},
+    };
+    ScratchFolder config;
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    ScopedEnvironment lang("LANG", nullptr);
+    ScopedEnvironment all("LC_ALL", nullptr);
+    ScopedEnvironment messages("LC_MESSAGES", nullptr);
     for (const Case& c : cases) {
-        setenv("LANG", c.lang, 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
+        const std::string name = std::string(c.lang) + ", chosen " + (c.chosen ? c.chosen : "nothing");
+        lang.Set(c.lang);
+        std::filesystem::remove_all(config / "Daskeno");
+        if (c.chosen)
+            config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + c.chosen + "\n");
         CModuleInterface<ILanguageTranslater> lingbox;
         ASSERT_EQ(lingbox.Load(Utf8ToWide(DASKENO_BIN_DIR "/Lingbox.so").c_str()), S_OK);
         ASSERT_NE(lingbox.GetInterface(), nullptr);
         SetUpdateTranslator(lingbox.GetInterface());
         for (const std::wstring& text : UpdaterTexts())
-            EXPECT_FALSE(HasChinese(TranslateUpdateText(text))) << c.lang << ": " << WideToUtf8(text);
-        EXPECT_EQ(LoadUpdateString(IDS_DOWNLOADING), c.downloading) << c.lang;
+            EXPECT_FALSE(HasChinese(TranslateUpdateText(text))) << name << ": " << WideToUtf8(text);
+        EXPECT_EQ(LoadUpdateString(IDS_DOWNLOADING), c.downloading) << name;
         SetUpdateTranslator(nullptr);
     }
-    if (lang)
-        setenv("LANG", savedLang.c_str(), 1);
-    else
-        unsetenv("LANG");
 }
