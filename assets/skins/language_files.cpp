@@ -105,7 +105,7 @@ const std::map<std::string, std::string>& German()
         {"A DVD is being made. Do you want to stop it and close the program?",
          "Eine DVD wird gerade erstellt. Soll sie abgebrochen und das Programm geschlossen werden?"},
         // Source page.
-        {"Add videos", "Videos hinzufügen"},
+        {"Add videos", "Hinzufügen"},
         {"Add videos as one new title", "Videos als einen neuen Titel hinzufügen"},
         {"One title each", "Je ein Titel"},
         {"Add videos with one title for each file", "Videos hinzufügen, jede Datei als eigener Titel"},
@@ -256,7 +256,7 @@ const std::map<std::string, std::string>& German()
         {"After a title", "Nach einem Titel"},
         {"What the player does when a title ends", "Was der Player am Ende eines Titels tut"},
         {"Play the next title", "Nächsten Titel spielen"},
-        {"Play the same title", "Denselben Titel spielen"},
+        {"Play the same title", "Titel wiederholen"},
         {"Stop playing", "Wiedergabe beenden"},
         {"Return to Menu", "Zurück zum Menü"},
         {"Start again after the last title", "Nach dem letzten Titel neu beginnen"},

@@ -53,6 +53,8 @@ struct SkinPreview::Impl {
     std::map<std::wstring, std::vector<std::wstring>> enums;
     std::map<std::wstring, Style> styles;
     mutable std::map<fs::path, SurfacePtr> pictures;
+    // Where the texts that do not fit go while TooBig draws; null otherwise.
+    mutable std::vector<std::wstring>* tooBig = nullptr;
 
     Impl(fs::path f, fs::path p) : folder(std::move(f)), program(std::move(p)), ini((folder / "skin.ini").wstring())
     {
@@ -153,9 +155,27 @@ struct SkinPreview::Impl {
     void Text(Painter& p, const std::wstring& text, RECT r, const FontPtr& font, COLORREF color, unsigned format) const
     {
         p.SelectFont(font);
+        NoteIfTooBig(p, text, r, format);
         p.SetTextColor(color);
         p.SetBkMode(TRANSPARENT);
         p.DrawText(text, r, format);
+    }
+
+    // Records a text the rectangle cannot hold in the selected font: too wide
+    // for one line, or too tall once broken into lines.
+    void NoteIfTooBig(Painter& p, const std::wstring& text, const RECT& r, unsigned format) const
+    {
+        if (text.empty() || !tooBig)
+            return;
+        RECT need = r;
+        p.DrawText(text, need, (format & ~DT_SINGLELINE & ~DT_WORDBREAK) | DT_CALCRECT |
+                                   (format & DT_SINGLELINE ? DT_SINGLELINE : DT_WORDBREAK));
+        const bool wide = need.Width() > r.Width();
+        const bool tall = !(format & DT_SINGLELINE) && need.Height() > r.Height();
+        if (wide || tall)
+            tooBig->push_back(L"\"" + text + L"\" needs " + std::to_wstring(need.Width()) + L"x" +
+                              std::to_wstring(need.Height()) + L", has " + std::to_wstring(r.Width()) + L"x" +
+                              std::to_wstring(r.Height()));
     }
 
     void Draw(Painter& p, const std::wstring& section, int ox, int oy, const PreviewState& st) const;
@@ -291,6 +311,10 @@ void SkinPreview::Impl::Draw(Painter& p, const std::wstring& section, int ox, in
             text = it->second;
         RECT tr{r.left + 5, r.top, r.right - 28, r.bottom};
         Text(p, text, tr, Font::DefaultGui(), caption, 0x24);
+        // Every item may be the chosen one.
+        p.SelectFont(Font::DefaultGui());
+        for (size_t i = 31; i < t.size(); ++i)
+            NoteIfTooBig(p, LanguageTable::Translate(st.language, section, t[i]), tr, 0x24);
     }
     for (std::wstring line : Lines(section + L"/EDITS")) {
         std::wstring name = ExtractToken(line);
@@ -440,6 +464,15 @@ SkinPreview::SkinPreview(fs::path skinFolder, fs::path programFolder)
 }
 
 SkinPreview::~SkinPreview() = default;
+
+std::vector<std::wstring> SkinPreview::TooBig(const std::wstring& section, const PreviewState& state) const
+{
+    std::vector<std::wstring> found;
+    m->tooBig = &found;
+    Draw(section, state);
+    m->tooBig = nullptr;
+    return found;
+}
 
 SurfacePtr SkinPreview::Draw(const std::wstring& section, const PreviewState& state) const
 {

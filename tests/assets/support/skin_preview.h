@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct PreviewState {
     std::wstring chosenTab;                // shown with its disabled picture, as the program does
@@ -27,6 +28,9 @@ public:
     ~SkinPreview();
 
     SurfacePtr Draw(const std::wstring& section, const PreviewState& state) const;
+    // The texts drawn for `section` that do not fit their rectangles, each
+    // with the size it needs and has.
+    std::vector<std::wstring> TooBig(const std::wstring& section, const PreviewState& state) const;
 
 private:
     struct Impl;
