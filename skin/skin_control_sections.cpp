@@ -95,6 +95,16 @@ LabelLook ExtractLabelLook(std::wstring& line)
     return look;
 }
 
+// A button's tip: the item of its tip enumeration for the state it shows, or
+// the tip of its line when it has none (it had no state yet, or no enumeration).
+std::wstring ButtonTip(const CSkinButton& button, std::wstring lineTip)
+{
+    if (button.m_strToolTipEnum.empty() || button.m_nStateValue < 0)
+        return lineTip;
+    std::wstring byState = GetSkinEnumItem(button.m_strToolTipEnum, button.m_nStateValue);
+    return byState.empty() ? lineTip : byState;
+}
+
 }  // namespace
 
 void CSkinDialog::AddControlTip(CWnd& control, const std::wstring& text)
@@ -405,7 +415,7 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
         const std::wstring caption = ExtractToken(line);
         const std::wstring fontStyle = ExtractToken(line);
         ApplyButtonCaption(*button, caption, fontStyle);
-        AddControlTip(*button, translated(tip) + GetToolTipText(button->m_strName.c_str()));
+        AddControlTip(*button, translated(ButtonTip(*button, tip)) + GetToolTipText(button->m_strName.c_str()));
     }
 
     for (const auto& slider : m_sliders) {

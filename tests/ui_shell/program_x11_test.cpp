@@ -3,7 +3,8 @@
 // pop-ups open and switch, a language switch translates the window, the title
 // opens the about box (Enter closes it), a second start ends at once without a
 // window, the window manager's close request ends the program with status 0,
-// and so it does without a question after a project was only opened.
+// and so it does without a question after a project was only opened; every
+// icon-only button shows its tip under the pointer, in each language.
 // Screenshots go to screenshots/ui/ in the test output folder.
 #include "support/source_page_fixture.h"
 #include "tests/support/event_wait.h"
@@ -11,12 +12,15 @@
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
 
+#include "assets/skins/layout.h"
 #include "platform/graphics/picture.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -142,6 +146,44 @@ protected:
                 out.push_back({w, {x, y, x + width, y + height}});
         }
         return out;
+    }
+
+    // Tools > Language > the language at `index` of the list, through the menu bar.
+    void SwitchLanguage(pid_t pid, unsigned long window, int index)
+    {
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        constexpr int kBarX = 228, kBarY = 10, kPopupTop = kBarY + 26;
+        auto popup = [&] {
+            for (const Placed& w : OtherWindows(pid, window))
+                if (std::abs(w.rect.top - (oy + kPopupTop)) <= 2)
+                    return std::optional<RECT>(w.rect);
+            return std::optional<RECT>();
+        };
+        ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
+        ASSERT_TRUE(WaitFor([&] { return popup().has_value(); })) << "File opens";
+        // Along the bar to the third pop-up, Tools.
+        std::vector<int> lefts{popup()->left};
+        for (int x = kBarX + 16; x < kBarX + 380 && lefts.size() < 3; x += 12) {
+            ProbeMove(ox + x, oy + kBarY + 14);
+            WaitFor([&] { return popup() && popup()->left != lefts.back(); }, std::chrono::milliseconds(300));
+            if (std::optional<RECT> now = popup(); now && now->left != lefts.back())
+                lefts.push_back(now->left);
+        }
+        ASSERT_EQ(lefts.size(), 3u);
+        const RECT tools = *popup();
+        const int row = (tools.Height() - 4) / 2;
+        ProbeMove(tools.left + 30, tools.top + 2 + row / 2);
+        std::optional<RECT> languages;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const Placed& w : OtherWindows(pid, window))
+                if (w.rect.left >= tools.right - 8)
+                    languages = w.rect;
+            return languages.has_value();
+        })) << "the language list";
+        ProbeMove(languages->left + 30, languages->top + 2 + row / 2);
+        ProbeClick(languages->left + 30, languages->top + 2 + index * row + row / 2);
+        ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
     }
 
     ScratchFolder config, runtime;
@@ -483,4 +525,102 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
 
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0) << "the program asks although nothing changed";
+}
+
+namespace {
+
+// An icon-only button of the default skin, where it is on the main window.
+struct IconButton {
+    std::string name;
+    int tab;  // -1 for the main window's own buttons
+    RECT rect;  // in the main window
+};
+
+std::vector<IconButton> IconOnlyButtons()
+{
+    std::vector<IconButton> out;
+    std::vector<skinart::Dialog> dialogs = skinart::DefaultSkinDialogs();
+    const char* const pages[] = {"DVDSource", "DVDMenu", "DVDSetting", "DVDBurning"};
+    for (const skinart::Dialog& d : dialogs) {
+        int tab = -2;
+        POINT at{0, 0};
+        if (d.section == "MainDlg") {
+            tab = -1;
+        } else {
+            for (int p = 0; p < 4; ++p)
+                if (d.section == pages[p]) {
+                    tab = p;
+                    at = PagePictures::kAt;
+                }
+        }
+        if (tab == -2)
+            continue;
+        for (const skinart::Control& c : d.controls)
+            if (c.kind == skinart::Kind::Button && c.glyph && c.caption.empty())
+                out.push_back({c.name, tab,
+                               {at.x + c.rect.left, at.y + c.rect.top, at.x + c.rect.right, at.y + c.rect.bottom}});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Program, EveryIconOnlyButtonShowsItsTipUnderThePointerInEachLanguage)
+{
+    const std::vector<IconButton> buttons = IconOnlyButtons();
+    ASSERT_GE(buttons.size(), 10u);
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    constexpr POINT kRest{600, 690};
+    const POINT tabs[] = {{103, 78}, {281, 78}, {459, 78}, {637, 78}};
+    int shownTab = 0;
+    std::map<std::string, int> widths;  // of each English tip
+    int translated = 0;
+    for (const std::string language : {"en", "de"}) {
+        // The program's own language first, then the second of the list.
+        if (language == "de")
+            SwitchLanguage(pid, window, 1);
+        for (const IconButton& b : buttons) {
+            if (b.tab >= 0 && b.tab != shownTab) {
+                ProbeClick(ox + tabs[b.tab].x, oy + tabs[b.tab].y);
+                shownTab = b.tab;
+            }
+            ProbeMove(ox + kRest.x, oy + kRest.y);
+            ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); })) << b.name << ": no tip at rest";
+            const POINT centre{ox + (b.rect.left + b.rect.right) / 2, oy + (b.rect.top + b.rect.bottom) / 2};
+            // Real motion: into the button, then a step within it.
+            ProbeMove(centre.x - 3, centre.y - 3);
+            ProbeMove(centre.x, centre.y);
+            std::vector<Placed> tip;
+            SurfacePtr part;
+            // The tip hangs below the pointer, drawn: light inside a dark frame.
+            auto shown = [&] {
+                tip = OtherWindows(pid, window);
+                if (tip.size() != 1)
+                    return false;
+                part = ProbeScreenPart(tip[0].rect);
+                return part && part->Width() > 20 && (part->Pixel(0, 0) & 0xFFFFFF) != 0xFFFFFF &&
+                       (part->Pixel(2, 2) & 0xFFFFFF) != 0;
+            };
+            ASSERT_TRUE(WaitFor(shown)) << language << " " << b.name;
+            EXPECT_GT(tip[0].rect.top, centre.y) << b.name;
+            EXPECT_LE(std::abs(tip[0].rect.left - centre.x), 2) << b.name;
+            ASSERT_TRUE(SavePng(*part, shots / ("tip_" + language + "_" + b.name + ".png")));
+            if (b.name == "BtnOpenProject") {
+                SurfacePtr around = ProbeScreenPart({ox + 600, oy, ox + 1024, oy + 160});
+                ASSERT_TRUE(around && SavePng(*around, shots / ("tip_over_window_" + language + ".png")));
+            }
+            if (language == "en")
+                widths[b.name] = tip[0].rect.Width();
+            else
+                translated += widths[b.name] != tip[0].rect.Width();
+        }
+    }
+    EXPECT_GE(translated * 2, static_cast<int>(buttons.size())) << "most tips read differently in German";
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
 }
