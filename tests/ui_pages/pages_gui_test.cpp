@@ -494,6 +494,55 @@ TEST_F(BurningPage, NoToTheMissingFolderQuestionGivesTheEditBackWithItsTextSelec
     EXPECT_EQ(folder->GetWindowText(), L"/no/such");
 }
 
+// A skin that gives the source page its own folder edit, and the title's edit
+// to move the focus to.
+TEST_F(PagesTest, TheSourcePagesFolderIsCheckedWhenOneOfItsEditsLosesFocus)
+{
+    builtSkin = true;
+    skinLines = "[DVDSource/EDITS]\n"
+                "1=editDestFolder,630,470,300,18,15,23,42,Folder,0,1,0,0,0\n"
+                "2=editProjectTitle,630,492,300,18,15,23,42,Title,0,1,0,0,0\n";
+    Start();
+    CDlgSource* source = module->SourcePage();
+    CWnd* folder = source->FindSkinControl(L"editDestFolder");
+    CWnd* note = source->FindSkinControl(L"editProjectTitle");
+    ASSERT_TRUE(folder && folder->m_hWnd && note && note->m_hWnd);
+    // The folder can be typed only while an image is made.
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    source->UpdateControls(nullptr);
+    Pump();
+    const fs::path videos = home.Path() / "Videos";
+    fs::create_directories(videos);
+    auto typeAndLeave = [&](const std::wstring& text) {
+        TypeInto(folder, text);
+        Pump();
+        note->SetFocus();
+        Pump();
+    };
+    typeAndLeave(PathText(videos));
+    EXPECT_TRUE(asked.empty()) << "a folder that exists is taken without a question";
+    EXPECT_EQ(RowText(L"editDestFolder"), PathText(videos));
+
+    struct Case {
+        int answer;
+        std::wstring row;
+        bool editBack;
+    } cases[] = {
+        {IDNO, L"/no/such", true},
+        {IDCANCEL, PathText(videos), false},
+        {IDYES, PathText(home.Path() / "Documents"), false},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        Answer({{c.answer, {}}});
+        typeAndLeave(L"/no/such");
+        ASSERT_EQ(asked.size(), 1u) << c.answer;
+        EXPECT_EQ(asked[0].text, L"The folder \"/no/such\" does't exist! Would you like to set the default folder?");
+        EXPECT_EQ(RowText(L"editDestFolder"), c.row) << c.answer;
+        EXPECT_EQ(GetFocus() == folder->m_hWnd, c.editBack) << c.answer;
+    }
+}
+
 TEST_F(BurningPage, TheDiscLabelCanBeSetWheneverAnImageOrADiscIsMade)
 {
     Start();

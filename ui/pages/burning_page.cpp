@@ -271,8 +271,8 @@ void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
         m_isoFileName = value.c_str();
         m_isoNameText = value.c_str();
         ShowText(name, value);
-    } else if (EqualNoCase(edit, L"editDestFolder")) {
-        SetText(name, value.substr(0, kFolderLimit).c_str());
+    } else {
+        DestFolderCheck::KeepTyped(*this, name, value);
     }
     CPageBase::OnEditChanged(name, value.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
+#include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
 #include <filesystem>
@@ -20,6 +21,15 @@ bool IsExistingFolder(const std::wstring& path)
 {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_directory(WidePath(path), ec);
+}
+
+bool DestFolderCheck::KeepTyped(CSkinDialogEx& page, const wchar_t* edit, const std::wstring& text)
+{
+    if (!edit || !EqualNoCase(edit, kEdit))
+        return false;
+    if (page.executive)
+        page.executive->SetText(kEdit, text.substr(0, kLimit).c_str(), FALSE);
+    return true;
 }
 
 void DestFolderCheck::Check(CSkinDialogEx& page, std::wstring& folder, const std::wstring& fallback)

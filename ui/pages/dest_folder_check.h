@@ -12,6 +12,11 @@ bool IsExistingFolder(const std::wstring& path);
 class DestFolderCheck {
 public:
     static constexpr const wchar_t* kEdit = L"editDestFolder";
+    static constexpr size_t kLimit = 260;
+
+    // Keeps what is typed into the folder edit in its row, cut at the limit,
+    // for the check to read; false for another edit.
+    static bool KeepTyped(CSkinDialogEx& page, const wchar_t* edit, const std::wstring& text);
 
     // `folder` is the destination kept so far. A typed folder that exists
     // becomes it; for a missing one the user is asked whether to take

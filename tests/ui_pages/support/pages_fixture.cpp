@@ -93,9 +93,10 @@ void PagesTest::Start(bool realJobs)
         layout.AddStandardModules();
         fs::path skins = layout.Folder() / "Skins" / "Default";
         fs::create_directories(skins);
-        if (builtSkin)
+        if (builtSkin) {
             fs::copy(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default", skins, fs::copy_options::recursive);
-        else
+            std::ofstream(skins / "skin.ini", std::ios::app) << skinLines;
+        } else
             std::ofstream(skins / "skin.ini") << "[MainDlg]\nInitSize=0,0,1024,700\n"
                                                  "[MainDlg/APPVIEWS]\n"
                                                  "1=DVDSource,16,116,992,516\n"

@@ -60,6 +60,8 @@ protected:
     void Start(bool realJobs = false);
     // Set before Start: the built default skin instead of the small test skin.
     bool builtSkin = false;
+    // Set before Start: lines appended to the built skin's skin.ini.
+    std::string skinLines;
     void Answer(std::deque<CommonDialogAnswer> answers);
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();

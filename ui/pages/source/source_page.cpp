@@ -6,6 +6,7 @@
 #include "platform/system/format.h"
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
+#include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 #include "skin/skin_value.h"
@@ -132,6 +133,8 @@ BOOL CDlgSource::OnInitDialog()
     m_cpu.SetRect(ExtractRect(curve));
     SetTimer(kCpuTimer, 1000);
     m_player.m_hNotifyWnd = m_hWnd;
+    // What "set the default folder" gives: the user's documents, as on the burning page.
+    m_defaultDestFolder = PathText(UserDocumentsFolder());
     return TRUE;
 }
 
@@ -493,6 +496,20 @@ BOOL CDlgSource::OnSkinCommand(const wchar_t* name)
         return TRUE;
     }
     return CPageBase::OnSkinCommand(name);
+}
+
+void CDlgSource::OnEditChanged(const wchar_t* name, const wchar_t* text)
+{
+    DestFolderCheck::KeepTyped(*this, name, text ? text : L"");
+    CPageBase::OnEditChanged(name, text);
+}
+
+void CDlgSource::OnEditKillFocus()
+{
+    // The folder's control row is shared with the burning page: only a skin
+    // that gives this page an edit for it makes the folder this page's to check.
+    if (FindSkinControl(DestFolderCheck::kEdit))
+        m_folderCheck.Check(*this, m_destFolder, m_defaultDestFolder);
 }
 
 void CDlgSource::SampleCpu()

@@ -10,6 +10,7 @@
 #include "core/project.h"
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
+#include "ui/pages/dest_folder_check.h"
 #include "ui/pages/source/cpu_info.h"
 #include "ui/pages/source/loading_sink.h"
 
@@ -81,6 +82,8 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnSkinCommand(const wchar_t* name) override;
+    void OnEditChanged(const wchar_t* name, const wchar_t* text) override;
+    void OnEditKillFocus() override;
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
@@ -113,6 +116,7 @@ private:
     CCpuInfo m_cpu;
     std::wstring m_destFolder;
     std::wstring m_defaultDestFolder;
+    DestFolderCheck m_folderCheck;
     CMPlayer m_player;
     std::wstring m_lengthText = L"00:00:00";
     std::thread m_loader;
