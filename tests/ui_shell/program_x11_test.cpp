@@ -413,7 +413,7 @@ TEST_F(Program, TabsMenuBarTitleAndLanguageWorkWithThePointer)
     ASSERT_TRUE(WaitFor([&] { return (about = OtherWindows(pid, window)).size() == 1; }))
         << "the about box";
     const Placed box = about[0];
-    EXPECT_EQ(ProbeIdentity(box.xid).netName, "About Daskeno");
+    EXPECT_EQ(ProbeIdentity(box.xid).netName, "\xC3\x9C" "ber Daskeno") << "in the language just chosen";
     EXPECT_GE(box.rect.Width(), 200);
     EXPECT_GE(box.rect.Height(), 80);
     auto drawn = [&] {
