@@ -60,12 +60,19 @@ protected:
     pid_t Start()
     {
         std::vector<std::string> env;
+        auto replaced = [&](const std::string& v) {
+            for (const std::string& own : extraEnv)
+                if (v.rfind(own.substr(0, own.find('=') + 1), 0) == 0)
+                    return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("XDG_CONFIG_HOME=", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-                v.rfind("HOME=", 0) != 0)
+                v.rfind("HOME=", 0) != 0 && !replaced(v))
                 env.push_back(v);
         }
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         env.push_back("XDG_CONFIG_HOME=" + config.Path().string());
         env.push_back("HOME=" + config.Path().string());
         env.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
@@ -187,6 +194,8 @@ protected:
     }
 
     ScratchFolder config, runtime;
+    // Variables the program gets instead of the test's own ("LANG=...").
+    std::vector<std::string> extraEnv;
     std::string reports = (config.Path() / "reports.txt").string();
     fs::path shots;
     std::vector<pid_t> started;
@@ -623,4 +632,73 @@ TEST_F(Program, EveryIconOnlyButtonShowsItsTipUnderThePointerInEachLanguage)
     EXPECT_GE(translated * 2, static_cast<int>(buttons.size())) << "most tips read differently in German";
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(Program, TheWindowsAPersonMeetsSpeakTheChosenLanguage)
+{
+    struct Case {
+        const char* lang;
+        const char* chosen;
+        const char* prefix;
+    };
+    const Case cases[] = {{"en_US.UTF-8", "1033", "en"}, {"de_DE.UTF-8", "1031", "de"}};
+    constexpr POINT kRest{600, 690};
+    constexpr int kBarX = 228, kBarY = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const std::string prefix = c.prefix;
+        // Fresh settings holding only the language, and the locale to match.
+        fs::remove_all(config.Path() / "Daskeno");
+        config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + c.chosen + "\n");
+        extraEnv = {std::string("LANG=") + c.lang, "LC_ALL=", "LC_MESSAGES="};
+        pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        unsigned long window = WaitWindow(pid);
+        ASSERT_NE(window, 0u);
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+
+        // The settings page, then back to the source page.
+        ProbeClick(ox + 459, oy + 78);
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+        Shoot(window, (prefix + "_settings_page.png").c_str());
+        ProbeClick(ox + 103, oy + 78);
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+
+        // The File pop-up over the main window.
+        ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
+        std::vector<Placed> popup;
+        ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }));
+        const RECT file = popup[0].rect;
+        EXPECT_TRUE(WaitFor([&] {
+            SurfacePtr part = ProbeScreenPart({ox, oy, ox + 1024, oy + 700});
+            return part && (part->Pixel(file.left - ox + 20, file.top - oy + 6) & 0xFFFFFF) != 0 &&
+                   SavePng(*part, shots / (prefix + "_menu_file.png"));
+        }));
+
+        // Open Project: the open dialog, cancelled.
+        const int row = (file.Height() - 4) / 3;
+        ProbeClick(file.left + 30, file.top + 2 + row / 2);
+        std::vector<Placed> dialog;
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = OtherWindows(pid, window);
+            return dialog.size() == 1 && dialog[0].xid != popup[0].xid;
+        }));
+        Shoot(dialog[0].xid, (prefix + "_open_project.png").c_str());
+        ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+        ProbeKey(XK_Escape);
+        ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
+
+        // A change, then the close request: the quit question.
+        ProbeClick(ox + 16 + 338 + 70, oy + 116 + 18);
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+        std::vector<Placed> question;
+        ProbeCloseRequest(window);
+        ASSERT_TRUE(WaitFor([&] { return (question = OtherWindows(pid, window)).size() == 1; }))
+            << "the quit question";
+        Shoot(question[0].xid, (prefix + "_quit_question.png").c_str());
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
 }
