@@ -1,5 +1,6 @@
 #include "platform/media/demuxer.h"
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -25,7 +26,47 @@ std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
     }
     if (!found && c->start_time != AV_NOPTS_VALUE)
         d->m_originMicroseconds = c->start_time;
+    if (c->duration_estimation_method == AVFMT_DURATION_FROM_PTS && !d->MeasureVideoEnd())
+        return nullptr;
     return d;
+}
+
+// A program stream stamps only the frames that open a packet, and the container
+// library's length ends at the last stamped one: the frames after it would never
+// be shown or reached by a seek. The tail of the video is read once to find
+// where its last frame really ends; then the file is opened anew at its start.
+bool Demuxer::MeasureVideoEnd()
+{
+    const int video = FirstVideoStream();
+    const AVStream* s = Stream(video);
+    if (!s || m_context->duration == AV_NOPTS_VALUE || m_context->duration <= 0)
+        return true;
+    const std::int64_t fileStart = m_context->start_time != AV_NOPTS_VALUE ? m_context->start_time : 0;
+    const std::int64_t lastStamped =
+        av_rescale_q(fileStart + m_context->duration, AV_TIME_BASE_Q, s->time_base);
+    AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
+    const std::int64_t frameStep = rate.num > 0 ? av_rescale_q(1, av_inv_q(rate), s->time_base) : 0;
+    if (av_seek_frame(m_context, video, lastStamped, AVSEEK_FLAG_BACKWARD) < 0)
+        return true;
+    // The tail's frames are shown one after another from the earliest stamped
+    // one, so they end no sooner than that stamp plus one step per frame.
+    std::int64_t end = AV_NOPTS_VALUE, earliest = AV_NOPTS_VALUE;
+    std::int64_t frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (packet && Read(video, packet) == 0) {
+        ++frames;
+        if (packet->pts != AV_NOPTS_VALUE) {
+            end = std::max(end, packet->pts + (packet->duration > 0 ? packet->duration : frameStep));
+            earliest = earliest == AV_NOPTS_VALUE ? packet->pts : std::min(earliest, packet->pts);
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (earliest != AV_NOPTS_VALUE)
+        end = std::max(end, earliest + frames * frameStep);
+    if (end != AV_NOPTS_VALUE)
+        m_measuredEnd = av_rescale_q(end, s->time_base, AVRational{1, 10000000}) - fileStart * 10;
+    return Rewind();
 }
 
 bool Demuxer::OpenContext()
@@ -68,7 +109,7 @@ REFERENCE_TIME Demuxer::Duration() const
     if (!m_context)
         return 0;
     if (m_context->duration != AV_NOPTS_VALUE && m_context->duration > 0)
-        return m_context->duration * 10;
+        return std::max<REFERENCE_TIME>(m_context->duration * 10, m_measuredEnd);
     REFERENCE_TIME longest = 0;
     for (unsigned i = 0; i < m_context->nb_streams; ++i) {
         const AVStream* s = m_context->streams[i];

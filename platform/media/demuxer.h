@@ -45,8 +45,11 @@ public:
 private:
     explicit Demuxer(std::filesystem::path file) : m_file(std::move(file)) {}
     bool OpenContext();
+    bool MeasureVideoEnd();
 
     std::filesystem::path m_file;
     AVFormatContext* m_context = nullptr;
     std::int64_t m_originMicroseconds = 0;
+    // Where the video's last frame ends, from the file's start; 0 when not measured.
+    REFERENCE_TIME m_measuredEnd = 0;
 };
