@@ -31,20 +31,21 @@ struct Clip {
 
 // Two seconds each: the probe counts whole seconds and wants at least one. Every
 // source ends itself, so a clip is the same length on every machine whatever the
-// interleaving of the encoder's threads.
+// interleaving of the encoder's threads. The MPEG-2 encoder runs one thread: with
+// two, its slices shift the last frames' timestamps and the file reads 1.984 s.
 const Clip kClips[] = {
     {"h264_aac.mp4", "-f lavfi -i testsrc2=size=1280x720:rate=25:duration=2 -f lavfi -i sine=frequency=440:duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
     {"pal.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25:duration=2 -f lavfi -i sine=duration=2",
-     "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+     "-c:v mpeg2video -threads 1 -c:a ac3 -ac 2 -ar 48000 -f vob"},
     {"ntsc.mpg", "-f lavfi -i testsrc2=size=720x480:rate=30000/1001:duration=2 -f lavfi -i sine=duration=2",
-     "-c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+     "-c:v mpeg2video -threads 1 -c:a ac3 -ac 2 -ar 48000 -f vob"},
     {"film.mp4", "-f lavfi -i testsrc2=size=320x240:rate=24000/1001:duration=2 -f lavfi -i sine=duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 2"},
     {"anamorphic.mpg", "-f lavfi -i testsrc2=size=720x576:rate=25:duration=2 -f lavfi -i sine=duration=2",
-     "-vf setsar=64/45 -c:v mpeg2video -c:a ac3 -ac 2 -ar 48000 -f vob"},
+     "-vf setsar=64/45 -c:v mpeg2video -threads 1 -c:a ac3 -ac 2 -ar 48000 -f vob"},
     {"surround.mpg", "-f lavfi -i testsrc2=size=352x288:rate=25:duration=2 -f lavfi -i sine=duration=2",
-     "-c:v mpeg2video -c:a ac3 -ac 6 -ar 48000 -f vob"},
+     "-c:v mpeg2video -threads 1 -c:a ac3 -ac 6 -ar 48000 -f vob"},
     {"mono.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2",
      "-c:v libx264 -preset ultrafast -c:a aac -ac 1"},
     {"silent.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2", "-c:v libx264 -preset ultrafast"},

@@ -78,8 +78,9 @@ std::vector<ClipCase> Cases()
         // 720x576 of 16:15 pixels shows at 768x576.
         {"pal_sar.mp4", CounterClip("720x576", "25", 4, ",setsar=16/15", kH264), 768, 576, 0, 99, 0,
          [](int n) { return n / 25.0; }},
+        // One encoder thread: with two, the stream reads 3.72 s long instead of 3.96 s.
         {"program.mpg",
-         CounterClip("320x240", "25", 4, "", {"-c:v", "mpeg2video", "-q:v", "2", "-g", "15", "-bf", "2", "-f", "vob"}),
+         CounterClip("320x240", "25", 4, "", {"-c:v", "mpeg2video", "-threads", "1", "-q:v", "2", "-g", "15", "-bf", "2", "-f", "vob"}),
          320, 240, 0, 99, 0, [](int n) { return n / 25.0; }},
     };
 }

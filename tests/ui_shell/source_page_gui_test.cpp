@@ -410,7 +410,7 @@ TEST_F(SourcePageTest, ChaptersCarryTheirDisplayShapeAndLengthToTheBuild)
     // Beside the other clips: one choice of the file dialog is files of one folder.
     const fs::path wide = WidePath(TestClips()[0]).parent_path() / "wide.mpg";
     ASSERT_TRUE(RunShell("/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=720x576:rate=25 -t 1 "
-                         "-vf setsar=64/45 -c:v mpeg2video " + Quoted(wide)));
+                         "-vf setsar=64/45 -c:v mpeg2video -threads 1 " + Quoted(wide)));
     AddWith(L"BtnCreateTitleGroup", {PathText(wide), TestClips()[0]});
     CProject project;
     RecordingSink sink;

@@ -57,7 +57,8 @@ fs::path StandardClip(const std::string& name, int width, int height)
     static const std::map<std::string, std::vector<std::string>> codecs = {
         {".mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
         {".mkv", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
-        {".mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "2", "-c:a", "mp2", "-f", "vob"}},
+        // One MPEG-2 encoder thread: the slice threads change the timestamps per machine.
+        {".mpg", {"-c:v", "mpeg2video", "-threads", "1", "-g", "15", "-q:v", "2", "-c:a", "mp2", "-f", "vob"}},
         {".ts", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
         {".avi", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
         {".wmv", {"-c:v", "wmv2", "-q:v", "2", "-c:a", "wmav2"}},

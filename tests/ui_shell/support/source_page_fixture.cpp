@@ -17,7 +17,7 @@ const std::vector<std::wstring>& TestClips()
             CConsoleProcess encoder;
             ConsoleCommand command{L"/usr/bin/ffmpeg", L"-nostdin", L"-v", L"error", L"-f", L"lavfi", L"-i",
                                    L"testsrc2=size=160x120:rate=25", L"-f", L"lavfi", L"-i", L"sine",
-                                   L"-t", L"1", L"-c:v", L"mpeg2video", L"-c:a", L"mp2", PathText(out)};
+                                   L"-t", L"1", L"-c:v", L"mpeg2video", L"-threads", L"1", L"-c:a", L"mp2", PathText(out)};
             encoder.Start(command, 0, 0);
             char line[512];
             while (encoder.ReadLine(line, sizeof line, FALSE)) {
