@@ -1,7 +1,7 @@
 // A still taken without a window late in a long file, side by side with the
 // encoder's own fastest seek-and-grab command on the same file and time (the
 // goal: within one and a half times as long).
-#include "platform/system/child_process.h"
+#include "bench/support/run_program.h"
 #include "platform/system/utf8.h"
 #include "snapshot/app_module_stillgrab.h"
 
@@ -21,21 +21,6 @@ const fs::path kEncoder = "/usr/bin/ffmpeg";
 constexpr int kSeconds = 600;
 constexpr double kAt = kSeconds * 0.8;
 
-bool Run(const std::vector<std::string>& argv)
-{
-    ChildProcessSpec spec;
-    spec.argv = argv;
-    ChildProcess child;
-    if (!child.Spawn(spec))
-        return false;
-    child.CloseInput();
-    char buffer[4096];
-    while (child.ReadOutput(buffer, sizeof buffer) != 0 && !child.HasEnded())
-        child.WaitForOutputOrEnd(100);
-    child.WaitForEnd(-1);
-    return child.ExitCode().value_or(-1) == 0;
-}
-
 // Ten minutes of 1920x1080 H.264 at 25 fps with the encoder's usual key frame
 // distance (ten seconds) and a tone; made once and kept for later runs.
 const fs::path& Clip()
@@ -48,9 +33,10 @@ const fs::path& Clip()
             return file;
         fs::path partial = folder / ("making-" + std::to_string(getpid()) + ".mp4");
         const std::string length = std::to_string(kSeconds);
-        if (Run({kEncoder.string(), "-v", "error", "-y", "-f", "lavfi", "-i",
-                 "testsrc2=size=1920x1080:rate=25:duration=" + length, "-f", "lavfi", "-i", "sine=duration=" + length,
-                 "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", partial.string()}))
+        if (RunProgram({kEncoder.string(), "-v", "error", "-y", "-f", "lavfi", "-i",
+                        "testsrc2=size=1920x1080:rate=25:duration=" + length, "-f", "lavfi", "-i",
+                        "sine=duration=" + length, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        "-c:a", "aac", partial.string()}) == 0)
             fs::rename(partial, file);
         return file;
     }();
@@ -81,8 +67,8 @@ void BM_EncoderSeekAndGrabAt80Percent(benchmark::State& state)
     }
     const std::string out = (Clip().parent_path() / "encoder.jpg").string();
     for (auto _ : state) {
-        if (!Run({kEncoder.string(), "-v", "error", "-y", "-ss", std::to_string(kAt), "-i", Clip().string(),
-                  "-frames:v", "1", out}))
+        if (RunProgram({kEncoder.string(), "-v", "error", "-y", "-ss", std::to_string(kAt), "-i", Clip().string(),
+                        "-frames:v", "1", out}) != 0)
             state.SkipWithError("the encoder failed");
     }
 }

@@ -1,12 +1,15 @@
 // The snapshot player on a 720p clip: opening it, seeking and grabbing a frame,
 // decoding forward frame by frame, and the burst of twelve grabs 0.05 s apart
-// that pausing takes (meant to stay well under a second in all).
-#include "platform/system/child_process.h"
+// that pausing takes (meant to stay well under a second in all): as bitmaps,
+// as the dialog keeps them (JPEG pictures in its folder), and beside it the
+// encoder writing the same twelve frames as JPEG pictures in one run.
+#include "bench/support/run_program.h"
 #include "platform/system/utf8.h"
 #include "platform/window/headless_backend.h"
 #include "platform/window/window.h"
 #include "snapshot/com_loader.h"
 #include "snapshot/dshow_player.h"
+#include "snapshot/snapshot_pictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr double kBurstBase = 4.3;
+constexpr int kBurstCount = 12;
+constexpr double kBurstStep = 0.05;
+
 // Ten seconds of 1280x720 H.264 at 25 fps with two-second GOPs and a tone.
 const fs::path& Clip()
 {
@@ -24,19 +31,9 @@ const fs::path& Clip()
         fs::path folder = fs::temp_directory_path() / ("daskeno-bench-" + std::to_string(getpid()));
         fs::create_directories(folder);
         fs::path file = folder / "clip720.mp4";
-        ChildProcessSpec spec;
-        spec.argv = {"/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                     "testsrc2=size=1280x720:rate=25:duration=10", "-f", "lavfi", "-i", "sine=duration=10",
-                     "-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                     file.string()};
-        ChildProcess child;
-        if (child.Spawn(spec)) {
-            child.CloseInput();
-            char buffer[4096];
-            while (child.ReadOutput(buffer, sizeof buffer) != 0 && !child.HasEnded())
-                child.WaitForOutputOrEnd(100);
-            child.WaitForEnd(-1);
-        }
+        RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=1280x720:rate=25:duration=10", "-f", "lavfi", "-i", "sine=duration=10", "-c:v",
+                    "libx264", "-preset", "veryfast", "-g", "50", "-pix_fmt", "yuv420p", "-c:a", "aac", file.string()});
         return file;
     }();
     return clip;
@@ -135,16 +132,53 @@ void BM_BurstOfTwelve(benchmark::State& state)
     }
     stage.player.TogglePause();
     std::wstring file = Utf8ToWide((Clip().parent_path() / "burst.jpg").string());
-    double base = 4.3;
     for (auto _ : state) {
-        for (int i = 1; i <= 12; ++i) {
-            stage.Seek(base + 0.05 * i);
+        for (int i = 1; i <= kBurstCount; ++i) {
+            stage.Seek(kBurstBase + kBurstStep * i);
             benchmark::DoNotOptimize(stage.player.GrabWindowlessImage(file.c_str()));
         }
-        stage.Seek(base);
+        stage.Seek(kBurstBase);
     }
 }
-BENCHMARK(BM_BurstOfTwelve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstOfTwelve)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The burst as the dialog takes it: each frame grabbed and kept as a JPEG
+// picture in the dialog's folder.
+void BM_DialogBurstOfTwelve(benchmark::State& state)
+{
+    Stage stage;
+    SnapshotPictureFolder pictures;
+    if (!stage.Open() || !pictures.Create()) {
+        state.SkipWithError("the clip does not open");
+        return;
+    }
+    stage.player.TogglePause();
+    for (auto _ : state) {
+        for (int i = 1; i <= kBurstCount; ++i) {
+            stage.Seek(kBurstBase + kBurstStep * i);
+            SurfacePtr frame = stage.player.GrabWindowlessFrame();
+            if (!frame || pictures.SaveNewPicture(*frame).empty())
+                state.SkipWithError("no picture");
+        }
+        stage.Seek(kBurstBase);
+    }
+}
+BENCHMARK(BM_DialogBurstOfTwelve)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encoder's fastest way to the same twelve frames as JPEG pictures: a seek
+// on the input and a rate filter picking one frame every 0.05 s.
+void BM_EncoderBurstOfTwelve(benchmark::State& state)
+{
+    const fs::path pattern = Clip().parent_path() / "encoder_burst_%02d.jpg";
+    const std::string fps = "fps=" + std::to_string(static_cast<int>(1 / kBurstStep));
+    for (auto _ : state) {
+        if (RunProgram({"/usr/bin/ffmpeg", "-v", "error", "-y", "-ss", std::to_string(kBurstBase + kBurstStep), "-i",
+                        Clip().string(), "-an", "-vf", fps, "-frames:v", std::to_string(kBurstCount), "-q:v", "2",
+                        pattern.string()}) != 0)
+            state.SkipWithError("the encoder failed");
+    }
+}
+BENCHMARK(BM_EncoderBurstOfTwelve)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 } // namespace

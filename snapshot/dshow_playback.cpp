@@ -216,7 +216,7 @@ HRESULT CDShowPlayer::GetVideoSize(int* width, int* height)
     return S_OK;
 }
 
-std::vector<BYTE> CDShowPlayer::WindowlessDib()
+CDShowPlayer::FrameDib CDShowPlayer::WindowlessDib()
 {
     BYTE* dib = nullptr;
     if (!m_pVmr9Control || FAILED(m_pVmr9Control->GetCurrentImage(&dib)))
@@ -235,24 +235,20 @@ std::vector<BYTE> CDShowPlayer::WindowlessDib()
         size_t stride = ((static_cast<size_t>(std::abs(header.biWidth)) * header.biBitCount + 31) / 32) * 4;
         image = stride * static_cast<size_t>(std::abs(header.biHeight));
     }
-    const size_t size = header.biSize + 4 * entries + image;
-    std::vector<BYTE> copy(dib, dib + size);
-    CoTaskMemFree(dib);
-    return copy;
+    return FrameDib(dib, header.biSize + 4 * entries + image);
 }
 
-std::vector<BYTE> CDShowPlayer::BasicVideoDib()
+CDShowPlayer::FrameDib CDShowPlayer::BasicVideoDib()
 {
     if (!m_pGraph || FAILED(m_pGraph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(&m_pBasicVideo))))
         return {};
-    std::vector<BYTE> dib;
+    FrameDib dib;
     LONG size = 0;
     if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, nullptr)) && size > 0) {
-        std::vector<LONG> buffer((static_cast<size_t>(size) + sizeof(LONG) - 1) / sizeof(LONG));
-        if (SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, buffer.data()))) {
-            const auto* bytes = reinterpret_cast<const BYTE*>(buffer.data());
-            dib.assign(bytes, bytes + size);
-        }
+        FrameDib buffer(static_cast<BYTE*>(CoTaskMemAlloc(static_cast<size_t>(size))), static_cast<size_t>(size));
+        if (!buffer.empty() &&
+            SUCCEEDED(m_pBasicVideo->GetCurrentImage(&size, reinterpret_cast<LONG*>(buffer.data()))))
+            dib = std::move(buffer);
     }
     ReleaseAndClear(m_pBasicVideo);
     return dib;
@@ -260,25 +256,25 @@ std::vector<BYTE> CDShowPlayer::BasicVideoDib()
 
 BOOL CDShowPlayer::GrabWindowlessImage(const wchar_t* path)
 {
-    std::vector<BYTE> dib = WindowlessDib();
+    FrameDib dib = WindowlessDib();
     return !dib.empty() && WriteBitmapFile(path, dib.data());
 }
 
 BOOL CDShowPlayer::GrabBasicVideoImage(const wchar_t* path)
 {
-    std::vector<BYTE> dib = BasicVideoDib();
+    FrameDib dib = BasicVideoDib();
     return !dib.empty() && WriteBitmapFile(path, dib.data());
 }
 
 SurfacePtr CDShowPlayer::GrabWindowlessFrame()
 {
-    std::vector<BYTE> dib = WindowlessDib();
+    FrameDib dib = WindowlessDib();
     return DibToSurface(dib.data(), dib.size());
 }
 
 SurfacePtr CDShowPlayer::GrabBasicVideoFrame()
 {
-    std::vector<BYTE> dib = BasicVideoDib();
+    FrameDib dib = BasicVideoDib();
     return DibToSurface(dib.data(), dib.size());
 }
 

@@ -11,6 +11,7 @@
 #include "snapshot/filter_records.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 class CDShowPlayer {
@@ -81,9 +82,28 @@ public:
     unsigned m_instance = 0;
 
 private:
+    // A packed bitmap in memory from CoTaskMemAlloc, kept as the renderer
+    // hands it over: a frame is megabytes, and a burst grabs twelve.
+    class FrameDib {
+    public:
+        FrameDib() = default;
+        FrameDib(BYTE* bytes, size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
+        BYTE* data() { return m_bytes.get(); }
+        const BYTE* data() const { return m_bytes.get(); }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+
+    private:
+        struct TaskMemory {
+            void operator()(BYTE* bytes) const { CoTaskMemFree(bytes); }
+        };
+        std::unique_ptr<BYTE, TaskMemory> m_bytes;
+        size_t m_size = 0;
+    };
+
     // The frame on screen as a packed bitmap; empty when there is none.
-    std::vector<BYTE> WindowlessDib();
-    std::vector<BYTE> BasicVideoDib();
+    FrameDib WindowlessDib();
+    FrameDib BasicVideoDib();
     HRESULT CreateGraph();
     void ReleaseMembers();
 };
