@@ -3,6 +3,7 @@
 // server (saved as a screenshot for a person to look at), installs the signed
 // update once OK is clicked, and reports the install back to the library.
 #include "support/update_server_fixture.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/x_probe.h"
 
 #include "updater/dlg_update_status.h"
@@ -81,6 +82,9 @@ protected:
         return folder;
     }
 
+    // Waits for the update dialog showing its page; `shot` is how it looks then.
+    unsigned long WaitForDialogWithPage(SurfacePtr& shot);
+
     ChildProcess m_updater;
 };
 
@@ -94,6 +98,14 @@ bool ShowsPage(const Surface& shot)
     return false;
 }
 
+unsigned long UpdaterProgram::WaitForDialogWithPage(SurfacePtr& shot)
+{
+    return WaitForWindow([&](unsigned long xid) {
+        shot = ProbeScreenshot(xid);
+        return shot && ShowsPage(*shot);
+    });
+}
+
 TEST_F(UpdaterProgram, InstallsThroughTheDialog)
 {
     m_layout.WriteLog("1.0", 1, 0, "Daskeno",
@@ -104,10 +116,7 @@ TEST_F(UpdaterProgram, InstallsThroughTheDialog)
     StartUpdater({"/pid", std::to_string(m_host.Id())});
 
     SurfacePtr shot;
-    unsigned long dialog = WaitForWindow([&](unsigned long xid) {
-        shot = ProbeScreenshot(xid);
-        return shot && ShowsPage(*shot);
-    });
+    unsigned long dialog = WaitForDialogWithPage(shot);
     if (!dialog)
         FAIL() << "no update dialog with its page; the updater said: " << UpdaterOutput();
     ASSERT_TRUE(shot && SavePng(*shot, ScreenshotFolder() / "dialog.png"));
@@ -145,10 +154,7 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
     StartUpdater();
 
     SurfacePtr checked;
-    const unsigned long dialog = WaitForWindow([&](unsigned long xid) {
-        checked = ProbeScreenshot(xid);
-        return checked && ShowsPage(*checked);
-    });
+    const unsigned long dialog = WaitForDialogWithPage(checked);
     if (!dialog)
         FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
     int x = 0, y = 0;
@@ -195,5 +201,44 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
     EXPECT_EQ(m_updater.ExitCode(), 0);
     EXPECT_EQ(ReadText(Folder() / "noise.bin"), noise);
 }
+
+// With the updater's translator beside it, the dialog speaks the language the
+// user chose in the program: English or German, never the Chinese of the code.
+class UpdaterInLanguage : public UpdaterProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UpdaterInLanguage, TheDialogSpeaksTheLanguageChosenInTheProgram)
+{
+    const bool german = std::string(GetParam()) == "de";
+    const std::filesystem::path bin = DASKENO_BIN_DIR;
+    std::filesystem::copy_file(bin / "Lingbox.so", Folder() / "Lingbox.so");
+    std::filesystem::copy(bin / "Lingbox", Folder() / "Lingbox");
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\n");
+    WritePage();
+    PublishUpdate();
+    ScratchFolder config;
+    config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + (german ? "1031" : "1033") + "\n");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    const char* oldLang = std::getenv("LANG");
+    const std::string savedLang = oldLang ? oldLang : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    setenv("LANG", german ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
+    StartUpdater();
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (oldLang)
+        setenv("LANG", savedLang.c_str(), 1);
+    else
+        unsetenv("LANG");
+    SurfacePtr shot;
+    const unsigned long dialog = WaitForDialogWithPage(shot);
+    if (!dialog)
+        FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
+    ASSERT_TRUE(SavePng(*shot, ScreenshotFolder() / ("dialog_" + std::string(GetParam()) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, UpdaterInLanguage, ::testing::Values("en", "de"));
 
 } // namespace
