@@ -4,7 +4,8 @@
 // opens the about box (Enter closes it), a second start ends at once without a
 // window, the window manager's close request ends the program with status 0,
 // and so it does without a question after a project was only opened; every
-// icon-only button shows its tip under the pointer, in each language.
+// icon-only button shows its tip under the pointer, in each language; a
+// language switch and back leaves the pages and the saved project as they were.
 // Screenshots go to screenshots/ui/ in the test output folder.
 #include "support/source_page_fixture.h"
 #include "tests/support/event_wait.h"
@@ -153,6 +154,67 @@ protected:
                 out.push_back({w, {x, y, x + width, y + height}});
         }
         return out;
+    }
+
+    // The titles are loaded behind the loading dialog: the title shows its first
+    // chapter's picture (the test picture's pure green), and the dialog is gone.
+    static bool Loaded(pid_t pid, unsigned long window)
+    {
+        if (!OtherWindows(pid, window).empty())
+            return false;
+        SurfacePtr now = ProbeScreenshot(window);
+        for (int y = 170; now && y < 630; ++y)
+            for (int x = 20; x < 610; ++x) {
+                const std::uint32_t p = now->Pixel(x, y);
+                if (((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 60)
+                    return OtherWindows(pid, window).empty();
+            }
+        return false;
+    }
+
+    // File, Open Project (the first item of the bar's first pop-up), and the
+    // file's name typed into the open dialog.
+    void OpenProject(pid_t pid, unsigned long window, const fs::path& project)
+    {
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        constexpr int kBarX = 228, kBarY = 10;
+        ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
+        std::vector<Placed> popup;
+        ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }));
+        const RECT file = popup[0].rect;
+        const int row = (file.Height() - 4) / 3;
+        ProbeClick(file.left + 30, file.top + 2 + row / 2);
+        TypeIntoFileDialog(pid, window, popup[0].xid, project);
+    }
+
+    // The save button of the main window, and the file's name typed into the
+    // save dialog; returns once the file is there.
+    void SaveProject(pid_t pid, unsigned long window, const fs::path& project)
+    {
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        ProbeClick(ox + 948, oy + 78);
+        TypeIntoFileDialog(pid, window, 0, project);
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(project) && OtherWindows(pid, window).empty(); }))
+            << "not saved: " << project;
+    }
+
+    // Waits for the file dialog (a window other than `gone`) and types the
+    // name into its name field, which has the focus, then Enter.
+    void TypeIntoFileDialog(pid_t pid, unsigned long window, unsigned long gone, const fs::path& name)
+    {
+        std::vector<Placed> dialog;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                dialog = OtherWindows(pid, window);
+                return dialog.size() == 1 && dialog[0].xid != gone;
+            }))
+            << "no file dialog";
+        // Keys go to the window under the pointer.
+        ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+        ASSERT_TRUE(ProbeType(name.string()));
+        ProbeKey(XK_Return);
     }
 
     // Tools > Language > the language at `index` of the list, through the menu bar.
@@ -491,41 +553,9 @@ TEST_F(Program, AProjectOnlyOpenedClosesWithoutAQuestion)
     constexpr POINT kRest{600, 690};
     ProbeMove(ox + kRest.x, oy + kRest.y);
 
-    // File, Open Project: the first item of the bar's first pop-up.
-    constexpr int kBarX = 228, kBarY = 10;
-    ProbeClick(ox + kBarX + 10, oy + kBarY + 14);
-    std::vector<Placed> popup;
-    ASSERT_TRUE(WaitFor([&] { return (popup = OtherWindows(pid, window)).size() == 1; }));
-    const RECT file = popup[0].rect;
-    const int row = (file.Height() - 4) / 3;
-    ProbeClick(file.left + 30, file.top + 2 + row / 2);
-    std::vector<Placed> dialog;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            dialog = OtherWindows(pid, window);
-            return dialog.size() == 1 && dialog[0].xid != popup[0].xid;
-        }))
-        << "no open dialog";
-    // The name field has the focus; keys go to the window under the pointer.
-    ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
-    ASSERT_TRUE(ProbeType(project.string()));
-    ProbeKey(XK_Return);
-    // The titles are loaded behind the loading dialog: the title shows its first
-    // chapter's picture (the test picture's pure green), and the dialog is gone.
+    OpenProject(pid, window, project);
     ProbeMove(ox + kRest.x, oy + kRest.y);
-    auto loaded = [&] {
-        if (!OtherWindows(pid, window).empty())
-            return false;
-        SurfacePtr now = ProbeScreenshot(window);
-        for (int y = 170; now && y < 630; ++y)
-            for (int x = 20; x < 610; ++x) {
-                const std::uint32_t p = now->Pixel(x, y);
-                if (((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 60)
-                    return OtherWindows(pid, window).empty();
-            }
-        return false;
-    };
-    if (!WaitFor(loaded)) {
+    if (!WaitFor([&] { return Loaded(pid, window); })) {
         if (SurfacePtr screen = ProbeScreenPart({0, 0, 1280, 1024}))
             SavePng(*screen, shots / "project_open_failed.png");
         FAIL() << "the project's titles do not show";
@@ -701,4 +731,80 @@ TEST_F(Program, TheWindowsAPersonMeetsSpeakTheChosenLanguage)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+}
+
+TEST_F(Program, ALanguageSwitchAndBackKeepsEveryPagesValues)
+{
+    fs::path opened = config.Path() / "holiday.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"Trip", {{L"beach", TestClips()[0]}}});
+    record.project = L"Holiday";
+    // Every choice away from a fresh start's: PAL, 16:9, best profile, ...
+    record.templateNum = 2;
+    record.capacity = 2;
+    record.priority = 3;
+    record.threadCount = 3;
+    record.psnr = 1;
+    record.format = 0;
+    record.encode = 3;
+    record.videoBitrate = 4;
+    record.aspect = 1;
+    record.isMP2 = 1;
+    record.volume = L"150";
+    record.channels = 0;
+    record.audioBitrate = 4;
+    record.finish = 3;
+    record.loop = 1;
+    record.iso = 1;
+    record.discLabel = L"HOLIDAY";
+    ASSERT_TRUE(WriteProjectFile(opened, record));
+
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    constexpr POINT kRest{600, 690};
+    OpenProject(pid, window, opened);
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    ASSERT_TRUE(WaitFor([&] { return Loaded(pid, window); }));
+    const fs::path before = config.Path() / "before.kzv", after = config.Path() / "after.kzv";
+    SaveProject(pid, window, before);
+
+    // The menu, settings and burning pages as they look, with the pointer at rest.
+    const POINT tabs[] = {{281, 78}, {459, 78}, {637, 78}};
+    const RECT page{16, 116, 1008, 632};
+    auto pages = [&](const std::string& language) {
+        std::vector<SurfacePtr> shots;
+        for (size_t t = 0; t < std::size(tabs); ++t) {
+            ProbeClick(ox + tabs[t].x, oy + tabs[t].y);
+            ProbeMove(ox + kRest.x, oy + kRest.y);
+            Shoot(window, ("language_" + language + "_page" + std::to_string(t + 1) + ".png").c_str());
+            shots.push_back(ProbeScreenPart({ox + page.left, oy + page.top, ox + page.right, oy + page.bottom}));
+        }
+        return shots;
+    };
+    const std::vector<SurfacePtr> english = pages("en");
+    SwitchLanguage(pid, window, 1);
+    pages("de");
+    SwitchLanguage(pid, window, 0);
+    const std::vector<SurfacePtr> back = pages("back");
+    SaveProject(pid, window, after);
+
+    const std::string saved = ReadText(before);
+    EXPECT_EQ(ReadText(after), saved) << "the saved project changed with the language";
+    ProjectFileRecord read = ReadProjectFile(before);
+    read.titles = record.titles;
+    EXPECT_TRUE(read == record) << "the opened project's values reach the pages: " << saved;
+    for (size_t t = 0; t < english.size(); ++t) {
+        ASSERT_TRUE(english[t] && back[t]);
+        int differing = 0;
+        for (int y = 0; y < english[t]->Height(); ++y)
+            for (int x = 0; x < english[t]->Width(); ++x)
+                differing += !Near(english[t]->Pixel(x, y), back[t]->Pixel(x, y));
+        EXPECT_EQ(differing, 0) << "page " << t + 1 << " looks different after the switch and back";
+    }
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
 }
