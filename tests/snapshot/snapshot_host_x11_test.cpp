@@ -1,8 +1,9 @@
 // The host stand-in Snapshot started by a user on a video: a program that only
 // loads the module (it shows no window of its own) gets the snapshot dialog on
 // the display, playing the video, and its close button ends it with status 0;
-// without a display it says the dialog could not be shown and fails instead of
-// waiting on a dialog nobody sees. The dialog is saved for a person to look at.
+// started without one it asks for the video with the open dialog; without a
+// display it says the dialog could not be shown and fails instead of waiting
+// on a dialog nobody sees. The dialog is saved for a person to look at.
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 #include "tests/support/event_wait.h"
@@ -12,6 +13,7 @@
 
 #include "support/snapshot_fixture.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,8 +42,8 @@ protected:
         }
     }
 
-    // Starts the host on the video with settings of its own, on the display
-    // or without one; what it reports goes to a file.
+    // Starts the host on the video (none: it asks for one) with settings of
+    // its own, on the display or without one; what it reports goes to a file.
     bool Start(const fs::path& video, bool withDisplay)
     {
         std::vector<std::string> env;
@@ -59,7 +61,7 @@ protected:
         envp.push_back(nullptr);
         std::string program = DASKENO_BIN_DIR "/Snapshot";
         std::string file = video.string();
-        char* argv[] = {program.data(), file.data(), nullptr};
+        char* argv[] = {program.data(), video.empty() ? nullptr : file.data(), nullptr};
         const std::string reports = Reports().string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -81,6 +83,52 @@ protected:
 
     fs::path Reports() const { return home.Path() / "reports.txt"; }
 
+    // The host's first window once it has one; 0 when none comes.
+    unsigned long FirstWindow()
+    {
+        unsigned long window = 0;
+        WaitUntil([&] {
+            const std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
+            window = windows.empty() ? 0 : windows.front();
+            return window != 0;
+        });
+        return window;
+    }
+
+    // Waits for the default skin's dialog with the video playing in its
+    // player rectangle (testsrc2's bright bars); its picture, null when it
+    // does not come.
+    SurfacePtr PlayingDialog(unsigned long* dialog)
+    {
+        SurfacePtr shot;
+        const bool shown = WaitUntil([&] {
+            const std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
+            for (unsigned long window : windows) {
+                shot = ProbeScreenshot(window);
+                if (!shot || shot->Width() != 768 || shot->Height() != 540)
+                    continue;
+                const std::uint32_t video = shot->Pixel(200, 150);
+                if (std::max({RedOf(video), GreenOf(video), BlueOf(video)}) > 200) {
+                    *dialog = window;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return shown ? shot : nullptr;
+    }
+
+    // Closes the dialog with the default skin's close button in its caption,
+    // at 716,12 (40 x 32); the host's exit status.
+    int CloseDialog(unsigned long dialog)
+    {
+        int x = 0, y = 0;
+        if (!ProbeWindowOrigin(dialog, &x, &y))
+            return -1;
+        ProbeClick(x + 736, y + 28);
+        return ExitStatus();
+    }
+
     ScratchFolder home;
     pid_t pid = -1;
 };
@@ -91,30 +139,32 @@ TEST_F(SnapshotHostOnX, StartedOnAVideoItShowsTheSnapshotDialogPlayingIt)
     ASSERT_FALSE(clip.empty());
     ASSERT_TRUE(Start(clip, true));
     unsigned long dialog = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
-        dialog = windows.empty() ? 0 : windows.front();
-        return dialog != 0;
-    })) << "the snapshot dialog";
-    // The default skin's dialog, the video playing in its player rectangle:
-    // testsrc2's bright bars.
-    SurfacePtr shot;
-    ASSERT_TRUE(WaitUntil([&] {
-        shot = ProbeScreenshot(dialog);
-        if (!shot || shot->Width() != 768 || shot->Height() != 540)
-            return false;
-        const std::uint32_t video = shot->Pixel(200, 150);
-        return std::max({RedOf(video), GreenOf(video), BlueOf(video)}) > 200;
-    })) << "the video plays in the dialog";
+    SurfacePtr shot = PlayingDialog(&dialog);
+    ASSERT_NE(shot, nullptr) << "the video plays in the snapshot dialog";
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_dialog.png"));
+    EXPECT_EQ(CloseDialog(dialog), 0) << "closing the dialog ends the host";
+}
 
-    // The default skin's close button in the caption, at 716,12 (40 x 32).
-    int x = 0, y = 0;
-    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
-    ProbeClick(x + 736, y + 28);
-    EXPECT_EQ(ExitStatus(), 0) << "closing the dialog ends the host";
+TEST_F(SnapshotHostOnX, StartedWithoutAVideoItAsksForOne)
+{
+    const fs::path clip = StandardClip("host_x11.mp4", 320, 240);
+    ASSERT_FALSE(clip.empty());
+    ASSERT_TRUE(Start({}, true));
+    const unsigned long open = FirstWindow();
+    ASSERT_NE(open, 0u) << "the open dialog";
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned long parent = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(open, &x, &y));
+    ASSERT_TRUE(ProbeWindowSize(open, &width, &height, &parent));
+    // The name field has the focus; keys go to the window under the pointer.
+    ProbeMove(x + width / 2, y + 12);
+    ASSERT_TRUE(ProbeType(clip.string()));
+    ProbeKey(XK_Return);
+    unsigned long dialog = 0;
+    ASSERT_NE(PlayingDialog(&dialog), nullptr) << "the picked video plays in the snapshot dialog";
+    EXPECT_EQ(CloseDialog(dialog), 0);
 }
 
 TEST_F(SnapshotHostOnX, WithoutADisplayItFailsSayingTheDialogCouldNotBeShown)
