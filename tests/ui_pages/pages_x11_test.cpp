@@ -17,6 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the progress dialog showed while its job stood at one step.
+struct MidJob {
+    SurfacePtr shot;
+    bool visible = false;
+    std::wstring status;  // the status line
+    int result = 0;       // of DoModal
+};
+
 class PagesOnX : public PagesTest {
 protected:
     void SetUp() override
@@ -67,6 +75,36 @@ protected:
         EXPECT_GT(differing, shot->Width() * shot->Height() / 20) << name << " is nearly blank";
         EXPECT_TRUE(SavePng(*shot, Shots() / name));
     }
+
+    // Runs the dialog with a job that reports `step`, `status` and `percent`, looks,
+    // then finishes; the result box is answered.
+    MidJob RunToMidJob(RecordingBurnState* dialog, int step, const wchar_t* status, int percent)
+    {
+        MidJob seen;
+        dialog->SetJob([&] {
+            dialog->OnStep(step, FALSE);
+            dialog->OnStatusText(status);
+            dialog->OnPercent(percent);
+            // Reports are messages: once this one is answered the dialog has
+            // taken the ones before it; then give the display a moment to show them.
+            RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
+                seen.visible = dialog->IsWindowVisible();
+                CWnd* label = dialog->FindSkinControl(L"BSDLabCurWorking");
+                seen.status = label ? label->GetWindowText() : L"";
+                dialog->UpdateWindow();
+                return 0;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            RECT r{};
+            GetWindowRect(dialog->m_hWnd, &r);
+            seen.shot = ProbeScreenPart(r);
+            dialog->OnFinished(S_OK);
+        });
+        dialog->m_pParentWnd = Burning();
+        Answer({{IDOK, {}}});
+        seen.result = dialog->DoModal();
+        return seen;
+    }
 };
 
 TEST_F(PagesOnX, ScreenshotsOfTheSettingsAndBurningPages)
@@ -96,30 +134,28 @@ TEST_F(PagesOnX, ScreenshotOfTheProgressDialogDuringTheVideoStep)
     } cases[] = {{CDlgBurnState::ModeIso, "progress.png"}, {CDlgBurnState::ModeBurn, "progress_disc.png"}};
     for (const Case& c : cases) {
         dialog->SetMode(c.mode);
-        SurfacePtr shot;
-        bool visible = false;
-        dialog->SetJob([&] {
-            dialog->OnStep(0, FALSE);
-            dialog->OnStatusText(L"Encoding video: title 2 of 3");
-            dialog->OnPercent(40);
-            // Reports are messages: once this one is answered the dialog has
-            // taken the ones before it; then give the display a moment to show them.
-            RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
-                visible = dialog->IsWindowVisible();
-                dialog->UpdateWindow();
-                return 0;
-            });
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            shot = ShotOf(dialog->m_hWnd);
-            dialog->OnFinished(S_OK);
-        });
-        dialog->m_pParentWnd = Burning();
-        Answer({{IDOK, {}}});
-        EXPECT_EQ(dialog->DoModal(), 2) << c.file;
-        EXPECT_TRUE(visible) << c.file;
+        const MidJob seen = RunToMidJob(dialog, 0, L"Encoding video: title 2 of 3", 40);
+        EXPECT_EQ(seen.result, 2) << c.file;
+        EXPECT_TRUE(seen.visible) << c.file;
         EXPECT_EQ(dialog->Lines().back(), "finished ok") << c.file;
-        Save(shot, c.file);
+        Save(seen.shot, c.file);
     }
+}
+
+TEST_F(PagesOnX, TheProgressDialogMidJobInGerman)
+{
+    // The shipped languages, then Tools > Language > German.
+    fs::copy(fs::path(DASKENO_BIN_DIR) / "Language", layout.Folder() / "Language", fs::copy_options::recursive);
+    Click(L"MenuID", static_cast<INT_PTR>(LANGUAGE_COMMAND_BASE + 1031));
+    module->SwitchTab(3);
+    Settle();
+    RecordingBurnState* dialog = Burning()->Recorder();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetMode(CDlgBurnState::ModeBurn);
+    const MidJob seen = RunToMidJob(dialog, 6, L"Begin to burn dvd disc.", 60);
+    EXPECT_EQ(seen.result, 2);
+    EXPECT_EQ(seen.status, L"Die DVD wird gebrannt.");
+    Save(seen.shot, "de_progress_mid_job.png");
 }
 
 }  // namespace
