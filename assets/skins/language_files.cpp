@@ -64,7 +64,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "There is no title need to burn! \r\n Please create title tree first!", "The build failed.",
           "Begin to Create ISO Image.", "Create ISO image file failed.", "ISO Image has finished Creating.",
           "Begin to burn dvd disc.", "packaging dvd disc finished.", "Chinese",
-          "A DVD is being made. Do you want to stop it and close the program?", "About %s"}},
+          "A DVD is being made. Do you want to stop it and close the program?", "About %s",
+          // What the build's steps report as they go.
+          "Begin Encode Audios...", "Concat audio has finished.", "Concat videos Finished.",
+          "Encode Audios has finished.", "Encode videos has finished.", "General dvd files finished.",
+          "General menu video finished.", "It is Concating Videos...", "It is Muxing streams ...",
+          "It is concating the Audio...", "It is generaling dvd files", "It is generaling menu video",
+          "Muxing streams has finished.", "No menu pages were written.", "The DVD-Video folder was not made."}},
     };
     return texts;
 }
@@ -353,6 +359,21 @@ const std::map<std::string, std::string>& German()
         {"All Files", "Alle Dateien"},
         {"MP3", "MP3"},
         {"About %s", "Über %s"},
+        {"Begin Encode Audios...", "Der Ton wird kodiert..."},
+        {"Concat audio has finished.", "Der Ton ist zusammengefügt."},
+        {"Concat videos Finished.", "Die Videos sind zusammengefügt."},
+        {"Encode Audios has finished.", "Der Ton ist kodiert."},
+        {"Encode videos has finished.", "Die Videos sind kodiert."},
+        {"General dvd files finished.", "Die DVD-Dateien sind fertig."},
+        {"General menu video finished.", "Das Menüvideo ist fertig."},
+        {"It is Concating Videos...", "Die Videos werden zusammengefügt..."},
+        {"It is Muxing streams ...", "Bild und Ton werden zusammengeführt..."},
+        {"It is concating the Audio...", "Der Ton wird zusammengefügt..."},
+        {"It is generaling dvd files", "Die DVD-Dateien werden erstellt"},
+        {"It is generaling menu video", "Das Menüvideo wird erstellt"},
+        {"Muxing streams has finished.", "Bild und Ton sind zusammengeführt."},
+        {"No menu pages were written.", "Es wurden keine Menüseiten geschrieben."},
+        {"The DVD-Video folder was not made.", "Der DVD-Video-Ordner wurde nicht erstellt."},
         // Menu templates.
         {"Plain", "Schlicht"},
         {"No menu: the disc starts with the first title.", "Kein Menü: Die Disc beginnt mit dem ersten Titel."},

@@ -57,7 +57,7 @@ std::wstring Joined(const std::string& literals)
 }
 
 // The texts quoted to the calls that show them: message boxes, translated
-// titles and texts, progress reports (shared section), the menu resource
+// titles and texts, progress reports and the build's step reports (shared section), the menu resource
 // (the menu bar's section), the common dialogs' texts and the file types the
 // program offers (their section), and a text put in a variable that is
 // translated on the next line (any section: the call does not name it).
@@ -65,7 +65,7 @@ std::vector<Text> QuotedTexts()
 {
     const std::string literal = R"re(L"((?:[^"\\]|\\.)*)")re";
     const std::pair<std::regex, const wchar_t*> calls[] = {
-        {std::regex(R"re((?:SkinMessageBox|Translated|OnStatusText|OnMessage)\(\s*)re" + literal), L"MiscStrings"},
+        {std::regex(R"re((?:SkinMessageBox|Translated|OnStatusText|OnMessage|\bStatus)\(\s*)re" + literal), L"MiscStrings"},
         {std::regex(R"re(AppendMenu\([^;]*?)re" + literal + R"re(\s*\))re"), L"MenuBar"},
         {std::regex(R"re(CommonDialogText\((?:[^;"]*\?\s*)?)re" + literal), L"CommonDialogs"},
         {std::regex(R"re(CommonDialogText\([^;"]*\?\s*L"[^"]*"\s*:\s*)re" + literal), L"CommonDialogs"},
@@ -201,7 +201,8 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
     ASSERT_GT(combos.size(), 30u);
     ASSERT_EQ(templates.size(), 6u);
     for (const wchar_t* known : {L"Project file(*.kzv)", L"About %s", L"%d chapters", L"Open File",
-                                 L"loading each file as a new title:", L"Save As"})
+                                 L"loading each file as a new title:", L"Save As",
+                                 L"It is generaling dvd files"})
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == known; }))
             << "the collection misses \"" << WideToUtf8(known) << "\"";
     std::set<std::wstring> seen;
