@@ -563,6 +563,24 @@ TEST_F(BurningPage, TheDiscLabelCanBeSetWheneverAnImageOrADiscIsMade)
     }
 }
 
+// The image's name, folder and folder picker can be used exactly while an image
+// is made, whether the choice came from the defaults file or an opened project.
+TEST_F(BurningPage, TheImagesControlsFollowTheImageChoiceHoweverItWasMade)
+{
+    WriteDefaults(DefaultsFile(), "[Burn]\nCreateISO=1\n");
+    Start();
+    const wchar_t* const controls[] = {L"editISOFileName", L"editDestFolder", L"BtnSelectDestFolder"};
+    for (const wchar_t* name : controls)
+        EXPECT_EQ(module->GetState(name), 1) << "from the defaults file: " << WideToUtf8(name);
+    for (int iso : {0, 1}) {
+        ProjectFileRecord record;
+        record.iso = iso;
+        Burning()->LoadProject(record);
+        for (const wchar_t* name : controls)
+            EXPECT_EQ(module->GetState(name), iso) << "from a project: " << WideToUtf8(name);
+    }
+}
+
 TEST_F(BurningPage, FolderPickerSetsTheDestination)
 {
     Start();

@@ -98,8 +98,7 @@ void CDlgBurning::LoadBurnParams()
     m_isoNameText = isoName.c_str();
     SetText(L"editDiscLabel", label.c_str());
     SetText(L"editISOFileName", isoName.c_str());
-    SetState(L"editISOFileName", m_createIso ? 1 : 0);
-    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
+    EnableOutputControls();
     SetCheck(L"checkCreateISO", m_createIso);
     SetCheck(L"checkBurnToDisc", m_burnToDisc);
     SetCheck(L"checkAutoEarseDisc", m_eraseDisc);
@@ -421,14 +420,12 @@ void CDlgBurning::LoadProject(const ProjectFileRecord& record)
     std::wstring isoName = record.isoLabel.substr(0, kLabelLimit);
     m_isoFileName = isoName.c_str();
     m_isoNameText = isoName.c_str();
-    SetState(L"editISOFileName", m_createIso ? 1 : 0);
-    SetState(L"editDestFolder", m_createIso ? 1 : 0);
     SetText(L"editISOFileName", isoName.c_str());
     m_burnToDisc = record.burnDisc != 0;
     std::wstring label = record.discLabel.substr(0, kLabelLimit);
     m_discLabel = label.c_str();
-    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
     SetText(L"editDiscLabel", label.c_str());
+    EnableOutputControls();
     SetCheck(L"checkCreateISO", m_createIso);
     SetCheck(L"checkBurnToDisc", m_burnToDisc);
     UpdateControls(nullptr);
