@@ -37,15 +37,9 @@ int CSkinEnumManager::Load(const std::wstring& skinIniPath)
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(WidePath(skinIniPath), ignored))
         return 0;
-    m_enums.clear();
-    std::vector<std::wstring> lines;
-    CIniFile(skinIniPath).GetSection(L"ENUMS", lines);
-    for (int n = 1;; ++n) {
-        std::wstring value = CIniFile::FindValue(lines, std::to_wstring(n), L"");
-        if (value.empty())
-            break;
+    Clear();
+    for (std::wstring& value : CIniFile(skinIniPath).NumberedValues(L"ENUMS", m_reading))
         m_enums.push_back(std::make_unique<CSkinEnum>(std::move(value)));
-    }
     return 1;
 }
 

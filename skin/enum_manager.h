@@ -2,6 +2,8 @@
 // mostly sprite names or captions chosen by a state value.
 #pragma once
 
+#include "skin/ini_file.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ private:
 
 class CSkinEnumManager {
 public:
+    explicit CSkinEnumManager(KeyReading reading = KeyReading::SectionCopy) : m_reading(reading) {}
     virtual ~CSkinEnumManager() = default;
 
     // 0 (and the old list kept) when the file does not exist; else the list is
@@ -41,9 +44,12 @@ public:
     // The item of the first enumeration of that name (case ignored); "" when none.
     std::wstring GetItem(const std::wstring& name, int index) const;
 
+    void Clear() { m_enums.clear(); }
+
     const std::vector<std::unique_ptr<CSkinEnum>>& Enums() const { return m_enums; }
 
 private:
+    KeyReading m_reading;
     std::vector<std::unique_ptr<CSkinEnum>> m_enums;
 };
 

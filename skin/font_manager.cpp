@@ -65,29 +65,32 @@ HFONT FontCache::GetFont(const FontKey& key)
     return font;
 }
 
-SkinFontStyle ParseSkinFontStyle(std::wstring value)
+SkinFontStyle ParseSkinFontStyle(std::wstring value, CommaEscape escape, SkinFontRequest* request)
 {
     SkinFontStyle style;
-    auto number = [&] { return TokenToInt(ExtractToken(value)); };
-    style.name = ExtractToken(value);
-    int points = number();
-    int weight = number();
-    std::wstring face = ExtractToken(value);
-    int underline = number();
-    int italic = number();
-    style.fontKey = FontKey(std::move(face), points, weight, underline, italic);
+    auto number = [&] { return ExtractInt(value, escape); };
+    style.name = ExtractToken(value, escape);
+    SkinFontRequest font;
+    font.points = number();
+    font.weight = number();
+    font.face = ExtractToken(value, escape);
+    font.underline = number();
+    font.italic = number();
+    style.fontKey = FontKey(font.face, font.points, font.weight, font.underline, font.italic);
+    if (request)
+        *request = std::move(font);
     style.format = number();
     style.shadow = number();
-    style.shadowColor = ExtractColor(value);
+    style.shadowColor = ExtractColor(value, escape);
     style.shadowOffsetX = number();
     style.shadowOffsetY = number();
-    style.margins = ExtractRectLTRB(value);
-    style.normalColor = ExtractColor(value);
-    style.hoverColor = ExtractColor(value);
-    style.pressedColor = ExtractColor(value);
-    style.disabledColor = ExtractColor(value);
-    style.hoverOffsets = ExtractRectLTRB(value);
-    style.pressedOffsets = ExtractRectLTRB(value);
+    style.margins = ExtractRectLTRB(value, escape);
+    style.normalColor = ExtractColor(value, escape);
+    style.hoverColor = ExtractColor(value, escape);
+    style.pressedColor = ExtractColor(value, escape);
+    style.disabledColor = ExtractColor(value, escape);
+    style.hoverOffsets = ExtractRectLTRB(value, escape);
+    style.pressedOffsets = ExtractRectLTRB(value, escape);
     return style;
 }
 
@@ -99,14 +102,8 @@ int CSkinFontManager::Load(const std::wstring& skinIniPath)
     if (!std::filesystem::is_regular_file(WidePath(skinIniPath), ignored))
         return 0;
     m_styles.clear();
-    std::vector<std::wstring> lines;
-    CIniFile(skinIniPath).GetSection(L"FONTSINFO", lines);
-    for (int n = 1;; ++n) {
-        std::wstring value = CIniFile::FindValue(lines, std::to_wstring(n), L"");
-        if (value.empty())
-            break;
+    for (std::wstring& value : CIniFile(skinIniPath).NumberedValues(L"FONTSINFO", KeyReading::SectionCopy))
         m_styles.push_back(std::make_unique<SkinFontStyle>(ParseSkinFontStyle(std::move(value))));
-    }
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/font_handle.h"
 #include "platform/system/types.h"
+#include "skin/skin_value.h"
 
 #include <cstdint>
 #include <map>
@@ -71,8 +72,19 @@ struct SkinFontStyle {
     HFONT font = nullptr;  // owned by FontCache; filled on lookup
 };
 
-// Reads one [FONTSINFO] value (37 comma tokens; missing ones read as 0).
-SkinFontStyle ParseSkinFontStyle(std::wstring value);
+// The font a [FONTSINFO] line asks for, as written.
+struct SkinFontRequest {
+    int points = 0;
+    int weight = 0;
+    std::wstring face;
+    int underline = 0;
+    int italic = 0;
+};
+
+// Reads one [FONTSINFO] value (37 comma tokens; missing ones read as 0);
+// `request`, when given, receives the font tokens as written.
+SkinFontStyle ParseSkinFontStyle(std::wstring value, CommaEscape escape = CommaEscape::Backslash,
+                                 SkinFontRequest* request = nullptr);
 
 namespace nsSkin {
 

@@ -25,12 +25,7 @@ int CSkinImageListManager::Load(const std::wstring& path)
         return 1;
     m_sheet = std::move(sheet);
 
-    std::vector<std::wstring> lines;
-    ini.GetSection(L"IMAGELISTINFO", lines);
-    for (int n = 1;; ++n) {
-        std::wstring value = CIniFile::FindValue(lines, std::to_wstring(n), L"");
-        if (value.empty())
-            break;
+    for (std::wstring value : ini.NumberedValues(L"IMAGELISTINFO", KeyReading::SectionCopy)) {
         std::wstring name = UpperCaseName(ExtractPlainToken(value));
         int x = TokenToInt(ExtractPlainToken(value));
         int y = TokenToInt(ExtractPlainToken(value));

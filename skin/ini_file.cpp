@@ -21,6 +21,20 @@ std::wstring CIniFile::FindValue(const std::vector<std::wstring>& lines, const s
     return defaultValue;
 }
 
+std::vector<std::wstring> CIniFile::NumberedValues(const std::wstring& section, KeyReading reading) const
+{
+    std::vector<std::wstring> lines, values;
+    if (reading == KeyReading::SectionCopy)
+        GetSection(section, lines);
+    for (int n = 1;; ++n) {
+        const std::wstring key = std::to_wstring(n);
+        std::wstring value = reading == KeyReading::SectionCopy ? FindValue(lines, key, L"") : GetString(section, key, L"");
+        if (value.empty())
+            return values;
+        values.push_back(std::move(value));
+    }
+}
+
 std::wstring CIniFile::GetString(const std::wstring& section, const std::wstring& key,
                                  const std::wstring& defaultValue) const
 {

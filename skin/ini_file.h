@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// How a reader takes the values of a section's numbered keys: from one copy of
+// the whole section, or (the snapshot module's skins) each key by its own
+// profile call.
+enum class KeyReading { SectionCopy, KeyByKey };
+
 class CIniFile {
 public:
     explicit CIniFile(std::wstring path);
@@ -20,6 +25,9 @@ public:
     // `defaultValue` when no line does.
     static std::wstring FindValue(const std::vector<std::wstring>& lines, const std::wstring& key,
                                   const std::wstring& defaultValue);
+
+    // The values of keys "1", "2", ... of the section, up to the first empty one.
+    std::vector<std::wstring> NumberedValues(const std::wstring& section, KeyReading reading) const;
 
     std::wstring GetString(const std::wstring& section, const std::wstring& key,
                            const std::wstring& defaultValue) const;

@@ -20,22 +20,15 @@ std::wstring TrimSkinSpace(std::wstring_view text)
     return std::wstring(text.substr(first, last - first));
 }
 
-std::wstring ExtractToken(std::wstring& text)
+std::wstring ExtractToken(std::wstring& text, CommaEscape escape)
 {
-    std::wstring token;
     size_t comma = text.find(L',');
-    while (comma != std::wstring::npos && comma > 0 && text[comma - 1] == L'\\') {
+    while (escape == CommaEscape::Backslash && comma != std::wstring::npos && comma > 0 && text[comma - 1] == L'\\') {
         text.erase(comma - 1, 1);  // the comma, now at comma - 1, belongs to the token
         comma = text.find(L',', comma);
     }
-    if (comma == std::wstring::npos) {
-        token.swap(text);
-        text.clear();
-    } else {
-        token = text.substr(0, comma);
-        text = TrimSkinSpace(std::wstring_view(text).substr(comma + 1));
-    }
-    token = TrimSkinSpace(token);
+    std::wstring token = TrimSkinSpace(comma == std::wstring::npos ? text : text.substr(0, comma));
+    text = comma == std::wstring::npos ? std::wstring() : TrimSkinSpace(std::wstring_view(text).substr(comma + 1));
     if (!token.empty() && token.front() == L'"' && token.back() == L'"')
         token = token.size() == 1 ? std::wstring() : token.substr(1, token.size() - 2);
     return token;
@@ -66,28 +59,33 @@ RECT RectFromXYWH(int x, int y, int width, int height)
     return RECT{x, y, add(x, width), add(y, height)};
 }
 
-RECT ExtractRect(std::wstring& text)
+int ExtractInt(std::wstring& text, CommaEscape escape)
 {
-    int x = TokenToInt(ExtractToken(text));
-    int y = TokenToInt(ExtractToken(text));
-    int width = TokenToInt(ExtractToken(text));
-    int height = TokenToInt(ExtractToken(text));
+    return TokenToInt(ExtractToken(text, escape));
+}
+
+RECT ExtractRect(std::wstring& text, CommaEscape escape)
+{
+    const int x = ExtractInt(text, escape);
+    const int y = ExtractInt(text, escape);
+    const int width = ExtractInt(text, escape);
+    const int height = ExtractInt(text, escape);
     return RectFromXYWH(x, y, width, height);
 }
 
-RECT ExtractRectLTRB(std::wstring& text)
+RECT ExtractRectLTRB(std::wstring& text, CommaEscape escape)
 {
     RECT r;
-    r.left = TokenToInt(ExtractToken(text));
-    r.top = TokenToInt(ExtractToken(text));
-    r.right = TokenToInt(ExtractToken(text));
-    r.bottom = TokenToInt(ExtractToken(text));
+    r.left = ExtractInt(text, escape);
+    r.top = ExtractInt(text, escape);
+    r.right = ExtractInt(text, escape);
+    r.bottom = ExtractInt(text, escape);
     return r;
 }
 
-COLORREF ExtractColor(std::wstring& text)
+COLORREF ExtractColor(std::wstring& text, CommaEscape escape)
 {
-    auto channel = [&] { return static_cast<BYTE>(TokenToInt(ExtractToken(text)) & 0xFF); };
+    auto channel = [&] { return static_cast<BYTE>(ExtractInt(text, escape) & 0xFF); };
     BYTE r = channel();
     BYTE g = channel();
     BYTE b = channel();

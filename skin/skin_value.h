@@ -11,22 +11,28 @@
 #include <string>
 #include <string_view>
 
-// One token: ends at the first comma not preceded by a backslash (the backslash
-// goes, the comma stays in the token); trimmed, then one pair of outer double
-// quotes removed. The rest of `text` is trimmed.
-std::wstring ExtractToken(std::wstring& text);
+// How a token ends: at the first comma not preceded by a backslash (the
+// backslash goes, the comma stays in the token), or, in the snapshot module's
+// skin files, always at the first comma (a backslash is an ordinary character).
+enum class CommaEscape { Backslash, None };
+
+// One token up to its comma; trimmed, then one pair of outer double quotes
+// removed. The rest of `text` is trimmed.
+std::wstring ExtractToken(std::wstring& text, CommaEscape escape = CommaEscape::Backslash);
 // One token up to the first comma, kept as it is (no escape, no quotes, no
 // trimming of the token); the rest of `text` is trimmed.
 std::wstring ExtractPlainToken(std::wstring& text);
 
+// The next token as a decimal integer (TokenToInt).
+int ExtractInt(std::wstring& text, CommaEscape escape = CommaEscape::Backslash);
 // Four tokens x, y, width, height.
-RECT ExtractRect(std::wstring& text);
+RECT ExtractRect(std::wstring& text, CommaEscape escape = CommaEscape::Backslash);
 // {x, y, x + width, y + height}.
 RECT RectFromXYWH(int x, int y, int width, int height);
 // Four tokens left, top, right, bottom.
-RECT ExtractRectLTRB(std::wstring& text);
+RECT ExtractRectLTRB(std::wstring& text, CommaEscape escape = CommaEscape::Backslash);
 // Three tokens red, green, blue, each cut to its low 8 bits.
-COLORREF ExtractColor(std::wstring& text);
+COLORREF ExtractColor(std::wstring& text, CommaEscape escape = CommaEscape::Backslash);
 
 // A token read as a decimal integer the way the C library's atoi reads it
 // (LeadingInteger): 0 without digits, values beyond int clamped.

@@ -27,19 +27,6 @@ bool FileExists(const std::wstring& path)
     return !path.empty() && std::filesystem::exists(WidePath(path), ignored);
 }
 
-// The values of keys "1", "2", ... of a section, up to the first empty one.
-std::vector<std::wstring> NumberedValues(const CIniFile& ini, const std::wstring& section)
-{
-    std::vector<std::wstring> values;
-    for (int n = 1;; ++n) {
-        std::wstring value = ini.GetString(section, std::to_wstring(n), L"");
-        if (value.empty())
-            break;
-        values.push_back(std::move(value));
-    }
-    return values;
-}
-
 }  // namespace
 
 // --- image list ---------------------------------------------------------------
@@ -62,7 +49,7 @@ void CSkinImageListManager::LoadFromIni()
     if (sheetName.empty() || !FileExists(sheetPath))
         return;
     m_sheet = LoadPictureFile(sheetPath.c_str(), nullptr);
-    for (std::wstring value : NumberedValues(ini, L"IMAGELISTINFO")) {
+    for (std::wstring value : ini.NumberedValues(L"IMAGELISTINFO", KeyReading::KeyByKey)) {
         std::wstring name = UpperCaseName(ExtractToken(value));
         const RECT rect = ExtractRect(value);
         m_names.push_back(std::move(name));
@@ -85,26 +72,6 @@ SurfacePtr CSkinImageListManager::GetImage(const std::wstring& name) const
     return nullptr;
 }
 
-// --- enumerations -------------------------------------------------------------
-
-int CSkinEnumManager::Load(const std::wstring& skinIniPath)
-{
-    if (!FileExists(skinIniPath))
-        return 0;
-    Clear();
-    for (std::wstring& value : NumberedValues(CIniFile(skinIniPath), L"ENUMS"))
-        m_enums.push_back(std::make_unique<::nsSkin::CSkinEnum>(std::move(value)));
-    return 1;
-}
-
-std::wstring CSkinEnumManager::GetItem(const std::wstring& name, int index) const
-{
-    for (const auto& e : m_enums)
-        if (EqualNoCase(e->Name(), name))
-            return e->GetItem(index);
-    return {};
-}
-
 // --- font styles --------------------------------------------------------------
 
 SkinFontStyle::~SkinFontStyle()
@@ -123,40 +90,21 @@ int CSkinFontManager::Load(const std::wstring& skinIniPath, HWND fontSource)
     if (!sourceFont || !GetObject(sourceFont, sizeof(m_base), &m_base))
         GetObject(GetStockFont(DEFAULT_GUI_FONT), sizeof(m_base), &m_base);
 
-    for (std::wstring value : NumberedValues(CIniFile(skinIniPath), L"FONTSINFO")) {
-        auto style = std::make_unique<SkinFontStyle>();
-        style->name = ExtractToken(value);
-        const int points = ExtractInt(value);
-        const int weight = ExtractInt(value);
-        const std::wstring face = ExtractToken(value);
-        const int underline = ExtractInt(value);
-        const int italic = ExtractInt(value);
-
+    for (std::wstring& value : CIniFile(skinIniPath).NumberedValues(L"FONTSINFO", KeyReading::KeyByKey)) {
+        SkinFontRequest request;
+        auto style = std::make_unique<SkinFontStyle>(ParseSkinFontStyle(std::move(value), CommaEscape::None, &request));
         LOGFONT lf = m_base;
-        lf.lfHeight = PointsToHeight(points);
-        if (weight != 0)
-            lf.lfWeight = weight;
-        if (!face.empty()) {
-            const size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
-            std::copy_n(face.c_str(), n, lf.lfFaceName);
+        lf.lfHeight = PointsToHeight(request.points);
+        if (request.weight != 0)
+            lf.lfWeight = request.weight;
+        if (!request.face.empty()) {
+            const size_t n = std::min<size_t>(request.face.size(), LF_FACESIZE - 1);
+            std::copy_n(request.face.c_str(), n, lf.lfFaceName);
             lf.lfFaceName[n] = 0;
         }
-        lf.lfItalic = static_cast<BYTE>(italic & 0xFF);
-        lf.lfUnderline = static_cast<BYTE>(underline & 0xFF);
+        lf.lfItalic = static_cast<BYTE>(request.italic & 0xFF);
+        lf.lfUnderline = static_cast<BYTE>(request.underline & 0xFF);
         style->font = CreateFontIndirect(&lf);
-
-        style->format = ExtractInt(value);
-        style->shadow = ExtractInt(value);
-        style->shadowColor = ExtractColor(value);
-        style->shadowOffsetX = ExtractInt(value);
-        style->shadowOffsetY = ExtractInt(value);
-        style->margins = ExtractRectLTRB(value);
-        style->normalColor = ExtractColor(value);
-        style->hoverColor = ExtractColor(value);
-        style->pressedColor = ExtractColor(value);
-        style->disabledColor = ExtractColor(value);
-        style->hoverOffsets = ExtractRectLTRB(value);
-        style->pressedOffsets = ExtractRectLTRB(value);
         m_styles.push_back(std::move(style));
     }
     return 1;

@@ -1,13 +1,15 @@
 // The three resource managers each skinned dialog of the snapshot module owns:
-// the image list (one sheet picture cut into named sprites), the enumerations
-// and the font styles of one skin file. Every key is read by itself, and the
-// font of a style is made when the style is read.
+// the image list (one sheet picture, read by the module's picture loader, cut
+// into named sprites), the enumerations and the font styles of one skin file.
+// Every key is read by itself, and the font of a style is made when the style
+// is read, without the font cache.
 #pragma once
 
 #include "platform/graphics/font_handle.h"
 #include "platform/graphics/surface.h"
 #include "platform/system/types.h"
 #include "skin/enum_manager.h"
+#include "skin/font_manager.h"
 
 #include <memory>
 #include <string>
@@ -38,41 +40,18 @@ private:
     SurfacePtr m_sheet;
 };
 
-class CSkinEnumManager {
+// The skin library's enumerations, each numbered key read by itself.
+class CSkinEnumManager : public ::nsSkin::CSkinEnumManager {
 public:
-    // 0 (and the enumerations kept) when the file does not exist; else [ENUMS]
-    // read again up to the first missing number, and 1.
-    int Load(const std::wstring& skinIniPath);
-    // The item of the first enumeration of that name (case ignored); "" when none.
-    std::wstring GetItem(const std::wstring& name, int index) const;
-    void Clear() { m_enums.clear(); }
-    const std::vector<std::unique_ptr<::nsSkin::CSkinEnum>>& Enums() const { return m_enums; }
-
-private:
-    std::vector<std::unique_ptr<::nsSkin::CSkinEnum>> m_enums;
+    CSkinEnumManager() : ::nsSkin::CSkinEnumManager(KeyReading::KeyByKey) {}
 };
 
-// One [FONTSINFO] line with its font already made.
-struct SkinFontStyle {
-    SkinFontStyle() = default;
+// One [FONTSINFO] line with its font already made and owned.
+struct SkinFontStyle : ::SkinFontStyle {
+    explicit SkinFontStyle(::SkinFontStyle parsed) : ::SkinFontStyle(std::move(parsed)) {}
     SkinFontStyle(const SkinFontStyle&) = delete;
     SkinFontStyle& operator=(const SkinFontStyle&) = delete;
     ~SkinFontStyle();
-
-    std::wstring name;
-    HFONT font = nullptr;  // owned
-    int format = 0;        // DrawText flags
-    int shadow = 0;
-    COLORREF shadowColor = 0;
-    int shadowOffsetX = 0;
-    int shadowOffsetY = 0;
-    RECT margins{};
-    COLORREF normalColor = 0;
-    COLORREF hoverColor = 0;
-    COLORREF pressedColor = 0;
-    COLORREF disabledColor = 0;
-    RECT hoverOffsets{};
-    RECT pressedOffsets{};
 };
 
 class CSkinFontManager {

@@ -5,6 +5,7 @@
 
 #include "platform/system/types.h"
 #include "skin/ini_file.h"
+#include "skin/skin_value.h"
 
 #include <string>
 #include <vector>
@@ -24,17 +25,12 @@ public:
     BOOL GetSection(const std::wstring& section, std::vector<std::wstring>& names) const;
 };
 
-// One token up to the first comma (a backslash is an ordinary character);
-// trimmed, then one pair of outer double quotes removed. The rest of `text`
-// is trimmed; a missing token is empty.
-std::wstring ExtractToken(std::wstring& text);
-// Four tokens x, y, width, height.
-RECT ExtractRect(std::wstring& text);
-// Four tokens left, top, right, bottom.
-RECT ExtractRectLTRB(std::wstring& text);
-// Three tokens red, green, blue, each cut to its low 8 bits.
-COLORREF ExtractColor(std::wstring& text);
-// The next token as a decimal integer (0 without digits).
-int ExtractInt(std::wstring& text);
+// The skin value syntax without the backslash escape: a token always ends at
+// its first comma.
+inline std::wstring ExtractToken(std::wstring& text) { return ::ExtractToken(text, CommaEscape::None); }
+inline int ExtractInt(std::wstring& text) { return ::ExtractInt(text, CommaEscape::None); }
+inline RECT ExtractRect(std::wstring& text) { return ::ExtractRect(text, CommaEscape::None); }
+inline RECT ExtractRectLTRB(std::wstring& text) { return ::ExtractRectLTRB(text, CommaEscape::None); }
+inline COLORREF ExtractColor(std::wstring& text) { return ::ExtractColor(text, CommaEscape::None); }
 
 }  // namespace Stillgrab::nsSkin

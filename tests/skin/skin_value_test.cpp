@@ -40,7 +40,7 @@ TEST(SkinValue, ExtractTokenCases)
         {L"end,", {L"end"}},
     };
     for (const TokenCase& c : cases)
-        EXPECT_EQ(AllTokens(c.text, ExtractToken), c.tokens) << "text: " << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(AllTokens(c.text, [](std::wstring& t) { return ExtractToken(t); }), c.tokens) << "text: " << testing::PrintToString(std::wstring(c.text));
 }
 
 TEST(SkinValue, ExtractTokenLeavesTheRestTrimmed)
