@@ -5,6 +5,7 @@
 // EN_CHANGE. An edit made with ES_MULTILINE is handled in multiline_edit.cpp.
 #include "platform/controls/control_internal.h"
 #include "platform/controls/multiline_edit.h"
+#include "platform/system/text.h"
 #include "platform/window/clipboard.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void CopySelection(const EditModel& m)
     SetClipboardText(m.text.substr(SelStart(m), SelEnd(m) - SelStart(m)));
 }
 
-bool IsWordChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
+bool IsWordChar(wchar_t c) { return IsLetterOrDigit(c) || c == L'_'; }
 
 size_t WordLeft(const std::wstring& t, size_t i)
 {

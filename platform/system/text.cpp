@@ -4,6 +4,9 @@
 #include <climits>
 #include <cwctype>
 
+#include <locale.h>
+#include <wctype.h>
+
 bool EqualNoCase(std::wstring_view a, std::wstring_view b)
 {
     return a.size() == b.size() &&
@@ -62,4 +65,12 @@ int LeadingInteger(std::wstring_view text)
 int LeadingInteger(std::string_view text)
 {
     return LeadingIntegerOf(text);
+}
+
+bool IsLetterOrDigit(wchar_t c)
+{
+    // A locale object of its own, made once for the process and consulted
+    // without changing the process locale; without one, ASCII is still known.
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return unicode ? iswalnum_l(static_cast<wint_t>(c), unicode) != 0 : std::iswalnum(static_cast<wint_t>(c)) != 0;
 }

@@ -1,6 +1,6 @@
 // Comparisons of wide text without regard to letter case, as the system compares
-// control names, INI keys, list items and file extensions; and the leading number
-// of a text, as the C library's atoi reads it.
+// control names, INI keys, list items and file extensions; the leading number
+// of a text, as the C library's atoi reads it; and which characters make words.
 #pragma once
 
 #include <string>
@@ -16,3 +16,8 @@ std::wstring ToLower(std::wstring text);
 // digits. A value beyond int is clamped to INT_MIN or INT_MAX.
 int LeadingInteger(std::wstring_view text);
 int LeadingInteger(std::string_view text);
+
+// Whether `c` is a letter or digit of any script (É, ō, Ж, 中 as well as a-z),
+// whatever the process locale is: it is never set, so the C library's own
+// classification would know ASCII only.
+bool IsLetterOrDigit(wchar_t c);

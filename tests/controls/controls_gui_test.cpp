@@ -229,6 +229,11 @@ TEST_F(EditTest, CaretAndSelectionKeys)
          [](EditTest&, HeadlessBackend& k) { k.Key(VK_HOME); k.Key(VK_BACK, L'\b'); }, L"ab", 0, 0},
         {"select all and type", L"abcd", [](EditTest& t, HeadlessBackend& k) { t.Ctrl('A', 0x01); k.Key('Q', L'q'); }, L"q", 1, 1},
         {"undo", L"ab", [](EditTest& t, HeadlessBackend& k) { k.Key('C', L'c'); t.Ctrl('Z', 0x1A); }, L"ab", 2, 2},
+        // Letters of other languages belong to their words.
+        {"ctrl+left to the last word's start", L"\u00c9t\u00e9 \u00e0 Ky\u014dto",
+         [](EditTest& t, HeadlessBackend&) { t.Ctrl(VK_LEFT, 0); }, L"\u00c9t\u00e9 \u00e0 Ky\u014dto", 6, 6},
+        {"ctrl+right from home to the second word", L"\u00c9t\u00e9 \u00e0 Ky\u014dto",
+         [](EditTest& t, HeadlessBackend& k) { k.Key(VK_HOME); t.Ctrl(VK_RIGHT, 0); }, L"\u00c9t\u00e9 \u00e0 Ky\u014dto", 4, 4},
     };
     for (const KeyEditCase& c : cases) {
         HWND e = MakeEdit();
