@@ -135,7 +135,11 @@ private:
     // from the video step to the end of the audio step.
     std::vector<std::pair<int, int>> m_chapterOrder;
     std::unique_ptr<ChapterPool> m_chapters;
-    int m_decoderThreads = 0; // each chapter encode's share for decoding its source
+    // Each encode's share of the processors when several run side by side (0
+    // when one runs alone): for decoding its source, and for encoding when the
+    // project leaves the thread count to the encoder, which would otherwise
+    // start a thread per processor in every encode.
+    int m_threadShare = 0;
     // Per chapter (in pool order): the output frames its pieces start at, one
     // start for a chapter encoded whole, and the frames its probe promises.
     std::vector<std::vector<long>> m_pieceStarts;

@@ -188,7 +188,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         m_expectedFrames.push_back(lengths[item].frames);
         pieces += m_pieceStarts[item].size();
     }
-    m_decoderThreads = DecoderThreads(std::min(workers, pieces));
+    m_threadShare = DecoderThreads(std::min(workers, pieces));
     m_audioAheadArgs.clear();
     for (const auto& [t, c] : m_chapterOrder)
         m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
@@ -262,8 +262,8 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.wide = wide;
     args.bitrateSetting = m_project->m_videoBitrate;
     args.profile = m_project->m_encodingProfile;
-    args.threads = std::max(0, m_project->m_encoderThreads);
-    args.decoderThreads = m_decoderThreads;
+    args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : m_threadShare;
+    args.decoderThreads = m_threadShare;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
     long frames = 0;

@@ -3,6 +3,8 @@
 // another: for probing many media files at once.
 #pragma once
 
+#include "platform/system/process_info.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -13,10 +15,11 @@
 #include <type_traits>
 #include <vector>
 
-// How many jobs of one tool run at once: one per processor.
+// How many jobs of one tool run at once: one per processor the process may
+// use; the machine may have more that others were given.
 inline size_t ProcessorCount()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessorCount();
 }
 
 // Runs job(0) ... job(count - 1) on at most `workers` threads (at least one)

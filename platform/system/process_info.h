@@ -1,6 +1,8 @@
-// Where the running program lives, debugger output and the tick clock.
+// Where the running program lives, the processors it may use, debugger output
+// and the tick clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,10 @@ void SetProgramFolder(const std::filesystem::path& folder);
 
 // Diagnostics for the developer: written to standard error as UTF-8.
 void OutputDebugStringW(const wchar_t* text);
+
+// The processors this process may run on (its affinity, as taskset or a
+// container's limit sets it), at least one.
+std::size_t UsableProcessorCount();
 
 // Milliseconds of a monotonic clock; wraps like the platform's 32-bit counter.
 std::uint32_t GetTickCount();

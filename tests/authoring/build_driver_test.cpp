@@ -1,6 +1,7 @@
 // The build driver against a program folder of stand-in tools: which failure is
 // reported, cancels, clean-up, and the module's interfaces.
 #include "authoring/app_module_discwright.h"
+#include "authoring/chapter_pool.h"
 #include "core/chapter_media.h"
 #include "core/module_loader.h"
 #include "core/work_folder.h"
@@ -246,6 +247,30 @@ TEST_F(BuildDriver, AGoodBuildsProjectKeepsTheOutputFolderLockedUntilItGoes)
         next.Release();
         project.reset();
         EXPECT_EQ(next.Acquire(output), FolderLock::Result::Acquired) << c.failOn;
+    }
+}
+
+// Encodes side by side each get their share of the processors; left to itself
+// every encoder would start a thread per processor on top of the others.
+TEST_F(BuildDriver, EncodesSideBySideShareTheProcessorsUnlessTheProjectSetsTheThreads)
+{
+    constexpr int kChapters = 4;
+    const int share = DecoderThreads(std::min<size_t>(ChapterWorkers(0), kChapters));
+    const std::pair<int, int> cases[] = {{0, share}, {3, 3}}; // the project's count, each encoder's
+    for (const auto& [projectThreads, encoderThreads] : cases) {
+        fs::remove(bin / "calls.log");
+        auto project = MakeProject(1, kChapters, &noMenuWriter);
+        project->m_encoderThreads = projectThreads;
+        ASSERT_EQ(module.Build(project.get()), S_OK);
+        std::istringstream calls(Calls());
+        int encodes = 0;
+        for (std::string line; std::getline(calls, line);) {
+            if (line.find("-vcodec mpeg2video") == std::string::npos)
+                continue;
+            ++encodes;
+            EXPECT_NE(line.find(" -an -threads " + std::to_string(encoderThreads) + " "), std::string::npos) << line;
+        }
+        EXPECT_EQ(encodes, kChapters);
     }
 }
 

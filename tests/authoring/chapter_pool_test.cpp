@@ -103,8 +103,7 @@ TEST(ChapterPool, WorkersAreBoundedByTheProcessorsAndTheEncoderThreads)
     for (const Case& c : cases)
         EXPECT_EQ(ChapterWorkers(c.encoderThreads, c.processors), c.workers)
             << c.encoderThreads << " threads on " << c.processors << " processors";
-    const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_EQ(ChapterWorkers(0), processors);
+    EXPECT_EQ(ChapterWorkers(0), ProcessorCount());
 }
 
 TEST(ChapterPool, EncodesSideBySideShareTheProcessorsForDecoding)

@@ -4,13 +4,41 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
+
+// Under taskset or a container's limit the machine has more processors than
+// the process may use; one job per usable processor keeps the jobs from
+// queueing for them.
+TEST(ProcessorCount, CountsTheProcessorsTheProcessMayRunOn)
+{
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    EXPECT_EQ(ProcessorCount(), static_cast<size_t>(CPU_COUNT(&mine)));
+    int first = 0;
+    while (!CPU_ISSET(first, &mine))
+        ++first;
+    size_t onOne = 0;
+    std::thread pinned([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0)
+            onOne = ProcessorCount();
+    });
+    pinned.join();
+    EXPECT_EQ(onOne, 1u);
+}
 
 TEST(RunInOrder, ResultsComeInTheJobsOrderWhateverOrderTheyEndIn)
 {
