@@ -118,8 +118,12 @@ private:
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
     HRESULT MultiplexTitle(int titleIndex);
-    HRESULT MakeMenuStreams();
-    HRESULT MakeMenuPage(int page, const std::filesystem::path& audio);
+    // The menu's files written and its streams started while the video
+    // encodes: they need nothing of it.
+    void StartMenu();
+    // The menu streams of every page; `failedPage` gets the page that failed.
+    HRESULT MakeMenuStreams(const std::atomic<bool>& stop, int& failedPage, int& pages) const;
+    HRESULT MakeMenuPage(int page, const std::filesystem::path& audio, const std::atomic<bool>& stop) const;
     void Status(const std::wstring& text);
     void Percent(int percent);
 
@@ -154,4 +158,10 @@ private:
     // made ahead at it, one group at a time, and kept when the lengths agree.
     std::vector<AudioEncodeArgs> m_audioAheadArgs; // per chapter, at the probed length
     std::unique_ptr<ChapterPool> m_audioAhead;
+    // Whether the menu writer wrote its files, and the run making the menu
+    // streams meanwhile, with the page that failed and the page count.
+    bool m_menuWritten = false;
+    std::unique_ptr<ChapterPool> m_menuAhead;
+    int m_menuFailedPage = 0;
+    int m_menuPages = 0;
 };

@@ -120,16 +120,19 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         return Refuse("cannot make a work folder private to you in " + work.Parent().string() +
                       "; it is not a folder of yours closed to others");
 
-    // Every chapter thread ends before the work folder goes, also when a step throws.
+    // Every chapter and menu thread ends before the work folder goes, also
+    // when a step throws.
     struct ChaptersEnd {
         std::unique_ptr<ChapterPool>& video;
         std::unique_ptr<ChapterPool>& audioAhead;
+        std::unique_ptr<ChapterPool>& menuAhead;
         ~ChaptersEnd()
         {
             video.reset();
             audioAhead.reset();
+            menuAhead.reset();
         }
-    } chaptersEnd{m_chapters, m_audioAhead};
+    } chaptersEnd{m_chapters, m_audioAhead, m_menuAhead};
 
     m_project = project;
     m_titleCount = static_cast<int>(project->m_titles.size());

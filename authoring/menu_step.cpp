@@ -1,7 +1,9 @@
 // The menu step: the menu writer's pictures and XML files turned into menu
-// streams with button highlights; the authoring step: the DVD-Video folder.
+// streams with button highlights, made while the video encodes; the authoring
+// step: the DVD-Video folder.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
 #include "core/project.h"
 #include "platform/system/format.h"
@@ -17,6 +19,24 @@ std::filesystem::path PageFile(const std::filesystem::path& folder, const char* 
 }
 } // namespace
 
+void CAppModuleDiscwright::StartMenu()
+{
+    m_menuAhead.reset();
+    m_menuFailedPage = 0;
+    m_menuPages = 0;
+    m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
+    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
+    // Written now, before any encoder thread runs: the writer reads the titles
+    // that the encodes later give their lengths.
+    m_menuWritten = !m_project->m_menuWriter || m_project->m_menuWriter->GenerateMenuFiles(m_project);
+    if (!m_menuWritten || !m_project->m_hasMenu)
+        return;
+    m_menuAhead = std::make_unique<ChapterPool>(
+        1, 1, 1, [this](size_t, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {
+            return MakeMenuStreams(stop, m_menuFailedPage, m_menuPages);
+        });
+}
+
 HRESULT CAppModuleDiscwright::MakeMenu()
 {
     if (!m_project || !m_sink)
@@ -27,16 +47,27 @@ HRESULT CAppModuleDiscwright::MakeMenu()
     m_sink->OnStep(BUILD_STEP_MENU, FALSE);
     Percent(0);
 
-    m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
-    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
-    // A writer that could not write its files fails the step at once, rather
-    // than leaving the tools below to trip over what is missing.
-    const bool written = !m_project->m_menuWriter || m_project->m_menuWriter->GenerateMenuFiles(m_project);
-    if (CancelRequested())
-        return E_ABORT;
+    HRESULT hr = m_menuWritten ? S_OK : E_FAIL;
+    if (m_menuAhead) {
+        hr = m_menuAhead->Wait(0, 0, [this] { return m_sink->IsCancelled(); }, {});
+        m_menuAhead.reset();
+        if (hr == E_ABORT || CancelRequested())
+            return E_ABORT;
+        if (FAILED(hr) && m_menuPages == 0) {
+            Status(L"No menu pages were written.");
+        } else if (FAILED(hr) && m_menuFailedPage > 0) {
+            const std::wstring picture =
+                m_project->m_backgroundPicture.empty()
+                    ? PathText(PageFile(m_workPath, "background_", m_menuFailedPage, ".png"))
+                    : m_project->m_backgroundPicture;
+            Status(FormatW(L"Error: menu page %d of %d, with the background picture %s, failed.", m_menuFailedPage,
+                           m_menuPages, picture.c_str()));
+        }
+    }
     Percent(50);
-
-    HRESULT hr = !written ? E_FAIL : m_project->m_hasMenu ? MakeMenuStreams() : S_OK;
+    // The chapter marks follow the lengths the video came out at.
+    if (SUCCEEDED(hr) && m_project->m_menuWriter && !m_project->m_menuWriter->WriteAuthoringFile(m_project))
+        hr = E_FAIL;
     Status(L"General menu video finished.");
     Percent(100);
     m_sink->OnStep(BUILD_STEP_MENU, TRUE);
@@ -45,53 +76,44 @@ HRESULT CAppModuleDiscwright::MakeMenu()
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::MakeMenuStreams()
+HRESULT CAppModuleDiscwright::MakeMenuStreams(const std::atomic<bool>& stop, int& failedPage, int& pages) const
 {
+    auto stopped = [&stop] { return stop.load(); };
+    // One page for every subpicture file the writer made.
+    pages = 0;
+    std::error_code ec;
+    while (std::filesystem::is_regular_file(PageFile(m_workPath, "menu_", pages + 1, ".xml"), ec))
+        ++pages;
+    if (pages == 0)
+        return E_FAIL;
+
     std::filesystem::path audio = GetHostToolPath(L"silence.ac3");
     if (!m_project->m_backgroundMusic.empty()) {
         const auto music = m_workPath / "background.ac3";
-        if (CancelRequested())
-            return E_ABORT;
-        HRESULT hr = RunTool(MenuMusicCommand(GetHostToolPath(L"ffmpeg"), WidePath(m_project->m_backgroundMusic),
-                                              m_project->m_audioBitrate, m_project->m_volume, music),
-                             music);
+        HRESULT hr = RunToolUntil(MenuMusicCommand(GetHostToolPath(L"ffmpeg"), WidePath(m_project->m_backgroundMusic),
+                                                   m_project->m_audioBitrate, m_project->m_volume, music),
+                                  music, {}, nullptr, stopped, {});
         if (FAILED(hr))
             return hr;
         audio = music;
     }
-    m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
-    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
-
-    // One page for every subpicture file the writer made.
-    int pages = 0;
-    std::error_code ec;
-    while (std::filesystem::is_regular_file(PageFile(m_workPath, "menu_", pages + 1, ".xml"), ec))
-        ++pages;
-    if (pages == 0) {
-        Status(L"No menu pages were written.");
-        return E_FAIL;
-    }
 
     for (int page = 1; page <= pages; ++page) {
-        HRESULT hr = MakeMenuPage(page, audio);
-        if (FAILED(hr) && hr != E_ABORT) {
-            const std::wstring picture = m_project->m_backgroundPicture.empty()
-                                             ? PathText(PageFile(m_workPath, "background_", page, ".png"))
-                                             : m_project->m_backgroundPicture;
-            Status(FormatW(L"Error: menu page %d of %d, with the background picture %s, failed.", page, pages,
-                           picture.c_str()));
-        }
-        if (FAILED(hr))
+        HRESULT hr = MakeMenuPage(page, audio, stop);
+        if (FAILED(hr)) {
+            failedPage = page;
             return hr;
-        Percent(50 + 50 * page / pages);
+        }
     }
     return S_OK;
 }
 
 // One menu page's stream: the still from its background picture, the menu's
 // audio under it, and the button highlights over it.
-HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path& audio)
+HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path& audio,
+                                           const std::atomic<bool>& stop) const
 {
+    auto stopped = [&stop] { return stop.load(); };
     MenuStillArgs still;
     still.encoder = GetHostToolPath(L"ffmpeg");
     still.picture = PageFile(m_workPath, "background_", page, ".png");
@@ -100,21 +122,22 @@ HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path
     still.pal = m_project->m_videoFormat == VideoFormat::Pal;
     still.wide = m_project->m_aspect == AspectRatio::Wide;
     still.output = PageFile(m_workPath, "background_", page, ".m2v");
-    HRESULT hr = RunTool(MenuStillCommand(still), still.output,
-                         {.reportProgress = false, .limitSeconds = kMenuStillSeconds, .stuckLines = kStillStuckLines});
+    HRESULT hr = RunToolUntil(MenuStillCommand(still), still.output,
+                              {.reportProgress = false, .limitSeconds = kMenuStillSeconds, .stuckLines = kStillStuckLines},
+                              nullptr, stopped, {});
     if (FAILED(hr))
         return hr;
 
     const auto stream = PageFile(m_workPath, "Menu_", page, ".mpg");
-    hr = RunTool(MultiplexCommand(GetHostToolPath(L"mplex"), still.output, audio, stream), stream,
-                 {.reportProgress = false});
+    hr = RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), still.output, audio, stream), stream,
+                      {.reportProgress = false}, nullptr, stopped, {});
     if (FAILED(hr))
         return hr;
 
     const auto withButtons = PageFile(m_workPath, "menu_", page, "_d.mpg");
-    return RunTool(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(m_workPath, "menu_", page, ".xml"), stream,
-                                     withButtons),
-                   withButtons, {.reportProgress = false, .errLinesFail = true});
+    return RunToolUntil(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(m_workPath, "menu_", page, ".xml"),
+                                          stream, withButtons),
+                        withButtons, {.reportProgress = false, .errLinesFail = true}, nullptr, stopped, {});
 }
 
 HRESULT CAppModuleDiscwright::Author()

@@ -166,6 +166,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     }
     if (m_chapterOrder.empty())
         return E_FAIL;
+    StartMenu();
 
     // Each chapter's audio follows its video on the same worker, so that it is
     // made while later chapters' video is still encoding.

@@ -12,6 +12,9 @@ public:
     virtual ~IMenuWriter() = default;
     // Writes every menu file the build needs for `project` into the work folder.
     virtual bool GenerateMenuFiles(CProject* project) = 0;
+    // Writes the authoring file again, once the chapters' encoded lengths are
+    // known: the build writes the menu files before the video is encoded.
+    virtual bool WriteAuthoringFile(CProject* project) { return GenerateMenuFiles(project); }
     // Why the menu of `project` cannot be made, naming the picture or template
     // at fault; empty when it can. Asked before any encoding starts.
     virtual std::string MenuProblem(const CProject& project) const

@@ -39,6 +39,12 @@ ffmpeg)
   fi
   echo "  Duration: 00:00:02.00, start: 0.000000, bitrate: 1 kb/s" >&2
   if [ -f "$dir/slow" ] && [[ " $* " == *mpeg2video* ]]; then exec sleep 30; fi
+  if [ -f "$dir/await_menu" ] && [[ " $* " == *"-vcodec mpeg2video"* ]]; then
+    for i in $(seq 1200); do
+      grep -q '^spumux' "$dir/calls.log" && { echo seen > "$dir/menu_made_first"; break; }
+      sleep 0.1
+    done
+  fi
   echo "frame=   50 fps=0.0 q=2.0 size=1kB time=00:00:02.00 bitrate=1k" >&2
   for a in "$@"; do case $a in *.ac3) echo data > "$a";; esac; done
   echo data > "$out";;
@@ -272,6 +278,19 @@ TEST_F(BuildDriver, EncodesSideBySideShareTheProcessorsUnlessTheProjectSetsTheTh
         }
         EXPECT_EQ(encodes, kChapters);
     }
+}
+
+// The menu needs nothing of the video: its streams are made while the video
+// encodes (the stand-in encoder waits for the menu's last tool), and only the
+// authoring file is written again once the chapters' lengths are known.
+TEST_F(BuildDriver, TheMenuIsMadeWhileTheVideoEncodes)
+{
+    std::ofstream(bin / "await_menu") << "on";
+    auto project = MakeProject(2, 2, &menuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+    EXPECT_TRUE(fs::exists(bin / "menu_made_first")) << Calls();
+    EXPECT_EQ(menuWriter.calls, 1);
+    EXPECT_EQ(menuWriter.authoringWrites, 1);
 }
 
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)

@@ -177,3 +177,11 @@ bool CMenuTemplateManager::GenerateMenuFiles(CProject* project)
     return WriteMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
         MenuWorkFolder(), ProgramFolder());
 }
+
+bool CMenuTemplateManager::WriteAuthoringFile(CProject* project)
+{
+    if (!project || project->m_workFolder.empty())
+        return GenerateMenuFiles(project);
+    const CMenuTemplate* menu = project->m_hasMenu ? m_selectedTemplate : nullptr;
+    return WriteDvdauthorXml(menu, MenuJob::FromProject(*project, project->m_workFolder));
+}

@@ -21,6 +21,8 @@ public:
     // Writes the menu pictures, the subpicture files and dvdauthor.xml of the
     // project into the work folder; false when a file could not be written.
     bool GenerateMenuFiles(CProject* project) override;
+    // Only dvdauthor.xml, for a build's own work folder.
+    bool WriteAuthoringFile(CProject* project) override;
     // The selected template's pictures and the menu background, checked.
     std::string MenuProblem(const CProject& project) const override;
 

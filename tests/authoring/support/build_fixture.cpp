@@ -52,8 +52,6 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
     const fs::path work = project->m_workFolder;
     const int titles = static_cast<int>(project->m_titles.size());
     const bool pal = project->m_videoFormat == VideoFormat::Pal;
-    const std::string format = pal ? "pal" : "ntsc";
-    const std::string aspect = project->m_aspect == AspectRatio::Wide ? "16:9" : "4:3";
     const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
     if (pages > 0)
         project->m_hasMenu = true;
@@ -85,9 +83,26 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
         WriteText(work / ("menu_" + std::to_string(p) + ".xml"), x.str());
     }
 
+    return WriteAuthoring(*project);
+}
+
+bool TestMenuWriter::WriteAuthoringFile(CProject* project)
+{
+    ++authoringWrites;
+    return WriteAuthoring(*project);
+}
+
+bool TestMenuWriter::WriteAuthoring(const CProject& project) const
+{
+    const fs::path work = project.m_workFolder;
+    const int titles = static_cast<int>(project.m_titles.size());
+    const bool pal = project.m_videoFormat == VideoFormat::Pal;
+    const std::string format = pal ? "pal" : "ntsc";
+    const std::string aspect = project.m_aspect == AspectRatio::Wide ? "16:9" : "4:3";
+    const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
     std::ostringstream d;
     d << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<dvdauthor format=\"" << format << "\" dest=\""
-      << Utf8(project->m_outputFolder) << "/dvd\">\r\n\t<vmgm>\r\n\t\t<fpc>\r\n";
+      << Utf8(project.m_outputFolder) << "/dvd\">\r\n\t<vmgm>\r\n\t\t<fpc>\r\n";
     for (int t = 1; t <= titles; ++t)
         d << "\t\t\tif(g0 == " << t << ") { jump title " << t << ";}\r\n";
     if (pages > 0) {
@@ -109,10 +124,10 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
     }
     for (int t = 1; t <= titles; ++t) {
         d << "\r\n\t<titleset>\r\n\t\t<titles>\r\n\t\t\t<audio lang=\"en\" format=\"ac3\" channels=\""
-          << (project->m_audioChannels == AudioChannels::Mono ? 1 : 2) << "\"/>\r\n\t\t\t<video format=\"" << format << "\" aspect=\""
+          << (project.m_audioChannels == AudioChannels::Mono ? 1 : 2) << "\"/>\r\n\t\t\t<video format=\"" << format << "\" aspect=\""
           << aspect << "\"/>\r\n\t\t\t<pgc>\r\n\t\t\t\t<pre></pre>\r\n\t\t\t\t<vob file=\""
           << (work / "title_").string() << t << ".mpg\" chapters =\""
-          << WideToUtf8(ChapterMarksText(*project->m_titles[t - 1])) << "\"/>\r\n";
+          << WideToUtf8(ChapterMarksText(*project.m_titles[t - 1])) << "\"/>\r\n";
         d << "\t\t\t\t<post>g0 = " << (t < titles ? t + 1 : 0) << "; call vmgm fpc; </post>\r\n"
           << "\t\t\t</pgc>\r\n\t\t</titles>\r\n\t</titleset>\r\n";
     }

@@ -47,9 +47,12 @@ public:
     TestMenuWriter() = default;
 
     bool GenerateMenuFiles(CProject* project) override;
+    bool WriteAuthoringFile(CProject* project) override;
     int calls = 0;
+    int authoringWrites = 0;
 
 private:
+    bool WriteAuthoring(const CProject& project) const;
     int m_titlesPerPage = 0;
     fs::path m_background;
     fs::path m_highlight;
