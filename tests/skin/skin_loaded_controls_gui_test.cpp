@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -537,3 +539,35 @@ TEST_F(LoadedControls, MissingPicturesAndBrokenLinesGiveEmptyControlsNotACrash)
 }
 
 }  // namespace
+
+// The section's ButtonAlpha turns the fade of its buttons under the pointer on;
+// without it, or with 0, a button changes its picture at once.
+TEST_F(LoadedControls, ButtonAlphaOfTheSectionDecidesWhetherButtonsFade)
+{
+    std::ifstream in(folder.Path() / "skin.ini");
+    const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* key;
+        bool fades;
+    } cases[] = {{"", false}, {"ButtonAlpha=0\n", false}, {"ButtonAlpha=1\n", true}, {"ButtonAlpha=255\n", true}};
+    for (const Case& c : cases) {
+        std::string keyed = ini;
+        keyed.replace(keyed.find("[Test]\n"), 7, std::string("[Test]\n") + c.key);
+        folder.WriteFile("skin.ini", keyed);
+        LoadedDialog shown;
+        shown.skinPath = (folder.Path() / "skin.ini").wstring();
+        shown.section = L"Test";
+        ASSERT_TRUE(shown.Create(kTemplate));
+        shown.SetWindowPos(nullptr, 100, 100, 300, 200, SWP_NOZORDER);
+        shown.ShowWindow(SW_SHOW);
+        b->MoveMouse({900, 900});
+        PumpWaitingMessages();
+        nsSkin::CSkinButton& play = *shown.Buttons()[0];
+        b->MoveMouse(Screen(play, {20, 10}));
+        PumpWaitingMessages();
+        EXPECT_EQ(play.GetState(), nsSkin::CBitmapBtn::STATE_HOVER) << c.key;
+        EXPECT_EQ(play.IsFading() != FALSE, c.fades) << c.key;
+        shown.DestroyWindow();
+        PumpWaitingMessages();
+    }
+}
