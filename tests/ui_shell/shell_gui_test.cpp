@@ -552,3 +552,47 @@ TEST_F(ShellTest, TheMenuBarSwitchesPopUpsWithoutASecondMenuLoop)
 }
 
 }  // namespace
+
+namespace {
+
+class BuiltSkinShell : public ShellTest {
+protected:
+    BuiltSkinShell() { builtSkin = true; }
+};
+
+}  // namespace
+
+// A press on a page's background and a move leave the main window where it is;
+// the same on the main window's own background or the menu bar's drags it.
+TEST_F(BuiltSkinShell, APageDoesNotDragTheMainWindowItsOwnBackgroundDoes)
+{
+    CMainAppDlg* main = module->MainWindow();
+    ASSERT_TRUE(main);
+    struct Case {
+        const char* where;
+        const wchar_t* tab;  // shown first
+        POINT at;            // in the main window
+        bool moves;
+    } cases[] = {
+        {"the source page's background", L"TabSource", {816, 136}, false},
+        {"the main window between the tabs and the page", L"TabSource", {800, 108}, true},
+        {"the menu bar beside its items", L"TabSource", {580, 24}, true},
+        {"the settings page's background", L"TabSetting", {800, 600}, false},
+    };
+    for (const Case& c : cases) {
+        main->OnButtonClicked(c.tab);
+        Pump();
+        RECT before{};
+        main->GetWindowRect(&before);
+        const POINT from{before.left + c.at.x, before.top + c.at.y}, to{from.x + 40, from.y + 30};
+        // All of the drag is queued before it is read: a drag runs a loop of its own.
+        backend->Press(from);
+        backend->MoveMouse(to);
+        backend->Release(to);
+        Pump();
+        RECT after{};
+        main->GetWindowRect(&after);
+        EXPECT_EQ(after.left - before.left, c.moves ? 40 : 0) << c.where;
+        EXPECT_EQ(after.top - before.top, c.moves ? 30 : 0) << c.where;
+    }
+}
