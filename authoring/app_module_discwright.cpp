@@ -1,6 +1,7 @@
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
+#include "outside/app_config.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
@@ -48,6 +49,15 @@ void CAppModuleDiscwright::Status(const std::wstring& text)
 {
     if (m_sink)
         m_sink->OnStatusText(text.c_str());
+}
+
+std::wstring CAppModuleDiscwright::Pattern(const wchar_t* english)
+{
+    std::wstring text = english;
+    void* translator = nullptr;
+    if (SUCCEEDED(QueryModuleInterface(&CLSID_Prefhub, &IID_ILanguageTranslater, &translator)) && translator)
+        static_cast<ILanguageTranslater*>(translator)->TranslateText(text, L"BurnStateDlg");
+    return text;
 }
 
 void CAppModuleDiscwright::Percent(int percent)

@@ -125,6 +125,9 @@ private:
     HRESULT MakeMenuStreams(const std::atomic<bool>& stop, int& failedPage, int& pages) const;
     HRESULT MakeMenuPage(int page, const std::filesystem::path& audio, const std::atomic<bool>& stop) const;
     void Status(const std::wstring& text);
+    // A report's pattern in the user's language, for the values to go into;
+    // the pattern itself when no translator is on the bus.
+    std::wstring Pattern(const wchar_t* english);
     void Percent(int percent);
 
     std::filesystem::path ChapterFile(int titleIndex, int chapterNumber, const wchar_t* extension) const;

@@ -51,13 +51,13 @@ HRESULT CAppModuleDiscwright::EncodeAudio()
     for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
         const auto [t, c] = m_chapterOrder[item];
         const int chapterCount = static_cast<int>(m_project->m_titles[t]->m_chapters.size());
-        Status(FormatW(L"Title: %d of %d ,chapter: %d of %d", t + 1, titleCount, c + 1, chapterCount));
+        Status(FormatW(Pattern(L"Title: %d of %d ,chapter: %d of %d").c_str(), t + 1, titleCount, c + 1, chapterCount));
         Percent(0);
         hr = WaitForChapterAudio(item);
         if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr)) {
-            Status(FormatW(L" Encode title: %d ,chapter: %d failed.", t + 1, c + 1));
+            Status(FormatW(Pattern(L" Encode title: %d ,chapter: %d failed.").c_str(), t + 1, c + 1));
             Percent(0);
             return hr;
         }
@@ -227,7 +227,7 @@ HRESULT CAppModuleDiscwright::Multiplex()
     HRESULT hr = E_FAIL;
     const int titleCount = static_cast<int>(m_project->m_titles.size());
     for (int t = 0; t < titleCount; ++t) {
-        Status(FormatW(L" Muxing title %d's streams", t + 1));
+        Status(FormatW(Pattern(L" Muxing title %d's streams").c_str(), t + 1));
         Percent(0);
         hr = MultiplexTitle(t);
         if (CancelRequested() || hr == E_ABORT)

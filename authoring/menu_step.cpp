@@ -60,8 +60,8 @@ HRESULT CAppModuleDiscwright::MakeMenu()
                 m_project->m_backgroundPicture.empty()
                     ? PathText(PageFile(m_workPath, "background_", m_menuFailedPage, ".png"))
                     : m_project->m_backgroundPicture;
-            Status(FormatW(L"Error: menu page %d of %d, with the background picture %s, failed.", m_menuFailedPage,
-                           m_menuPages, picture.c_str()));
+            Status(FormatW(Pattern(L"Error: menu page %d of %d, with the background picture %s, failed.").c_str(),
+                           m_menuFailedPage, m_menuPages, picture.c_str()));
         }
     }
     Percent(50);

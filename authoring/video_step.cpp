@@ -213,13 +213,13 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         const auto [t, c] = m_chapterOrder[item];
         const Title* title = m_project->m_titles[t].get();
         const int chapterCount = static_cast<int>(title->m_chapters.size());
-        Status(FormatW(L"Title: %d of %d,  chapter: %d of %d ", t + 1, titleCount, c + 1, chapterCount));
+        Status(FormatW(Pattern(L"Title: %d of %d,  chapter: %d of %d ").c_str(), t + 1, titleCount, c + 1, chapterCount));
         Percent(0);
         hr = WaitForChapter(item, 0);
         if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr)) {
-            Status(FormatW(L"Error: Encode title: %d ,chapter: %d failed.", title->m_id, title->m_chapters[c]->m_id));
+            Status(FormatW(Pattern(L"Error: Encode title: %d ,chapter: %d failed.").c_str(), title->m_id, title->m_chapters[c]->m_id));
             Percent(0);
             return hr;
         }
@@ -313,7 +313,7 @@ HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
             std::error_code ec;
             // A missing chapter would silently shorten the title.
             if (!std::filesystem::is_regular_file(part, ec) || std::filesystem::file_size(part, ec) == 0) {
-                Status(FormatW(L"Missing stream of title: %d ,chapter: %d.", t + 1, static_cast<int>(c) + 1));
+                Status(FormatW(Pattern(L"Missing stream of title: %d ,chapter: %d.").c_str(), t + 1, static_cast<int>(c) + 1));
                 return E_FAIL;
             }
             parts.push_back(part);

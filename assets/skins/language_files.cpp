@@ -71,6 +71,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "General menu video finished.", "It is Concating Videos...", "It is Muxing streams ...",
           "It is concating the Audio...", "It is generaling dvd files", "It is generaling menu video",
           "Muxing streams has finished.", "No menu pages were written.", "The DVD-Video folder was not made."}},
+        // The build's reports with values: patterns, translated before the values go in.
+        {"BurnStateDlg",
+         {"Title: %d of %d ,chapter: %d of %d", " Encode title: %d ,chapter: %d failed.", " Muxing title %d's streams",
+          "Error: menu page %d of %d, with the background picture %s, failed.", "Title: %d of %d,  chapter: %d of %d ",
+          "Error: Encode title: %d ,chapter: %d failed.", "Missing stream of title: %d ,chapter: %d."}},
     };
     return texts;
 }
@@ -360,6 +365,14 @@ const std::map<std::string, std::string>& German()
         {"MP3", "MP3"},
         {"About %s", "Über %s"},
         {"Begin Encode Audios...", "Der Ton wird kodiert..."},
+        {"Title: %d of %d ,chapter: %d of %d", "Titel %d von %d, Kapitel %d von %d"},
+        {" Encode title: %d ,chapter: %d failed.", "Titel %d, Kapitel %d: Kodieren fehlgeschlagen."},
+        {" Muxing title %d's streams", "Bild und Ton von Titel %d werden zusammengeführt"},
+        {"Error: menu page %d of %d, with the background picture %s, failed.",
+         "Fehler: Menüseite %d von %d mit dem Hintergrundbild %s ist fehlgeschlagen."},
+        {"Title: %d of %d,  chapter: %d of %d ", "Titel %d von %d, Kapitel %d von %d"},
+        {"Error: Encode title: %d ,chapter: %d failed.", "Fehler: Titel %d, Kapitel %d: Kodieren fehlgeschlagen."},
+        {"Missing stream of title: %d ,chapter: %d.", "Titel %d, Kapitel %d: Ein Datenstrom fehlt."},
         {"Concat audio has finished.", "Der Ton ist zusammengefügt."},
         {"Concat videos Finished.", "Die Videos sind zusammengefügt."},
         {"Encode Audios has finished.", "Der Ton ist kodiert."},

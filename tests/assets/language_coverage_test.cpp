@@ -66,6 +66,7 @@ std::vector<Text> QuotedTexts()
     const std::string literal = R"re(L"((?:[^"\\]|\\.)*)")re";
     const std::pair<std::regex, const wchar_t*> calls[] = {
         {std::regex(R"re((?:SkinMessageBox|Translated|OnStatusText|OnMessage|\bStatus)\(\s*)re" + literal), L"MiscStrings"},
+        {std::regex(R"re(\bPattern\(\s*)re" + literal), L"BurnStateDlg"},
         {std::regex(R"re(AppendMenu\([^;]*?)re" + literal + R"re(\s*\))re"), L"MenuBar"},
         {std::regex(R"re(CommonDialogText\((?:[^;"]*\?\s*)?)re" + literal), L"CommonDialogs"},
         {std::regex(R"re(CommonDialogText\([^;"]*\?\s*L"[^"]*"\s*:\s*)re" + literal), L"CommonDialogs"},
@@ -202,7 +203,7 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
     ASSERT_EQ(templates.size(), 6u);
     for (const wchar_t* known : {L"Project file(*.kzv)", L"About %s", L"%d chapters", L"Open File",
                                  L"loading each file as a new title:", L"Save As",
-                                 L"It is generaling dvd files"})
+                                 L"It is generaling dvd files", L"Title: %d of %d ,chapter: %d of %d"})
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == known; }))
             << "the collection misses \"" << WideToUtf8(known) << "\"";
     std::set<std::wstring> seen;

@@ -139,6 +139,22 @@ TEST_F(BurnJob, AnOpenedProjectBecomesADvdFolderAndAnIsoImage)
     ExpectOnly({"dvd", "holiday.iso"});
 }
 
+TEST_F(BurnJob, TheBuildReportsItsStepsInTheChosenLanguage)
+{
+    Start(true);
+    fs::copy(fs::path(DASKENO_BIN_DIR) / "Language", layout.Folder() / "Language", fs::copy_options::recursive);
+    Click(L"MenuID", static_cast<INT_PTR>(LANGUAGE_COMMAND_BASE + 1031));
+    OpenProject();
+    Choose(true, false);
+    std::vector<std::string> lines = Burn();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "finished ok");
+    // A report with values: its pattern translated, then the values put in.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "status Titel 2 von 2, Kapitel 1 von 1"), lines.end());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("status Title"), std::string::npos) << line;
+}
+
 TEST_F(BurnJob, AbortDuringTheVideoStepLeavesNothingHalfMade)
 {
     Start(true);
