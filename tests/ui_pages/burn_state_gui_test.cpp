@@ -335,4 +335,24 @@ TEST_F(ProgressDialog, OneJobAtATimeAndTheProgramWaitsForIt)
     EXPECT_TRUE(module->CanQuit());
 }
 
+// The worker reads no page: the project is made in one call on the pages' thread.
+TEST_F(ProgressDialog, TheJobsProjectIsMadeOnTheWindowsThread)
+{
+    std::vector<std::thread::id> madeOn;
+    JobProjectFiller fill = Burning()->fillJobProject;
+    ASSERT_TRUE(fill);
+    Burning()->fillJobProject = [&](CProject* project, IBurnEventSink* sink) {
+        madeOn.push_back(std::this_thread::get_id());
+        return fill(project, sink);
+    };
+    Answer({{IDOK, {}}, {IDOK, {}}});
+    WithClock([&] { Burning()->BurnOrStop(); });
+    ASSERT_EQ(madeOn.size(), 1u);
+    EXPECT_EQ(madeOn[0], uiThread);
+    const std::vector<std::string> lines = Burning()->Recorder()->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("There is no title need to burn"), std::string::npos) << lines.front();
+    EXPECT_FALSE(Burning()->IsBusy());
+}
+
 } // namespace

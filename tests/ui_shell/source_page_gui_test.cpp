@@ -80,6 +80,25 @@ TEST_F(SourcePageTest, ChosenFilesBecomeTitlesOrOneTitleOfChapters)
     EXPECT_EQ(tree->Texts(rows[4].id, -1).count, L"3 Kapitel");
 }
 
+// The loader thread only finds values; the list's document changes on the
+// page's own thread, for every way files go in.
+TEST_F(SourcePageTest, LoadsChangeTheDocumentOnlyOnThePagesThread)
+{
+    const auto& clips = TestClips();
+    std::vector<std::thread::id> changedOn;
+    const int observer = page->Document().Observe([&] { changedOn.push_back(std::this_thread::get_id()); });
+    AddWith(L"BtnCreateTitleGroup", {clips[0], clips[1]});
+    AddWith(L"BtnAddTitle", {clips[2]});
+    ProjectFileRecord record;
+    page->SaveProject(record);
+    page->LoadProject(record);
+    page->Document().Forget(observer);
+    ASSERT_EQ(Rows().size(), 6u);
+    ASSERT_FALSE(changedOn.empty());
+    for (std::thread::id id : changedOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
+}
+
 TEST_F(SourcePageTest, ThumbnailsAreUniqueFilesInTheUsersCacheAndGoWithTheList)
 {
     const auto& clips = TestClips();

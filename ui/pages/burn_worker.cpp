@@ -1,30 +1,29 @@
 #include "ui/pages/burn_worker.h"
 
 #include "core/discwright.h"
-#include "core/project.h"
-#include "ui/pages/pages.h"
+#include "ui/pages/burning_page.h"
 
 #include <memory>
 
 namespace {
 
-HRESULT FillProject(const BurnJobPages& pages, CProject* project, IBurnEventSink* sink)
+// The project, made on the window's thread: the pages and the document are
+// only read there. E_FAIL when the window has gone.
+HRESULT MakeProject(const BurnJob& job, CProject* project, IBurnEventSink* sink)
 {
-    if (!pages.source || !pages.menu || !pages.setting || !pages.burning)
+    if (!job.fillProject || !job.burning)
         return E_FAIL;
-    HRESULT hr = pages.source->FillProject(project, sink);
-    if (FAILED(hr))
-        return hr;
-    if (FAILED(hr = pages.setting->CopySettingsToProject(project)))
-        return hr;
-    if (FAILED(hr = pages.burning->FillProject(project, sink)))
-        return hr;
-    return CDlgMenu::SetMenuWriter(pages.menu, project);
+    HRESULT hr = E_FAIL;
+    RunOnWindowThread(job.window, [&]() -> LRESULT {
+        hr = job.fillProject(project, sink);
+        return 0;
+    });
+    return hr;
 }
 
 } // namespace
 
-HRESULT RunBuild(const BurnJobPages& pages, IBurnEventSink* sink)
+HRESULT RunBuild(const BurnJob& job, IBurnEventSink* sink)
 {
     if (!sink)
         return E_POINTER;
@@ -34,15 +33,15 @@ HRESULT RunBuild(const BurnJobPages& pages, IBurnEventSink* sink)
         sink->OnFinished(hr);
         return hr;
     };
-    if (!pages.builder)
+    if (!job.builder)
         return finish(E_FAIL);
-    pages.builder->SetSink(sink);
+    job.builder->SetSink(sink);
 
-    HRESULT hr = FillProject(pages, project.get(), sink);
+    HRESULT hr = MakeProject(job, project.get(), sink);
     if (FAILED(hr))
         return finish(hr);
 
-    if (project->m_burnToDisc && !pages.burning->PrepareDisc(project->m_eraseDisc ? TRUE : FALSE)) {
+    if (project->m_burnToDisc && !job.burning->PrepareDisc(project->m_eraseDisc ? TRUE : FALSE)) {
         if (sink->IsCancelled()) {
             sink->ResetCancel();
             return finish(E_ABORT);
@@ -50,10 +49,10 @@ HRESULT RunBuild(const BurnJobPages& pages, IBurnEventSink* sink)
         return finish(E_FAIL);
     }
 
-    hr = pages.builder->Build(project.get());
+    hr = job.builder->Build(project.get());
     if (FAILED(hr))
         return finish(hr);
     // The disc job owns the project from here and gives the one result.
-    pages.burning->StartOutputJob(project.release());
+    job.burning->StartOutputJob(project.release());
     return S_OK;
 }

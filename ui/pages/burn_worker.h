@@ -1,26 +1,29 @@
-// The burn worker: one DVD job on the calling thread. It assembles a new
-// project from the four pages, runs the build module on it and hands it to the
-// disc job; every way it ends gives the sink exactly one OnFinished.
+// The burn worker: one DVD job on the calling thread. It has the job's project
+// made on the user-interface thread in one call and owns it from then on, runs
+// the build module on it and hands it to the disc job; every way it ends gives
+// the sink exactly one OnFinished.
 #pragma once
 
 #include "core/burn_event_sink.h"
+#include "core/project.h"
+#include "platform/window/window.h"
 
-class CDlgSource;
-class CDlgMenu;
-class CDlgSetting;
+#include <functional>
+
 class CDlgBurning;
 struct IDiscwright;
 
-// What one job reads; the pages are read while the progress dialog keeps the
-// user away from them.
-struct BurnJobPages {
-    CDlgSource* source = nullptr;
-    CDlgMenu* menu = nullptr;
-    CDlgSetting* setting = nullptr;
-    CDlgBurning* burning = nullptr;
+// Fills a new project from the job document and the pages; runs on the thread
+// of the window that owns them.
+using JobProjectFiller = std::function<HRESULT(CProject* project, IBurnEventSink* sink)>;
+
+struct BurnJob {
+    HWND window = nullptr;  // the user-interface thread's window the project is made on
+    JobProjectFiller fillProject;
+    CDlgBurning* burning = nullptr;  // makes the disc ready and starts the disc job
     IDiscwright* builder = nullptr;
 };
 
 // S_OK once the disc job has started (it reports the end); the failure
 // otherwise, E_ABORT when the user cancelled.
-HRESULT RunBuild(const BurnJobPages& pages, IBurnEventSink* sink);
+HRESULT RunBuild(const BurnJob& job, IBurnEventSink* sink);

@@ -8,7 +8,6 @@
 #include "platform/system/utf8.h"
 #include "ui/pages/burn_worker.h"
 #include "ui/pages/job_defaults.h"
-#include "ui/shell/ui_module.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -355,22 +354,18 @@ void CDlgBurning::BurnOrStop()
 {
     if (!m_progress || m_progress->IsRunning())
         return;
-    auto* module = dynamic_cast<CZintarAppModuleUIMain*>(executive);
     int mode = m_createIso && m_burnToDisc ? CDlgBurnState::ModeIsoAndBurn
                : m_createIso             ? CDlgBurnState::ModeIso
                : m_burnToDisc            ? CDlgBurnState::ModeBurn
                                          : CDlgBurnState::ModeNone;
     m_progress->SetMode(mode);
-    BurnJobPages pages;
-    if (module) {
-        pages.source = module->SourcePage();
-        pages.menu = module->MenuPage();
-        pages.setting = module->SettingPage();
-        pages.builder = module->Builder();
-    }
-    pages.burning = this;
+    BurnJob job;
+    job.window = m_hWnd;
+    job.fillProject = fillJobProject;
+    job.burning = this;
+    job.builder = jobBuilder ? jobBuilder() : nullptr;
     CDlgBurnState* sink = m_progress.get();
-    sink->SetJob([pages, sink] { RunBuild(pages, sink); });
+    sink->SetJob([job, sink] { RunBuild(job, sink); });
     sink->m_pParentWnd = this;
     sink->DoModal();
     WaitForOutputJobs();

@@ -10,10 +10,12 @@
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
 #include "ui/pages/burn_state_dialog.h"
+#include "ui/pages/burn_worker.h"
 #include "ui/pages/dest_folder_check.h"
 #include "ui/pages/page_combos.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +53,12 @@ public:
     BOOL PrepareDisc(BOOL eraseSetting);
     // Starts the disc job, which owns the project from then on.
     int StartOutputJob(CProject* project);
+
+    // What a job takes from the rest of the program, given by the module: the
+    // project filled from the job document and the pages, asked on this page's
+    // thread, and the build module.
+    JobProjectFiller fillJobProject;
+    std::function<IDiscwright*()> jobBuilder;
 
     // IOutputJobPage
     IBurnEventSink* GetJobSink() override { return m_progress.get(); }

@@ -41,15 +41,17 @@ CDlgMenu::CDlgMenu() : CSkinDialogChildT(kDialogId) {}
 
 CDlgMenu::~CDlgMenu()
 {
+    if (m_document)
+        m_document->Forget(m_observer);
     ReleaseViews();
 }
 
 void CDlgMenu::ReleaseViews()
 {
     if (m_prePlayer)
-        m_prePlayer->owner = nullptr;
+        m_prePlayer->onReturn = nullptr;
     if (m_templateList)
-        m_templateList->SetPage(nullptr);
+        m_templateList->SetTemplates(nullptr, nullptr);
     m_prePlayer = nullptr;
     m_templateList = nullptr;
     m_preview = nullptr;
@@ -108,7 +110,7 @@ HRESULT CDlgMenu::CreateView(const wchar_t* name, HWND parent, const RECT* rect,
             delete player;
             return E_FAIL;
         }
-        player->owner = this;
+        player->onReturn = [this] { ShowPreview(); };
         m_prePlayer = player;
         made = player;
     } else if (EqualNoCase(name, L"MenuTemplateList") && !m_templateList) {
@@ -139,7 +141,7 @@ BOOL CDlgMenu::OnInitDialog()
     if (m_preview && m_preview->SelectTemplate(SelectedTemplate()))
         ShowTemplateInfo();
     if (m_templateList) {
-        m_templateList->SetPage(this);
+        m_templateList->SetTemplates(this, [this](CMenuTemplate* chosen) { ChooseTemplate(chosen); });
         m_templateList->SetContentHeight(static_cast<int>(Templates().size()) * m_templateList->RowPitch());
     }
     for (const wchar_t* name : {L"editBackgroundMusic", L"BtnBackgroundMusic", L"editBackgroundImage",
@@ -201,6 +203,17 @@ BOOL CDlgMenu::ApplySection(const wchar_t* section)
 
 // --- titles, preview and pre-player -----------------------------------------------
 
+void CDlgMenu::SetDocument(std::shared_ptr<CJobDocument> document)
+{
+    if (m_document)
+        m_document->Forget(m_observer);
+    m_document = std::move(document);
+    if (!m_document)
+        return;
+    m_observer = m_document->Observe([this] { SetTitles(m_document->MenuTitles()); });
+    SetTitles(m_document->MenuTitles());
+}
+
 void CDlgMenu::SetTitles(std::vector<TitleEntry> titles)
 {
     if (!m_preview)
@@ -245,7 +258,7 @@ void CDlgMenu::PrePlay(const std::vector<std::wstring>& files)
         return;
     if (m_preview && m_preview->GetSafeHwnd())
         m_preview->ShowWindow(SW_HIDE);
-    m_prePlayer->owner = this;
+    m_prePlayer->onReturn = [this] { ShowPreview(); };
     m_prePlayer->position = 0;
     m_prePlayer->files = files;
     m_prePlayer->PlayFiles(files);

@@ -7,7 +7,9 @@
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
 #include "ui/menu/menu_template_manager.h"
+#include "ui/pages/job_document.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
     virtual void PrePlay(const std::vector<std::wstring>& files);
     // The project's titles as the menu shows them, in title order.
     virtual void SetTitles(std::vector<TitleEntry> titles);
+    // The page shows the document's titles from now on, as they change.
+    void SetDocument(std::shared_ptr<CJobDocument> document);
     // Views of the page itself ("MenuPreview", "MenuPrePlayer", "MenuTemplateList").
     virtual HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
                                IZintarAppModuleView** out);
@@ -79,6 +83,8 @@ private:
     // The views go with the window; none may call back into this page.
     void ReleaseViews();
 
+    std::shared_ptr<CJobDocument> m_document;
+    int m_observer = -1;
     CDlgMenuPreview* m_preview = nullptr;
     CDlgTemplateList* m_templateList = nullptr;
     DlgPrePlayer* m_prePlayer = nullptr;

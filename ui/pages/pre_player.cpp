@@ -1,7 +1,6 @@
 #include "ui/pages/pre_player.h"
 
 #include "platform/window/messages.h"
-#include "ui/pages/menu_page.h"
 
 namespace {
 
@@ -62,8 +61,8 @@ void DlgPrePlayer::ReturnToPreview()
         KillTimer(kReturnTimer);
         ShowWindow(SW_HIDE);
     }
-    if (owner)
-        owner->ShowPreview();
+    if (onReturn)
+        onReturn();
 }
 
 void DlgPrePlayer::OnEnd()

@@ -7,10 +7,10 @@
 #include "ui/dialog/dialog_glue.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
-class CDlgMenu;
 class CZintarAppModuleUIMain;
 
 class DlgPrePlayer : public CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>, public IPlayEventSink {
@@ -28,8 +28,8 @@ public:
     void ReturnToPreview();
     bool IsPlaying() const { return m_player.IsPlaying() != FALSE; }
 
-    // The page whose preview comes back at the end.
-    CDlgMenu* owner = nullptr;
+    // Told when a playback has ended and the player is hidden: the preview comes back.
+    std::function<void()> onReturn;
     std::vector<std::wstring> files;
     size_t position = 0;
 

@@ -10,7 +10,7 @@
 #include "skin/skin_value.h"
 #include "ui/dialog/skin_path.h"
 #include "ui/menu/menu_canvas.h"
-#include "ui/pages/menu_page.h"
+#include "ui/menu/menu_template_manager.h"
 
 #include <algorithm>
 
@@ -67,9 +67,11 @@ void CDlgTemplateList::ReadSkin()
     m_itemSpan = static_cast<int>(ini.GetInt(kSection, L"ItemSpan", 0));
 }
 
-void CDlgTemplateList::SetPage(CDlgMenu* page)
+void CDlgTemplateList::SetTemplates(const CMenuTemplateManager* templates,
+                                    std::function<void(CMenuTemplate*)> onChoose)
 {
-    m_page = page;
+    m_templates = templates;
+    m_onChoose = std::move(onChoose);
     if (m_hWnd)
         Invalidate(FALSE);
 }
@@ -113,9 +115,9 @@ RECT CDlgTemplateList::ItemRect(const CMenuTemplate& menuTemplate) const
 
 CMenuTemplate* CDlgTemplateList::TemplateAt(POINT client) const
 {
-    if (!m_page)
+    if (!m_templates)
         return nullptr;
-    for (const auto& t : m_page->Templates()) {
+    for (const auto& t : m_templates->Templates()) {
         if (Contains(ItemRect(*t), client))
             return t.get();
     }
@@ -131,12 +133,12 @@ void CDlgTemplateList::Paint()
     if (ps.target && client.Width() > 0 && client.Height() > 0) {
         Painter painter = MakePainter(*ps.target);
         painter.FillRect(client, m_background);
-        if (m_page) {
+        if (m_templates) {
             painter.SetStretchBltMode(HALFTONE);
             painter.SelectFont(m_font);
             painter.SetTextColor(m_nameColor);
             painter.SetBkMode(TRANSPARENT);
-            for (const auto& t : m_page->Templates()) {
+            for (const auto& t : m_templates->Templates()) {
                 TemplateListDisplay& shown = t->m_display;
                 shown.itemRect = m_firstItem;
                 shown.pictureRect = m_firstImage;
@@ -145,7 +147,7 @@ void CDlgTemplateList::Paint()
                 shown.selectionColor = m_selectColor;
                 shown.nameColor = m_nameColor;
                 shown.itemSpan = m_itemSpan;
-                shown.selected = t.get() == m_page->SelectedTemplate() ? 1 : 0;
+                shown.selected = t.get() == m_templates->SelectedTemplate() ? 1 : 0;
 
                 painter.FillRect(Moved(m_firstItem, *t), shown.selected ? m_selectColor : m_background);
                 RECT image = Moved(m_firstImage, *t);
@@ -166,13 +168,14 @@ void CDlgTemplateList::OnButtonUp(POINT client)
     ReleaseCapture();
     RECT area{};
     GetClientRect(&area);
-    if (!Contains(area, client) || !m_page)
+    if (!Contains(area, client) || !m_templates)
         return;
     CMenuTemplate* chosen = TemplateAt(client);
     if (!chosen)
         return;
     Invalidate(FALSE);
-    m_page->ChooseTemplate(chosen);
+    if (m_onChoose)
+        m_onChoose(chosen);
 }
 
 void CDlgTemplateList::ScrollTo(int position)

@@ -6,8 +6,10 @@
 #include "platform/graphics/font.h"
 #include "ui/dialog/dialog_glue.h"
 
-class CDlgMenu;
+#include <functional>
+
 class CMenuTemplate;
+class CMenuTemplateManager;
 class CZintarAppModuleUIMain;
 
 class CDlgTemplateList : public CSkinDialogInfo<CSkinDialogEx, CZintarAppModuleUIMain> {
@@ -16,9 +18,9 @@ public:
 
     CDlgTemplateList();
 
-    // The page whose templates the list shows and chooses; until it is set only
-    // the background is painted.
-    void SetPage(CDlgMenu* page);
+    // The templates the list shows, and who is told of a click on one; until
+    // they are set only the background is painted.
+    void SetTemplates(const CMenuTemplateManager* templates, std::function<void(CMenuTemplate*)> onChoose);
     // Content height: a row per template; the scroll range follows it.
     void SetContentHeight(int height);
 
@@ -54,5 +56,6 @@ private:
     int m_pageHeight = 290;
     int m_scrollRange = 0;
     int m_contentHeight = 0;
-    CDlgMenu* m_page = nullptr;
+    const CMenuTemplateManager* m_templates = nullptr;
+    std::function<void(CMenuTemplate*)> m_onChoose;
 };

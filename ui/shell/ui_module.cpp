@@ -183,18 +183,15 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
 
     if (EqualNoCase(name, L"DVDSource")) {
         CDlgSource* source = m_pageFactory.source ? m_pageFactory.source() : new CDlgSource;
-        // The menu page shows the source page's titles as they change.
-        source->onMenuTitlesChanged = [this](std::vector<TitleEntry> titles) {
-            if (m_menuPage)
-                m_menuPage->SetTitles(std::move(titles));
-        };
+        source->SetDocument(m_document);
         return placePage(source, 0, L"TabSource", true, false, m_source);
     }
     if (EqualNoCase(name, L"DVDMenu")) {
         HRESULT hr = placePage(m_pageFactory.menu ? m_pageFactory.menu() : new CDlgMenu, 1, L"TabMenu", false, true,
                                m_menuPage);
-        if (SUCCEEDED(hr) && m_menuPage && m_source)
-            m_menuPage->SetTitles(m_source->MenuTitles());
+        // The menu page shows the job's titles as they change.
+        if (SUCCEEDED(hr) && m_menuPage)
+            m_menuPage->SetDocument(m_document);
         return hr;
     }
     if (EqualNoCase(name, L"DVDSetting")) {
@@ -206,9 +203,14 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
         };
         return placePage(setting, 2, L"TabSetting", false, true, m_setting);
     }
-    if (EqualNoCase(name, L"DVDBurning"))
-        return placePage(m_pageFactory.burning ? m_pageFactory.burning() : new CDlgBurning, 3, L"TabBurning", false,
-                         true, m_burning);
+    if (EqualNoCase(name, L"DVDBurning")) {
+        CDlgBurning* burning = m_pageFactory.burning ? m_pageFactory.burning() : new CDlgBurning;
+        burning->fillJobProject = [this](CProject* project, IBurnEventSink* sink) {
+            return FillJobProject(project, sink);
+        };
+        burning->jobBuilder = [this] { return m_builder; };
+        return placePage(burning, 3, L"TabBurning", false, true, m_burning);
+    }
 
     if (EqualNoCase(name, L"DVDTreeList") || EqualNoCase(name, L"LoadingFileDlg") || EqualNoCase(name, L"PlayWnd")) {
         if (m_source)
@@ -260,6 +262,20 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
     view->MoveWindow(*rect, TRUE);
     view->ShowWindow(SW_SHOW);
     return S_OK;
+}
+
+HRESULT CZintarAppModuleUIMain::FillJobProject(CProject* project, IBurnEventSink* sink)
+{
+    if (!m_menuPage || !m_setting || !m_burning)
+        return E_FAIL;
+    HRESULT hr = m_document->FillProject(project, sink);
+    if (FAILED(hr))
+        return hr;
+    if (FAILED(hr = m_setting->CopySettingsToProject(project)))
+        return hr;
+    if (FAILED(hr = m_burning->FillProject(project, sink)))
+        return hr;
+    return CDlgMenu::SetMenuWriter(m_menuPage, project);
 }
 
 HRESULT CZintarAppModuleUIMain::DestroyView(IZintarAppModuleView* view)

@@ -12,6 +12,7 @@
 #include "outside/app_config.h"
 #include "outside/verdex_info.h"
 #include "ui/dialog/ui_operation.h"
+#include "ui/pages/job_document.h"
 
 #include <array>
 #include <functional>
@@ -128,6 +129,8 @@ public:
     void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
 private:
+    // A job's project from the document and the pages, on this module's thread.
+    HRESULT FillJobProject(CProject* project, IBurnEventSink* sink);
     HRESULT MakePage(CSkinDialogEx* page, const wchar_t* name, HWND parent, const RECT* rect, UINT id, bool attach,
                      IZintarAppModuleView** out);
     void Quit();
@@ -148,6 +151,8 @@ private:
     ILanguageTranslater* m_translator = nullptr;
     IVerdexInfo* m_versionInfo = nullptr;
     IDiscwright* m_builder = nullptr;
+    // The job the pages edit and show.
+    std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
     CDlgSource* m_source = nullptr;
     CDlgMenu* m_menuPage = nullptr;
     CDlgSetting* m_setting = nullptr;

@@ -99,10 +99,7 @@ HRESULT CDlgSource::CreateView(const wchar_t* name, HWND parent, const RECT* rec
         auto* tree = new CTreeListCtrl;
         tree->onAddChapter = [this](int title) { AddFilesToTitle(title); };
         tree->onPlayChapter = [this] { PlayPause(false); };
-        tree->onTitlesChanged = [this] {
-            if (onMenuTitlesChanged)
-                onMenuTitlesChanged(MenuTitles());
-        };
+        tree->SetDocument(m_document);
         child = tree;
     } else if (view == L"PlayWnd") {
         child = new CPlainView(kPlainViewTemplate);
@@ -161,30 +158,60 @@ std::vector<std::wstring> CDlgSource::ChooseSourceFiles()
 
 int CDlgSource::AddFilesAsOneTitle()
 {
-    return AddFiles(0, -1);
+    return AddFiles(LoadMode::OneTitle, -1);
 }
 
 int CDlgSource::AddFilesAsTitles()
 {
-    return AddFiles(1, -1);
+    return AddFiles(LoadMode::TitlePerFile, -1);
 }
 
 int CDlgSource::AddFilesToTitle(int titleId)
 {
-    return AddFiles(2, titleId);
+    return AddFiles(LoadMode::IntoTitle, titleId);
 }
 
-int CDlgSource::AddFiles(int mode, int titleId)
+int CDlgSource::AddFiles(LoadMode mode, int titleId)
 {
     if (!m_tree || IsBusy())
         return 0;
     std::vector<std::wstring> files = ChooseSourceFiles();
     if (files.empty())
         return 1;
-    m_tree->SetPendingFiles(std::move(files));
-    CTreeListCtrl* tree = m_tree;
-    int result = RunLoad([this, tree, mode, titleId] { tree->Load(mode, titleId, &m_reports); });
+    // The chosen files go into one title made now; a title that got none goes again.
+    m_loadTarget = mode == LoadMode::OneTitle ? m_document->AddTitle() : titleId;
+    const int target = m_loadTarget;
+    std::atomic<bool>& cancel = m_tree->cancel;
+    int result = RunLoad([this, mode, files = std::move(files), &cancel, steps = StepsToPage()] {
+        LoadFiles(mode, files, cancel, &m_reports, steps);
+    });
+    if (mode == LoadMode::OneTitle && target < m_document->TitleCount() &&
+        m_document->Titles()[static_cast<size_t>(target)].chapters.empty())
+        m_document->DeleteTitle(target);
     return result == CDlgLoadingFile::kFinished || result == CDlgLoadingFile::kCancelled ? 1 : 0;
+}
+
+LoadSteps CDlgSource::StepsToPage()
+{
+    HWND page = m_hWnd;
+    return [this, page](LoadStep step) {
+        m_loadSteps.Put(std::move(step));
+        ::PostMessage(page, WM_SOURCE_LOADED, 0, 0);
+    };
+}
+
+void CDlgSource::TakeLoadSteps()
+{
+    for (LoadStep& step : m_loadSteps.TakeAll()) {
+        if (!step.madeThumbnail.empty() && m_tree)
+            m_tree->AddMadeThumbnail(std::move(step.madeThumbnail));
+        if (step.newTitle) {
+            m_loadTarget = m_document->AddTitle();
+            m_document->RenameTitle(m_loadTarget, step.titleName);
+        } else {
+            m_document->AddChapter(m_loadTarget, std::move(step.chapter));
+        }
+    }
 }
 
 int CDlgSource::RunLoad(std::function<void()> work)
@@ -219,11 +246,11 @@ int CDlgSource::RunLoad(std::function<void()> work)
     INT_PTR result = dialog.DoModal();
     // A cancel takes effect between files: the file being added is finished first.
     JoinLoader();
+    TakeLoadSteps();
     m_reports.dialog = nullptr;
     dialog.onStart = nullptr;
     tree->cancel = false;
     tree->busy = false;
-    tree->SetPendingFiles({});
     tree->EnableWindow(TRUE);
     return static_cast<int>(result);
 }
@@ -249,8 +276,8 @@ void CDlgSource::StartLoader(int mode)
 
 void CDlgSource::AddEmptyTitle()
 {
-    if (m_tree && !IsBusy())
-        m_tree->AddEmptyTitle();
+    if (!IsBusy())
+        m_document->AddTitle();
 }
 
 void CDlgSource::DeleteSelection()
@@ -263,20 +290,12 @@ void CDlgSource::DeleteSelection()
 
 bool CDlgSource::HasProject()
 {
-    return m_tree && m_tree->TitleCount() > 0;
+    return m_document->TitleCount() > 0;
 }
 
 void CDlgSource::SaveProject(ProjectFileRecord& record)
 {
-    if (!m_tree)
-        return;
-    m_tree->ForEachItem([&](const CTitleItem& item) {
-        if (item.isTitle)
-            record.titles.push_back({item.Title::m_name.GetString(), {}});
-        else if (!record.titles.empty())
-            record.titles.back().chapters.push_back(
-                {item.Chapter::m_name.GetString(), item.m_sourceFile.GetString()});
-    });
+    m_document->SaveTitles(record);
 }
 
 void CDlgSource::LoadProject(const ProjectFileRecord& record)
@@ -286,93 +305,25 @@ void CDlgSource::LoadProject(const ProjectFileRecord& record)
     m_tree->Clear();
     if (record.titles.empty())
         return;
-    CTreeListCtrl* tree = m_tree;
-    std::vector<ProjectFileTitle> titles = record.titles;
-    RunLoad([this, tree, titles] { tree->LoadTitles(titles, &m_reports); });
+    std::atomic<bool>& cancel = m_tree->cancel;
+    RunLoad([this, titles = record.titles, &cancel, steps = StepsToPage()] {
+        LoadProjectTitles(titles, cancel, &m_reports, steps);
+    });
 }
 
 HRESULT CDlgSource::FillProject(CProject* project, IBurnEventSink* sink)
 {
-    if (!project || !m_tree)
-        return E_POINTER;
-    int emptyTitles = 0;
-    bool cancelled = sink && sink->IsCancelled();
-    if (!cancelled) {
-        Title* current = nullptr;
-        int currentTreeId = -1;
-        m_tree->ForEachItem([&](const CTitleItem& item) {
-            if (cancelled)
-                return;
-            if (item.isTitle) {
-                current = nullptr;
-                currentTreeId = -1;
-                if (item.chapterCount > 0) {
-                    // Numbered by position among the titles of the build, whatever
-                    // the list's own ids are.
-                    auto* title = new Title(static_cast<const Title&>(item));
-                    title->m_chapters.clear();
-                    title->m_id = static_cast<int>(project->m_titles.size());
-                    project->AddTitle(title);
-                    current = title;
-                    currentTreeId = item.TitleId();
-                } else {
-                    ++emptyTitles;
-                }
-            } else if (current && item.TitleId() == currentTreeId) {
-                auto chapter = std::make_unique<Chapter>(static_cast<const Chapter&>(item));
-                chapter->m_id = static_cast<int>(current->m_chapters.size());
-                current->m_chapters.push_back(std::move(chapter));
-            }
-            if (sink && sink->IsCancelled())
-                cancelled = true;
-        });
-    }
-    if (cancelled) {
-        sink->ResetCancel();
-        return E_ABORT;
-    }
-    if (emptyTitles > 0 && sink)
-        sink->OnMessage(
-            FormatW(L" There is %d empty titles which will be removed automatically.", emptyTitles).c_str(),
-            0x40040);
-    if (project->m_titles.empty()) {
-        if (sink)
-            sink->OnMessage(L"There is no title need to burn! \r\n Please create title tree first!", 0x40040);
-        return E_FAIL;
-    }
-    return S_OK;
+    return m_document->FillProject(project, sink);
 }
 
 std::vector<TitleEntry> CDlgSource::MenuTitles()
 {
-    std::vector<TitleEntry> entries;
-    if (!m_tree)
-        return entries;
-    m_tree->ForEachItem([&](const CTitleItem& item) {
-        if (item.isTitle && item.chapterCount > 0)
-            entries.push_back({static_cast<int>(entries.size()), item.m_snapshot, item.Title::m_name});
-    });
-    return entries;
+    return m_document->MenuTitles();
 }
 
 std::vector<std::wstring> CDlgSource::TitleFiles(int title)
 {
-    std::vector<std::wstring> files;
-    if (!m_tree || title < 0)
-        return files;
-    // The menu counts only titles with chapters; the list's ids count them all.
-    int position = -1;
-    int treeId = -1;
-    m_tree->ForEachItem([&](const CTitleItem& item) {
-        if (item.isTitle) {
-            if (item.chapterCount > 0)
-                ++position;
-            treeId = item.chapterCount > 0 && position == title ? item.TitleId() : -1;
-        } else if (treeId >= 0 && item.TitleId() == treeId) {
-            files.push_back(item.m_sourceFile.GetString());
-        }
-    });
-    return files;
+    return m_document->TitleFiles(title);
 }
 
 // --- player ---------------------------------------------------------------------------
@@ -560,6 +511,10 @@ BOOL CDlgSource::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         return TRUE;
     case CMPlayer::WM_PLAYER_POSITION:
         OnPlayerPosition(static_cast<double>(lParam), static_cast<int>(wParam));
+        *result = 0;
+        return TRUE;
+    case WM_SOURCE_LOADED:
+        TakeLoadSteps();
         *result = 0;
         return TRUE;
     case CMPlayer::WM_PLAYER_END:

@@ -1,21 +1,25 @@
 // The source page, the first tab: the user gathers video files into DVD titles
 // and chapters in the title list, previews a chapter in the page's video
 // window and sees the processor load. The page runs the file loader on a
-// thread of its own behind the modal loading dialog, turns the list into the
-// titles of a build and into the titles part of a project file.
+// thread of its own behind the modal loading dialog and puts what it found into
+// the job document, whose titles a build and a project file take.
 #pragma once
 
 #include "core/burn_event_sink.h"
+#include "core/handoff.h"
 #include "core/player/mplayer.h"
 #include "core/project.h"
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
 #include "ui/pages/dest_folder_check.h"
 #include "ui/pages/source/cpu_info.h"
+#include "ui/pages/job_document.h"
+#include "ui/pages/source/file_loader.h"
 #include "ui/pages/source/loading_sink.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +31,16 @@ using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
 
 class CDlgSource : public CPageBase {
 public:
+    // Posted by the loader thread when it has handed over load steps.
+    static constexpr UINT WM_SOURCE_LOADED = WM_USER + 151;
+
     CDlgSource();
     ~CDlgSource() override;
+
+    // The job document the page edits; before the page's window is made. A page
+    // given none edits a document of its own.
+    void SetDocument(std::shared_ptr<CJobDocument> document) { m_document = std::move(document); }
+    CJobDocument& Document() { return *m_document; }
 
     // --- what the module's commands ask -----------------------------------------------
     // True when the title list holds a title.
@@ -68,8 +80,6 @@ public:
     HRESULT FillProject(CProject* project, IBurnEventSink* sink);
     // One entry per title with chapters: what the menu shows.
     std::vector<TitleEntry> MenuTitles();
-    // Told the menu's titles on the page's thread whenever the list changes.
-    std::function<void(std::vector<TitleEntry>)> onMenuTitlesChanged;
 
     CTreeListCtrl* TreeList() const { return m_tree; }
     CDlgLoadingFile* LoadingDialog() const { return m_loading; }
@@ -97,7 +107,11 @@ private:
     };
 
     std::vector<std::wstring> ChooseSourceFiles();
-    int AddFiles(int mode, int titleId);
+    int AddFiles(LoadMode mode, int titleId);
+    // The loader's steps that have arrived go into the document.
+    void TakeLoadSteps();
+    // Hands a step from the loader thread to this page's thread.
+    LoadSteps StepsToPage();
     // Runs `work` on the loader thread behind the modal loading dialog; the
     // dialog's answer (1 finished, 2 cancelled, 3 not started).
     int RunLoad(std::function<void()> work);
@@ -110,6 +124,9 @@ private:
     void PaintCurve();
 
     LoadingReports m_reports;
+    std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
+    Handoff<LoadStep> m_loadSteps;
+    int m_loadTarget = -1;  // the title the load's chapter steps go to
     CTreeListCtrl* m_tree = nullptr;       // owned by the view list
     CDlgLoadingFile* m_loading = nullptr;  // owned by the view list
     CSkinDialogEx* m_playWnd = nullptr;    // owned by the view list

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/title.h"
-#include "platform/graphics/surface.h"
 
 #include <array>
 #include <string>
@@ -44,6 +43,5 @@ public:
     int chapterCount = 0;      // title rows
     int duration = 0;          // seconds: the title's sum, or the chapter's own
     std::wstring summary;      // chapter rows: the probe's summary
-    SurfacePtr thumbnail;      // loaded on first paint
-    std::wstring thumbnailOf;  // the path `thumbnail` was loaded from
+    int key = -1;              // the job document's key of the row shown
 };

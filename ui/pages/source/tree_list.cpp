@@ -1,7 +1,5 @@
 #include "ui/pages/source/tree_list.h"
 
-#include "core/chapter_media.h"
-#include "core/media_file_info.h"
 #include "core/utilities.h"
 #include "platform/controls/controls.h"
 #include "platform/graphics/font_handle.h"
@@ -12,7 +10,6 @@
 #include "skin/font_manager.h"
 #include "skin/image_list_manager.h"
 #include "ui/pages/source/helper_edit.h"
-#include "ui/pages/source/snapshot_grab.h"
 
 #include <algorithm>
 
@@ -21,11 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kTreeListTemplate = 130;
-
-std::wstring DefaultSnapshot()
-{
-    return GetAppFilePath(L"Template/default_Snapshot.png");
-}
 
 RECT Offset(const RECT& r, int dx, int dy)
 {
@@ -37,26 +29,31 @@ bool Contains(const RECT& r, POINT p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-// The time of a chapter's thumbnail: four seconds in, or the middle of a shorter file.
-double SnapshotTime(const CMediaFileInfo& probe)
-{
-    double length = static_cast<double>(probe.m_durationMs) / 1000.0;
-    return length >= 8.0 ? 4.0 : length / 2.0;
-}
-
 }  // namespace
 
 CTreeListCtrl::CTreeListCtrl() : CSkinDialogInfo(kTreeListTemplate) {}
 
 CTreeListCtrl::~CTreeListCtrl()
 {
-    // Only the pictures this list made go; the folder is the user's cache.
+    if (m_document)
+        m_document->Forget(m_observer);
+    // Only the pictures made for this list go; the folder is the user's cache.
     std::error_code error;
     for (const fs::path& made : m_madeThumbnails)
         fs::remove(made, error);
 }
 
-// --- rows ------------------------------------------------------------------------
+void CTreeListCtrl::SetDocument(std::shared_ptr<CJobDocument> document)
+{
+    if (m_document)
+        m_document->Forget(m_observer);
+    m_document = std::move(document);
+    if (m_document)
+        m_observer = m_document->Observe([this] { Changed(); });
+    Changed();
+}
+
+// --- rows -------------------------------------------------------------------------
 
 CTitleItem* CTreeListCtrl::FindTitle(int titleId)
 {
@@ -74,411 +71,186 @@ CTitleItem* CTreeListCtrl::FindChapter(int titleId, int chapter)
     return nullptr;
 }
 
+CTitleItem* CTreeListCtrl::FindRow(int titleId, int chapter)
+{
+    return chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
+}
+
 int CTreeListCtrl::ChapterCountOf(int titleId)
 {
     CTitleItem* title = FindTitle(titleId);
     return title ? title->chapterCount : 0;
 }
 
-CTitleItem* CTreeListCtrl::AddEmptyTitleLocked()
+void CTreeListCtrl::Rebuild()
 {
-    auto item = std::make_unique<CTitleItem>();
-    int id = m_items.empty() ? 0 : m_items.back()->TitleId() + 1;
-    item->isTitle = true;
-    item->Title::m_id = id;
-    item->Chapter::m_id = -1;
-    item->Title::m_name = FormatW(L"title %d", id + 1).c_str();
-    item->m_snapshot = DefaultSnapshot().c_str();
-    CTitleItem* added = item.get();
-    m_items.push_back(std::move(item));
-    SortAndRenumber();
-    return added;
+    Items rows;
+    m_expandedId = -1;
+    m_expandedChapters = 0;
+    std::map<std::wstring, SurfacePtr> shown;
+    auto keep = [&](const std::wstring& path) {
+        if (auto found = m_thumbnails.find(path); found != m_thumbnails.end())
+            shown.insert(*found);
+    };
+    const std::vector<JobTitle> none;
+    const std::vector<JobTitle>& titles = m_document ? m_document->Titles() : none;
+    for (size_t t = 0; t < titles.size(); ++t) {
+        const JobTitle& title = titles[t];
+        const int titleId = static_cast<int>(t);
+        auto row = std::make_unique<CTitleItem>();
+        row->isTitle = true;
+        row->key = title.key;
+        row->Title::m_id = titleId;
+        row->Chapter::m_id = -1;
+        row->Title::m_name = title.name.c_str();
+        row->m_snapshot = m_document->TitleSnapshot(titleId).c_str();
+        row->chapterCount = static_cast<int>(title.chapters.size());
+        row->duration = title.Seconds();
+        row->expanded = title.key == m_expandedKey;
+        row->selected = title.key == m_selectedKey;
+        if (row->expanded) {
+            m_expandedId = titleId;
+            m_expandedChapters = row->chapterCount;
+        }
+        keep(row->m_snapshot.GetString());
+        rows.push_back(std::move(row));
+        for (size_t c = 0; c < title.chapters.size(); ++c) {
+            const JobChapter& chapter = title.chapters[c];
+            auto item = std::make_unique<CTitleItem>();
+            static_cast<Chapter&>(*item) = chapter.media;
+            item->key = chapter.key;
+            item->Title::m_id = titleId;
+            item->Chapter::m_id = static_cast<int>(c);
+            item->m_snapshot = chapter.thumbnail.c_str();
+            item->summary = chapter.summary;
+            item->duration = chapter.seconds;
+            item->selected = chapter.key == m_selectedKey;
+            keep(chapter.thumbnail);
+            rows.push_back(std::move(item));
+        }
+    }
+    m_titles = static_cast<int>(titles.size());
+    m_items.swap(rows);
+    m_thumbnails.swap(shown);
 }
 
 int CTreeListCtrl::AddEmptyTitle()
 {
-    int id;
-    {
-        std::lock_guard lock(m_lock);
-        id = AddEmptyTitleLocked()->TitleId();
-    }
-    Changed();
-    return id;
-}
-
-bool CTreeListCtrl::AddFile(int titleId, const std::wstring& path, int* duration)
-{
-    {
-        std::lock_guard lock(m_lock);
-        if (titleId < 0 || !FindTitle(titleId))
-            return false;
-    }
-    // Probing and grabbing take a while: the list stays free meanwhile.
-    CMediaFileInfo probe(path, kEncoder);
-    if (!probe.m_success)
-        return false;
-    std::wstring thumbnail = DefaultSnapshot();
-    fs::path made;
-    fs::path folder = SnapshotFolder();
-    if (!folder.empty()) {
-        fs::path target = UniqueSnapshotPath(folder, probe.GetBaseName());
-        if (GrabSnapshot(WidePath(probe.m_path), target, SnapshotTime(probe), 320, 240, kEncoder)) {
-            made = target;
-            thumbnail = PathText(target);
-        } else {
-            std::error_code error;
-            fs::remove(target, error);
-        }
-    }
-
-    std::lock_guard lock(m_lock);
-    if (!made.empty())
-        m_madeThumbnails.push_back(made);
-    CTitleItem* title = FindTitle(titleId);
-    if (!title)
-        return false;
-    auto item = std::make_unique<CTitleItem>();
-    item->Title::m_id = titleId;
-    item->Chapter::m_id = title->chapterCount;
-    item->Chapter::m_name = probe.GetFileName().c_str();
-    item->m_sourceFile = probe.m_path.c_str();
-    item->summary = probe.GetSummary();
-    item->m_matroska = probe.m_matroska;
-    item->m_videoStream = probe.m_videoStream;
-    item->m_audioStream = probe.m_audioStream;
-    item->Chapter::m_width = probe.m_width;
-    item->Chapter::m_height = probe.m_height;
-    item->m_channels = probe.m_channels;
-    if (probe.m_frameRate > 0)
-        item->Chapter::m_frameRate = probe.m_frameRate;
-    SetChapterDisplayAspect(*item, ParseDisplayAspect(probe.m_dar));
-    // The probed length until the build measures the encoded video's.
-    SetChapterDuration(*item, static_cast<double>(probe.m_durationMs) / 1000.0);
-    item->duration = probe.m_duration;
-    item->m_snapshot = thumbnail.c_str();
-    m_items.push_back(std::move(item));
-    SortAndRenumber();
-    if (duration)
-        *duration = probe.m_duration;
-    Changed();
-    return true;
-}
-
-void CTreeListCtrl::SortAndRenumber()
-{
-    std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
-        if (a->TitleId() != b->TitleId())
-            return a->TitleId() < b->TitleId();
-        return a->ChapterIndex() < b->ChapterIndex();
-    });
-    int nextTitle = 0;
-    int nextChapter = 0;
-    CTitleItem* title = nullptr;
-    Items kept;
-    for (auto& item : m_items) {
-        if (item->isTitle) {
-            if (title)
-                title->chapterCount = nextChapter;
-            title = item.get();
-            item->Title::m_id = nextTitle++;
-            item->Chapter::m_id = -1;
-            // A title's length is that of the chapters it holds now.
-            item->duration = 0;
-            nextChapter = 0;
-        } else if (title) {
-            item->Title::m_id = title->TitleId();
-            item->Chapter::m_id = nextChapter++;
-            title->duration += item->duration;
-        } else {
-            continue;  // a chapter without a title cannot be shown or built
-        }
-        kept.push_back(std::move(item));
-    }
-    if (title)
-        title->chapterCount = nextChapter;
-    m_items.swap(kept);
-    if (m_selected && std::none_of(m_items.begin(), m_items.end(), [&](const auto& i) { return i.get() == m_selected; }))
-        m_selected = nullptr;
-    m_titles = nextTitle;
-    m_expandedId = -1;
-    m_expandedChapters = 0;
-    // Every title shows its first chapter's picture.
-    CTitleItem* current = nullptr;
-    for (auto& item : m_items) {
-        if (item->isTitle) {
-            current = item.get();
-            current->m_snapshot = DefaultSnapshot().c_str();
-            if (current->expanded) {
-                m_expandedId = current->TitleId();
-                m_expandedChapters = current->chapterCount;
-            }
-        } else if (current && item->ChapterIndex() == 0) {
-            current->m_snapshot = item->m_snapshot;
-        }
-    }
+    return m_document ? m_document->AddTitle() : -1;
 }
 
 void CTreeListCtrl::DeleteTitle(int titleId)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (!FindTitle(titleId))
-            return;
-        std::erase_if(m_items, [&](const auto& item) { return item->TitleId() == titleId; });
-        SortAndRenumber();
-    }
-    Changed();
+    if (m_document)
+        m_document->DeleteTitle(titleId);
 }
 
 void CTreeListCtrl::DeleteChapter(int titleId, int chapter)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (!FindChapter(titleId, chapter))
-            return;
-        std::erase_if(m_items, [&](const auto& item) {
-            return !item->isTitle && item->TitleId() == titleId && item->ChapterIndex() == chapter;
-        });
-        SortAndRenumber();
-    }
-    Changed();
+    if (m_document)
+        m_document->DeleteChapter(titleId, chapter);
 }
 
 void CTreeListCtrl::SwapTitles(int a, int b)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (a == b || !FindTitle(a) || !FindTitle(b))
-            return;
-        for (auto& item : m_items) {
-            if (item->TitleId() == a)
-                item->Title::m_id = b;
-            else if (item->TitleId() == b)
-                item->Title::m_id = a;
-        }
-        SortAndRenumber();
-    }
-    Changed();
+    if (m_document)
+        m_document->SwapTitles(a, b);
 }
 
 void CTreeListCtrl::SwapChapters(int titleId, int i, int j)
 {
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* first = FindChapter(titleId, i);
-        CTitleItem* second = FindChapter(titleId, j);
-        if (i == j || !first || !second)
-            return;
-        first->Chapter::m_id = j;
-        second->Chapter::m_id = i;
-        SortAndRenumber();
-    }
-    Changed();
-}
-
-void CTreeListCtrl::ToggleExpand(int titleId)
-{
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* title = FindTitle(titleId);
-        if (!title)
-            return;
-        bool expand = !title->expanded;
-        for (auto& item : m_items)
-            item->expanded = false;
-        title->expanded = expand;
-        SortAndRenumber();
-    }
-    Changed();
+    if (m_document)
+        m_document->SwapChapters(titleId, i, j);
 }
 
 void CTreeListCtrl::RenameTitle(int titleId, const std::wstring& name)
 {
-    if (name.empty())
-        return;
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* title = FindTitle(titleId);
-        if (!title)
-            return;
-        title->Title::m_name = name.c_str();
-    }
-    Changed();
+    if (m_document)
+        m_document->RenameTitle(titleId, name);
 }
 
 void CTreeListCtrl::RenameChapter(int titleId, int chapter, const std::wstring& name)
 {
-    if (name.empty())
-        return;
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* item = FindChapter(titleId, chapter);
-        if (!item)
-            return;
-        item->Chapter::m_name = name.c_str();
-    }
-    Changed();
+    if (m_document)
+        m_document->RenameChapter(titleId, chapter, name);
 }
 
 void CTreeListCtrl::Clear()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_items.clear();
-        m_selected = nullptr;
-        m_titles = 0;
-        m_expandedId = -1;
-        m_expandedChapters = 0;
-        m_scrollPos = 0;
-        m_pending.clear();
-    }
-    cancel = false;
+    m_scrollPos = 0;
+    if (m_document)
+        m_document->Clear();
+}
+
+void CTreeListCtrl::ToggleExpand(int titleId)
+{
+    CTitleItem* title = FindTitle(titleId);
+    if (!title)
+        return;
+    // One title is open at a time.
+    m_expandedKey = title->expanded ? -1 : title->key;
     Changed();
 }
 
 std::wstring CTreeListCtrl::GetSelectedFile()
 {
-    std::lock_guard lock(m_lock);
-    return m_selected && !m_selected->isTitle ? m_selected->m_sourceFile.GetString() : L"";
+    for (const auto& item : m_items)
+        if (item->selected && !item->isTitle)
+            return item->m_sourceFile.GetString();
+    return L"";
 }
 
 std::pair<int, int> CTreeListCtrl::GetSelection()
 {
-    std::lock_guard lock(m_lock);
-    if (!m_selected)
-        return {-1, -1};
-    return {m_selected->TitleId(), m_selected->ChapterIndex()};
+    for (const auto& item : m_items)
+        if (item->selected)
+            return {item->TitleId(), item->ChapterIndex()};
+    return {-1, -1};
 }
 
 void CTreeListCtrl::Select(int titleId, int chapter)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (m_selected)
-            m_selected->selected = false;
-        m_selected = chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
-        if (m_selected)
-            m_selected->selected = true;
-    }
+    CTitleItem* chosen = FindRow(titleId, chapter);
+    m_selectedKey = chosen ? chosen->key : -1;
+    for (auto& item : m_items)
+        item->selected = item.get() == chosen;
     if (m_hWnd)
         Invalidate(FALSE);
 }
 
 int CTreeListCtrl::TitleCount()
 {
-    std::lock_guard lock(m_lock);
     return m_titles;
 }
 
 int CTreeListCtrl::ExpandedId()
 {
-    std::lock_guard lock(m_lock);
     return m_expandedId;
 }
 
 void CTreeListCtrl::ForEachItem(const std::function<void(const CTitleItem&)>& fn)
 {
-    std::lock_guard lock(m_lock);
     for (const auto& item : m_items)
         fn(*item);
 }
 
 std::vector<fs::path> CTreeListCtrl::MadeThumbnails()
 {
-    std::lock_guard lock(m_lock);
     return m_madeThumbnails;
 }
 
-// --- loads ------------------------------------------------------------------------
-
-void CTreeListCtrl::SetPendingFiles(std::vector<std::wstring> files)
+void CTreeListCtrl::AddMadeThumbnail(fs::path made)
 {
-    std::lock_guard lock(m_lock);
-    m_pending = std::move(files);
-}
-
-bool CTreeListCtrl::PendingEmpty()
-{
-    std::lock_guard lock(m_lock);
-    return m_pending.empty();
-}
-
-void CTreeListCtrl::Load(int mode, int titleId, ILoadingEventSink* sink)
-{
-    static constexpr const wchar_t* kTitles[] = {L"loading all file into a new title:",
-                                                 L"loading each file as a new title:",
-                                                 L"loading each file as a new chapter as the title:"};
-    if (mode < 0 || mode > 2)
-        return;
-    std::vector<std::wstring> files;
-    {
-        std::lock_guard lock(m_lock);
-        files.swap(m_pending);
-    }
-    if (sink)
-        sink->OnTitle(kTitles[mode]);
-    int total = static_cast<int>(files.size());
-    int target = mode == 0 ? AddEmptyTitle() : titleId;
-    int added = 0;
-    for (int k = 0; k < total && !cancel; ++k) {
-        int title = mode == 1 ? AddEmptyTitle() : target;
-        int seconds = 0;
-        if (AddFile(title, files[k], &seconds))
-            ++added;
-        else if (mode == 1)
-            DeleteTitle(title);  // a rejected file leaves no empty title behind
-        if (sink)
-            sink->OnProgress(k + 1, total);
-    }
-    if (mode == 0 && added == 0)
-        DeleteTitle(target);
-    if (sink)
-        sink->OnFinished(1);
-}
-
-void CTreeListCtrl::LoadTitles(const std::vector<ProjectFileTitle>& titles, ILoadingEventSink* sink)
-{
-    static constexpr const wchar_t* kTitle = L"loading the project's titles:";
-    if (sink)
-        sink->OnTitle(kTitle);
-    int total = 0;
-    for (const ProjectFileTitle& title : titles)
-        total += static_cast<int>(title.chapters.size());
-    int done = 0;
-    for (const ProjectFileTitle& saved : titles) {
-        if (cancel)
-            break;
-        int title = AddEmptyTitle();
-        RenameTitle(title, saved.alias);
-        for (const ProjectFileChapter& chapter : saved.chapters) {
-            if (cancel)
-                break;
-            if (AddFile(title, chapter.filePath, nullptr)) {
-                int index;
-                {
-                    std::lock_guard lock(m_lock);
-                    index = ChapterCountOf(title) - 1;
-                }
-                RenameChapter(title, index, chapter.label);
-            }
-            if (sink)
-                sink->OnProgress(++done, total);
-        }
-    }
-    if (sink)
-        sink->OnFinished(1);
+    m_madeThumbnails.push_back(std::move(made));
 }
 
 // --- the window's side of a change ------------------------------------------------
 
 void CTreeListCtrl::Changed()
 {
-    if (!m_hWnd)
-        return;
-    if (std::this_thread::get_id() == m_uiThread)
+    Rebuild();
+    if (m_hWnd)
         OnChanged();
-    else
-        PostMessage(WM_TREE_CHANGED);
 }
 
 void CTreeListCtrl::OnChanged()
@@ -486,19 +258,14 @@ void CTreeListCtrl::OnChanged()
     RecomputeScroll();
     UpdateButtonStates();
     Invalidate(FALSE);
-    if (onTitlesChanged)
-        onTitlesChanged();
 }
 
 void CTreeListCtrl::RecomputeScroll()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_scrollRange = m_titles * m_attr.TitlePitch() + m_expandedChapters * m_attr.ChapterPitch();
-        if (m_scrollRange <= m_pageHeight)
-            m_scrollPos = 0;
-        m_scrollPos = std::clamp(m_scrollPos, 0, std::max(0, m_scrollRange - m_pageHeight));
-    }
+    m_scrollRange = m_titles * m_attr.TitlePitch() + m_expandedChapters * m_attr.ChapterPitch();
+    if (m_scrollRange <= m_pageHeight)
+        m_scrollPos = 0;
+    m_scrollPos = std::clamp(m_scrollPos, 0, std::max(0, m_scrollRange - m_pageHeight));
     if (!m_hWnd)
         return;
     SCROLLINFO info;
@@ -528,16 +295,16 @@ int CTreeListCtrl::RowTop(const CTitleItem& item) const
     return t * titlePitch + m_expandedChapters * chapterPitch - m_scrollPos;
 }
 
-RECT CTreeListCtrl::RowRectLocked(const CTitleItem& item) const
+RECT CTreeListCtrl::RowRectOf(const CTitleItem& item) const
 {
     const RECT& first = item.isTitle ? m_attr.firstTitle.rect : m_attr.firstChapter.rect;
     int top = RowTop(item);
     return {first.left, top, first.right, top + first.Height()};
 }
 
-RECT CTreeListCtrl::PartRectLocked(const CTitleItem& item, int hit) const
+RECT CTreeListCtrl::PartRectOf(const CTitleItem& item, int hit) const
 {
-    RECT row = RowRectLocked(item);
+    RECT row = RowRectOf(item);
     RECT part{};
     switch (hit) {
     case kHitRow: return row;
@@ -557,23 +324,23 @@ RECT CTreeListCtrl::PartRectLocked(const CTitleItem& item, int hit) const
     return Offset(part, row.left, row.top);
 }
 
-int CTreeListCtrl::HitTestLocked(POINT pt, CTitleItem** found)
+int CTreeListCtrl::HitTestRow(POINT pt, CTitleItem** found)
 {
     static constexpr int kTitleParts[] = {kHitExpand, kHitTitleUp, kHitTitleDown, kHitDeleteTitle, kHitAddChapter,
                                           kHitTitleName};
     static constexpr int kChapterParts[] = {kHitChapterUp, kHitChapterDown, kHitDeleteChapter, kHitEditChapter,
                                             kHitChapterName};
     for (auto& item : m_items) {
-        if (!IsShown(*item) || !Contains(RowRectLocked(*item), pt))
+        if (!IsShown(*item) || !Contains(RowRectOf(*item), pt))
             continue;
         *found = item.get();
         if (item->isTitle) {
             for (int hit : kTitleParts)
-                if (Contains(PartRectLocked(*item, hit), pt))
+                if (Contains(PartRectOf(*item, hit), pt))
                     return hit;
         } else {
             for (int hit : kChapterParts)
-                if (Contains(PartRectLocked(*item, hit), pt))
+                if (Contains(PartRectOf(*item, hit), pt))
                     return hit;
         }
         return kHitRow;
@@ -584,9 +351,8 @@ int CTreeListCtrl::HitTestLocked(POINT pt, CTitleItem** found)
 
 int CTreeListCtrl::HitTest(POINT client, int* titleId, int* chapter)
 {
-    std::lock_guard lock(m_lock);
     CTitleItem* item = nullptr;
-    int hit = HitTestLocked(client, &item);
+    int hit = HitTestRow(client, &item);
     if (titleId)
         *titleId = item ? item->TitleId() : -1;
     if (chapter)
@@ -601,16 +367,14 @@ RECT CTreeListCtrl::RowRect(int titleId, int chapter)
 
 RECT CTreeListCtrl::PartRect(int titleId, int chapter, int hit)
 {
-    std::lock_guard lock(m_lock);
-    CTitleItem* item = chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
+    CTitleItem* item = FindRow(titleId, chapter);
     if (!item || !IsShown(*item))
         return {};
-    return PartRectLocked(*item, hit);
+    return PartRectOf(*item, hit);
 }
 
 void CTreeListCtrl::UpdateButtonStates()
 {
-    std::lock_guard lock(m_lock);
     for (auto& item : m_items) {
         if (item->isTitle) {
             int t = item->TitleId();
@@ -631,7 +395,6 @@ void CTreeListCtrl::UpdateButtonStates()
 BOOL CTreeListCtrl::OnInitDialog()
 {
     CSkinDialogInfo::OnInitDialog();
-    m_uiThread = std::this_thread::get_id();
     std::wstring skin = PathText(SkinFile());
     if (nsSkin::ImageListManager().Names().empty()) {
         nsSkin::ImageListManager().Load(skin);
@@ -662,16 +425,11 @@ void CTreeListCtrl::BeginRename(int titleId, int chapter)
 {
     if (!m_edit)
         return;
-    std::wstring name;
-    RECT where{};
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* item = chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
-        if (!item)
-            return;
-        name = chapter < 0 ? item->Title::m_name.GetString() : item->Chapter::m_name.GetString();
-        where = PartRectLocked(*item, chapter < 0 ? kHitTitleName : kHitChapterName);
-    }
+    CTitleItem* item = FindRow(titleId, chapter);
+    if (!item)
+        return;
+    std::wstring name = chapter < 0 ? item->Title::m_name.GetString() : item->Chapter::m_name.GetString();
+    RECT where = PartRectOf(*item, chapter < 0 ? kHitTitleName : kHitChapterName);
     m_renameTitle = titleId;
     m_renameChapter = chapter;
     m_edit->Begin(name, where);
@@ -697,10 +455,6 @@ BOOL CTreeListCtrl::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
 {
     auto point = [&] { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
     switch (msg) {
-    case WM_TREE_CHANGED:
-        OnChanged();
-        *result = 0;
-        return TRUE;
     case WM_PAINT:
         Paint();
         *result = 0;
@@ -758,10 +512,7 @@ void CTreeListCtrl::OnScroll(int code, int thumb)
 
 void CTreeListCtrl::ScrollTo(int pos)
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_scrollPos = std::clamp(pos, 0, std::max(0, m_scrollRange - m_pageHeight));
-    }
+    m_scrollPos = std::clamp(pos, 0, std::max(0, m_scrollRange - m_pageHeight));
     SetScrollPos(m_hWnd, SB_VERT, m_scrollPos, TRUE);
     Invalidate(FALSE);
 }
@@ -770,9 +521,8 @@ void CTreeListCtrl::OnMouseMove(POINT pt)
 {
     if (busy)
         return;
-    std::lock_guard lock(m_lock);
     CTitleItem* under = nullptr;
-    int hit = HitTestLocked(pt, &under);
+    int hit = HitTestRow(pt, &under);
     bool changed = false;
     for (auto& item : m_items) {
         int row = item.get() == under ? 1 : 0;
@@ -794,16 +544,11 @@ void CTreeListCtrl::OnMouseMove(POINT pt)
 void CTreeListCtrl::OnLButtonDown(POINT pt)
 {
     SetFocus();
-    {
-        std::lock_guard lock(m_lock);
-        CTitleItem* under = nullptr;
-        m_pressedHit = HitTestLocked(pt, &under);
-        if (m_selected)
-            m_selected->selected = false;
-        m_selected = under;
-        if (m_selected)
-            m_selected->selected = true;
-    }
+    CTitleItem* under = nullptr;
+    m_pressedHit = HitTestRow(pt, &under);
+    m_selectedKey = under ? under->key : -1;
+    for (auto& item : m_items)
+        item->selected = item.get() == under;
     Invalidate(FALSE);
 }
 
@@ -837,16 +582,10 @@ void CTreeListCtrl::OnLButtonUp(POINT pt)
         if (chapter > 0)
             SwapChapters(title, chapter - 1, chapter);
         break;
-    case kHitChapterDown: {
-        int count;
-        {
-            std::lock_guard lock(m_lock);
-            count = ChapterCountOf(title);
-        }
-        if (chapter + 1 < count)
+    case kHitChapterDown:
+        if (chapter + 1 < ChapterCountOf(title))
             SwapChapters(title, chapter, chapter + 1);
         break;
-    }
     case kHitDeleteChapter: DeleteChapter(title, chapter); break;
     case kHitTitleName: BeginRename(title, -1); break;
     case kHitEditChapter: BeginRename(title, chapter); break;
@@ -874,7 +613,6 @@ void CTreeListCtrl::Paint()
     Painter painter = MakePainter(*ps.target);
     RECT client{};
     GetClientRect(&client);
-    std::lock_guard lock(m_lock);
     if (m_items.empty() && m_guide) {
         painter.SetStretchBltMode(HALFTONE);
         painter.StretchBlt(0, 0, client.Width(), client.Height(), *m_guide, 0, 0, m_guide->Width(), m_guide->Height());
@@ -883,7 +621,7 @@ void CTreeListCtrl::Paint()
         for (auto& item : m_items) {
             if (!IsShown(*item))
                 continue;
-            RECT row = RowRectLocked(*item);
+            RECT row = RowRectOf(*item);
             if (row.bottom < 0 || row.top > client.bottom)
                 continue;
             DrawRow(painter, *item);
@@ -940,30 +678,33 @@ CTreeListCtrl::RowTexts CTreeListCtrl::TextsOf(const CTitleItem& item)
 
 CTreeListCtrl::RowTexts CTreeListCtrl::Texts(int titleId, int chapter)
 {
-    std::lock_guard lock(m_lock);
-    CTitleItem* item = chapter < 0 ? FindTitle(titleId) : FindChapter(titleId, chapter);
+    CTitleItem* item = FindRow(titleId, chapter);
     return item ? TextsOf(*item) : RowTexts{};
+}
+
+SurfacePtr CTreeListCtrl::Thumbnail(const std::wstring& path)
+{
+    auto [entry, added] = m_thumbnails.try_emplace(path);
+    if (added)
+        entry->second = LoadPicture(WidePath(path));
+    return entry->second;
 }
 
 void CTreeListCtrl::DrawRow(Painter& painter, CTitleItem& item)
 {
     const RowTexts texts = TextsOf(item);
-    RECT row = RowRectLocked(item);
+    RECT row = RowRectOf(item);
     auto button = [&](const TreePictureSet& set, int hit) {
         DrawPicture(painter, set, item.buttons[hit], Offset(set.rect, row.left, row.top));
     };
-    std::wstring thumbPath = item.m_snapshot.GetString();
-    if (item.thumbnailOf != thumbPath) {
-        item.thumbnailOf = thumbPath;
-        item.thumbnail = LoadPicture(WidePath(thumbPath));
-    }
+    SurfacePtr thumbnail = Thumbnail(item.m_snapshot.GetString());
     if (item.isTitle) {
         DrawPicture(painter, m_attr.firstTitle, item.rowState, row);
         RECT shot = Offset(m_attr.titleSnapshot, row.left, row.top);
-        if (item.thumbnail && shot.Width() > 0) {
+        if (thumbnail && shot.Width() > 0) {
             painter.SetStretchBltMode(HALFTONE);
-            painter.StretchBlt(shot.left, shot.top, shot.Width(), shot.Height(), *item.thumbnail, 0, 0,
-                               item.thumbnail->Width(), item.thumbnail->Height());
+            painter.StretchBlt(shot.left, shot.top, shot.Width(), shot.Height(), *thumbnail, 0, 0,
+                               thumbnail->Width(), thumbnail->Height());
         }
         button(m_attr.expandButton, kHitExpand);
         button(m_attr.moveUp, kHitTitleUp);
@@ -976,10 +717,10 @@ void CTreeListCtrl::DrawRow(Painter& painter, CTitleItem& item)
     } else {
         DrawPicture(painter, m_attr.firstChapter, item.selected ? 2 : item.rowState, row);
         RECT shot = Offset(m_attr.chapterSnapshot, row.left, row.top);
-        if (item.thumbnail && shot.Width() > 0) {
+        if (thumbnail && shot.Width() > 0) {
             painter.SetStretchBltMode(HALFTONE);
-            painter.StretchBlt(shot.left, shot.top, shot.Width(), shot.Height(), *item.thumbnail, 0, 0,
-                               item.thumbnail->Width(), item.thumbnail->Height());
+            painter.StretchBlt(shot.left, shot.top, shot.Width(), shot.Height(), *thumbnail, 0, 0,
+                               thumbnail->Width(), thumbnail->Height());
         }
         button(m_attr.moveUpChapter, kHitChapterUp);
         button(m_attr.moveDownChapter, kHitChapterDown);

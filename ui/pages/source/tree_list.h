@@ -1,26 +1,21 @@
 // The source page's list of DVD titles and their chapters: an owner-drawn,
-// skinned view with its own rows. It adds files (probing each and grabbing a
-// thumbnail), keeps the rows in title and chapter order, and moves, deletes,
-// expands and renames them through buttons drawn in the rows.
-//
-// Loads run on the page's loader thread: the rows change only under the list's
-// lock, and everything a change means for the screen (scroll range, repaint,
-// the title list's listeners) happens on the window's own thread.
+// skinned view of the job document's rows. It keeps their order on screen and
+// moves, deletes, expands and renames them in the document through buttons
+// drawn in the rows; it lives on the user-interface thread, as the document.
 #pragma once
 
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
-#include "ui/pages/source/loading_sink.h"
+#include "ui/pages/job_document.h"
 #include "ui/pages/source/title_item.h"
 #include "ui/pages/source/tree_list_attribute.h"
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CZintarAppModuleUIMain;
@@ -28,29 +23,26 @@ class CHelperEdit;
 
 class CTreeListCtrl : public CSkinDialogInfo<CSkinDialogEx, CZintarAppModuleUIMain> {
 public:
-    // Posted to the list when a change of its rows needs the window's attention.
-    static constexpr UINT WM_TREE_CHANGED = WM_USER + 150;
-    static constexpr const wchar_t* kEncoder = L"ffmpeg";
-
     CTreeListCtrl();
     ~CTreeListCtrl() override;
 
-    // --- rows (any thread) -------------------------------------------------------
+    // The document the list shows and edits; it observes it from here on.
+    void SetDocument(std::shared_ptr<CJobDocument> document);
+
+    // --- rows, edited in the document ----------------------------------------------
     // A new empty title at the end ("title N"); answers its id.
     int AddEmptyTitle();
-    // Probes `path` and adds it as the next chapter of title `titleId`; false when
-    // the title does not exist or the probe rejects the file. `duration` gets its
-    // length in seconds.
-    bool AddFile(int titleId, const std::wstring& path, int* duration);
     void DeleteTitle(int titleId);
     void DeleteChapter(int titleId, int chapter);
     void SwapTitles(int a, int b);
     void SwapChapters(int titleId, int i, int j);
-    void ToggleExpand(int titleId);
     void RenameTitle(int titleId, const std::wstring& name);
     void RenameChapter(int titleId, int chapter, const std::wstring& name);
-    // Removes every row and the pending files.
+    // Removes every row.
     void Clear();
+
+    // --- the list's own state --------------------------------------------------------
+    void ToggleExpand(int titleId);
     // The selected chapter's file; empty when no chapter row is selected.
     std::wstring GetSelectedFile();
     // The selected row: {title id, chapter index}; {-1, -1} for none.
@@ -67,25 +59,14 @@ public:
         std::wstring details;
     };
     RowTexts Texts(int titleId, int chapter);
-    // Calls `fn` for every row in list order, under the lock: `fn` must not
-    // call back into the list.
+    // Calls `fn` for every row in list order.
     void ForEachItem(const std::function<void(const CTitleItem&)>& fn);
 
-    // --- loads (the loader thread) ------------------------------------------------
-    // Mode 0: the pending files into one new title; 1: a title per file; 2: the
-    // files as chapters of title `titleId`. Reports through `sink`; stops between
-    // files when the cancel flag is set. A mode-0 title that got no file goes again.
-    void Load(int mode, int titleId, ILoadingEventSink* sink);
-    // The titles of a project file, with their names, after the rows there are.
-    void LoadTitles(const std::vector<ProjectFileTitle>& titles, ILoadingEventSink* sink);
-    void SetPendingFiles(std::vector<std::wstring> files);
-    bool PendingEmpty();
+    // A load runs: the list is disabled and the cancel flag is the load's.
     std::atomic<bool> cancel{false};
     std::atomic<bool> busy{false};
 
     // --- what the page learns ---------------------------------------------------------
-    // The rows that make titles changed (on the window's thread).
-    std::function<void()> onTitlesChanged;
     // The add-chapter button of a title row.
     std::function<void(int titleId)> onAddChapter;
     // A double click on a chapter row.
@@ -99,8 +80,9 @@ public:
     int HitTest(POINT client, int* titleId, int* chapter);
     int ScrollPos() const { return m_scrollPos; }
     const CTreeListAttribute& Attributes() const { return m_attr; }
-    // The thumbnails this list made; they are removed when the list goes.
+    // The thumbnails made for this list's rows; they are removed when the list goes.
     std::vector<std::filesystem::path> MadeThumbnails();
+    void AddMadeThumbnail(std::filesystem::path made);
     // The edit over a row while it is renamed; null otherwise.
     HWND RenameEdit() const;
     // The edit ends: `accept` keeps a non-empty text as the row's new name.
@@ -114,18 +96,20 @@ private:
 
     CTitleItem* FindTitle(int titleId);
     CTitleItem* FindChapter(int titleId, int chapter);
+    CTitleItem* FindRow(int titleId, int chapter);
     int ChapterCountOf(int titleId);
-    CTitleItem* AddEmptyTitleLocked();
-    void SortAndRenumber();
-    // The rows changed: the window's thread recomputes, repaints and tells the page.
+    // The document changed: the rows are made again from it, then redrawn.
     void Changed();
+    void Rebuild();
     void OnChanged();
     void RecomputeScroll();
     int RowTop(const CTitleItem& item) const;
     bool IsShown(const CTitleItem& item) const;
-    RECT RowRectLocked(const CTitleItem& item) const;
-    RECT PartRectLocked(const CTitleItem& item, int hit) const;
-    int HitTestLocked(POINT client, CTitleItem** found);
+    RECT RowRectOf(const CTitleItem& item) const;
+    RECT PartRectOf(const CTitleItem& item, int hit) const;
+    int HitTestRow(POINT client, CTitleItem** found);
+    // The picture at `path`, read once while a row shows it.
+    SurfacePtr Thumbnail(const std::wstring& path);
     void UpdateButtonStates();
 
     void Paint();
@@ -143,18 +127,19 @@ private:
     void ScrollTo(int pos);
     void BeginRename(int titleId, int chapter);
 
-    std::recursive_mutex m_lock;
+    std::shared_ptr<CJobDocument> m_document;
+    int m_observer = -1;
     Items m_items;
     int m_titles = 0;
+    int m_expandedKey = -1;  // the document's key of the open title
+    int m_selectedKey = -1;  // and of the selected row
     int m_expandedId = -1;
     int m_expandedChapters = 0;
-    CTitleItem* m_selected = nullptr;
     int m_pageHeight = 0;
     int m_scrollPos = 0;
     int m_scrollRange = 0;
-    std::vector<std::wstring> m_pending;
     std::vector<std::filesystem::path> m_madeThumbnails;
-    std::thread::id m_uiThread;
+    std::map<std::wstring, SurfacePtr> m_thumbnails;
     CTreeListAttribute m_attr;
     SurfacePtr m_guide;
     std::unique_ptr<CHelperEdit> m_edit;
