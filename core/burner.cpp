@@ -5,13 +5,10 @@
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 
 namespace {
-
-std::atomic<IBurnEventSink*> g_currentSink{nullptr};
 
 std::uint64_t UsableBytes(const DiscInformation& info)
 {
@@ -19,16 +16,6 @@ std::uint64_t UsableBytes(const DiscInformation& info)
 }
 
 } // namespace
-
-void SetCurrentBurnSink(IBurnEventSink* sink)
-{
-    g_currentSink.store(sink);
-}
-
-IBurnEventSink* GetCurrentBurnSink()
-{
-    return g_currentSink.load();
-}
 
 HRESULT CBurner::Load()
 {
@@ -113,14 +100,14 @@ BOOL CBurner::IsDiscBlank()
     return ReadDiscInformation(info) && info.blocks > 511 && info.status == DiscBlank;
 }
 
-int CBurner::EraseDisc()
+int CBurner::EraseDisc(IBurnEventSink* sink)
 {
     if (!m_loaded || !m_burner || !IsDiscPresent())
         return 0;
-    return m_burner->Erase(1, GetCurrentBurnSink());
+    return m_burner->Erase(1, sink);
 }
 
-BOOL CBurner::WaitForDisc()
+BOOL CBurner::WaitForDisc(IBurnEventSink* sink)
 {
     if (!m_loaded || !m_drive)
         return FALSE;
@@ -128,7 +115,6 @@ BOOL CBurner::WaitForDisc()
     for (;;) {
         if (IsDiscPresent())
             return TRUE;
-        IBurnEventSink* sink = GetCurrentBurnSink();
         // Nobody to ask, or the user gave up: stop waiting.
         if (!sink || sink->IsCancelled() || sink->OnEvent(EVT_INSERT_DISC, 0, 0, 0) == 0)
             return FALSE;
@@ -137,20 +123,19 @@ BOOL CBurner::WaitForDisc()
     }
 }
 
-BOOL CBurner::PrepareDisc(BOOL eraseSetting)
+BOOL CBurner::PrepareDisc(BOOL eraseSetting, IBurnEventSink* sink)
 {
-    if (!WaitForDisc())
+    if (!WaitForDisc(sink))
         return FALSE;
     if (IsDiscBlank())
         return TRUE;
     if (!eraseSetting) {
-        IBurnEventSink* sink = GetCurrentBurnSink();
         if (!sink || sink->OnEvent(EVT_DISC_NOT_EMPTY, 0, 0, 0) == 0)
             return FALSE;
     }
-    if (EraseDisc() != 0)
+    if (EraseDisc(sink) != 0)
         return FALSE;
     m_drive->ReleaseDiscInformation();
     m_drive->ReloadDiscInformation();
-    return WaitForDisc();
+    return WaitForDisc(sink);
 }

@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-// The sink that disc waits and erasing report to: Burn sets it, and the burning
-// page sets it before it makes a disc ready.
-void SetCurrentBurnSink(IBurnEventSink* sink);
-IBurnEventSink* GetCurrentBurnSink();
-
 class CBurner {
 public:
     CBurner() = default;
@@ -38,16 +33,16 @@ public:
     BOOL IsDiscPresent();
     // A disc of more than 511 blocks that holds no file system.
     BOOL IsDiscBlank();
-    // 0 without a manager, burner or disc; else the burner's erase result.
-    int EraseDisc();
-    // Waits for a usable disc, asking the current sink (EVT_INSERT_DISC) between
-    // looks. FALSE when the user gives up or cancels, or when there is no sink
-    // to ask.
-    BOOL WaitForDisc();
+    // 0 without a manager, burner or disc; else the burner's erase result. The
+    // erase reports to `sink`.
+    int EraseDisc(IBurnEventSink* sink);
+    // Waits for a usable disc, asking `sink` (EVT_INSERT_DISC) between looks.
+    // FALSE when the user gives up or cancels, or when there is no sink to ask.
+    BOOL WaitForDisc(IBurnEventSink* sink);
     // Waits for a disc; a disc that is not blank is erased when `eraseSetting`
-    // is on or the user agrees (EVT_DISC_NOT_EMPTY), and otherwise left as it
-    // is (FALSE).
-    BOOL PrepareDisc(BOOL eraseSetting);
+    // is on or the user agrees through `sink` (EVT_DISC_NOT_EMPTY), and
+    // otherwise left as it is (FALSE).
+    BOOL PrepareDisc(BOOL eraseSetting, IBurnEventSink* sink);
     // The current disc's information, freshly read; FALSE when it cannot be.
     BOOL ReadDiscInformation(DiscInformation& info);
 

@@ -90,8 +90,7 @@ HRESULT Burn(const std::string& label, const std::string& folder, CBurner* burne
     if (folder.empty() || !sink || !burner || !burner->IsLoaded() || !burner->GetCurrentDrive() ||
         !burner->GetCurrentBurner())
         return E_FAIL;
-    SetCurrentBurnSink(sink);
-    if (!burner->PrepareDisc(eraseDisc))
+    if (!burner->PrepareDisc(eraseDisc, sink))
         return E_FAIL;
 
     fs::path videoTs = folder;

@@ -8,7 +8,6 @@
 namespace {
 std::mutex g_lock;
 std::filesystem::path g_override; // set by SetMenuWorkFolder
-std::filesystem::path g_current;  // the running build's folder
 
 std::filesystem::path Override()
 {
@@ -29,11 +28,6 @@ bool EnsureParent(const std::filesystem::path& parent, bool overridden)
 
 std::filesystem::path MenuWorkFolder()
 {
-    {
-        std::lock_guard lock(g_lock);
-        if (!g_current.empty())
-            return g_current;
-    }
     const std::filesystem::path set = Override();
     return set.empty() ? UserTempFolder() / "MenuImage" : set;
 }
@@ -58,19 +52,6 @@ BuildWorkFolder::BuildWorkFolder()
         return;
     m_folder = std::make_unique<HeldFolder>(m_parent, "build-");
     m_path = m_folder->Path();
-    if (m_path.empty())
-        return;
-    std::lock_guard lock(g_lock);
-    g_current = m_path;
 }
 
-BuildWorkFolder::~BuildWorkFolder()
-{
-    if (m_path.empty())
-        return;
-    {
-        std::lock_guard lock(g_lock);
-        if (g_current == m_path)
-            g_current.clear();
-    }
-}
+BuildWorkFolder::~BuildWorkFolder() = default;

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-// The running build's work folder; without a build, "MenuImage" in the user's
-// own temporary folder, unless a test or harness has set another one.
+// The work folder of menus written outside a build: "MenuImage" in the user's
+// own temporary folder, unless a test or harness has set another one. A build's
+// own folder is its project's (CProject::m_workFolder).
 std::filesystem::path MenuWorkFolder();
 
 // Creates the folder MenuWorkFolder names (and its parent), each private to
@@ -21,8 +22,8 @@ bool EnsureMenuWorkFolder();
 void SetMenuWorkFolder(const std::filesystem::path& folder);
 
 // One build's work folder: made new, private, in the user's own temporary
-// folder (or beside the folder set) when created,
-// MenuWorkFolder() while it lives, removed with everything in it at the end.
+// folder (or beside the folder set) when created, removed with everything in
+// it at the end.
 // Work folders of builds whose process died are removed when the next is made.
 class BuildWorkFolder {
 public:

@@ -394,8 +394,7 @@ HRESULT CDlgBurning::FillProject(CProject* project, IBurnEventSink* sink)
 
 BOOL CDlgBurning::PrepareDisc(BOOL eraseSetting)
 {
-    SetCurrentBurnSink(m_progress.get());
-    return m_burner.PrepareDisc(eraseSetting);
+    return m_burner.PrepareDisc(eraseSetting, m_progress.get());
 }
 
 int CDlgBurning::StartOutputJob(CProject* project)

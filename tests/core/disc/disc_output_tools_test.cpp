@@ -112,7 +112,6 @@ protected:
     void TearDown() override
     {
         SetProgramFolder({});
-        SetCurrentBurnSink(nullptr);
         unsetenv("DISCFIRE_DRIVES");
         if (oldTmp)
             setenv("TMPDIR", oldTmp->c_str(), 1);
@@ -309,14 +308,12 @@ TEST_F(DiscJob, NoDiscEndsTheWaitWhenTheUserGivesUpOrNobodyIsAsked)
 {
     // An empty stdio: address is a drive without a disc.
     UseTargets(page, "stdio:");
-    SetCurrentBurnSink(nullptr);
-    EXPECT_FALSE(page.burner.WaitForDisc());
-    SetCurrentBurnSink(&sink);
-    EXPECT_FALSE(page.burner.WaitForDisc());
+    EXPECT_FALSE(page.burner.WaitForDisc(nullptr));
+    EXPECT_FALSE(page.burner.WaitForDisc(&sink));
     EXPECT_EQ(sink.Lines("ask insert").size(), 1u);
     sink.insertAnswer = TRUE;
     sink.RequestCancel();
-    EXPECT_FALSE(page.burner.WaitForDisc());
+    EXPECT_FALSE(page.burner.WaitForDisc(&sink));
     sink.ResetCancel();
     sink.insertAnswer = FALSE;
     EXPECT_EQ(RunOutputJob(&page, NewProject(OutputFolder(scratch), JobOptions().Burn())), E_FAIL);
