@@ -146,7 +146,8 @@ private:
     // when one runs alone): for decoding its source, and for encoding when the
     // project leaves the thread count to the encoder, which would otherwise
     // start a thread per processor in every encode.
-    int m_threadShare = 0;
+    int m_decoderShare = 0;
+    int m_encoderShare = 0;
     // Per chapter (in pool order): the output frames its pieces start at, one
     // start for a chapter encoded whole, and the frames its probe promises.
     std::vector<std::vector<long>> m_pieceStarts;

@@ -101,3 +101,10 @@ int DecoderThreads(size_t encodesAtOnce, size_t processors)
         return 0;
     return static_cast<int>(std::max<size_t>(1, processors / encodesAtOnce));
 }
+
+int EncoderThreads(size_t encodesAtOnce, size_t processors)
+{
+    if (encodesAtOnce <= 1)
+        return 0;
+    return static_cast<int>(std::max<size_t>(1, (processors + encodesAtOnce - 1) / encodesAtOnce));
+}

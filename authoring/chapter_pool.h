@@ -71,3 +71,9 @@ size_t ChapterWorkers(int encoderThreads, size_t processors = ProcessorCount());
 // start a thread per processor for their short sources; 0 (the decoder's own
 // choice) when one encode runs at a time.
 int DecoderThreads(size_t encodesAtOnce, size_t processors = ProcessorCount());
+
+// The encoder threads each of `encodesAtOnce` encodes gets when the project
+// leaves the count to the encoder: the processors shared out rounded up, so
+// that no processor idles while encodes run (four encodes on six processors
+// get two each); 0 (the encoder's own choice) when one encode runs at a time.
+int EncoderThreads(size_t encodesAtOnce, size_t processors = ProcessorCount());

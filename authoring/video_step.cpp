@@ -189,7 +189,8 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         m_expectedFrames.push_back(lengths[item].frames);
         pieces += m_pieceStarts[item].size();
     }
-    m_threadShare = DecoderThreads(std::min(workers, pieces));
+    m_decoderShare = DecoderThreads(std::min(workers, pieces));
+    m_encoderShare = EncoderThreads(std::min(workers, pieces));
     m_audioAheadArgs.clear();
     for (const auto& [t, c] : m_chapterOrder)
         m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
@@ -263,8 +264,8 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.wide = wide;
     args.bitrateSetting = m_project->m_videoBitrate;
     args.profile = m_project->m_encodingProfile;
-    args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : m_threadShare;
-    args.decoderThreads = m_threadShare;
+    args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : m_encoderShare;
+    args.decoderThreads = m_decoderShare;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
 
     long frames = 0;

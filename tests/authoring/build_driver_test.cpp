@@ -261,7 +261,7 @@ TEST_F(BuildDriver, AGoodBuildsProjectKeepsTheOutputFolderLockedUntilItGoes)
 TEST_F(BuildDriver, EncodesSideBySideShareTheProcessorsUnlessTheProjectSetsTheThreads)
 {
     constexpr int kChapters = 4;
-    const int share = DecoderThreads(std::min<size_t>(ChapterWorkers(0), kChapters));
+    const int share = EncoderThreads(std::min<size_t>(ChapterWorkers(0), kChapters));
     const std::pair<int, int> cases[] = {{0, share}, {3, 3}}; // the project's count, each encoder's
     for (const auto& [projectThreads, encoderThreads] : cases) {
         fs::remove(bin / "calls.log");

@@ -115,6 +115,15 @@ TEST(ChapterPool, EncodesSideBySideShareTheProcessorsForDecoding)
         EXPECT_EQ(DecoderThreads(atOnce, processors), threads) << atOnce << " at once on " << processors;
 }
 
+TEST(ChapterPool, EncodesSideBySideShareTheProcessorsRoundedUpForEncoding)
+{
+    const std::tuple<size_t, size_t, int> cases[] = {
+        {0, 8, 0}, {1, 8, 0}, {2, 8, 4}, {3, 8, 3}, {4, 6, 2}, {6, 6, 1}, {8, 8, 1}, {16, 8, 1}, {2, 1, 1}, {2, 0, 1},
+    };
+    for (const auto& [atOnce, processors, threads] : cases)
+        EXPECT_EQ(EncoderThreads(atOnce, processors), threads) << atOnce << " at once on " << processors;
+}
+
 TEST(ChapterPool, WaitingForSomethingThatIsNotThereIsRefused)
 {
     ChapterPool pool(1, 2, 1, [](size_t, int, const std::atomic<bool>&, const std::function<void(int)>&) { return S_OK; });
