@@ -5,27 +5,25 @@
 #pragma once
 
 #include "snapshot/dialog/skin_dialog_ex.h"
+#include "ui/dialog/executive_slot.h"
 #include "skin/skin_label.h"
 
 #include <string>
 
 namespace Stillgrab {
 
-// Reaches the module through the dialog's executive slot the first time it is
-// needed; while the dialog is unbound, changes are skipped and GetValue answers -1.
-// The module's table setters are the module object's own, so the executive
-// must be the module object.
+// The module's table through the dialog's executive slot. The module's table
+// setters are the module object's own, so the executive must be the module
+// object; changes are skipped while the dialog is unbound.
 template <class Dialog, class Module>
-class CDialogCmdExecT {
+class CDialogCmdExecT : public CExecutiveSlotT<ICommandExecutive> {
 public:
-    explicit CDialogCmdExecT(ICommandExecutive** slot) : m_slot(slot) {}
+    using CExecutiveSlotT::CExecutiveSlotT;
 
-    int GetState(const wchar_t* name) { return Exec() ? Exec()->GetState(name) : 0; }
-    INT_PTR GetValue(const wchar_t* name, int kind = 0) { return Exec() ? Exec()->GetValue(name, kind) : -1; }
     // The row's text; empty without one.
     std::wstring GetText(const wchar_t* name)
     {
-        const INT_PTR value = Exec() ? Exec()->GetValue(name, 2) : -1;
+        const INT_PTR value = GetValue(name, 2);
         if (value == 0 || value == -1)
             return {};
         return reinterpret_cast<const wchar_t*>(value);
@@ -45,24 +43,9 @@ public:
         if (Module* module = ModuleObject())
             module->SetText(name, text, FALSE);
     }
-    HRESULT Execute(const wchar_t* name, int kind, const ControlEventParams* params)
-    {
-        return Exec() ? Exec()->Execute(name, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(params))
-                      : E_POINTER;
-    }
 
 protected:
-    ICommandExecutive* Exec()
-    {
-        if (!m_cache && m_slot)
-            m_cache = *m_slot;
-        return m_cache;
-    }
     Module* ModuleObject() { return dynamic_cast<Module*>(Exec()); }
-
-private:
-    ICommandExecutive** m_slot;
-    ICommandExecutive* m_cache = nullptr;
 };
 
 // The snapshot dialog's base: at start every skin label's text is put into
@@ -79,25 +62,9 @@ public:
     BOOL OnInitDialog() override
     {
         Base::OnInitDialog();
-        this->Exec::Exec();
-        PublishLabelTexts();
+        if (this->Exec::Exec())
+            PublishLabelTexts(*this);
         return TRUE;
-    }
-
-protected:
-    void PublishLabelTexts()
-    {
-        for (size_t i = 0; i < this->Labels().size(); ++i) {
-            const auto& label = this->Labels()[i];
-            if (!label->m_hWnd || !this->Exec::Exec())
-                continue;
-            const std::wstring name = label->m_strName;
-            const std::wstring text = label->GetWindowText();
-            this->SetText(name.c_str(), L"");
-            this->UpdateControls(name.c_str());
-            this->SetText(name.c_str(), text.c_str());
-            this->UpdateControls(name.c_str());
-        }
     }
 };
 

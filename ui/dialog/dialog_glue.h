@@ -6,21 +6,20 @@
 #pragma once
 
 #include "skin/skin_label.h"
+#include "ui/dialog/executive_slot.h"
 #include "ui/dialog/skin_dialog_ex.h"
 
 #include <map>
 #include <new>
 #include <string>
 
-// Reaches the dialog's executive through its slot the first time it is needed;
-// while the dialog is unbound, changes are skipped and GetValue answers -1.
+// The module's table through the dialog's executive slot; changes are
+// skipped while the dialog is unbound.
 template <class Dialog, class Module>
-class CDialogCmdExecT {
+class CDialogCmdExecT : public CExecutiveSlotT<ICommandExecutive> {
 public:
-    explicit CDialogCmdExecT(ICommandExecutive** slot) : m_slot(slot) {}
+    using CExecutiveSlotT::CExecutiveSlotT;
 
-    int GetState(const wchar_t* name) { return Exec() ? Exec()->GetState(name) : 0; }
-    INT_PTR GetValue(const wchar_t* name, int kind = 0) { return Exec() ? Exec()->GetValue(name, kind) : -1; }
     std::wstring GetText(const wchar_t* name)
     {
         std::wstring text;
@@ -43,23 +42,7 @@ public:
         if (Exec())
             Exec()->SetText(name, text, FALSE);
     }
-    HRESULT Execute(const wchar_t* name, int kind, const ControlEventParams* params)
-    {
-        return Exec() ? Exec()->Execute(name, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(params)) : E_POINTER;
-    }
     int FindControl(const wchar_t* name) { return Exec() ? Exec()->FindControl(name) : -1; }
-
-protected:
-    ICommandExecutive* Exec()
-    {
-        if (!m_cache && m_slot)
-            m_cache = *m_slot;
-        return m_cache;
-    }
-
-private:
-    ICommandExecutive** m_slot;
-    ICommandExecutive* m_cache = nullptr;
 };
 
 template <class Base, class Module>
@@ -80,16 +63,7 @@ public:
         for (const auto& label : this->Labels())
             m_skinCaptions[label->m_strName] = label->GetWindowText();
         if (this->Exec())
-            for (const auto& label : this->Labels()) {
-                const std::wstring name = label->m_strName;
-                const std::wstring caption = label->GetWindowText();
-                // The detour through an empty text makes the second refresh a
-                // real change, so the label is set anew.
-                this->SetText(name.c_str(), L"");
-                this->UpdateControls(name.c_str());
-                this->SetText(name.c_str(), caption.c_str());
-                this->UpdateControls(name.c_str());
-            }
+            PublishLabelTexts(*this);
         return TRUE;
     }
 
