@@ -14,14 +14,14 @@
 
 // One input event in screen coordinates, as the backend saw it.
 struct RawInput {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close, DisplayLost };
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close, Moved, DisplayLost };
     Kind kind = Kind::MouseMove;
     POINT pt;
     int button = 0;     // 0 left, 1 right, 2 middle
     int wheel = 0;      // multiples of WHEEL_DELTA
     UINT vk = 0;
     wchar_t ch = 0;     // the character a key-down types, 0 for none
-    HWND target = nullptr;  // Close: the window asked to close
+    HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`
 };
 
 // A cursor: a standard shape or a picture with its hot spot.

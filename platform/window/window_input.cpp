@@ -91,6 +91,9 @@ bool RouteOneRawInput()
     case K::Close:
         PostMessage(in.target, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
+    case K::Moved:
+        SetWindowPos(in.target, nullptr, in.pt.x, in.pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
     case K::DisplayLost: {
         {
             std::lock_guard<std::mutex> g(ws.lock);

@@ -7,6 +7,7 @@
 
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
+#include "platform/window/rect_set.h"
 #include "platform/window/styles.h"
 
 #include <X11/Xatom.h>
@@ -19,7 +20,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,7 +130,7 @@ public:
         size.y = info.rect.top;
         XSetWMNormalHints(m_display, xid, &size);
         SetIdentityLocked(xid);
-        m_windows[hwnd] = {xid, info.rect, nullptr};
+        m_windows[hwnd] = {xid, info.rect, nullptr, {}};
         m_byXid[xid] = hwnd;
         m_drops.Announce(xid);
         SetTitleLocked(xid, info.title);
@@ -165,6 +168,14 @@ public:
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end())
             return;
+        // The tree following a move the desktop made asks for the place the window is at.
+        if (it->second.rect == r)
+            return;
+        if (r.left != it->second.rect.left || r.top != it->second.rect.top) {
+            it->second.asked.push_back({r.left, r.top});
+            if (it->second.asked.size() > kMaxAskedPlaces)
+                it->second.asked.pop_front();
+        }
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
                           static_cast<unsigned>(std::max<LONG>(1, r.Height())));
@@ -417,10 +428,14 @@ public:
     std::recursive_mutex m_lock;
 
 private:
+    static constexpr size_t kMaxAskedPlaces = 64;
+
     struct TopLevel {
         Window xid = 0;
         RECT rect;
         SurfacePtr frame;
+        // Places the program asked for that the server has not reported yet.
+        std::deque<POINT> asked;
     };
 
     Cursor StandardCursorLocked(int id)
@@ -480,6 +495,39 @@ private:
         XStoreName(m_display, xid, utf8.c_str());
         XChangeProperty(m_display, xid, m_netName, m_utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    }
+
+    POINT ScreenOrigin(Window xid)
+    {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(m_display, xid, m_root, 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    // Where the server says a top-level window is. The program's own moves come
+    // back in the order asked and are passed over; any other place is a move the
+    // desktop made (the window manager placing it, the user dragging its frame),
+    // which the window tree must learn, or pointer input would find the window
+    // where it no longer is.
+    void NotePlace(HWND hwnd, POINT at, std::vector<RawInput>& out)
+    {
+        TopLevel& tl = m_windows[hwnd];
+        auto asked = std::find_if(tl.asked.begin(), tl.asked.end(),
+                                  [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
+        if (asked != tl.asked.end()) {
+            tl.asked.erase(tl.asked.begin(), asked + 1);
+            return;
+        }
+        tl.asked.clear();
+        if (tl.rect.left == at.x && tl.rect.top == at.y)
+            return;
+        tl.rect = OffsetRectBy(tl.rect, at.x - tl.rect.left, at.y - tl.rect.top);
+        RawInput in;
+        in.kind = RawInput::Kind::Moved;
+        in.target = hwnd;
+        in.pt = at;
+        out.push_back(in);
     }
 
     void Translate(XEvent& ev, std::vector<RawInput>& out)
@@ -550,6 +598,20 @@ private:
             }
             return;
         }
+        case ConfigureNotify:
+            if (hwnd && ev.xconfigure.window == ev.xconfigure.event) {
+                // A synthetic notice (the window manager's) is in screen coordinates;
+                // a real one is relative to the parent, which may be a manager's frame.
+                POINT at{ev.xconfigure.x, ev.xconfigure.y};
+                if (!ev.xconfigure.send_event)
+                    at = ScreenOrigin(ev.xconfigure.window);
+                NotePlace(hwnd, at, out);
+            }
+            return;
+        case ReparentNotify:
+            if (hwnd && ev.xreparent.window == ev.xreparent.event)
+                NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), out);
+            return;
         case ClientMessage:
             if (hwnd && static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteWindow) {
                 in.kind = RawInput::Kind::Close;

@@ -1,5 +1,6 @@
 // The window tree on a real X display (run under xvfb-run).
 #include "support/recording_window.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/graphics/picture.h"
@@ -94,6 +95,47 @@ TEST_F(X11Window, ASyntheticClickReachesTheRightChild)
     });
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], (Received{"b", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 20)}));
+}
+
+// A window manager places windows and the user drags their frames: the tree
+// learns the new place, so a click there reaches the control under it. The
+// program's own quick moves are not undone by the server's late reports.
+TEST_F(X11Window, AMoveTheDesktopMakesIsFollowedAndOwnMovesStay)
+{
+    RecordingWnd top("movable"), b("b");
+    ASSERT_TRUE(MakeWindow(top, kPopup, {700, 300, 900, 450}));
+    ASSERT_TRUE(MakeWindow(b, kChild, {100, 10, 190, 60}, &top, 2));
+    Settle();
+    const unsigned long xid = X11WindowOf(top);
+    auto placedAt = [&](int x, int y) {
+        RECT r{};
+        int sx = -1, sy = -1;
+        return GetWindowRect(top.m_hWnd, &r) && r.left == x && r.top == y && ProbeWindowOrigin(xid, &sx, &sy) &&
+               sx == x && sy == y;
+    };
+    auto followed = [&](int x, int y) {
+        return WaitUntil([&] {
+            PumpWaitingMessages();
+            return placedAt(x, y);
+        });
+    };
+
+    ProbeMoveWindow(xid, 620, 520);
+    ASSERT_TRUE(followed(620, 520)) << "the tree follows a move made from outside";
+    Log().Clear();
+    ProbeClick(620 + 150, 520 + 30);
+    std::vector<Received> downs;
+    ASSERT_TRUE(WaitUntil([&] {
+        PumpWaitingMessages();
+        for (const Received& r : Log().Take({WM_LBUTTONDOWN}))
+            downs.push_back(r);
+        return !downs.empty();
+    }));
+    EXPECT_EQ(downs[0], (Received{"b", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 20)}));
+
+    for (int step = 1; step <= 20; ++step)
+        SetWindowPos(top.m_hWnd, nullptr, 620 + 3 * step, 520 - 2 * step, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(followed(680, 480)) << "the last place asked for is where the window stays";
 }
 
 TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
