@@ -433,6 +433,15 @@ BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
             player->OnGraphEvent();
         *result = 0;
         return TRUE;
+    case WM_SYSCOMMAND:
+        // The desktop's close (the window manager's button, its key) does what
+        // the skin's close button does; Escape alone stays without effect.
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            OnSkinCommand(L"Close");
+            *result = 0;
+            return TRUE;
+        }
+        break;
     default:
         break;
     }

@@ -164,7 +164,9 @@ TEST_F(SnapshotHostOnX, StartedWithoutAVideoItAsksForOne)
     ProbeKey(XK_Return);
     unsigned long dialog = 0;
     ASSERT_NE(PlayingDialog(&dialog), nullptr) << "the picked video plays in the snapshot dialog";
-    EXPECT_EQ(CloseDialog(dialog), 0);
+    // Closed from the desktop this time, as with a window manager's close button.
+    ProbeCloseRequest(dialog);
+    EXPECT_EQ(ExitStatus(), 0) << "the desktop's close ends the host";
 }
 
 TEST_F(SnapshotHostOnX, WithoutADisplayItFailsSayingTheDialogCouldNotBeShown)
