@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +62,71 @@ TEST(BurnEventSink, EachEventCodeIsAnsweredByItsOperation)
         EXPECT_EQ(sink.asked, c.asked) << c.what;
         // No event changes the cancel flag.
         EXPECT_EQ(sink.IsCancelled(), c.cancelled) << c.what;
+    }
+}
+
+// Writes down every operation an event reaches, in order.
+class RecordingSink : public IBurnEventSink {
+public:
+    std::vector<std::string> calls;
+
+    BOOL QueryCancel() override
+    {
+        calls.push_back("QueryCancel");
+        return 5;
+    }
+    BOOL OnInsertDisc() override
+    {
+        calls.push_back("OnInsertDisc");
+        return 3;
+    }
+    BOOL OnDiscNotEmpty() override
+    {
+        calls.push_back("OnDiscNotEmpty");
+        return 4;
+    }
+    void OnPercent(int percent) override { calls.push_back("OnPercent " + std::to_string(percent)); }
+    void OnFinished(HRESULT) override { calls.push_back("OnFinished"); }
+    void OnMessage(const wchar_t*, UINT) override { calls.push_back("OnMessage"); }
+    void ResetCancel() override { calls.push_back("ResetCancel"); }
+    void OnStep(int, BOOL) override { calls.push_back("OnStep"); }
+    void OnStatusText(const wchar_t*) override { calls.push_back("OnStatusText"); }
+    bool IsCancelled() override
+    {
+        calls.push_back("IsCancelled");
+        return false;
+    }
+};
+
+TEST(BurnEventSink, AnEventReachesOnlyItsOwnOperationAndTheDeveloperSeesProgressAndUnknownCodes)
+{
+    struct Case {
+        int code;
+        int answer;
+        std::vector<std::string> calls;
+        std::string debugLine;
+    } cases[] = {
+        {EVT_INSERT_DISC, 3, {"OnInsertDisc"}, ""},
+        {EVT_DISC_NOT_EMPTY, 4, {"OnDiscNotEmpty"}, ""},
+        // A subclass's own cancel answer is the one asked, not the flag.
+        {EVT_QUERY_CANCEL, 5, {"QueryCancel"}, ""},
+        {EVT_PROGRESS, 1, {"OnPercent -12"}, " progress: -12,34,-56\n"},
+        // Codes next to the known ones are unknown: answered 1, nothing reached.
+        {EVT_INSERT_DISC - 1, 1, {}, " Event: 1234,-12,34,-56\n"},
+        {EVT_INSERT_DISC + 1, 1, {}, " Event: 1236,-12,34,-56\n"},
+        {EVT_PROGRESS - 1, 1, {}, " Event: 65534,-12,34,-56\n"},
+        {EVT_QUERY_CANCEL + 1, 1, {}, " Event: 65537,-12,34,-56\n"},
+        {0, 1, {}, " Event: 0,-12,34,-56\n"},
+        {-1, 1, {}, " Event: -1,-12,34,-56\n"},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        testing::internal::CaptureStderr();
+        int answer = sink.OnEvent(c.code, -12, 34, -56);
+        std::string debug = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.answer) << c.code;
+        EXPECT_EQ(sink.calls, c.calls) << c.code;
+        EXPECT_EQ(debug, c.debugLine) << c.code;
     }
 }
 
