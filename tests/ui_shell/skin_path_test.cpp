@@ -41,6 +41,12 @@ TEST(SkinPath, TheLanguageListNamesTheSkinFileOfTheCurrentLanguage)
         {"a name outside the folder", "2052=../skin_cn.ini\n", 2052, true, "skin.ini"},
         {"a line that is no number", "zh=skin_cn.ini\n2052=skin_cn.ini\n", 2052, true, "skin_cn.ini"},
         {"no list", "", 2052, true, "skin.ini"},
+        {"the first line of the language wins", "2052=skin_en.ini\n2052=skin_cn.ini\n", 2052, true, "skin_en.ini"},
+        {"the first line's file is missing", "2052=skin_xx.ini\n2052=skin_cn.ini\n", 2052, true, "skin.ini"},
+        {"a line without an equals sign", "2052 skin_cn.ini\n", 2052, true, "skin.ini"},
+        {"an empty name: never the folder itself", "2052=\n", 2052, true, "skin.ini"},
+        {"a name in a subfolder", "2052=sub/skin_cn.ini\n", 2052, true, "skin.ini"},
+        {"another language's file is never taken", "1033=skin_en.ini\n", 2052, true, "skin.ini"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -55,6 +61,13 @@ TEST(SkinPath, TheLanguageListNamesTheSkinFileOfTheCurrentLanguage)
         settings.values[L"CurrentSkinPath"] = PathText(folder.Path());
         LanguageOf language(c.current);
         EXPECT_EQ(ResolveSkinIniPath(&settings, &language), folder.Path() / c.expected) << c.what;
+        if (c.chineseFileThere) {
+            fs::create_directories(folder.Path() / "sub");
+            folder.WriteFile("sub/skin_cn.ini", "[MainDlg]\n");
+        }
+        EXPECT_EQ(ResolveSkinIniPath(&settings, &language), folder.Path() / c.expected) << c.what << ", asked again";
+        // Without a language interface no list line applies.
+        EXPECT_EQ(ResolveSkinIniPath(&settings, nullptr), folder.Path() / "skin.ini") << c.what;
     }
 }
 
