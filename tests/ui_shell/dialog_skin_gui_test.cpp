@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 
 namespace {
@@ -137,6 +139,75 @@ protected:
     Settings settings;
     CSkinDialogEx dialog;
 };
+
+// Writes down each command the dialog fires, with its kind and event record.
+class FiringTable : public Table {
+public:
+    struct Call {
+        std::wstring name;
+        WPARAM kind;
+        bool hasParams;
+        ControlEventParams params;
+    };
+    HRESULT Execute(const wchar_t* name, WPARAM kind, LPARAM params) override
+    {
+        const auto* p = reinterpret_cast<const ControlEventParams*>(params);
+        calls.push_back({name, kind, p != nullptr, p ? *p : ControlEventParams{}});
+        return S_OK;
+    }
+    std::vector<Call> calls;
+};
+
+TEST_F(DialogSkinTest, ControlEventsAndViewEventsFireTheirCommandsOfTheirKind)
+{
+    FiringTable firing;
+    dialog.executive = &firing;
+    dialog.SetSectionName(L"Dlg");
+    ASSERT_TRUE(dialog.CreateModeless(kTemplate));
+    PumpWaitingMessages();
+    const wchar_t* editText = L"typed";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const wchar_t* name;
+        WPARAM kind;
+        INT_PTR value;
+        int type;
+    } cases[] = {
+        {"slider released", [&] { dialog.OnSliderChanged(L"SEEK", SB_ENDSCROLL, 40); }, L"SEEK", 4, 40, 0},
+        {"slider dragged", [&] { dialog.OnSliderChanged(L"SEEK", SB_THUMBPOSITION, 41); }, L"SEEK", 3, 41, 0},
+        {"slider stepped", [&] { dialog.OnSliderChanged(L"SEEK", SB_LINERIGHT, 42); }, L"SEEK", 2, 42, 0},
+        {"progress", [&] { dialog.OnProgressChanged(L"Bar", 7); }, L"Bar", 0, 7, 0},
+        {"combo", [&] { dialog.OnComboSelChanged(L"Box", 2, L"item"); }, L"Box", 0, 2, 0},
+        {"edit", [&] { dialog.OnEditChanged(L"ED", editText); }, L"ED", 0, reinterpret_cast<INT_PTR>(editText), 13},
+        {"button", [&] { dialog.OnButtonClicked(L"A"); }, L"A", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        firing.calls.clear();
+        c.act();
+        ASSERT_EQ(firing.calls.size(), 1u) << c.what;
+        EXPECT_EQ(firing.calls[0].name, c.name) << c.what;
+        EXPECT_EQ(firing.calls[0].kind, c.kind) << c.what;
+        ASSERT_TRUE(firing.calls[0].hasParams) << c.what;
+        EXPECT_EQ(firing.calls[0].params.hwnd, dialog.m_hWnd) << c.what;
+        EXPECT_EQ(firing.calls[0].params.value, c.value) << c.what;
+        EXPECT_EQ(firing.calls[0].params.type, c.type) << c.what;
+    }
+
+    // The private view event: four codes fire, any other does not; unbound it fails.
+    firing.calls.clear();
+    for (WPARAM code : {WPARAM(WM_LBUTTONUP), WPARAM(6), WPARAM(WM_CONTEXTMENU), WPARAM(VIEW_EVENT_CODE), WPARAM(1)})
+        EXPECT_EQ(dialog.SendMessage(WM_VIEW_EVENT, code, reinterpret_cast<LPARAM>(L"V")), 0) << code;
+    ASSERT_EQ(firing.calls.size(), 4u);
+    EXPECT_EQ(firing.calls[0].name, L"V");
+    EXPECT_EQ(firing.calls[2].kind, 1u);
+    EXPECT_EQ(firing.calls[3].kind, 5u);
+    EXPECT_FALSE(firing.calls[3].hasParams);
+    dialog.executive = nullptr;
+    EXPECT_EQ(dialog.SendMessage(WM_VIEW_EVENT, WM_LBUTTONUP, reinterpret_cast<LPARAM>(L"V")), E_FAIL);
+    dialog.OnButtonClicked(L"A");
+    EXPECT_EQ(firing.calls.size(), 4u);
+}
 
 TEST_F(DialogSkinTest, TheSectionLoadsFromTheSkinFileOfTheSettings)
 {
