@@ -7,11 +7,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <cctype>
-#include <clocale>
-#include <cstdlib>
-#include <string>
-
 namespace {
 
 UINT VirtualKeyOf(KeySym sym)
@@ -73,47 +68,12 @@ UINT VirtualKeyOf(KeySym sym)
     }
 }
 
-// The user's character type when it is UTF-8, else the plain UTF-8 one.
-std::string Utf8CharacterType()
-{
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value)
-            continue;
-        std::string chosen = value;
-        std::string lower;
-        for (char c : chosen)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos)
-            return chosen;
-        break;
-    }
-    return "C.UTF-8";
-}
-
 // The user's input method (XMODIFIERS); when it cannot be reached, the one
-// built into the X library, which still composes dead keys. The X library
-// takes its compose table from the character type current when the method
-// opens, and the process runs in the plain one, whose table composes only
-// Latin-1: the method opens under a UTF-8 character type, as the program's
-// text is UTF-8 anyway, and the process's own comes back at once.
+// built into the X library, which still composes dead keys.
 XIM OpenInputMethod(Display* display)
 {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string own = current ? current : "C";
-    if (!std::setlocale(LC_CTYPE, Utf8CharacterType().c_str()))
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    XIM im = nullptr;
-    if (XSupportsLocale()) {
-        XSetLocaleModifiers("");
-        im = XOpenIM(display, nullptr, nullptr, nullptr);
-        if (!im) {
-            XSetLocaleModifiers("@im=none");
-            im = XOpenIM(display, nullptr, nullptr, nullptr);
-        }
-    }
-    std::setlocale(LC_CTYPE, own.c_str());
-    if (im)
+    XSetLocaleModifiers("");
+    if (XIM im = XOpenIM(display, nullptr, nullptr, nullptr))
         return im;
     XSetLocaleModifiers("@im=none");
     return XOpenIM(display, nullptr, nullptr, nullptr);

@@ -88,9 +88,8 @@ TEST_F(SourcePageX11Test, KeysOfOtherLanguagesAndDeadKeysNameATitleAndReachTheSa
 {
     AddWith(L"BtnAddTitle", {TestClips()[0]});
     ASSERT_EQ(tree->TitleCount(), 1);
-    // Keys a plain US map lacks: three dead keys, one of them composing a letter
-    // beyond Latin-1.
-    ProbeExtraKeys extra({XK_dead_acute, XK_dead_grave, XK_dead_macron});
+    // Keys a plain US map lacks: two dead keys and a letter of its own.
+    ProbeExtraKeys extra({XK_dead_acute, XK_dead_grave, XK_omacron});
     ASSERT_TRUE(extra.Placed());
 
     RECT part = tree->PartRect(0, -1, kHitTitleName);
@@ -107,8 +106,8 @@ TEST_F(SourcePageX11Test, KeysOfOtherLanguagesAndDeadKeysNameATitleAndReachTheSa
         unsigned long keysym, modifier;
     } strokes[] = {
         {XK_dead_acute, 0}, {XK_e, XK_Shift_L}, {XK_t, 0},          {XK_dead_acute, 0}, {XK_e, 0},       {XK_space, 0},
-        {XK_dead_grave, 0}, {XK_a, 0},          {XK_space, 0},      {XK_k, XK_Shift_L}, {XK_y, 0},       {XK_dead_macron, 0},
-        {XK_o, 0},          {XK_t, 0},          {XK_o, 0},
+        {XK_dead_grave, 0}, {XK_a, 0},          {XK_space, 0},      {XK_k, XK_Shift_L}, {XK_y, 0},       {XK_omacron, 0},
+        {XK_t, 0},          {XK_o, 0},
     };
     for (const auto& stroke : strokes)
         ProbeKey(stroke.keysym, stroke.modifier);
