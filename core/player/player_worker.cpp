@@ -41,8 +41,10 @@ ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std:
     ConsoleCommand command{PlayerProgramPath(), L"-slave", L"-identify", L"-quiet",
                            L"-wid", std::to_wstring(windowId), L"-colorkey", L"0",
                            L"-osdlevel", L"0", L"-nokeepaspect", L"-framedrop",
-                           // The OpenGL output where the display has it, plain X11 where not.
-                           L"-vo", L"gl,x11", L"--"};
+                           // The video overlay where the display has one, scaled plain X11
+                           // where not. The player's OpenGL output picks its own visual and
+                           // cannot draw into a window of another one (the box stays blank).
+                           L"-zoom", L"-vo", L"xv,x11", L"--"};
     for (const auto& file : files)
         command.Add(file);
     return command;

@@ -9,6 +9,7 @@
 #include "platform/window/x11_backend.h"
 
 #include "support/player_fixture.h"
+#include "tests/support/x_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -49,24 +50,33 @@ bool PumpUntil(const std::function<bool()>& done)
     });
 }
 
-// A 3-second 160x120 clip with sound. CTest runs each test in a process of its
-// own and several at once, so each test makes its clip in a folder of its own.
+// A clip with sound made by the encoder from a lavfi video source. CTest runs
+// each test in a process of its own and several at once, so each test makes
+// its clip in a folder of its own.
+fs::path MakeClip(const std::wstring& video, const std::wstring& seconds)
+{
+    fs::path folder = FreshFolder(std::string("x11_clip_") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path file = folder / "clip.avi";
+    ConsoleCommand make{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y",
+                        L"-f", L"lavfi", L"-i", video + L":duration=" + seconds,
+                        L"-f", L"lavfi", L"-i", L"sine=duration=" + seconds,
+                        L"-c:v", L"mpeg4", L"-c:a", L"mp2", L"-shortest", file.wstring()};
+    CConsoleProcess encoder;
+    if (encoder.Start(make, NORMAL_PRIORITY_CLASS, 0))
+        encoder.Close();
+    return file;
+}
+
 fs::path Clip()
 {
-    static fs::path clip = [] {
-        fs::path folder = FreshFolder(std::string("x11_clip_") +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::path file = folder / "clip.avi";
-        ConsoleCommand make{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y",
-                            L"-f", L"lavfi", L"-i", L"testsrc2=size=160x120:rate=25:duration=3",
-                            L"-f", L"lavfi", L"-i", L"sine=duration=3",
-                            L"-c:v", L"mpeg4", L"-c:a", L"mp2", L"-shortest", file.wstring()};
-        CConsoleProcess encoder;
-        if (encoder.Start(make, NORMAL_PRIORITY_CLASS, 0))
-            encoder.Close();
-        return file;
-    }();
+    static fs::path clip = MakeClip(L"testsrc2=size=160x120:rate=25", L"3");
     return clip;
+}
+
+bool IsRed(std::uint32_t argb)
+{
+    return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60;
 }
 
 class PlayerX11Test : public ::testing::Test {
@@ -167,4 +177,25 @@ TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(sink.Count(Kind::End), 1u);
+}
+
+TEST_F(PlayerX11Test, ThePictureShowsInTheVideoWindow)
+{
+    fs::path red = MakeClip(L"color=c=red:size=1280x720:rate=25", L"20");
+    ASSERT_TRUE(fs::exists(red) && fs::file_size(red) > 0);
+    ASSERT_TRUE(player->Play(red.wstring(), owner, videoRect));
+    // The owner is a popup at (40, 40) and the video fills its top-left 320x240,
+    // scaled down from the clip's 1280x720: the whole box turns red, corners included.
+    std::uint32_t centre = 0, corner = 0;
+    bool shown = PumpUntil([&] {
+        SurfacePtr box = ProbeScreenPart({40, 40, 360, 280});
+        if (!box)
+            return false;
+        centre = box->Pixel(160, 120);
+        corner = box->Pixel(300, 220);
+        return IsRed(centre) && IsRed(corner);
+    });
+    player->Stop();
+    EXPECT_TRUE(shown) << std::hex << "centre 0x" << centre << ", corner 0x" << corner
+                       << "; command: " << WideToUtf8(player->GetCommandLine());
 }

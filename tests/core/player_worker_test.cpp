@@ -105,7 +105,7 @@ TEST(PlayerCommandTest, ProgramComesFromTheProgramFolderAndFilesAfterTheOptions)
     EXPECT_EQ(command.args[0], L"/opt/somewhere/bin/player/dvdplayer");
     std::vector<std::wstring> expected{L"/opt/somewhere/bin/player/dvdplayer", L"-slave", L"-identify", L"-quiet",
                                        L"-wid", L"77", L"-colorkey", L"0", L"-osdlevel", L"0", L"-nokeepaspect",
-                                       L"-framedrop", L"-vo", L"gl,x11", L"--", L"-vo.avi", L"b c.mkv"};
+                                       L"-framedrop", L"-zoom", L"-vo", L"xv,x11", L"--", L"-vo.avi", L"b c.mkv"};
     EXPECT_EQ(command.args, expected);
 }
 
