@@ -98,16 +98,27 @@ ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file,
     std::error_code ignored;
     fs::path absolute = fs::absolute(file, ignored);
     ConsoleCommand command{PathText(encoder)};
-    // Seeking on the input lands on the key frame before the frame, so only
-    // the frames from there on are decoded; the output then starts exactly at
-    // the frame.
-    if (where.seek > 0)
-        command.args.insert(command.args.end(), {L"-ss", FormatSeconds(where.seek / 1e6)});
-    command.args.insert(command.args.end(),
-                        {L"-i", PathText(absolute.empty() ? file : absolute), L"-map", L"0:v:0", L"-ss",
-                         FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6), L"-vframes",
-                         std::to_wstring(frames), L"-vf", kShapeFilter, L"-fps_mode", L"passthrough", L"-q:v",
-                         kJpegQuality, PathText(folder / kFramePattern)});
+    const std::wstring input = PathText(absolute.empty() ? file : absolute);
+    std::wstring filter = kShapeFilter;
+    if (where.startByte >= 0) {
+        // Frames without stamps of their own: the encoder reads from the byte
+        // and drops the frames before the one asked for, counted as it decodes.
+        if (where.startByte > 0)
+            command.args.insert(command.args.end(), {L"-skip_initial_bytes", std::to_wstring(where.startByte)});
+        command.args.insert(command.args.end(), {L"-i", input, L"-map", L"0:v:0"});
+        filter = L"trim=start_frame=" + std::to_wstring(where.framesBefore) + L"," + filter;
+    } else {
+        // Seeking on the input lands on the key frame before the frame, so only
+        // the frames from there on are decoded; the output then starts exactly
+        // at the frame.
+        if (where.seek > 0)
+            command.args.insert(command.args.end(), {L"-ss", FormatSeconds(where.seek / 1e6)});
+        command.args.insert(command.args.end(),
+                            {L"-i", input, L"-map", L"0:v:0", L"-ss",
+                             FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6)});
+    }
+    command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames), L"-vf", filter, L"-fps_mode",
+                                             L"passthrough", L"-q:v", kJpegQuality, PathText(folder / kFramePattern)});
     return command;
 }
 

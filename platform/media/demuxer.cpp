@@ -31,6 +31,15 @@ std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
     return d;
 }
 
+std::unique_ptr<Demuxer> Demuxer::OpenAt(const std::filesystem::path& file, std::int64_t byte)
+{
+    std::unique_ptr<Demuxer> d(new Demuxer(file));
+    d->m_startByte = std::max<std::int64_t>(0, byte);
+    if (!d->OpenContext() || d->StreamCount() == 0)
+        return nullptr;
+    return d;
+}
+
 // A program stream stamps only the frames that open a packet, and the container
 // library's length ends at the last stamped one: the frames after it would never
 // be shown or reached by a seek. The tail of the video is read once to find
@@ -44,8 +53,7 @@ bool Demuxer::MeasureVideoEnd()
     const std::int64_t fileStart = m_context->start_time != AV_NOPTS_VALUE ? m_context->start_time : 0;
     const std::int64_t lastStamped =
         av_rescale_q(fileStart + m_context->duration, AV_TIME_BASE_Q, s->time_base);
-    AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
-    const std::int64_t frameStep = rate.num > 0 ? av_rescale_q(1, av_inv_q(rate), s->time_base) : 0;
+    const std::int64_t frameStep = FrameStep(video);
     if (av_seek_frame(m_context, video, lastStamped, AVSEEK_FLAG_BACKWARD) < 0)
         return true;
     // The tail's frames are shown one after another from the earliest stamped
@@ -72,7 +80,12 @@ bool Demuxer::MeasureVideoEnd()
 bool Demuxer::OpenContext()
 {
     av_log_set_level(AV_LOG_QUIET);
-    if (avformat_open_input(&m_context, m_file.c_str(), nullptr, nullptr) < 0) {
+    AVDictionary* options = nullptr;
+    if (m_startByte > 0)
+        av_dict_set_int(&options, "skip_initial_bytes", m_startByte, 0);
+    const int opened = avformat_open_input(&m_context, m_file.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         m_context = nullptr;
         return false;
     }
@@ -138,6 +151,11 @@ bool Demuxer::SeekBefore(int stream, std::int64_t ts)
     return m_context && av_seek_frame(m_context, stream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
+std::int64_t Demuxer::BytePosition() const
+{
+    return m_context && m_context->pb ? avio_tell(m_context->pb) : -1;
+}
+
 bool Demuxer::Rewind()
 {
     if (m_context)
@@ -161,6 +179,15 @@ int Demuxer::FirstVideoStream() const
 bool Demuxer::TimestampsMayJump() const
 {
     return m_context && (m_context->iformat->flags & AVFMT_TS_DISCONT);
+}
+
+std::int64_t Demuxer::FrameStep(int stream) const
+{
+    const AVStream* s = Stream(stream);
+    if (!s)
+        return 0;
+    AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
+    return rate.num > 0 ? av_rescale_q(1, av_inv_q(rate), s->time_base) : 0;
 }
 
 StreamShape Demuxer::Shape(int stream) const

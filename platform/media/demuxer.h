@@ -16,6 +16,9 @@ class Demuxer {
 public:
     // Null when the file cannot be opened or holds no stream.
     static std::unique_ptr<Demuxer> Open(const std::filesystem::path& file);
+    // The file read as if it began at `byte`, the way the encoder program reads
+    // it when told to skip that many bytes; its length is not measured.
+    static std::unique_ptr<Demuxer> OpenAt(const std::filesystem::path& file, std::int64_t byte);
     ~Demuxer();
     Demuxer(const Demuxer&) = delete;
     Demuxer& operator=(const Demuxer&) = delete;
@@ -31,6 +34,8 @@ public:
     // The first video stream; -1 without one.
     int FirstVideoStream() const;
     StreamShape Shape(int stream) const;
+    // A frame's display time by the stream's rate, in its time base; 0 without a rate.
+    std::int64_t FrameStep(int stream) const;
     // Whether the container's timestamps may jump (program and transport
     // streams): seeks there search by timestamp and can land off the key frame.
     bool TimestampsMayJump() const;
@@ -39,6 +44,9 @@ public:
     // graph pulls one stream). 0 or a negative error.
     int Read(int stream, AVPacket* packet);
     bool SeekBefore(int stream, std::int64_t ts);
+    // The byte of the file the next packet is read from; -1 when unknown.
+    std::int64_t BytePosition() const;
+    const std::filesystem::path& File() const { return m_file; }
     // Opens the file anew: the surest way back to its first packet.
     bool Rewind();
 
@@ -48,6 +56,7 @@ private:
     bool MeasureVideoEnd();
 
     std::filesystem::path m_file;
+    std::int64_t m_startByte = 0;
     AVFormatContext* m_context = nullptr;
     std::int64_t m_originMicroseconds = 0;
     // Where the video's last frame ends, from the file's start; 0 when not measured.

@@ -1,7 +1,7 @@
 #include "platform/media/video_probe.h"
 
 #include "platform/media/demuxer.h"
-#include "platform/media/frame_decoder.h"
+#include "platform/media/frames_from_byte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,29 +43,15 @@ struct Landing {
     bool untimed = false;
 };
 
-// One stream of an open file as the decoder reads it.
-class StreamPackets : public PacketProvider {
-public:
-    StreamPackets(Demuxer& demuxer, int stream) : m_demuxer(demuxer), m_stream(stream) {}
-    const AVCodecParameters* Parameters() const override { return m_demuxer.Stream(m_stream)->codecpar; }
-    int TimeBaseNum() const override { return m_demuxer.Stream(m_stream)->time_base.num; }
-    int TimeBaseDen() const override { return m_demuxer.Stream(m_stream)->time_base.den; }
-    std::int64_t Origin() const override { return m_demuxer.Origin(m_stream); }
-    StreamShape Shape() const override { return m_demuxer.Shape(m_stream); }
-    int ReadPacket(AVPacket* packet) override { return m_demuxer.Read(m_stream, packet); }
-    bool SeekBefore(std::int64_t ts) override { return m_demuxer.SeekBefore(m_stream, ts); }
-    bool Rewind() override { return m_demuxer.Rewind(); }
-
-private:
-    Demuxer& m_demuxer;
-    int m_stream;
-};
-
-// A frame's display time by the stream's rate, in its time base.
-std::int64_t FrameDuration(const AVStream* s)
+// The frame found by counting from a byte; none past the last frame.
+std::optional<FrameLocation> ByteLocation(std::int64_t byte, const FramesFromByte& frames)
 {
-    AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
-    return rate.num > 0 ? std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), s->time_base)) : 1;
+    if (frames.pastEnd)
+        return std::nullopt;
+    FrameLocation location;
+    location.startByte = byte;
+    location.framesBefore = frames.before;
+    return location;
 }
 
 } // namespace
@@ -165,18 +151,8 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
         return std::nullopt;
 
     const std::int64_t start = m_demuxer->StartMicroseconds();
-    if (landing.untimed) {
-        // The frame is the one the player shows, found by decoding as it does;
-        // a reader then counts frames the same way only from the start.
-        StreamPackets packets(*m_demuxer, m_stream);
-        FrameDecoder decoder;
-        if (!decoder.Open(packets) || !decoder.SeekTo(position) || decoder.CurrentTime() < 0)
-            return std::nullopt;
-        if (decoder.Ended() && position >= decoder.CurrentTime() + av_rescale_q(FrameDuration(s), base, kPosition))
-            return std::nullopt;
-        std::int64_t frame = av_rescale_q(origin, base, kMicroseconds) + decoder.CurrentTime() / 10 - start;
-        return FrameLocation{0, std::max<std::int64_t>(0, frame - kFrameGapMicroseconds)};
-    }
+    if (landing.untimed)
+        return LocateByCount(target);
 
     std::vector<PacketTime>& packets = landing.packets;
     // In presentation order; the frame shown is the last at or before the target.
@@ -188,7 +164,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
         // Past the last frame: only while that frame is still on screen.
         std::int64_t duration = landing.lastDuration;
         if (duration <= 0)
-            duration = FrameDuration(s);
+            duration = std::max<std::int64_t>(1, m_demuxer->FrameStep(m_stream));
         if (target >= shown->pts + duration)
             return std::nullopt;
     }
@@ -217,6 +193,30 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
     location.seek = std::max<std::int64_t>(0, seek);
     location.first = std::max<std::int64_t>(0, frame - std::max<std::int64_t>(gap, 1));
     return location;
+}
+
+std::optional<FrameLocation> VideoProbe::LocateByCount(std::int64_t target)
+{
+    const AVRational base = m_demuxer->Stream(m_stream)->time_base;
+    const std::int64_t targetMicroseconds = av_rescale_q(target, base, kMicroseconds);
+    // A seek by the stream's stamps only finds a byte to start from; the frame
+    // is then found by decoding from there, as the reader will.
+    std::int64_t tried = -1;
+    for (double margin : kLandingMargins) {
+        std::int64_t seekTs = target - av_rescale_q(std::llround(margin * 1e6), kMicroseconds, base);
+        if (!m_demuxer->SeekBefore(m_stream, seekTs))
+            continue;
+        const std::int64_t byte = m_demuxer->BytePosition();
+        if (byte < 0 || byte == tried)
+            continue;
+        tried = byte;
+        if (std::optional<FramesFromByte> frames = CountFramesFromByte(m_demuxer->File(), byte, targetMicroseconds))
+            return ByteLocation(byte, *frames);
+    }
+    std::optional<FramesFromByte> frames = CountFramesFromByte(m_demuxer->File(), 0, targetMicroseconds);
+    if (!frames)
+        return std::nullopt;
+    return ByteLocation(0, *frames);
 }
 
 bool ProbeVideoDisplaySize(const std::filesystem::path& file, VideoDisplaySize* size)

@@ -23,6 +23,12 @@ struct FrameLocation {
     std::int64_t seek = 0;
     // The frame is the first whose time is at or after this.
     std::int64_t first = 0;
+    // For streams whose frames are not all stamped (their times depend on where
+    // decoding starts) the times above are not used: a reader that reads the
+    // file from this byte on drops `framesBefore` decoded frames and then has
+    // the frame. -1 when the times hold.
+    std::int64_t startByte = -1;
+    int framesBefore = 0;
 };
 
 class VideoProbe {
@@ -43,6 +49,7 @@ public:
     std::optional<FrameLocation> LocateFrame(double seconds);
 
 private:
+    std::optional<FrameLocation> LocateByCount(std::int64_t target);
     VideoProbe(std::unique_ptr<Demuxer> demuxer, int stream);
 
     std::unique_ptr<Demuxer> m_demuxer;

@@ -54,6 +54,31 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
     EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
 }
 
+TEST(FrameCaptureTest, FramesWithoutStampsAreCountedFromAByte)
+{
+    // No seek by time: the reading starts at the byte (the file's start needs
+    // no skip) and the frames before the one asked for are dropped.
+    struct Case {
+        std::int64_t startByte;
+        int framesBefore;
+        std::vector<std::wstring> head;
+        std::wstring filter;
+    };
+    for (const Case& c : {Case{4'194'304, 7, {L"-skip_initial_bytes", L"4194304", L"-i"}, L"trim=start_frame=7,"},
+                          Case{0, 31, {L"-i"}, L"trim=start_frame=31,"}}) {
+        FrameLocation where{5'000'000, 6'000'000};
+        where.startByte = c.startByte;
+        where.framesBefore = c.framesBefore;
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mpg", where, 3, "/tmp/s");
+        std::vector<std::wstring> expected = {L"/e/ffmpeg"};
+        expected.insert(expected.end(), c.head.begin(), c.head.end());
+        expected.insert(expected.end(), {L"/a.mpg", L"-map", L"0:v:0", L"-vframes", L"3", L"-vf",
+                                         c.filter + L"scale=trunc(iw*sar+0.5):ih,setsar=1", L"-fps_mode",
+                                         L"passthrough", L"-q:v", L"2", L"/tmp/s/%08d.jpg"});
+        EXPECT_EQ(command.args, expected) << c.startByte;
+    }
+}
+
 TEST(FrameCaptureTest, SeeksAreWrittenInTheCLocale)
 {
     // The input seek goes only where it moves anything; the output seek is the

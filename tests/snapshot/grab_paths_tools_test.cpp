@@ -39,6 +39,8 @@ struct ClipCase {
     // The first frame a decoder can show (a file cut before its first key frame).
     int firstShown;
     std::function<double(int)> time;
+    // Late grabs must read the file from a point near the frame, not from its start.
+    bool seeksLate = false;
 };
 
 // Counter clip from a `color` source of `size` at `rate` for `seconds`, with
@@ -82,6 +84,11 @@ std::vector<ClipCase> Cases()
         {"program.mpg",
          CounterClip("320x240", "25", 4, "", {"-c:v", "mpeg2video", "-threads", "1", "-q:v", "2", "-g", "15", "-bf", "2", "-f", "vob"}),
          320, 240, 0, 99, 0, [](int n) { return n / 25.0; }},
+        // Long enough that a late grab starts well into the file: frames stamped
+        // only now and then, counted from where the reading starts.
+        {"program_long.mpg",
+         CounterClip("320x240", "25", 24, "", {"-c:v", "mpeg2video", "-threads", "1", "-q:v", "2", "-g", "15", "-bf", "2", "-f", "vob"}),
+         320, 240, 0, 599, 0, [](int n) { return n / 25.0; }, true},
     };
 }
 
@@ -208,12 +215,24 @@ TEST_P(GrabPathsTest, BothPathsGiveTheFrameOnScreen)
         SurfacePtr fromEncoder = LoadPicture(captured);
         ASSERT_NE(fromEncoder, nullptr) << at;
 
+        // A still asked for at the start of a file over ten seconds long is
+        // taken one second in, past any black opening.
+        const int expectedCaptured = t <= 0.001 && last > 10 ? FrameAt(c, 1.0) : expected;
         for (const Surface* picture : {fromPlayer.get(), fromEncoder.get()}) {
-            const char* path = picture == fromPlayer.get() ? " played" : " captured";
+            const bool played = picture == fromPlayer.get();
+            const char* path = played ? " played" : " captured";
             EXPECT_EQ((SIZE{picture->Width(), picture->Height()}), (SIZE{c.shownWidth, c.shownHeight})) << at << path;
-            EXPECT_EQ(ReadCounter(*picture), expected % 256) << at << path;
+            EXPECT_EQ(ReadCounter(*picture), (played ? expected : expectedCaptured) % 256) << at << path;
         }
         EXPECT_EQ(size, (SIZE{c.shownWidth, c.shownHeight})) << at;
+        if (c.seeksLate && t >= last / 2) {
+            // What the encoder is told before its input moves where it starts reading.
+            const std::wstring& command = module.Capture().LastCommand();
+            const std::wstring beforeInput = command.substr(0, command.find(L" -i "));
+            EXPECT_TRUE(beforeInput.find(L" -ss ") != std::wstring::npos ||
+                        beforeInput.find(L" -skip_initial_bytes ") != std::wstring::npos)
+                << at << " " << WideToUtf8(command);
+        }
     }
     player.Stop();
 }
