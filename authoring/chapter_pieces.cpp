@@ -13,13 +13,18 @@ std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLengt
     const long share = (total + static_cast<long>(workers) - 1) / static_cast<long>(workers);
     for (size_t i = 0; i < chapters.size(); ++i) {
         const long gop = chapters[i].gop;
-        if (gop <= 0 || chapters[i].frames <= 0)
+        const long frames = chapters[i].frames;
+        if (gop <= 0 || frames <= 0)
             continue;
-        const long piece = std::max(kMinPieceGops, (share + gop - 1) / gop) * gop;
-        // Whole pieces, the remainder going to the last one.
-        const long pieces = (chapters[i].frames + piece / 2) / piece;
-        for (long p = 1; p < pieces; ++p)
-            starts[i].push_back(p * piece);
+        const long gops = (frames + gop - 1) / gop;
+        const long pieces = std::min((frames + share - 1) / share, gops / kMinPieceGops);
+        // The first `longer` pieces get one GOP more than the others.
+        const long longer = pieces > 0 ? gops % pieces : 0;
+        long start = 0;
+        for (long p = 1; p < pieces; ++p) {
+            start += (gops / pieces + (p <= longer ? 1 : 0)) * gop;
+            starts[i].push_back(start);
+        }
     }
     return starts;
 }
