@@ -1,12 +1,17 @@
 // A still taken without a window late in a long file, side by side with the
 // encoder's own fastest seek-and-grab command on the same file and time (the
-// goal: within one and a half times as long).
+// goal: within one and a half times as long). Each round takes both, one after
+// the other, so load on the machine weighs on both alike; the row shows their
+// medians and the ratio. The clips (ten minutes of 1080p, about 1.6 GB) are
+// made on the first run and kept in the temporary folder for later runs.
 #include "bench/support/run_program.h"
 #include "platform/system/utf8.h"
 #include "snapshot/app_module_stillgrab.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,57 +26,103 @@ const fs::path kEncoder = "/usr/bin/ffmpeg";
 constexpr int kSeconds = 600;
 constexpr double kAt = kSeconds * 0.8;
 
-// Ten minutes of 1920x1080 H.264 at 25 fps with the encoder's usual key frame
-// distance (ten seconds) and a tone; made once and kept for later runs.
-const fs::path& Clip()
+struct ClipKind {
+    const char* name;
+    // The encoding after the two lavfi inputs (1080p pictures and a tone).
+    std::vector<std::string> encode;
+};
+
+// H.264 in MP4 with the encoder's usual key frame distance (ten seconds), and
+// an MPEG-2 program stream as a DVD camera or recorder writes it (key frames
+// twice a second, not every frame stamped).
+const ClipKind kMp4{"clip1080_10min.mp4",
+                    {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"}};
+const ClipKind kProgramStream{"clip1080_10min.mpg",
+                              {"-c:v", "mpeg2video", "-b:v", "8M", "-g", "12", "-bf", "2", "-pix_fmt", "yuv420p",
+                               "-c:a", "mp2", "-f", "vob"}};
+
+fs::path BenchFolder()
 {
-    static fs::path clip = [] {
-        fs::path folder = fs::temp_directory_path() / ("daskeno-bench-" + std::to_string(getuid()));
-        fs::create_directories(folder);
-        fs::path file = folder / "clip1080_10min.mp4";
-        if (fs::exists(file))
-            return file;
-        fs::path partial = folder / ("making-" + std::to_string(getpid()) + ".mp4");
-        const std::string length = std::to_string(kSeconds);
-        if (RunProgram({kEncoder.string(), "-v", "error", "-y", "-f", "lavfi", "-i",
-                        "testsrc2=size=1920x1080:rate=25:duration=" + length, "-f", "lavfi", "-i",
-                        "sine=duration=" + length, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-                        "-c:a", "aac", partial.string()}) == 0)
-            fs::rename(partial, file);
-        return file;
-    }();
-    return clip;
+    fs::path folder = fs::temp_directory_path() / ("daskeno-bench-" + std::to_string(getuid()));
+    fs::create_directories(folder);
+    return folder;
 }
 
-void BM_HeadlessGrabAt80Percent(benchmark::State& state)
+// The clip, made once and kept; empty when it could not be made.
+fs::path MakeClip(const ClipKind& kind)
 {
-    if (!fs::exists(Clip())) {
+    fs::path file = BenchFolder() / kind.name;
+    if (fs::exists(file))
+        return file;
+    fs::path partial = BenchFolder() / ("making-" + std::to_string(getpid()) + "-" + kind.name);
+    const std::string length = std::to_string(kSeconds);
+    std::vector<std::string> argv = {kEncoder.string(), "-v", "error", "-y", "-f", "lavfi", "-i",
+                                     "testsrc2=size=1920x1080:rate=25:duration=" + length, "-f", "lavfi", "-i",
+                                     "sine=duration=" + length};
+    argv.insert(argv.end(), kind.encode.begin(), kind.encode.end());
+    argv.push_back(partial.string());
+    std::error_code ignored;
+    if (RunProgram(argv) != 0) {
+        fs::remove(partial, ignored);
+        return {};
+    }
+    fs::rename(partial, file, ignored);
+    return fs::exists(file) ? file : fs::path();
+}
+
+template <class Work>
+double Milliseconds(Work work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind)
+{
+    const fs::path clip = MakeClip(kind);
+    if (clip.empty()) {
         state.SkipWithError("the clip could not be made");
         return;
     }
     CAppModuleStillgrab module(kEncoder);
-    const std::wstring out = PathText(Clip().parent_path() / "headless.jpg");
-    for (auto _ : state) {
-        if (module.CaptureImage(PathText(Clip()).c_str(), out.c_str(), static_cast<float>(kAt), nullptr) != S_OK)
+    const std::wstring file = PathText(clip);
+    const std::wstring headlessOut = PathText(BenchFolder() / "headless.jpg");
+    const std::vector<std::string> encoderCommand = {kEncoder.string(), "-v", "error", "-y", "-ss",
+                                                     std::to_string(kAt), "-i", clip.string(), "-frames:v", "1",
+                                                     (BenchFolder() / "encoder.jpg").string()};
+    auto headless = [&] {
+        if (module.CaptureImage(file.c_str(), headlessOut.c_str(), static_cast<float>(kAt), nullptr) != S_OK)
             state.SkipWithError("the grab failed");
-    }
-}
-BENCHMARK(BM_HeadlessGrabAt80Percent)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The encoder's fastest command: seek on the input, write one frame.
-void BM_EncoderSeekAndGrabAt80Percent(benchmark::State& state)
-{
-    if (!fs::exists(Clip())) {
-        state.SkipWithError("the clip could not be made");
-        return;
-    }
-    const std::string out = (Clip().parent_path() / "encoder.jpg").string();
-    for (auto _ : state) {
-        if (RunProgram({kEncoder.string(), "-v", "error", "-y", "-ss", std::to_string(kAt), "-i", Clip().string(),
-                        "-frames:v", "1", out}) != 0)
+    };
+    auto encoder = [&] {
+        if (RunProgram(encoderCommand) != 0)
             state.SkipWithError("the encoder failed");
+    };
+    // One untimed round first: both then read a file the system has cached.
+    headless();
+    encoder();
+
+    std::vector<double> headlessMs, encoderMs;
+    for (auto _ : state) {
+        headlessMs.push_back(Milliseconds(headless));
+        encoderMs.push_back(Milliseconds(encoder));
     }
+    const double ours = Median(headlessMs), theirs = Median(encoderMs);
+    state.counters["headless_ms"] = ours;
+    state.counters["encoder_ms"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_EncoderSeekAndGrabAt80Percent)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, mp4_h264, kMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, program_stream, kProgramStream)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(7);
 
 } // namespace
