@@ -260,24 +260,21 @@ SIZE Font::Measure(std::wstring_view text) const
     return SIZE{width, Height()};
 }
 
-const Glyph& Font::GetGlyph(wchar_t ch, bool antialias) const
-{
-    std::lock_guard guard(LibraryLock());
-    std::uint64_t key = static_cast<std::uint32_t>(ch) | (antialias ? 0 : (1ull << 32));
-    auto found = m_impl->glyphs.find(key);
-    if (found != m_impl->glyphs.end())
-        return found->second;
+namespace {
 
-    Glyph& glyph = m_impl->glyphs[key];
-    FT_Face face = FaceFor(*m_impl, m_spec, ch);
+// Renders one character of the face (or of a face that lends it) into `glyph`;
+// called with the library lock held.
+void RenderGlyph(Font::Impl& impl, const FontSpec& spec, wchar_t ch, bool antialias, Glyph& glyph)
+{
+    FT_Face face = FaceFor(impl, spec, ch);
     FT_Int32 flags = antialias ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), flags) != 0)
-        return glyph;
+        return;
     FT_GlyphSlot slot = face->glyph;
-    if (m_impl->embolden)
+    if (impl.embolden)
         FT_GlyphSlot_Embolden(slot);
     if (FT_Render_Glyph(slot, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-        return glyph;
+        return;
 
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.left = slot->bitmap_left;
@@ -302,9 +299,88 @@ const Glyph& Font::GetGlyph(wchar_t ch, bool antialias) const
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     } else {
         FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
-        if (m_impl->embolden)
+        if (impl.embolden)
             FT_GlyphSlot_Embolden(face->glyph);
         glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
     }
-    return glyph;
+}
+
+// The glyphs of `parts` set one after another, as one glyph.
+void JoinGlyphs(const std::vector<const Glyph*>& parts, Glyph& glyph)
+{
+    int pen = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;  // ink box; y grows upwards
+    bool inked = false;
+    for (const Glyph* part : parts) {
+        if (part->width > 0 && part->rows > 0) {
+            const int partLeft = pen + part->left;
+            if (!inked) {
+                left = partLeft;
+                right = partLeft + part->width;
+                top = part->top;
+                bottom = part->top - part->rows;
+                inked = true;
+            } else {
+                left = std::min(left, partLeft);
+                right = std::max(right, partLeft + part->width);
+                top = std::max(top, part->top);
+                bottom = std::min(bottom, part->top - part->rows);
+            }
+        }
+        pen += part->advance;
+    }
+    glyph.advance = pen;
+    if (!inked)
+        return;
+    glyph.left = left;
+    glyph.top = top;
+    glyph.width = right - left;
+    glyph.rows = top - bottom;
+    glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.rows, 0);
+    pen = 0;
+    for (const Glyph* part : parts) {
+        const int x0 = pen + part->left - left;
+        const int y0 = top - part->top;
+        for (int y = 0; y < part->rows; ++y) {
+            for (int x = 0; x < part->width; ++x) {
+                // Where two parts' edges meet, cover as drawing one over the other would.
+                std::uint8_t& dst = glyph.coverage[static_cast<size_t>(y0 + y) * glyph.width + (x0 + x)];
+                const int add = part->coverage[static_cast<size_t>(y) * part->width + x];
+                dst = static_cast<std::uint8_t>(dst + add - (dst * add + 127) / 255);
+            }
+        }
+        pen += part->advance;
+    }
+}
+
+// The cached glyph of `ch`, made on first use; called with the library lock held.
+// A byte of a name that is not UTF-8 is drawn as the escape a person reads
+// ("\xE9"), made one glyph so that carets, selections and widths still count
+// it as the one character it is.
+const Glyph& CachedGlyph(Font::Impl& impl, const FontSpec& spec, wchar_t ch, bool antialias)
+{
+    std::uint64_t key = static_cast<std::uint32_t>(ch) | (antialias ? 0 : (1ull << 32));
+    auto found = impl.glyphs.find(key);
+    if (found != impl.glyphs.end())
+        return found->second;
+
+    Glyph made;
+    const std::wstring shown = VisibleText(std::wstring_view(&ch, 1));
+    if (shown.size() > 1) {
+        std::vector<const Glyph*> parts;
+        for (wchar_t part : shown)
+            parts.push_back(&CachedGlyph(impl, spec, part, antialias));
+        JoinGlyphs(parts, made);
+    } else {
+        RenderGlyph(impl, spec, ch, antialias, made);
+    }
+    return impl.glyphs.emplace(key, std::move(made)).first->second;
+}
+
+}  // namespace
+
+const Glyph& Font::GetGlyph(wchar_t ch, bool antialias) const
+{
+    std::lock_guard guard(LibraryLock());
+    return CachedGlyph(*m_impl, m_spec, ch, antialias);
 }

@@ -1,7 +1,9 @@
 // Fonts found by face name through fontconfig and rendered with FreeType. A face
 // that is not installed falls back to DejaVu Sans; a character the face lacks is
-// drawn from an installed face that has it. Fonts are shared and may be used
-// from several threads (the menu pictures are drawn on a worker thread).
+// drawn from an installed face that has it; a byte of a name that is not UTF-8
+// (carried as in platform/system/utf8.h) is drawn as its escape "\xNN". Fonts
+// are shared and may be used from several threads (the menu pictures are drawn
+// on a worker thread).
 #pragma once
 
 #include "platform/graphics/gdi_constants.h"

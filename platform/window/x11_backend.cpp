@@ -491,7 +491,8 @@ private:
 
     void SetTitleLocked(Window xid, const std::wstring& title)
     {
-        std::string utf8 = WideToUtf8(title);
+        // The desktop draws the title: it must be valid UTF-8, a name's invalid bytes escaped.
+        std::string utf8 = WideToUtf8(VisibleText(title));
         XStoreName(m_display, xid, utf8.c_str());
         XChangeProperty(m_display, xid, m_netName, m_utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -413,4 +414,39 @@ TEST(FontFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem)
     // The face's own characters stay its own.
     EXPECT_EQ(font->FaceName(), L"DejaVu Sans");
     EXPECT_GT(font->GetGlyph(L'A', true).advance, 0);
+}
+
+TEST(FontEscapes, AByteOfANameThatIsNotUtf8IsDrawnAsItsEscape)
+{
+    // "caf\xE9.mpg" in Latin-1 reaches wide text as caf + U+DCE9 + .mpg; it must
+    // look exactly like the escape typed out, in both rendering modes, and still
+    // count as one character for carets and ellipses.
+    const std::wstring name = L"caf\xDCE9.mpg";
+    const std::wstring shown = L"caf\\xE9.mpg";
+    FontPtr font = Sans();
+    EXPECT_EQ(font->Measure(name).cx, font->Measure(shown).cx);
+    EXPECT_EQ(font->Advance(L'\xDCE9'), font->Measure(L"\\xE9").cx);
+    for (bool antialias : {false, true}) {
+        std::vector<SurfacePtr> pictures;
+        for (const std::wstring& text : {name, shown}) {
+            pictures.push_back(Surface::Create(200, 40, kPaper));
+            Painter painter(pictures.back());
+            painter.SelectFont(font);
+            painter.SetBkMode(TRANSPARENT);
+            painter.SetTextAntialias(antialias);
+            painter.TextOut(4, 4, text);
+        }
+        // Where two characters' soft edges overlap, drawing them one after the
+        // other rounds twice; the joined glyph rounds once.
+        const int slack = antialias ? 2 : 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                for (int shift : {0, 8, 16})
+                    ASSERT_LE(std::abs(static_cast<int>((pictures[0]->Pixel(x, y) >> shift) & 0xFF) -
+                                       static_cast<int>((pictures[1]->Pixel(x, y) >> shift) & 0xFF)),
+                              slack)
+                        << "antialias " << antialias << " at " << x << "," << y;
+    }
+    // Each byte value has its own escape.
+    EXPECT_NE(font->GetGlyph(L'\xDCE9', true).coverage, font->GetGlyph(L'\xDCE8', true).coverage);
 }

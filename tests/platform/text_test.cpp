@@ -27,6 +27,12 @@ TEST(Utf8, InvalidBytesComeBackAsTheyWereAndShowEscaped)
         {"\xC0\x80", L"\xDCC0\xDC80", "\\xC0\\x80"},              // overlong
         {"/tmp/caf\xE9/\xC3\xA9", L"/tmp/caf\xDCE9/\u00E9", "/tmp/caf\\xE9/\xC3\xA9"}, // Latin-1 beside UTF-8
         {"\xED\xA0\x80", L"\xDCED\xDCA0\xDC80", "\\xED\\xA0\\x80"}, // an encoded surrogate
+        {"\xE6\x98", L"\xDCE6\xDC98", "\\xE6\\x98"},               // cut three-byte sequence
+        {"\xF0\x9F\x8E", L"\xDCF0\xDC9F\xDC8E", "\\xF0\\x9F\\x8E"}, // cut four-byte sequence
+        {"\xE0\x80\xAF", L"\xDCE0\xDC80\xDCAF", "\\xE0\\x80\\xAF"}, // overlong slash
+        {"\xF4\x90\x80\x80", L"\xDCF4\xDC90\xDC80\xDC80", "\\xF4\\x90\\x80\\x80"}, // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", L"\xDCF8\xDC88\xDC80\xDC80\xDC80", "\\xF8\\x88\\x80\\x80\\x80"}, // five-byte form
+        {"\x80" "a", L"\xDC80" L"a", "\\x80a"},                 // lone continuation byte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToWide(c.bytes), c.wide) << c.visible;
@@ -39,6 +45,14 @@ TEST(Utf8, InvalidBytesComeBackAsTheyWereAndShowEscaped)
     for (wchar_t c : {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDC41), static_cast<wchar_t>(0xDFFF),
                       static_cast<wchar_t>(0x110000)})
         EXPECT_EQ(WideToUtf8(std::wstring(1, c)), "\xEF\xBF\xBD") << static_cast<unsigned>(c);
+}
+
+TEST(Utf8, ValidTextIsShownAsItIs)
+{
+    for (const std::wstring text : {L"", L"clip.mpg", L"Фильм/клип.mkv", L"视频 é.iso", L"\U0001F3AC \\x41 back\\slash"}) {
+        EXPECT_EQ(VisibleText(text), text);
+        EXPECT_EQ(VisibleUtf8(WideToUtf8(text)), WideToUtf8(text));
+    }
 }
 
 TEST(Utf8, PrefixNeverCutsInsideACharacter)
