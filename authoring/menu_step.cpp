@@ -26,13 +26,21 @@ void CAppModuleDiscwright::StartMenu()
     m_menuPages = 0;
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
     m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
-    // Written now, before any encoder thread runs: the writer reads the titles
-    // that the encodes later give their lengths.
-    m_menuWritten = !m_project->m_menuWriter || m_project->m_menuWriter->GenerateMenuFiles(m_project);
+    // What the menu needs of the titles is taken now, before any encoder thread
+    // runs: the encodes later give the titles their lengths. The files are
+    // written on the menu's own thread, which may wait for title pictures.
+    std::function<bool()> writeFiles = [] { return true; };
+    if (m_project->m_menuWriter)
+        writeFiles = m_project->m_menuWriter->PrepareMenuFiles(m_project);
+    m_menuWritten = m_project->m_hasMenu || writeFiles();
     if (!m_menuWritten || !m_project->m_hasMenu)
         return;
     m_menuAhead = std::make_unique<ChapterPool>(
-        1, 1, 1, [this](size_t, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {
+        1, 1, 1,
+        [this, writeFiles = std::move(writeFiles)](size_t, int, const std::atomic<bool>& stop,
+                                                   const std::function<void(int)>&) {
+            if (!writeFiles())
+                return E_FAIL;
             return MakeMenuStreams(stop, m_menuFailedPage, m_menuPages);
         });
 }

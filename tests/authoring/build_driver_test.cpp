@@ -10,6 +10,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,26 @@ TEST_F(BuildDriver, TheMenuIsMadeWhileTheVideoEncodes)
     EXPECT_TRUE(fs::exists(bin / "menu_made_first")) << Calls();
     EXPECT_EQ(menuWriter.calls, 1);
     EXPECT_EQ(menuWriter.authoringWrites, 1);
+}
+
+// The menu's files are written on a thread of their own while the video
+// encodes, so that pictures still being made (the title thumbnails) hold up
+// only the menu: pages that wait for the first video encode make the disc.
+TEST_F(BuildDriver, TheMenuFilesAreWrittenWhileTheVideoEncodes)
+{
+    const std::thread::id buildThread = std::this_thread::get_id();
+    bool apart = false;
+    bool whileEncoding = false;
+    menuWriter.beforePages = [&] {
+        apart = std::this_thread::get_id() != buildThread;
+        whileEncoding =
+            apart && WaitUntil([this] { return Calls().find("-vcodec mpeg2video") != std::string::npos; });
+    };
+    auto project = MakeProject(1, 1, &menuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK) << Calls();
+    EXPECT_TRUE(apart);
+    EXPECT_TRUE(whileEncoding) << Calls();
+    EXPECT_NE(Calls().find("spumux"), std::string::npos);
 }
 
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)

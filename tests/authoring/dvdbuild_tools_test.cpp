@@ -37,11 +37,21 @@ fs::path LongClip()
                               "ultrafast -pix_fmt yuv420p");
 }
 
-// The mean colour of the frame half a second into the title, as "R G B".
-std::string FrameColour(const fs::path& vob)
+// The mean colour of the frame `at` seconds into the stream, as "R G B"; of
+// its part `area` (a crop filter's W:H:X:Y) when given.
+std::string FrameColour(const fs::path& vob, const std::string& at = "0.5", const std::string& area = {})
 {
-    return CommandOutput("ffmpeg -v error -ss 0.5 -i " + Quoted(vob) +
-                   " -frames:v 1 -vf scale=1:1 -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //'");
+    const std::string crop = area.empty() ? "" : "crop=" + area + ",";
+    return CommandOutput("ffmpeg -v error -ss " + at + " -i " + Quoted(vob) + " -frames:v 1 -vf " + crop +
+                         "scale=1:1 -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //'");
+}
+
+// "R G B" as numbers.
+std::array<int, 3> Colour(const std::string& rgb)
+{
+    int r = 0, g = 0, b = 0;
+    std::sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b);
+    return {r, g, b};
 }
 
 // A pgrep pattern for a path that does not match the command line holding it.
@@ -266,17 +276,31 @@ TEST_F(DvdBuild, TwoBuildsAtTheSameTimeEachMakeTheirOwnDisc)
     EXPECT_NE(blueDvd.find("Chapters: 01"), std::string::npos) << blueDvd;
 
     // Each title shows its own source: red stays red, blue stays blue.
-    auto colour = [](const std::string& rgb) {
-        int r = 0, g = 0, b = 0;
-        std::sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b);
-        return std::array<int, 3>{r, g, b};
-    };
-    const auto redFrame = colour(FrameColour(redOut / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"));
-    const auto blueFrame = colour(FrameColour(blueOut / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"));
+    const auto redFrame = Colour(FrameColour(redOut / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"));
+    const auto blueFrame = Colour(FrameColour(blueOut / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB"));
     EXPECT_GT(redFrame[0], 200);
     EXPECT_LT(redFrame[2], 60);
     EXPECT_GT(blueFrame[2], 200);
     EXPECT_LT(blueFrame[0], 60);
+    ExpectNothingLeft();
+}
+
+// The title's thumbnail, a frame one second into its first chapter, is made
+// while the video encodes and is in the menu, and its folder goes afterwards.
+TEST_F(DvdBuild, TheMenuShowsTheTitlesThumbnail)
+{
+    const fs::path red = Clip("red2s.mp4", "-f lavfi -i color=c=red:size=160x120:rate=25:duration=2 -f lavfi -i "
+                                           "sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -pix_fmt "
+                                           "yuv420p -c:a aac -ac 2 -shortest");
+    ASSERT_FALSE(red.empty());
+    std::string printed;
+    ASSERT_EQ(Run(WriteProject({red.wstring()}, "menu.kzv", [](ProjectFileRecord& r) { r.templateNum = 2; }), printed), 0)
+        << printed;
+    // The middle of the first template's thumbnail frame on the PAL menu.
+    const auto thumbnail = Colour(FrameColour(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.VOB", "0", "40:40:140:140"));
+    EXPECT_GT(thumbnail[0], 200);
+    EXPECT_LT(thumbnail[1], 60);
+    EXPECT_LT(thumbnail[2], 60);
     ExpectNothingLeft();
 }
 

@@ -74,13 +74,12 @@ int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signa
     // A template asked for but unusable is an error, not a disc without a menu.
     if (loaded.templateNumber > 1 && menus.SelectedId() != loaded.templateNumber)
         return Fail(menus.TemplateProblem(loaded.templateNumber));
-    ThumbnailFolder thumbnails;
-    if (menus.SelectedId() > 1)
-        thumbnails.MakeThumbnails(*project);
-    if (signals.Received())
-        return Stopped(signals.Received());
     menus.SetMenuBackground(loaded.backgroundImage, loaded.backgroundMusic);
-    project->m_menuWriter = &menus;
+    ThumbnailFolder thumbnails;
+    ThumbnailedMenuWriter writer(menus, thumbnails);
+    if (menus.SelectedId() > 1)
+        thumbnails.StartThumbnails(*project);
+    project->m_menuWriter = &writer;
 
     CZintarSoftBus bus;
     const fs::path module = ProgramFolder() / "Discwright.so";

@@ -178,6 +178,14 @@ bool CMenuTemplateManager::GenerateMenuFiles(CProject* project)
         MenuWorkFolder(), ProgramFolder());
 }
 
+std::function<bool()> CMenuTemplateManager::PrepareMenuFiles(CProject* project)
+{
+    if (!project || project->m_workFolder.empty())
+        return IMenuWriter::PrepareMenuFiles(project);
+    return ::PrepareMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
+        project->m_workFolder, ProgramFolder());
+}
+
 bool CMenuTemplateManager::WriteAuthoringFile(CProject* project)
 {
     if (!project || project->m_workFolder.empty())

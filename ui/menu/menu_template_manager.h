@@ -21,6 +21,9 @@ public:
     // Writes the menu pictures, the subpicture files and dvdauthor.xml of the
     // project into the work folder; false when a file could not be written.
     bool GenerateMenuFiles(CProject* project) override;
+    // The same for a build's own work folder, the files written by the work
+    // handed back.
+    std::function<bool()> PrepareMenuFiles(CProject* project) override;
     // Only dvdauthor.xml, for a build's own work folder.
     bool WriteAuthoringFile(CProject* project) override;
     // The selected template's pictures and the menu background, checked.

@@ -423,7 +423,7 @@ MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::pat
     return job;
 }
 
-bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
+std::function<bool()> PrepareMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
     const std::wstring& backgroundMusic, CProject& project, const std::filesystem::path& workFolder,
     const std::filesystem::path& programFolder)
 {
@@ -436,22 +436,29 @@ bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundIma
         if (!problem.empty()) {
             OutputDebugStringW(FormatW(L"### Error: Menu template \"%s\" cannot make a menu: %s.\n",
                 menu->m_name.c_str(), problem.c_str()).c_str());
-            return false;
+            return [] { return false; };
         }
     }
     MenuJob job = MenuJob::FromProject(project, workFolder);
-    bool ok = true;
-    if (menu) {
-        project.m_hasMenu = true;
-        project.m_backgroundMusic = backgroundMusic;
+    if (!menu)
+        return [job = std::move(job)] { return WriteDvdauthorXml(nullptr, job); };
+    project.m_hasMenu = true;
+    project.m_backgroundMusic = backgroundMusic;
+    std::filesystem::path templateFolder = programFolder / "Template" / WideToUtf8(menu->m_name);
+    project.m_backgroundPicture = PathText(BackgroundPictureFile(*menu, templateFolder, backgroundImage));
+    project.m_menuWidth = MenuFrameWidth(job);
+    project.m_menuHeight = MenuFrameHeight(job);
+    return [menu, backgroundImage, templateFolder = std::move(templateFolder), job = std::move(job)] {
         const float yScale = MenuYScale(job.videoFormat);
-        ok = WriteSpumuxXml(*menu, job, yScale) && ok;
-        std::filesystem::path templateFolder = programFolder / "Template" / WideToUtf8(menu->m_name);
-        project.m_backgroundPicture = PathText(BackgroundPictureFile(*menu, templateFolder, backgroundImage));
+        bool ok = WriteSpumuxXml(*menu, job, yScale);
         ok = RenderMenuImages(*menu, templateFolder, backgroundImage, job, yScale) && ok;
-        project.m_menuWidth = MenuFrameWidth(job);
-        project.m_menuHeight = MenuFrameHeight(job);
-    }
-    ok = WriteDvdauthorXml(menu, job) && ok;
-    return ok;
+        return WriteDvdauthorXml(menu, job) && ok;
+    };
+}
+
+bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
+    const std::wstring& backgroundMusic, CProject& project, const std::filesystem::path& workFolder,
+    const std::filesystem::path& programFolder)
+{
+    return PrepareMenuFiles(menu, backgroundImage, backgroundMusic, project, workFolder, programFolder)();
 }

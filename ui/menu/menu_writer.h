@@ -8,6 +8,7 @@
 #include "ui/menu/menu_template.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,10 @@ std::string MenuPicturesProblem(const CMenuTemplate& menu, const std::filesystem
 // project's has-menu flag, music and menu frame are set and all files written;
 // otherwise only dvdauthor.xml. False when a file could not be written.
 bool WriteMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
+    const std::wstring& backgroundMusic, CProject& project, const std::filesystem::path& workFolder,
+    const std::filesystem::path& programFolder);
+// WriteMenuFiles in two parts: the project's fields are set and what the files
+// need of it taken now; the work handed back writes them, on any thread.
+std::function<bool()> PrepareMenuFiles(const CMenuTemplate* menu, const std::wstring& backgroundImage,
     const std::wstring& backgroundMusic, CProject& project, const std::filesystem::path& workFolder,
     const std::filesystem::path& programFolder);

@@ -48,14 +48,27 @@ std::string Utf8(const ZntString::CString& s)
 
 bool TestMenuWriter::GenerateMenuFiles(CProject* project)
 {
-    ++calls;
-    const fs::path work = project->m_workFolder;
-    const int titles = static_cast<int>(project->m_titles.size());
-    const bool pal = project->m_videoFormat == VideoFormat::Pal;
-    const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
-    if (pages > 0)
-        project->m_hasMenu = true;
+    return PrepareMenuFiles(project)();
+}
 
+std::function<bool()> TestMenuWriter::PrepareMenuFiles(CProject* project)
+{
+    ++calls;
+    const int titles = static_cast<int>(project->m_titles.size());
+    if (m_titlesPerPage > 0 && titles > 0)
+        project->m_hasMenu = true;
+    const bool written = WriteAuthoring(*project);
+    return [this, written, work = project->m_workFolder, titles, pal = project->m_videoFormat == VideoFormat::Pal] {
+        if (beforePages)
+            beforePages();
+        WritePages(work, titles, pal);
+        return written;
+    };
+}
+
+void TestMenuWriter::WritePages(const fs::path& work, int titles, bool pal) const
+{
+    const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
     const int height = pal ? 576 : 480;
     for (int p = 1; p <= pages; ++p) {
         std::error_code ec;
@@ -82,8 +95,6 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
         x << "\t\t</spu>\r\n\t</stream>\r\n</subpictures>";
         WriteText(work / ("menu_" + std::to_string(p) + ".xml"), x.str());
     }
-
-    return WriteAuthoring(*project);
 }
 
 bool TestMenuWriter::WriteAuthoringFile(CProject* project)

@@ -47,12 +47,17 @@ public:
     TestMenuWriter() = default;
 
     bool GenerateMenuFiles(CProject* project) override;
+    // As the program's writer: the project's menu flag and the authoring file
+    // now, the pages by the work handed back, which first runs `beforePages`.
+    std::function<bool()> PrepareMenuFiles(CProject* project) override;
     bool WriteAuthoringFile(CProject* project) override;
     int calls = 0;
     int authoringWrites = 0;
+    std::function<void()> beforePages;
 
 private:
     bool WriteAuthoring(const CProject& project) const;
+    void WritePages(const fs::path& work, int titles, bool pal) const;
     int m_titlesPerPage = 0;
     fs::path m_background;
     fs::path m_highlight;
