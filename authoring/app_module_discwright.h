@@ -117,7 +117,8 @@ private:
     // Waits for one stage of the pool's chapter `item`, reporting its progress.
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
-    HRESULT MultiplexTitle(int titleIndex);
+    // One title's video and audio into its program stream; ends early once `stop` is set.
+    HRESULT MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const;
     // The menu's files written and its streams started while the video
     // encodes: they need nothing of it.
     void StartMenu();

@@ -224,30 +224,34 @@ HRESULT CAppModuleDiscwright::Multiplex()
     Status(L"It is Muxing streams ...");
     m_sink->OnStep(BUILD_STEP_MULTIPLEX, FALSE);
 
+    // The titles are multiplexed side by side, each on a processor of its own;
+    // their results are reported in order.
+    const size_t titleCount = m_project->m_titles.size();
+    ChapterPool multiplexes(titleCount, 1, ProcessorCount(),
+                            [this](size_t title, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {
+                                return MultiplexTitle(title, stop);
+                            });
     HRESULT hr = E_FAIL;
-    const int titleCount = static_cast<int>(m_project->m_titles.size());
-    for (int t = 0; t < titleCount; ++t) {
-        Status(FormatW(Pattern(L" Muxing title %d's streams").c_str(), t + 1));
+    for (size_t t = 0; t < titleCount; ++t) {
+        Status(FormatW(Pattern(L" Muxing title %d's streams").c_str(), static_cast<int>(t) + 1));
         Percent(0);
-        hr = MultiplexTitle(t);
+        hr = multiplexes.Wait(t, 0, [this] { return m_sink->IsCancelled(); }, {});
         if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr))
             return hr;
+        Percent(100);
     }
     Status(L"Muxing streams has finished.");
     m_sink->OnStep(BUILD_STEP_MULTIPLEX, TRUE);
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::MultiplexTitle(int titleIndex)
+HRESULT CAppModuleDiscwright::MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const
 {
-    const auto output = m_workPath / ("title_" + std::to_string(titleIndex + 1) + ".mpg");
-    Percent(10);
-    HRESULT hr = RunTool(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(titleIndex, 0, L".m2v"),
-                                          ChapterFile(titleIndex, 0, L".ac3"), output),
-                         output, {.reportProgress = false});
-    if (SUCCEEDED(hr))
-        Percent(100);
-    return hr;
+    const int t = static_cast<int>(titleIndex);
+    const auto output = m_workPath / ("title_" + std::to_string(t + 1) + ".mpg");
+    return RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(t, 0, L".m2v"),
+                                         ChapterFile(t, 0, L".ac3"), output),
+                        output, {.reportProgress = false}, nullptr, [&stop] { return stop.load(); }, {});
 }

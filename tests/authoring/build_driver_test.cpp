@@ -50,7 +50,17 @@ ffmpeg)
   for a in "$@"; do case $a in *.ac3) echo data > "$a";; esac; done
   echo data > "$out";;
 mkvextract) echo data > "${3#*:}";;
-mplex) while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out";;
+mplex)
+  if [ -f "$dir/await_titles" ]; then
+    touch "$dir/mplex_running.$$"
+    for i in $(seq 1200); do
+      [ -f "$dir/titles_side_by_side" ] && break
+      [ "$(ls "$dir" | grep -c '^mplex_running\.')" -ge 2 ] && { echo seen > "$dir/titles_side_by_side"; break; }
+      sleep 0.1
+    done
+  fi
+  while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out"
+  rm -f "$dir/mplex_running.$$";;
 spumux) exec cat;;
 dvdauthor)
   [ "$1" = -o ] && [ "$3" = -x ] || exit 1
@@ -312,6 +322,18 @@ TEST_F(BuildDriver, TheMenuFilesAreWrittenWhileTheVideoEncodes)
     EXPECT_TRUE(apart);
     EXPECT_TRUE(whileEncoding) << Calls();
     EXPECT_NE(Calls().find("spumux"), std::string::npos);
+}
+
+// The titles' streams are multiplexed side by side: the stand-in multiplexer
+// of each title waits until the other's runs too.
+TEST_F(BuildDriver, TitlesAreMultiplexedSideBySide)
+{
+    if (ProcessorCount() < 2)
+        GTEST_SKIP() << "one processor";
+    std::ofstream(bin / "await_titles") << "on";
+    auto project = MakeProject(2, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK) << Calls();
+    EXPECT_TRUE(fs::exists(bin / "titles_side_by_side")) << Calls();
 }
 
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)
