@@ -2,9 +2,11 @@
 // page's video window and stops, again and again, without the page waiting on
 // the player; the processor label; a title named with real key events, dead
 // keys included; a chapter deleted with the pointer changes its title's row at
-// once; and a screenshot of the page with titles.
+// once; a clip whose name is not UTF-8 shown escaped and built; and a screenshot
+// of the page with titles.
 #include "support/source_page_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/shell_commands.h"
 
 #include "tests/support/text_files.h"
 #include "tests/support/x_probe.h"
@@ -19,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <thread>
 
@@ -175,6 +178,81 @@ TEST_F(SourcePageX11Test, DeletingAChapterWithThePointerChangesItsTitleRowAtOnce
             changed += before->Contains(fx, fy) && before->Pixel(fx, fy) != after->Pixel(fx, fy);
         }
     EXPECT_GT(changed, 0) << "the title row looks as before";
+}
+
+TEST_F(SourcePageX11Test, AClipWhoseNameIsNotUtf8IsShownEscapedAndStillBuilds)
+{
+    // "café" with é as the one Latin-1 byte 0xE9, which is not UTF-8.
+    const fs::path clip = cache.Path() / "caf\xE9.mpg";
+    fs::copy_file(WidePath(TestClips()[0]), clip);
+    AddWith(L"BtnAddTitle", {PathText(clip)});
+    ASSERT_EQ(tree->TitleCount(), 1);
+    tree->ToggleExpand(0);
+    ProbeMove(0, 0);
+    // The list keeps the name's bytes; only the drawing escapes them.
+    const std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(WidePath(rows[1].file), clip);
+    const std::wstring chapterName = tree->Texts(0, 0).name;
+    ASSERT_NE(chapterName.find(L'\xDCE9'), std::wstring::npos) << WideToUtf8(VisibleText(chapterName));
+
+    // What the title's rows show, as seen on the X display.
+    auto shown = [&] {
+        Pump();
+        SurfacePtr frame = ProbeScreenshot(X11WindowOf(module->MainWindow()->m_hWnd));
+        EXPECT_TRUE(frame);
+        std::vector<std::uint32_t> pixels;
+        if (!frame)
+            return pixels;
+        for (int chapter : {-1, 0}) {
+            RECT row = tree->RowRect(0, chapter);
+            POINT corner{row.left, row.top};
+            ::ClientToScreen(tree->m_hWnd, &corner);
+            ::ScreenToClient(module->MainWindow()->m_hWnd, &corner);
+            for (int y = 0; y < row.Height(); ++y)
+                for (int x = 0; x < row.Width(); ++x)
+                    pixels.push_back(frame->Contains(corner.x + x, corner.y + y)
+                                         ? frame->Pixel(corner.x + x, corner.y + y)
+                                         : 0);
+        }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> withByte = shown();
+    fs::path shots = fs::path(DASKENO_TEST_DIR) / "screenshots" / "ui";
+    fs::create_directories(shots);
+    SurfacePtr shot = ProbeScreenshot(X11WindowOf(module->MainWindow()->m_hWnd));
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(SavePng(*shot, shots / "source_latin1_name.png"));
+
+    // The chapter named with the escape typed out as plain text looks the same:
+    // the byte is drawn as \xE9, not dropped or drawn as a box. Soft edges where
+    // two characters meet may round one step apart.
+    std::wstring typedOut = chapterName;
+    typedOut.replace(typedOut.find(L'\xDCE9'), 1, L"\\xE9");
+    tree->RenameChapter(0, 0, typedOut);
+    const std::vector<std::uint32_t> typed = shown();
+    ASSERT_EQ(withByte.size(), typed.size());
+    int apart = 0;
+    for (size_t i = 0; i < typed.size(); ++i)
+        for (int shift : {0, 8, 16})
+            apart += std::abs(static_cast<int>((withByte[i] >> shift) & 0xFF) -
+                              static_cast<int>((typed[i] >> shift) & 0xFF)) > 2;
+    EXPECT_EQ(apart, 0) << "the rows do not show the escaped name";
+    tree->RenameChapter(0, 0, chapterName);
+
+    // The saved project still names the file, and a build from it finds it.
+    fs::path project = cache.Path() / "latin1.kzv";
+    Answer({CommonDialogAnswer{IDOK, {PathText(project)}}});
+    Click(L"BtnSaveProject");
+    ASSERT_TRUE(fs::is_regular_file(project));
+    fs::path output = cache.Path() / "output";
+    int status = 0;
+    const std::string printed =
+        CommandOutput("TMPDIR=" + Quoted(cache.Path()) + " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
+                          Quoted(project) + " " + Quoted(output) + " 2>&1",
+                      &status);
+    EXPECT_EQ(status, 0) << VisibleUtf8(printed);
+    EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO")) << VisibleUtf8(printed);
 }
 
 TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)
