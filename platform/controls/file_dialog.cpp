@@ -21,9 +21,6 @@ constexpr int kIdList = 1102;
 constexpr int kIdName = 1103;
 constexpr int kIdTypes = 1104;
 
-fs::path ToPath(const std::wstring& s) { return fs::path(WideToUtf8(s)); }
-std::wstring FromPath(const fs::path& p) { return Utf8ToWide(p.string()); }
-
 bool IsDirectory(const fs::path& p)
 {
     std::error_code ec;
@@ -104,7 +101,7 @@ public:
             m_filterIndex = std::clamp(m_filterIndex, 0, static_cast<int>(m_request.filters.size()) - 1);
         if (m_request.filters.empty())
             ::EnableWindow(m_types, FALSE);
-        fs::path start = ToPath(m_request.folder);
+        fs::path start = WidePath(m_request.folder);
         if (m_request.folder.empty() || !IsDirectory(start)) {
             std::error_code ec;
             start = fs::current_path(ec);
@@ -153,7 +150,7 @@ public:
         if (id == kIdList && code == LBN_DBLCLK) {
             int index = static_cast<int>(::SendMessage(m_list, LB_GETCARETINDEX, 0, 0));
             if (index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index].folder)
-                Navigate(m_folder / ToPath(m_entries[index].name));
+                Navigate(m_folder / WidePath(m_entries[index].name));
             else
                 OnOK();
             return TRUE;
@@ -176,7 +173,7 @@ public:
             // Enter on a folder in the list opens it.
             int index = static_cast<int>(::SendMessage(m_list, LB_GETCARETINDEX, 0, 0));
             if (index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index].folder)
-                Navigate(m_folder / ToPath(m_entries[index].name));
+                Navigate(m_folder / WidePath(m_entries[index].name));
             return;
         }
         bool open = m_request.kind == CommonDialogRequest::Kind::OpenFile;
@@ -192,23 +189,23 @@ public:
         for (const std::wstring& name : names) {
             fs::path p = Resolve(name);
             if (!open && !p.has_extension() && !m_request.defaultExtension.empty())
-                p += ToPath(L"." + m_request.defaultExtension);
+                p += WidePath(L"." + m_request.defaultExtension);
             if ((m_request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsDirectory(p.parent_path())) {
-                Complain(FromPath(p.parent_path()) + L"\n" + CommonDialogText(L"The path does not exist.") + L"\n" +
+                Complain(PathText(p.parent_path()) + L"\n" + CommonDialogText(L"The path does not exist.") + L"\n" +
                          CommonDialogText(L"Check the path and try again."));
                 return;
             }
             if (open && (m_request.flags & OFN_FILEMUSTEXIST) && !Exists(p)) {
-                Complain(FromPath(p.filename()) + L"\n" + CommonDialogText(L"The file was not found.") + L"\n" +
+                Complain(PathText(p.filename()) + L"\n" + CommonDialogText(L"The file was not found.") + L"\n" +
                          CommonDialogText(L"Check the file name and try again."));
                 return;
             }
-            chosen.push_back(FromPath(p));
+            chosen.push_back(PathText(p));
         }
-        if (!open && (m_request.flags & OFN_OVERWRITEPROMPT) && Exists(ToPath(chosen[0]))) {
+        if (!open && (m_request.flags & OFN_OVERWRITEPROMPT) && Exists(WidePath(chosen[0]))) {
             std::wstring question = CommonDialogText(L"%s already exists.");
             if (size_t at = question.find(L"%s"); at != std::wstring::npos)
-                question.replace(at, 2, FromPath(ToPath(chosen[0]).filename()));
+                question.replace(at, 2, PathText(WidePath(chosen[0]).filename()));
             question += L"\n" + CommonDialogText(L"Do you want to replace it?");
             if (::MessageBox(m_hWnd, question.c_str(), m_request.caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return;
@@ -221,7 +218,7 @@ public:
 
     fs::path Resolve(const std::wstring& name) const
     {
-        fs::path p = ToPath(name);
+        fs::path p = WidePath(name);
         return p.is_absolute() ? p.lexically_normal() : (m_folder / p).lexically_normal();
     }
 
@@ -247,7 +244,7 @@ public:
         std::error_code ec;
         for (fs::directory_iterator it(m_folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
              it.increment(ec)) {
-            std::wstring name = FromPath(it->path().filename());
+            std::wstring name = PathText(it->path().filename());
             if (name.empty() || name[0] == L'.')
                 continue;
             bool dir = IsDirectory(it->path());
@@ -371,10 +368,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
         filter.description = CommonDialogText(filter.description.c_str());
     request.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : L"";
     std::wstring start = ofn->lpstrFile;
-    fs::path startPath = ToPath(start);
+    fs::path startPath = WidePath(start);
     if (!start.empty() && startPath.has_parent_path() && startPath.is_absolute()) {
-        request.folder = FromPath(startPath.parent_path());
-        request.fileName = FromPath(startPath.filename());
+        request.folder = PathText(startPath.parent_path());
+        request.fileName = PathText(startPath.filename());
     } else {
         request.fileName = start;
     }
@@ -400,10 +397,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
         out = chosen[0];
         out += L'\0';
     } else {
-        out = FromPath(ToPath(chosen[0]).parent_path());
+        out = PathText(WidePath(chosen[0]).parent_path());
         out += L'\0';
         for (const std::wstring& c : chosen) {
-            out += FromPath(ToPath(c).filename());
+            out += PathText(WidePath(c).filename());
             out += L'\0';
         }
     }
@@ -411,7 +408,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
     if (out.size() > ofn->nMaxFile)
         return FALSE;  // the caller's buffer is too small for the choice
     std::copy(out.begin(), out.end(), ofn->lpstrFile);
-    std::wstring first = chosen.size() == 1 ? chosen[0] : FromPath(ToPath(chosen[0]).parent_path());
+    std::wstring first = chosen.size() == 1 ? chosen[0] : PathText(WidePath(chosen[0]).parent_path());
     size_t slash = chosen.size() == 1 ? first.rfind(L'/') : first.size();
     ofn->nFileOffset = static_cast<WORD>(slash == std::wstring::npos ? 0 : slash + 1);
     size_t dot = chosen.size() == 1 ? first.rfind(L'.') : std::wstring::npos;

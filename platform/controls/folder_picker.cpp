@@ -30,14 +30,11 @@ constexpr int kIdUp = 1202;
 constexpr int kIdList = 1203;
 constexpr int kIdPath = 1204;
 
-fs::path ToPath(const std::wstring& s) { return fs::path(WideToUtf8(s)); }
-
 std::wstring ItemPath(const ITEMIDLIST* item) { return std::wstring(item->text, item->length); }
 
 struct ItemListDeleter {
     void operator()(ITEMIDLIST* item) const { CoTaskMemFree(item); }
 };
-std::wstring FromPath(const fs::path& p) { return Utf8ToWide(p.string()); }
 
 bool IsDirectory(const fs::path& p)
 {
@@ -117,7 +114,7 @@ public:
                 path = reinterpret_cast<const wchar_t*>(lParam);
             else if (lParam)
                 path = ItemPath(reinterpret_cast<const ITEMIDLIST*>(lParam));
-            fs::path p = ToPath(path);
+            fs::path p = WidePath(path);
             if (IsDirectory(p)) {
                 Navigate(p);
                 Select(p);
@@ -168,15 +165,15 @@ public:
         fs::path chosen = m_selection;
         if (m_path) {
             std::wstring typed = GetWindowTextString(m_path);
-            if (!typed.empty() && typed != FromPath(m_selection)) {
-                fs::path p = ToPath(typed);
+            if (!typed.empty() && typed != PathText(m_selection)) {
+                fs::path p = WidePath(typed);
                 if (p.is_relative())
                     p = m_current / p;
                 chosen = p.lexically_normal();
             }
         }
         if ((m_request.flags & BIF_RETURNONLYFSDIRS) && !IsDirectory(chosen)) {
-            ::MessageBox(m_hWnd, (FromPath(chosen) + L"\n" + CommonDialogText(L"The folder does not exist.")).c_str(),
+            ::MessageBox(m_hWnd, (PathText(chosen) + L"\n" + CommonDialogText(L"The folder does not exist.")).c_str(),
                          m_request.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -210,7 +207,7 @@ private:
         ::SendMessage(m_list, LB_RESETCONTENT, 0, 0);
         for (const fs::path& entry : m_entries)
             ::SendMessage(m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                          reinterpret_cast<LPARAM>(FromPath(entry.filename()).c_str()));
+                          reinterpret_cast<LPARAM>(PathText(entry.filename()).c_str()));
         if (!m_entries.empty())
             ::SendMessage(m_list, LB_SETCARETINDEX, 0, 0);
         ShowPathBar(m_current);
@@ -230,10 +227,10 @@ private:
         bool changed = folder != m_selection;
         m_selection = folder;
         if (m_path)
-            ::SetWindowText(m_path, FromPath(folder).c_str());
+            ::SetWindowText(m_path, PathText(folder).c_str());
         if (changed || !m_announced) {
             m_announced = true;
-            std::unique_ptr<ITEMIDLIST, ItemListDeleter> item(ItemListFromPath(FromPath(folder)));
+            std::unique_ptr<ITEMIDLIST, ItemListDeleter> item(ItemListFromPath(PathText(folder)));
             Callback(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(item.get()));
         }
     }
@@ -284,7 +281,7 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info)
     if (std::optional<CommonDialogAnswer> answer = AskCommonDialogHook(request)) {
         if (answer->result != IDOK || answer->paths.empty())
             return nullptr;
-        chosen = ToPath(answer->paths.front());
+        chosen = WidePath(answer->paths.front());
     } else {
         FolderPickerWindow picker(request, CWnd::FromHandle(info->hwndOwner), info);
         if (picker.DoModal() != IDOK)
@@ -292,12 +289,12 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info)
         chosen = picker.m_chosen;
     }
     if (info->pszDisplayName) {
-        std::wstring name = FromPath(chosen.filename());
+        std::wstring name = PathText(chosen.filename());
         if (name.empty())
-            name = FromPath(chosen);
+            name = PathText(chosen);
         size_t n = std::min<size_t>(name.size(), MAX_PATH - 1);
         std::copy_n(name.data(), n, info->pszDisplayName);
         info->pszDisplayName[n] = 0;
     }
-    return ItemListFromPath(FromPath(chosen));
+    return ItemListFromPath(PathText(chosen));
 }

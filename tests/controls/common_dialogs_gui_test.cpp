@@ -249,6 +249,33 @@ TEST_F(DialogTest, OpenDialogTakesSeveralFilesPickedInTheList)
     EXPECT_EQ(open.GetPathNames(), (std::vector<std::wstring>{Folder() + L"/a.kzv", Folder() + L"/B.KZV"}));
 }
 
+TEST_F(DialogTest, AFileWhoseNameIsNotUtf8IsListedAndChosenByItsBytes)
+{
+    // "café" with é as the one Latin-1 byte 0xE9: the list shows the name
+    // (drawn escaped), and choosing it answers the file's own bytes.
+    const fs::path latin1 = folder / "caf\xE9.kzv";
+    std::ofstream(latin1) << "x";
+    std::wstring listed;
+    SetCommonDialogShownHook([&](const CommonDialogRequest&, HWND dialog) {
+        HWND list = GetDlgItem(dialog, 1102);
+        for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+            wchar_t text[256] = {};
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            listed += (listed.empty() ? L"" : L"|") + std::wstring(text);
+        }
+        RECT r;
+        SendMessage(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+        b->Click(At(list, r.left + 10, (r.top + r.bottom) / 2));
+        b->Click(Centre(GetDlgItem(dialog, IDOK)));
+    });
+    std::wstring initial = Folder() + L"/";
+    CFileDialog open(TRUE, nullptr, initial.c_str(), OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                     L"Project file(*.kzv)|*.kzv", &host);
+    ASSERT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(listed, L"sub|a.kzv|B.KZV|caf\xDCE9.kzv");
+    EXPECT_EQ(WidePath(open.GetPathName()), latin1);
+}
+
 TEST_F(DialogTest, OpenDialogRefusesAMissingFileAndCancelAnswersNothing)
 {
     int complaints = 0;

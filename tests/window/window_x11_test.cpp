@@ -156,6 +156,12 @@ TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
     EXPECT_EQ(id.pid, static_cast<long>(getpid()));
     EXPECT_EQ(id.iconWidths, (std::vector<int>{32, 16}));
     EXPECT_TRUE(id.acceptsDelete);
+
+    // A name's byte that is not UTF-8 reaches the desktop escaped, so that the
+    // title stays valid UTF-8.
+    w.SetWindowText(L"caf\xDCE9.mpg");
+    Settle();
+    EXPECT_EQ(ProbeIdentity(X11WindowOf(w)).netName, "caf\\xE9.mpg");
 }
 
 TEST_F(X11Window, AScreenshotSavedAsPngMatchesTheFrame)
