@@ -1,5 +1,7 @@
 #include "platform/graphics/picture.h"
 
+#include "platform/graphics/jpeg_picture.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <png.h>
@@ -129,6 +131,14 @@ SurfacePtr LoadPicture(const std::filesystem::path& path)
         file.reset();
         return DecodeTiff(TIFFOpen(path.c_str(), "r"));
     }
+    if (IsJpeg(head, got)) {
+        std::vector<std::uint8_t> bytes(head, head + got);
+        std::uint8_t chunk[65536];
+        while (size_t more = std::fread(chunk, 1, sizeof chunk, file.get()))
+            bytes.insert(bytes.end(), chunk, chunk + more);
+        if (SurfacePtr picture = DecodeJpeg(bytes, kMaxPixels))
+            return picture;
+    }
     std::rewind(file.get());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_file(file.get(), &width, &height, &channels) ||
@@ -191,6 +201,8 @@ SurfacePtr LoadPictureFromMemory(std::span<const std::uint8_t> bytes)
         return DecodeTiff(TIFFClientOpen("memory", "rm", &file, MemoryRead, MemoryWrite, MemorySeek, MemoryClose,
                                          MemorySize, MemoryMap, MemoryUnmap));
     }
+    if (SurfacePtr picture = IsJpeg(bytes.data(), bytes.size()) ? DecodeJpeg(bytes, kMaxPixels) : nullptr)
+        return picture;
     int width = 0, height = 0, channels = 0;
     int length = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) ||

@@ -219,6 +219,41 @@ TEST(Picture, ReadsJpegCloseToItsColours)
     }
 }
 
+TEST(Picture, ReadsColourAndGreyJpegFromFileAndMemory)
+{
+    // Both layouts of component the JPEG reader turns into surfaces: three
+    // colour components and one grey one.
+    struct Case {
+        const char* name;
+        int channels;
+        std::uint32_t want;
+    };
+    for (const Case& c : {Case{"colour.jpg", 3, 0xFF2864C8}, Case{"grey.jpg", 1, 0xFF282828}}) {
+        const int width = 48, height = 24;
+        Bytes source;
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint8_t rgb[3] = {0x28, 0x64, 0xC8};
+            source.insert(source.end(), rgb, rgb + c.channels);
+        }
+        Bytes jpeg;
+        ASSERT_TRUE(stbi_write_jpg_to_func(StbWrite, &jpeg, width, height, c.channels, source.data(), 95));
+        WriteFile(TestFolder() / c.name, jpeg);
+        for (SurfacePtr picture : {LoadPicture(TestFolder() / c.name), LoadPictureFromMemory(jpeg)}) {
+            ASSERT_TRUE(picture) << c.name;
+            ASSERT_EQ((SIZE{picture->Width(), picture->Height()}), (SIZE{width, height})) << c.name;
+            for (std::uint32_t got : {picture->Pixel(0, 0), picture->Pixel(width - 1, height - 1), picture->Pixel(20, 9)}) {
+                EXPECT_EQ(got >> 24, 0xFFu) << c.name;
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.want >> shift) & 0xFF), 3)
+                        << c.name;
+            }
+        }
+        Bytes cut(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+        // A picture cut short is refused, not filled up with grey.
+        EXPECT_FALSE(LoadPictureFromMemory(cut)) << c.name;
+    }
+}
+
 TEST(Picture, PngWrittenReadsBackBitIdentical)
 {
     auto picture = Surface::Create(37, 23);
