@@ -75,6 +75,32 @@ SurfacePtr ReadFrame(const fs::path& frame, std::string* bytes)
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
+// Whether the ten sample blocks of a bitmap of `rows` rows of `rowBytes` bytes
+// are all dark; `byteAt` gives a byte by its index from the first row's start.
+template <class ByteAt>
+bool SampledBlocksDark(size_t rowBytes, size_t rows, ByteAt byteAt)
+{
+    const size_t total = rowBytes * rows;
+    const size_t bw = rowBytes / 16;
+    const size_t bh = rows / 16;
+    const size_t blocks[5][2] = {
+        {bh / 2, bw / 2}, {bh / 4, bw / 4}, {bh / 4, 3 * bw / 4}, {3 * bh / 4, bw / 4}, {3 * bh / 4, 3 * bw / 4}};
+    for (size_t below = 0; below < 2; ++below) {
+        for (const auto& block : blocks) {
+            const size_t row = block[0] + below;
+            const size_t column = block[1];
+            for (size_t y = 0; y < 16; ++y) {
+                for (size_t x = 0; x < 16; ++x) {
+                    size_t index = (16 * row + y) * rowBytes + 16 * column + x;
+                    if (index < total && byteAt(index) > 10)
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int FramesToExamine(int count)
@@ -215,25 +241,7 @@ bool FrameCapture::RunEncoder(const ConsoleCommand& command)
 
 bool IsBlackBitmap(const BYTE* bits, size_t rowBytes, size_t rows)
 {
-    const size_t total = rowBytes * rows;
-    const size_t bw = rowBytes / 16;
-    const size_t bh = rows / 16;
-    const size_t blocks[5][2] = {
-        {bh / 2, bw / 2}, {bh / 4, bw / 4}, {bh / 4, 3 * bw / 4}, {3 * bh / 4, bw / 4}, {3 * bh / 4, 3 * bw / 4}};
-    for (size_t below = 0; below < 2; ++below) {
-        for (const auto& block : blocks) {
-            const size_t row = block[0] + below;
-            const size_t column = block[1];
-            for (size_t y = 0; y < 16; ++y) {
-                for (size_t x = 0; x < 16; ++x) {
-                    size_t index = (16 * row + y) * rowBytes + 16 * column + x;
-                    if (index < total && bits[index] > 10)
-                        return false;
-                }
-            }
-        }
-    }
-    return true;
+    return SampledBlocksDark(rowBytes, rows, [bits](size_t index) { return bits[index]; });
 }
 
 bool IsBlackFrame(const fs::path& frame)
@@ -247,19 +255,15 @@ bool IsBlackPicture(const Surface& picture)
     if (picture.IsEmpty())
         return false;
     // The bytes of a 24-bit bitmap: blue, green, red per pixel, rows padded to
-    // four bytes; alpha plays no part.
+    // four bytes; alpha plays no part. Only the sampled bytes are worked out.
     const size_t width = static_cast<size_t>(picture.Width());
     const size_t rows = static_cast<size_t>(picture.Height());
     const size_t rowBytes = (width * 3 + 3) & ~static_cast<size_t>(3);
-    std::vector<BYTE> bits(rowBytes * rows, 0);
-    for (size_t y = 0; y < rows; ++y) {
-        const std::uint32_t* source = picture.Row(static_cast<int>(y));
-        BYTE* target = bits.data() + y * rowBytes;
-        for (size_t x = 0; x < width; ++x) {
-            target[3 * x] = static_cast<BYTE>(source[x]);
-            target[3 * x + 1] = static_cast<BYTE>(source[x] >> 8);
-            target[3 * x + 2] = static_cast<BYTE>(source[x] >> 16);
-        }
-    }
-    return IsBlackBitmap(bits.data(), rowBytes, rows);
+    return SampledBlocksDark(rowBytes, rows, [&](size_t index) {
+        const size_t column = index % rowBytes;
+        if (column >= width * 3)
+            return BYTE{0};
+        const std::uint32_t pixel = picture.Row(static_cast<int>(index / rowBytes))[column / 3];
+        return static_cast<BYTE>(pixel >> (8 * (column % 3)));
+    });
 }

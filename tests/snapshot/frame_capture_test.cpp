@@ -136,6 +136,41 @@ TEST(BlackFrameTest, ShortPicturesSampleOnlyRowsTheyHave)
     EXPECT_FALSE(IsBlackBitmap(bits.data(), w, h));
 }
 
+// The picture as the 24-bit bitmap bytes the test is defined on.
+std::vector<BYTE> BitmapBytes(const Surface& picture, size_t* rowBytes)
+{
+    const size_t width = picture.Width(), rows = picture.Height();
+    *rowBytes = (width * 3 + 3) & ~size_t{3};
+    std::vector<BYTE> bits(*rowBytes * rows, 0);
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < width; ++x)
+            for (size_t c = 0; c < 3; ++c)
+                bits[y * *rowBytes + 3 * x + c] = static_cast<BYTE>(picture.Row(static_cast<int>(y))[x] >> (8 * c));
+    return bits;
+}
+
+TEST(BlackFrameTest, PicturesAreSampledAsTheirBitmapBytes)
+{
+    // One bright component of one pixel, in a block or beside it; widths with
+    // and without padding at the row ends, so blocks fall on other pixels.
+    struct Spot {
+        int x, y, shift;
+    };
+    for (int width : {160, 161, 162, 37}) {
+        const int height = 48;
+        for (Spot spot : {Spot{width / 2, 26, 0}, Spot{width / 2, 26, 8}, Spot{width / 2, 26, 16},
+                          Spot{width / 2 - 1, 24, 16}, Spot{width * 3 / 4 - 1, 36, 0}, Spot{0, 0, 16},
+                          Spot{width - 1, height - 1, 8}, Spot{width / 4, 12, 24}}) {
+            auto picture = Surface::Create(width, height, 0xFF000000);
+            picture->Row(spot.y)[spot.x] |= 0xC0u << spot.shift;
+            size_t rowBytes = 0;
+            std::vector<BYTE> bits = BitmapBytes(*picture, &rowBytes);
+            EXPECT_EQ(IsBlackPicture(*picture), IsBlackBitmap(bits.data(), rowBytes, height))
+                << width << ": " << spot.x << "," << spot.y << " <<" << spot.shift;
+        }
+    }
+}
+
 TEST(BlackFrameTest, FramesFromFiles)
 {
     fs::path folder = snapshot_test::FreshFolder("black_frames");
