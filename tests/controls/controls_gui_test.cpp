@@ -234,6 +234,14 @@ TEST_F(EditTest, CaretAndSelectionKeys)
          [](EditTest& t, HeadlessBackend&) { t.Ctrl(VK_LEFT, 0); }, L"\u00c9t\u00e9 \u00e0 Ky\u014dto", 6, 6},
         {"ctrl+right from home to the second word", L"\u00c9t\u00e9 \u00e0 Ky\u014dto",
          [](EditTest& t, HeadlessBackend& k) { k.Key(VK_HOME); t.Ctrl(VK_RIGHT, 0); }, L"\u00c9t\u00e9 \u00e0 Ky\u014dto", 4, 4},
+        // A name's byte that is not UTF-8 (drawn as its escape) is one character;
+        // an escape the user types is the text typed.
+        {"backspace removes an escaped byte whole", L"/tmp/caf\xDCE9",
+         [](EditTest&, HeadlessBackend& k) { k.Key(VK_BACK, L'\b'); }, L"/tmp/caf", 8, 8},
+        {"typing after an escaped byte keeps it", L"/tmp/caf\xDCE9",
+         [](EditTest&, HeadlessBackend& k) { k.Key('X', L'x'); }, L"/tmp/caf\xDCE9x", 10, 10},
+        {"a typed escape stays what was typed", L"/tmp/caf\\xE9",
+         [](EditTest&, HeadlessBackend& k) { k.Key(VK_BACK, L'\b'); }, L"/tmp/caf\\xE", 11, 11},
     };
     for (const KeyEditCase& c : cases) {
         HWND e = MakeEdit();
