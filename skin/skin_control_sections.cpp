@@ -148,7 +148,7 @@ void CSkinDialog::CreateControls()
 {
     if (!m_hWnd)
         return;
-    CIniFile ini(SkinIniPath);
+    CIniFile ini(SkinFile());
     const int buttonAlpha = TokenToInt(TrimSkinSpace(ini.GetString(m_skinSection, L"ButtonAlpha", L"")));
     HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
 
@@ -384,7 +384,7 @@ void CSkinDialog::CreateControls()
 void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
 {
     const std::wstring section = sectionName ? sectionName : m_skinSection;
-    CIniFile ini(SkinIniPath);
+    CIniFile ini(SkinFile());
     // The control's line in `section`; empty when it has none.
     auto lineOf = [&](const wchar_t* suffix, int index) {
         std::wstring line = ini.GetString(section + suffix, std::to_wstring(index + 1), L"");

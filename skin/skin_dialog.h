@@ -10,7 +10,9 @@
 #include "platform/graphics/region.h"
 #include "platform/graphics/surface.h"
 #include "platform/window/dialog.h"
+#include "skin/ini_file.h"
 #include "skin/skin_frame.h"
+#include "skin/skin_value.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +54,14 @@ SkinControlPtr<T> MakeSkinControlPtr(T* control)
 {
     return SkinControlPtr<T>(control, [](T* p) { delete p; });
 }
+
+// How a dialog reads its skin file: the process's skin a section at a time with
+// backslash-protected commas, or (a module's own skins) each key by itself with
+// commas that always end a token.
+struct SkinReading {
+    KeyReading keys = KeyReading::SectionCopy;
+    CommaEscape commas = CommaEscape::Backslash;
+};
 
 // The cursor of the skin ([SKININFO] CursorFileName), shared by the skinned
 // buttons and sliders of the process; the hand cursor until a skin sets one.
@@ -169,6 +179,10 @@ public:
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 protected:
+    // The skin file the dialog reads: the process's.
+    virtual std::wstring SkinFile() const;
+    // A picture named in the skin (relative to its folder); null when it does not load.
+    virtual SurfacePtr LoadSkinPicture(const std::wstring& name) const;
     // Moves every control (progress bars stay) to its mapped rectangle.
     void RepositionControls();
     // Stretches the resizing mask's shape to the window's new size.
@@ -183,8 +197,8 @@ protected:
     void FreeRetiredControls();
     // Skin loading steps: the painted strings, the controls of the seven
     // control sections, and re-reading those sections for existing controls.
-    void LoadStrings();
-    void CreateControls();
+    virtual void LoadStrings();
+    virtual void CreateControls();
     void ApplyControlSections(const wchar_t* section);
     // Gives a control its tip in the dialog's tooltip (over its client area),
     // replacing an earlier one.
@@ -203,6 +217,7 @@ protected:
     bool ComboSelection(int index, std::wstring& name, int& selection, std::wstring& text) const;
 
     std::wstring m_skinSection;
+    SkinReading m_reading;
     int m_windowType = 0;
     int m_advancedPanel = 0;
     int m_resizingMask = 0;

@@ -1,5 +1,6 @@
 // Loading a dialog's skin: its pictures, frame, shape, painted strings and
-// controls from the dialog's section of the process-wide skin file.
+// controls from the dialog's section of its skin file (the process's, or a
+// module dialog's own).
 #include "platform/graphics/font_handle.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
@@ -18,33 +19,26 @@ namespace {
 constexpr COLORREF kMaskKey = 0xFFFFFFFF;
 constexpr COLORREF kMaskTolerance = 0x101010;
 
-SurfacePtr LoadSkinPicture(const std::wstring& name)
-{
-    if (name.empty())
-        return nullptr;
-    return LoadPicture(WidePath(SkinFilePath(SkinFolderOf(SkinIniPath), name)));
-}
-
 // Six numbers of a frame key; false for an empty key.
-bool ReadFrameKey(const std::vector<std::wstring>& lines, const wchar_t* key, std::array<int, 6>& out)
+bool ReadFrameKey(std::wstring value, CommaEscape commas, std::array<int, 6>& out)
 {
-    std::wstring value = CIniFile::FindValue(lines, key, L"");
     if (TrimSkinSpace(value).empty())
         return false;
     for (int& v : out)
-        v = TokenToInt(ExtractToken(value));
+        v = ExtractInt(value, commas);
     return true;
 }
 
 HCURSOR LoadSkinCursor(const CIniFile& ini)
 {
+    const std::wstring folder = SkinFolderOf(ini.Path());
     std::wstring file = ini.GetString(L"SKININFO", L"CursorFileName", L"");
     // One cursor per file for the whole process: dialogs and controls share it,
     // so the table is never torn down (windows may still show a cursor at exit).
     static auto& loaded = *new std::map<std::wstring, HCURSOR>;
     HCURSOR cursor = nullptr;
     if (!TrimSkinSpace(file).empty()) {
-        const std::wstring path = SkinFilePath(SkinFolderOf(SkinIniPath), TrimSkinSpace(file));
+        const std::wstring path = SkinFilePath(folder, TrimSkinSpace(file));
         HCURSOR& entry = loaded[path];
         if (!entry)
             entry = LoadCursorFromFile(path.c_str());
@@ -68,6 +62,18 @@ std::optional<Region> MaskRegion(const Surface* mask)
 
 }  // namespace
 
+std::wstring CSkinDialog::SkinFile() const
+{
+    return SkinIniPath;
+}
+
+SurfacePtr CSkinDialog::LoadSkinPicture(const std::wstring& name) const
+{
+    if (name.empty())
+        return nullptr;
+    return LoadPicture(WidePath(SkinFilePath(SkinFolderOf(SkinFile()), name)));
+}
+
 void CSkinDialog::LoadSkin()
 {
     const bool wasVisible = m_hWnd && IsWindowVisible();
@@ -75,36 +81,45 @@ void CSkinDialog::LoadSkin()
         ShowWindow(SW_HIDE);
     ClearSkinControls();
 
-    CIniFile ini(SkinIniPath);
+    CIniFile ini(SkinFile());
     m_cursor = LoadSkinCursor(ini);
     SetSkinCursor(m_cursor);
 
+    const bool keyByKey = m_reading.keys == KeyReading::KeyByKey;
     std::vector<std::wstring> lines;
-    ini.GetSection(m_skinSection, lines);
-    auto key = [&](const wchar_t* name) { return TrimSkinSpace(CIniFile::FindValue(lines, name, L"")); };
+    if (!keyByKey)
+        ini.GetSection(m_skinSection, lines);
+    auto key = [&](const wchar_t* name, const std::wstring& fallback = L"") {
+        return TrimSkinSpace(keyByKey ? ini.GetString(m_skinSection, name, fallback)
+                                      : CIniFile::FindValue(lines, name, fallback));
+    };
 
     m_wndMoveType = TokenToInt(key(L"WndMoveType"));
     if (std::wstring v = key(L"OtherColor"); !v.empty())
-        m_otherColor = ExtractColor(v);
+        m_otherColor = ExtractColor(v, m_reading.commas);
     if (std::wstring v = key(L"BKColor"); !v.empty())
-        m_bkColor = ExtractColor(v);
+        m_bkColor = ExtractColor(v, m_reading.commas);
     m_windowType = TokenToInt(key(L"Windowtype"));
 
-    auto load = [&](const wchar_t* name, SurfacePtr& into) {
-        if (SurfacePtr picture = LoadSkinPicture(key(name)))
+    auto load = [&](const std::wstring& name, SurfacePtr& into) {
+        if (SurfacePtr picture = LoadSkinPicture(name))
             into = std::move(picture);
     };
-    load(L"Main", m_main);
-    load(L"Over", m_over);
-    load(L"Down", m_down);
-    load(L"Disabled", m_disabled);
-    load(L"NormalNoAdvancedPanel", m_normalNoAdvancedPanel);
+    const std::wstring main = key(L"Main");
+    // Read key by key, a missing state key names Main's file: that state gets
+    // its own copy of Main, and a state whose file does not load stays empty.
+    const std::wstring stateDefault = keyByKey ? main : L"";
+    load(main, m_main);
+    load(key(L"Over", stateDefault), m_over);
+    load(key(L"Down", stateDefault), m_down);
+    load(key(L"Disabled", stateDefault), m_disabled);
+    load(key(L"NormalNoAdvancedPanel"), m_normalNoAdvancedPanel);
 
     FrameParams params;
-    const bool top = ReadFrameKey(lines, L"TopParam", params.top);
-    const bool left = ReadFrameKey(lines, L"LeftParam", params.left);
-    const bool bottom = ReadFrameKey(lines, L"BottomParam", params.bottom);
-    const bool right = ReadFrameKey(lines, L"RightParam", params.right);
+    const bool top = ReadFrameKey(key(L"TopParam"), m_reading.commas, params.top);
+    const bool left = ReadFrameKey(key(L"LeftParam"), m_reading.commas, params.left);
+    const bool bottom = ReadFrameKey(key(L"BottomParam"), m_reading.commas, params.bottom);
+    const bool right = ReadFrameKey(key(L"RightParam"), m_reading.commas, params.right);
     m_frame.Load(m_main.get(), params, top, left, bottom, right);
 
     CreateControls();
@@ -132,7 +147,7 @@ void CSkinDialog::LoadSkin()
 
 BOOL CSkinDialog::LoadWindowMask(const std::wstring& keyName)
 {
-    CIniFile ini(SkinIniPath);
+    CIniFile ini(SkinFile());
     const std::wstring file = TrimSkinSpace(ini.GetString(m_skinSection, keyName, L""));
     if (file.empty() || !m_hWnd)
         return FALSE;
@@ -146,14 +161,14 @@ BOOL CSkinDialog::LoadWindowMask(const std::wstring& keyName)
         return TRUE;
     std::wstring offsetValue = ini.GetString(m_skinSection, L"MaskOffsetSize", L"");
     POINT offset{};
-    offset.x = TokenToInt(ExtractToken(offsetValue));
-    offset.y = TokenToInt(ExtractToken(offsetValue));
+    offset.x = ExtractInt(offsetValue, m_reading.commas);
+    offset.y = ExtractInt(offsetValue, m_reading.commas);
     SetMaskRegion(mask.get(), offset);
     SetWindowPos(nullptr, 0, 0, mask->Width() + offset.x, mask->Height() + offset.y,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     std::wstring invalid = ini.GetString(m_skinSection, L"InvalidteRect", L"");
     for (int i = 0; i < 2 && !TrimSkinSpace(invalid).empty(); ++i) {
-        RECT r = ExtractRect(invalid);
+        RECT r = ExtractRect(invalid, m_reading.commas);
         InvalidateRect(&r, TRUE);
     }
     return TRUE;
@@ -173,7 +188,7 @@ void CSkinDialog::SetMaskRegion(const Surface* mask, POINT offset)
 
 void CSkinDialog::LoadStrings()
 {
-    CIniFile ini(SkinIniPath);
+    CIniFile ini(SkinFile());
     std::vector<std::wstring> lines;
     const std::wstring section = m_skinSection + L"/STRINGSINFO";
     ini.GetSection(section, lines);

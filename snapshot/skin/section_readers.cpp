@@ -96,6 +96,17 @@ void CSkinDialog::ReplaceControlTip(CWnd& control, const std::wstring& text)
     AddControlTip(control, text);
 }
 
+void CSkinDialog::CreateControls()
+{
+    ReadButtons();
+    ReadLabels();
+    ReadSliders();
+    ReadProgresses();
+    ReadEdits();
+    ReadListBoxes();
+    ReadComboBoxes();
+}
+
 void CSkinDialog::ReadButtons()
 {
     if (!m_hWnd)
@@ -426,7 +437,7 @@ void CSkinDialog::ReadComboBoxes()
     }
 }
 
-void CSkinDialog::ReadStrings()
+void CSkinDialog::LoadStrings()
 {
     const CIniFile ini(m_skinIniPath);
     const LOGFONT base = DialogLogFont();

@@ -18,8 +18,8 @@ namespace Stillgrab::nsSkin {
 
 namespace {
 
-constexpr COLORREF kMaskKey = RGB(255, 255, 255);
-constexpr COLORREF kMaskTolerance = 0x101010;
+// Each key read by itself; a comma always ends a token.
+constexpr ::nsSkin::SkinReading kModuleReading{KeyReading::KeyByKey, CommaEscape::None};
 
 bool FileExists(const std::wstring& path)
 {
@@ -27,21 +27,17 @@ bool FileExists(const std::wstring& path)
     return !path.empty() && std::filesystem::exists(WidePath(path), ignored);
 }
 
-// The six numbers of a frame key; false for an empty key.
-bool ReadFrameKey(std::wstring value, std::array<int, 6>& out)
-{
-    if (TrimSkinSpace(value).empty())
-        return false;
-    for (int& v : out)
-        v = ExtractInt(value);
-    return true;
-}
-
 }  // namespace
 
-CSkinDialog::CSkinDialog() = default;
+CSkinDialog::CSkinDialog()
+{
+    m_reading = kModuleReading;
+}
 
-CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : ::nsSkin::CSkinDialog(templateId, parent) {}
+CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : ::nsSkin::CSkinDialog(templateId, parent)
+{
+    m_reading = kModuleReading;
+}
 
 CSkinDialog::~CSkinDialog() = default;
 
@@ -62,7 +58,12 @@ std::wstring CSkinDialog::SkinFolder() const
     return folder;
 }
 
-SurfacePtr CSkinDialog::LoadSkinBitmap(const std::wstring& name) const
+std::wstring CSkinDialog::SkinFile() const
+{
+    return m_skinIniPath;
+}
+
+SurfacePtr CSkinDialog::LoadSkinPicture(const std::wstring& name) const
 {
     if (name.empty())
         return nullptr;
@@ -84,128 +85,6 @@ BOOL CSkinDialog::OnInitDialog()
     if (FileExists(m_skinIniPath))
         LoadSkin();
     return ::nsSkin::CSkinDialog::OnInitDialog();
-}
-
-void CSkinDialog::LoadSkin()
-{
-    const bool wasVisible = m_hWnd && IsWindowVisible();
-    if (wasVisible)
-        ShowWindow(SW_HIDE);
-    ClearSkinControls();
-
-    CIniFile ini(m_skinIniPath);
-    std::wstring cursorFile = ini.GetString(L"SKININFO", L"CursorFileName", L"");
-    HCURSOR cursor = nullptr;
-    if (!cursorFile.empty()) {
-        // One cursor per file for the module: dialogs and controls share it, it is never freed.
-        static std::map<std::wstring, HCURSOR> loaded;
-        const std::wstring path = ::nsSkin::SkinFilePath(::nsSkin::SkinFolderOf(m_skinIniPath), cursorFile);
-        HCURSOR& entry = loaded[path];
-        if (!entry)
-            entry = LoadCursorFromFile(path.c_str());
-        cursor = entry;
-    }
-    if (!cursor)
-        cursor = LoadCursor(nullptr, IDC_HAND);
-    if (!cursor)
-        cursor = LoadCursor(nullptr, IDC_ARROW);
-    m_cursor = cursor;
-    ::nsSkin::SetSkinCursor(cursor);
-
-    const std::wstring& section = m_skinSection;
-    auto key = [&](const wchar_t* name, const std::wstring& fallback = L"") {
-        return ini.GetString(section, name, fallback);
-    };
-    const std::wstring main = key(L"Main");
-    const std::wstring windowType = key(L"Windowtype");
-    key(L"MaskNoAdvancedPanel");
-    const std::wstring over = key(L"Over", main);
-    const std::wstring down = key(L"Down", main);
-    const std::wstring disabled = key(L"Disabled", main);
-    const std::wstring normalNoAdvancedPanel = key(L"NormalNoAdvancedPanel");
-    const std::wstring topParam = key(L"TopParam");
-    const std::wstring leftParam = key(L"LeftParam");
-    const std::wstring bottomParam = key(L"BottomParam");
-    const std::wstring rightParam = key(L"RightParam");
-    std::wstring otherColor = key(L"OtherColor");
-    std::wstring bkColor = key(L"BKColor");
-    const std::wstring moveType = key(L"WndMoveType");
-
-    m_wndMoveType = TokenToInt(moveType);
-    if (!otherColor.empty())
-        m_otherColor = ExtractColor(otherColor);
-    if (!bkColor.empty())
-        m_bkColor = ExtractColor(bkColor);
-    m_windowType = TokenToInt(windowType);
-
-    auto load = [&](const std::wstring& name, SurfacePtr& into) {
-        if (SurfacePtr picture = LoadSkinBitmap(name))
-            into = std::move(picture);
-    };
-    load(main, m_main);
-    load(over, m_over);
-    load(down, m_down);
-    load(disabled, m_disabled);
-    load(normalNoAdvancedPanel, m_normalNoAdvancedPanel);
-
-    ::nsSkin::FrameParams params;
-    const bool top = ReadFrameKey(topParam, params.top);
-    const bool left = ReadFrameKey(leftParam, params.left);
-    const bool bottom = ReadFrameKey(bottomParam, params.bottom);
-    const bool right = ReadFrameKey(rightParam, params.right);
-    m_frame.Load(m_main.get(), params, top, left, bottom, right);
-
-    ReadButtons();
-    ReadLabels();
-    ReadSliders();
-    ReadProgresses();
-    ReadEdits();
-    ReadListBoxes();
-    ReadComboBoxes();
-    ReadStrings();
-
-    if (m_windowType == 1)
-        LoadWindowMask(m_advancedPanel ? L"MaskWithAdvancedPanel" : L"MaskNoAdvancedPanel");
-
-    const std::wstring resizing = key(L"ResizingMask");
-    if (SurfacePtr mask = LoadSkinBitmap(resizing); mask && m_hWnd) {
-        std::optional<Region> region = BitmapToRegion(mask.get(), kMaskKey, kMaskTolerance);
-        if (region && !region->IsEmpty()) {
-            const RECT box = region->Bounds();
-            SetWindowPos(nullptr, 0, 0, box.right, box.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ::SetWindowRgn(m_hWnd, &*region, FALSE);
-            m_resizingMask = 1;
-        }
-    }
-    if (m_windowType == 0 && m_hWnd)
-        RepositionControls();
-    if (m_hWnd)
-        Invalidate(TRUE);
-    if (wasVisible)
-        ShowWindow(SW_SHOW);
-}
-
-BOOL CSkinDialog::LoadWindowMask(const std::wstring& keyName)
-{
-    CIniFile ini(m_skinIniPath);
-    const std::wstring file = TrimSkinSpace(ini.GetString(m_skinSection, keyName, L""));
-    if (file.empty() || !m_hWnd)
-        return FALSE;
-    SurfacePtr mask = LoadSkinBitmap(file);
-    if (!mask)
-        return FALSE;
-    std::optional<Region> region = BitmapToRegion(mask.get(), kMaskKey, kMaskTolerance);
-    if (!region || region->IsEmpty())
-        return FALSE;
-    m_advancedPanel = keyName != L"MaskNoAdvancedPanel";
-    std::wstring offsetValue = ini.GetString(m_skinSection, L"MaskOffsetSize", L"");
-    POINT offset{};
-    offset.x = ExtractInt(offsetValue);
-    offset.y = ExtractInt(offsetValue);
-    SetMaskRegion(mask.get(), offset);
-    SetWindowPos(nullptr, 0, 0, mask->Width() + offset.x, mask->Height() + offset.y,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
 }
 
 void CSkinDialog::AdoptButton(CSkinButton* button)

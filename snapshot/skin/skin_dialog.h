@@ -55,8 +55,6 @@ public:
     // cuts its faces from the dialog's state pictures again.
     void SetButtonImages(const std::wstring& name, const std::wstring& normal, const std::wstring& disabled,
                          const std::wstring& hover, const std::wstring& pressed);
-    // The window shape from the mask picture named by `key` in the dialog's section.
-    BOOL LoadWindowMask(const std::wstring& key);
     // Adds a button the dialog made itself to its buttons (it then owns it).
     void AdoptButton(CSkinButton* button);
     // The dialog's controls of the module's own kinds (null when the list
@@ -66,18 +64,17 @@ public:
     CSkinProgress* ProgressAt(size_t i) const;
     CSkinComboBox* ComboBoxAt(size_t i) const;
 
-    // A picture named in the skin (relative to the skin folder); null when it
-    // does not load.
-    SurfacePtr LoadSkinBitmap(const std::wstring& name) const;
-
-    // (Re)builds the dialog's skin from its own file and section.
-    void LoadSkin() override;
     // Re-reads texts and tooltips of the existing controls from `section`.
     BOOL ApplySection(const wchar_t* section) override;
     BOOL OnInitDialog() override;
 
 protected:
+    std::wstring SkinFile() const override;
+    // Pictures come through the module's picture loader.
+    SurfacePtr LoadSkinPicture(const std::wstring& name) const override;
     // The section readers, in the order LoadSkin runs them.
+    void CreateControls() override;
+    void LoadStrings() override;
     void ReadButtons();
     void ReadLabels();
     void ReadSliders();
@@ -85,7 +82,6 @@ protected:
     void ReadEdits();
     void ReadListBoxes();
     void ReadComboBoxes();
-    void ReadStrings();
 
     // The record of the dialog's font (the stock GUI font without one).
     LOGFONT DialogLogFont() const;
