@@ -52,13 +52,19 @@ void CopyBitmapRect(SurfacePtr& bitmap, const Surface* source, const RECT& rect)
         bitmap = std::move(part);
 }
 
+SurfacePtr CopyBitmapPart(const Surface* source, const RECT& part)
+{
+    SurfacePtr copy;
+    if (!source || !CreateBitmapFromRect(source, &copy, &part))
+        return nullptr;
+    return copy;
+}
+
 SurfacePtr CopyBitmapTopLeft(const Surface* bitmap, int width, int height)
 {
-    SurfacePtr part;
-    RECT r{0, 0, width, height};
-    if (width <= 0 || height <= 0 || !CreateBitmapFromRect(bitmap, &part, &r))
+    if (width <= 0 || height <= 0)
         return nullptr;
-    return part;
+    return CopyBitmapPart(bitmap, RECT{0, 0, width, height});
 }
 
 BOOL DrawBitmap(Painter* dc, const Surface* bitmap, const RECT& rect, BOOL stretch)

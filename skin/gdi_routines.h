@@ -30,6 +30,8 @@ void DrawTransparentBitmap(Painter& dc, const Surface* bitmap, COLORREF key, int
 BOOL CreateBitmapFromRect(const Surface* source, SurfacePtr* out, const RECT* rect = nullptr);
 // Replaces `bitmap` by the part of the source; left as it was on failure.
 void CopyBitmapRect(SurfacePtr& bitmap, const Surface* source, const RECT& rect);
+// A new picture of `part` of the source; null without a source or for an empty part.
+SurfacePtr CopyBitmapPart(const Surface* source, const RECT& part);
 // A new picture of the top-left width x height of the bitmap; null without a
 // bitmap or for a size that is not positive.
 SurfacePtr CopyBitmapTopLeft(const Surface* bitmap, int width, int height);

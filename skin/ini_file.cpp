@@ -21,6 +21,21 @@ std::wstring CIniFile::FindValue(const std::vector<std::wstring>& lines, const s
     return defaultValue;
 }
 
+std::vector<std::wstring> CIniFile::KeyNames(const std::wstring& section) const
+{
+    std::vector<std::wstring> lines, names;
+    GetSection(section, lines);
+    size_t used = 1;
+    for (const std::wstring& line : lines) {
+        std::wstring name = line.substr(0, line.find(L'='));
+        if (used + name.size() + 1 > kKeyNamesRoom)
+            break;
+        used += name.size() + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 std::vector<std::wstring> CIniFile::NumberedValues(const std::wstring& section, KeyReading reading) const
 {
     std::vector<std::wstring> lines, values;

@@ -26,6 +26,12 @@ public:
     static std::wstring FindValue(const std::vector<std::wstring>& lines, const std::wstring& key,
                                   const std::wstring& defaultValue);
 
+    // Room the key-name list of a section has, in characters (each name with
+    // its terminator, and one more that ends the list); names beyond it are cut off.
+    static constexpr size_t kKeyNamesRoom = 16384;
+    // The section's key names in file order, as far as the room holds them.
+    std::vector<std::wstring> KeyNames(const std::wstring& section) const;
+
     // The values of keys "1", "2", ... of the section, up to the first empty one.
     std::vector<std::wstring> NumberedValues(const std::wstring& section, KeyReading reading) const;
 

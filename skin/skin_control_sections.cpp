@@ -2,6 +2,7 @@
 // progress bars, edits, list boxes and combo boxes from their lines, and
 // reading the lines again for the controls that exist (a language change).
 #include "platform/system/text.h"
+#include "skin/control_lines.h"
 #include "skin/enum_manager.h"
 #include "skin/font_manager.h"
 #include "skin/gdi_routines.h"
@@ -30,69 +31,14 @@ constexpr COLORREF kControlMaskTolerance = 0x101010;
 // The tool id every control has in the dialog's tooltip.
 constexpr UINT_PTR kControlToolId = 1;
 
-// The window shape a sprite gives; nullopt without a sprite or an inside.
-std::optional<Region> SpriteRegion(const std::wstring& sprite)
-{
-    if (sprite.empty())
-        return std::nullopt;
-    SurfacePtr image = ImageListManager().GetImage(sprite);
-    if (!image)
-        return std::nullopt;
-    std::optional<Region> region = BitmapToRegion(image.get(), kControlMaskKey, kControlMaskTolerance);
-    if (region && region->IsEmpty())
-        return std::nullopt;
-    return region;
-}
-
-// The lines of a control section with their key numbers: keys 1 to the number
-// of lines, empty ones skipped, or (buttons) up to the first empty one.
-std::vector<std::pair<int, std::wstring>> SectionLines(const CIniFile& ini, const std::wstring& section,
-                                                       bool stopAtGap)
-{
-    std::vector<std::pair<int, std::wstring>> out;
-    std::vector<std::wstring> lines;
-    ini.GetSection(section, lines);
-    for (size_t n = 1; n <= lines.size(); ++n) {
-        std::wstring line = ini.GetString(section, std::to_wstring(n), L"");
-        if (TrimSkinSpace(line).empty()) {
-            if (stopAtGap)
-                break;
-            continue;
-        }
-        out.emplace_back(static_cast<int>(n), std::move(line));
-    }
-    return out;
-}
-
-void Skip(std::wstring& line, int tokens)
-{
-    for (int i = 0; i < tokens; ++i)
-        ExtractToken(line);
-}
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// A /TEXTINFO line's look: font, format and colour.
-struct LabelLook {
-    FontKey font;
-    UINT format = 0;
-    COLORREF color = 0;
-};
-
-LabelLook ExtractLabelLook(std::wstring& line)
+FontKey LabelFont(const LabelLine& line)
 {
-    LabelLook look;
-    const std::wstring face = ExtractToken(line);
-    const int bold = TokenToInt(ExtractToken(line));
-    const int italic = TokenToInt(ExtractToken(line));
-    const int points = TokenToInt(ExtractToken(line));
-    look.font = FontKey(face, points, bold ? 700 : 400, FALSE, italic ? TRUE : FALSE);
-    look.format = static_cast<UINT>(ParseFormatNumber(ExtractToken(line)));
-    look.color = ExtractColor(line);
-    return look;
+    return FontKey(line.face, line.points, line.bold ? 700 : 400, FALSE, line.italic ? TRUE : FALSE);
 }
 
 // A button's tip: the item of its tip enumeration for the state it shows, or
@@ -106,6 +52,29 @@ std::wstring ButtonTip(const CSkinButton& button, std::wstring lineTip)
 }
 
 }  // namespace
+
+SurfacePtr CSkinDialog::SpriteImage(const std::wstring& name) const
+{
+    return ImageListManager().GetImage(name);
+}
+
+std::wstring CSkinDialog::EnumItem(const std::wstring& enumName, int index) const
+{
+    return EnumManager().GetItem(enumName, index);
+}
+
+std::optional<Region> CSkinDialog::SpriteRegion(const std::wstring& sprite) const
+{
+    if (sprite.empty())
+        return std::nullopt;
+    SurfacePtr image = SpriteImage(sprite);
+    if (!image)
+        return std::nullopt;
+    std::optional<Region> region = BitmapToRegion(image.get(), kControlMaskKey, kControlMaskTolerance);
+    if (region && region->IsEmpty())
+        return std::nullopt;
+    return region;
+}
 
 void CSkinDialog::AddControlTip(CWnd& control, const std::wstring& text)
 {
@@ -144,126 +113,145 @@ void CSkinDialog::ApplyButtonCaption(CSkinButton& button, std::wstring caption, 
         button.ApplyFontStyle(*style);
 }
 
+std::vector<std::pair<int, std::wstring>> CSkinDialog::ControlLines(const CIniFile& ini, const wchar_t* suffix,
+                                                                     bool stopAtGap) const
+{
+    return ControlSectionLines(ini, m_skinSection + suffix, m_reading.keys, stopAtGap);
+}
+
 void CSkinDialog::CreateControls()
 {
     if (!m_hWnd)
         return;
-    CIniFile ini(SkinFile());
-    const int buttonAlpha = TokenToInt(TrimSkinSpace(ini.GetString(m_skinSection, L"ButtonAlpha", L"")));
-    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    const CIniFile ini(SkinFile());
+    CreateButtons(ini);
+    CreateLabels(ini);
+    CreateSliders(ini);
+    CreateProgresses(ini);
+    CreateEdits(ini);
+    CreateListBoxes(ini);
+    CreateComboBoxes(ini);
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/BUTTONS", true)) {
-        std::wstring line = TabsToBlanks(text);
+void CSkinDialog::TakeButtonLine(CSkinButton& button, int key, const ButtonLine& line)
+{
+    button.m_nIndex = key - 1;
+    button.m_strName = line.name;
+    button.m_rcSkin = line.rect;
+    button.m_bGroup = line.group;
+    button.m_strImageEnum = line.imageEnum;
+    button.m_strToolTipEnum = line.tipEnum;
+    button.m_strCaptionEnum = line.captionEnum;
+}
+
+void CSkinDialog::CreateButtons(const CIniFile& ini)
+{
+    const int buttonAlpha = TokenToInt(TrimSkinSpace(ini.GetString(m_skinSection, L"ButtonAlpha", L"")));
+    for (auto& [key, text] : ControlLines(ini, L"/BUTTONS", true)) {
+        const ButtonLine b = ParseButtonLine(text, m_reading);
         auto button = MakeSkinControlPtr(new CSkinButton);
-        button->m_nIndex = key - 1;
-        button->m_strName = UpperCaseName(ExtractToken(line));
-        button->m_rcSkin = ExtractRect(line);
-        std::wstring tip = ExtractToken(line);
-        button->m_bGroup = TakeGroupPrefix(tip);
-        const std::wstring checked = ExtractToken(line);
-        const std::wstring maskSprite = UpperCaseName(ExtractToken(line));
-        button->m_strImageEnum = ExtractToken(line);
-        button->m_strToolTipEnum = ExtractToken(line);
-        const std::wstring caption = ExtractToken(line);
-        const std::wstring fontStyle = ExtractToken(line);
-        button->m_strCaptionEnum = ExtractToken(line);
+        TakeButtonLine(*button, key, b);
         if (!button->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, button->m_rcSkin, this, 0))
             continue;
         ButtonImagesFromDialog(*button);
         button->SetAlpha(buttonAlpha);
-        if (!checked.empty() && checked[0] == L'T')
+        if (!b.checked.empty() && b.checked[0] == L'T')
             button->SetChecked(TRUE);
-        if (std::optional<Region> region = SpriteRegion(maskSprite))
+        if (std::optional<Region> region = SpriteRegion(b.maskSprite))
             button->SetButtonRgn(&*region, FALSE);
-        ApplyButtonCaption(*button, caption, fontStyle);
+        ApplyButtonCaption(*button, b.caption, b.fontStyle);
+        std::wstring tip = b.tip;
         TranslateText(tip, nullptr);
         AddControlTip(*button, tip + GetToolTipText(button->m_strName.c_str()));
         m_buttons.push_back(std::move(button));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/TEXTINFO", false)) {
-        std::wstring line = text;
+void CSkinDialog::CreateLabels(const CIniFile& ini)
+{
+    for (auto& [key, text] : ControlLines(ini, L"/TEXTINFO")) {
+        // The tooltip waits for a language change to be applied.
+        const LabelLine l = ParseLabelLine(text, m_reading);
         auto label = MakeSkinControlPtr(new CSkinLabel);
         label->m_nIndex = key - 1;
-        label->m_strName = ExtractToken(line);
-        const LabelLook look = ExtractLabelLook(line);
-        label->m_rcSkin = ExtractRect(line);
-        std::wstring caption = ExpandLineBreaks(ExtractToken(line));
+        label->m_strName = l.name;
+        label->m_rcSkin = l.rect;
+        std::wstring caption = l.caption;
         TranslateText(caption, nullptr);
-        ExtractToken(line);  // the tooltip: a language change applies it
-        const std::wstring backgroundEnum = ExtractToken(line);
-        const std::wstring marquee = ExtractToken(line);
         if (!label->Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, label->m_rcSkin, this, 0))
             continue;
-        CutLabelBackground(*label, backgroundEnum);
-        label->SetTextColors(look.color, look.color, look.color, look.color, look.color);
-        label->SetFontKey(look.font);
-        label->SetTextFormat(look.format);
-        label->EnableScrolling(marquee.empty() ? TRUE : TokenToInt(marquee));
+        CutLabelBackground(*label, l.backgroundEnum);
+        label->SetTextColors(l.color, l.color, l.color, l.color, l.color);
+        label->SetFontKey(LabelFont(l));
+        label->SetTextFormat(l.format);
+        label->EnableScrolling(l.marquee.empty() ? TRUE : TokenToInt(l.marquee));
         label->SetText(caption);
         m_labels.push_back(std::move(label));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/TRACKBARINFO", false)) {
-        std::wstring line = text;
-        const std::wstring name = UpperCaseName(ExtractToken(line));
+void CSkinDialog::CreateSliders(const CIniFile& ini)
+{
+    for (auto& [key, text] : ControlLines(ini, L"/TRACKBARINFO")) {
+        const SliderLine l = ParseSliderLine(text, m_reading);
         SurfacePtr thumbs[4];
         bool allThumbs = true;
-        for (SurfacePtr& thumb : thumbs)
-            allThumbs &= (thumb = ImageListManager().GetImage(UpperCaseName(ExtractToken(line)))) != nullptr;
+        for (int i = 0; i < 4; ++i)
+            allThumbs &= (thumbs[i] = ImageListManager().GetImage(l.thumbs[i])) != nullptr;
         // A slider without its four thumbs is not made at all.
         if (!allThumbs)
             continue;
         auto slider = MakeSkinControlPtr(new CSkinSlider);
         slider->m_nIndex = key - 1;
-        slider->m_strName = name;
-        slider->m_rcSkin = ExtractRect(line);
-        const std::wstring orientation = UpperCaseName(ExtractToken(line));
-        const int position = TokenToInt(ExtractToken(line));
-        std::wstring tip = ExtractToken(line);
-        const int minimum = TokenToInt(ExtractToken(line));
-        const int maximum = TokenToInt(ExtractToken(line));
-        const std::wstring channelEnum = ExtractToken(line);
-        const DWORD style = WS_CHILD | WS_VISIBLE | (orientation == L"H" ? TBS_HORZ : TBS_VERT);
+        slider->m_strName = l.name;
+        slider->m_rcSkin = l.rect;
+        const DWORD style = WS_CHILD | WS_VISIBLE | (l.orientation == L"H" ? TBS_HORZ : TBS_VERT);
         if (!slider->Create(style, slider->m_rcSkin, this, 0))
             continue;
         const RECT& r = slider->m_rcSkin;
         slider->SetImages(MainImage(), r, thumbs[0], thumbs[1], thumbs[2], thumbs[3]);
-        if (channelEnum.empty()) {
+        if (l.channelEnum.empty())
             slider->SetChannelImages(r, MainImage(), DownImage(), OverImage());
-        } else {
-            SurfacePtr parts[3];
-            for (int i = 0; i < 3; ++i)
-                parts[i] = ImageListManager().GetImage(EnumManager().GetItem(channelEnum, i));
-            const RECT whole = parts[0] ? RECT{0, 0, parts[0]->Width(), parts[0]->Height()} : RECT{};
-            slider->SetChannelImages(whole, parts[0], parts[1], parts[2]);
-        }
-        if (maximum != 0)
-            slider->SetRange(minimum, maximum);
-        slider->SetPosEx(position);
-        TranslateText(tip, nullptr);
-        AddControlTip(*slider, tip);
+        else
+            SetChannelSprites(*slider, l.channelEnum);
+        FinishSlider(*slider, l);
         m_sliders.push_back(std::move(slider));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/PROGRESSINFO", false)) {
-        std::wstring line = text;
+void CSkinDialog::SetChannelSprites(CSkinSlider& slider, const std::wstring& channelEnum)
+{
+    SurfacePtr parts[3];
+    for (int i = 0; i < 3; ++i)
+        parts[i] = SpriteImage(EnumItem(channelEnum, i));
+    const RECT whole = parts[0] ? RECT{0, 0, parts[0]->Width(), parts[0]->Height()} : RECT{};
+    slider.SetChannelImages(whole, parts[0], parts[1], parts[2]);
+}
+
+void CSkinDialog::FinishSlider(CSkinSlider& slider, const SliderLine& line)
+{
+    if (line.maximum != 0)
+        slider.SetRange(line.minimum, line.maximum);
+    slider.SetPosEx(line.position);
+    std::wstring tip = line.tip;
+    TranslateText(tip, nullptr);
+    AddControlTip(slider, tip);
+}
+
+void CSkinDialog::CreateProgresses(const CIniFile& ini)
+{
+    for (auto& [key, text] : ControlLines(ini, L"/PROGRESSINFO")) {
+        const ProgressLine l = ParseProgressLine(text, m_reading);
         auto bar = MakeSkinControlPtr(new CSkinProgress);
         bar->m_nIndex = key - 1;
-        bar->m_strName = ExtractToken(line);
-        std::wstring tip = ExtractToken(line);
-        bar->m_rcSkin = ExtractRect(line);
-        const std::wstring orientation = ExtractToken(line);
-        const std::wstring maskSprite = ExtractToken(line);
-        const std::wstring layerEnum = ExtractToken(line);
-        const std::wstring notifyMode = ExtractToken(line);
-        const int fixed = TokenToInt(ExtractToken(line));
+        bar->m_strName = l.name;
+        bar->m_rcSkin = l.rect;
         if (!bar->Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, bar->m_rcSkin, this, 0))
             continue;
-        bar->SetHorizontal(!orientation.empty() && orientation[0] == L'H');
-        if (std::optional<Region> region = SpriteRegion(maskSprite))
+        bar->SetHorizontal(!l.orientation.empty() && l.orientation[0] == L'H');
+        if (std::optional<Region> region = SpriteRegion(l.maskSprite))
             bar->SetButtonRgn(&*region, FALSE);
-        if (layerEnum.empty()) {
+        if (l.layerEnum.empty()) {
             bar->SetImages(bar->m_rcSkin, MainImage(), DownImage(), OverImage());
         } else {
             // The enumeration names the background, the bar, the limit and the thumb.
@@ -271,112 +259,107 @@ void CSkinDialog::CreateControls()
                                        CBitmapProgress::LAYER_LIMIT, CBitmapProgress::LAYER_THUMB};
             for (int i = 0; i < 4; ++i) {
                 RECT part{};
-                SurfacePtr sheet = ImageListManager().GetSpriteRect(EnumManager().GetItem(layerEnum, i), part);
+                SurfacePtr sheet = ImageListManager().GetSpriteRect(EnumManager().GetItem(l.layerEnum, i), part);
                 bar->SetLayer(layers[i], sheet, part);
             }
             bar->ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
         }
-        bar->SetNotifyWhileDragging(notifyMode.empty() || notifyMode[0] != L'0');
-        bar->SetSeekable(fixed == 0);
-        TranslateText(tip, nullptr);
-        AddControlTip(*bar, tip);
+        FinishProgress(*bar, l);
         m_progresses.push_back(std::move(bar));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/EDITS", false)) {
-        std::wstring line = text;
+void CSkinDialog::FinishProgress(CSkinProgress& bar, const ProgressLine& line)
+{
+    bar.SetNotifyWhileDragging(line.notifyMode.empty() || line.notifyMode[0] != L'0');
+    bar.SetSeekable(line.fixed == 0);
+    std::wstring tip = line.tip;
+    TranslateText(tip, nullptr);
+    AddControlTip(bar, tip);
+}
+
+void CSkinDialog::CreateEdits(const CIniFile& ini)
+{
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    for (auto& [key, text] : ControlLines(ini, L"/EDITS")) {
+        const EditLine l = ParseEditLine(text, m_reading);
         auto edit = MakeSkinControlPtr(new CSkinEdit);
         edit->m_nIndex = key - 1;
-        edit->m_strName = UpperCaseName(ExtractToken(line));
-        edit->m_rcSkin = ExtractRect(line);
-        const COLORREF color = ExtractColor(line);
-        const std::wstring tip = ExtractToken(line);
-        const int readOnly = TokenToInt(ExtractToken(line));
-        const std::wstring kept = ExtractToken(line);
-        const int number = TokenToInt(ExtractToken(line));
-        const int password = TokenToInt(ExtractToken(line));
-        const DWORD extra = static_cast<DWORD>(TokenToInt(ExtractToken(line)));
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0) |
-                            (number ? ES_NUMBER : 0) | (password ? ES_PASSWORD : 0) | extra;
+        edit->m_strName = l.name;
+        edit->m_rcSkin = l.rect;
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (l.readOnly ? ES_READONLY : 0) |
+                            (l.number ? ES_NUMBER : 0) | (l.password ? ES_PASSWORD : 0) | l.extraStyle;
         if (!edit->Create(style, edit->m_rcSkin, this, 0))
             continue;
         edit->SetBackgroundImage(edit->m_rcSkin, MainImage().get());
-        edit->SetTextColor(color);
-        edit->SetKeptValue(kept.empty() ? 1 : TokenToInt(kept));
+        edit->SetTextColor(l.color);
+        edit->SetKeptValue(l.kept.empty() ? 1 : TokenToInt(l.kept));
         if (dialogFont)
             edit->SetFont(dialogFont, FALSE);
-        edit->SetToolTipText(tip.c_str(), TRUE);
+        edit->SetToolTipText(l.tip.c_str(), TRUE);
         m_edits.push_back(std::move(edit));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/LISTBOXS", false)) {
-        std::wstring line = text;
+void CSkinDialog::CreateListBoxes(const CIniFile& ini)
+{
+    for (auto& [key, text] : ControlLines(ini, L"/LISTBOXS")) {
+        // The name is not kept: list boxes are not looked up by name.
+        const ListBoxLine l = ParseListBoxLine(text, m_reading);
         auto list = MakeSkinControlPtr(new CSkinListBox);
         list->m_nIndex = key - 1;
-        ExtractToken(line);  // the name: list boxes are not looked up by name
-        list->m_rcSkin = ExtractRect(line);
-        const COLORREF color = ExtractColor(line);
+        list->m_rcSkin = l.rect;
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_SORT;
         if (!list->Create(style, list->m_rcSkin, this, 0))
             continue;
         list->SetBackgroundImage(list->m_rcSkin, MainImage().get());
-        list->SetTextColor(color);
+        list->SetTextColor(l.color);
         m_listBoxes.push_back(std::move(list));
     }
+}
 
-    for (auto& [key, text] : SectionLines(ini, m_skinSection + L"/COMBOBOXINFO", false)) {
-        std::wstring line = text;
+void CSkinDialog::CreateComboBoxes(const CIniFile& ini)
+{
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    for (auto& [key, text] : ControlLines(ini, L"/COMBOBOXINFO")) {
+        ComboLine l = ParseComboLine(text, m_reading);
         auto box = MakeSkinControlPtr(new CSkinComboBox);
         box->m_nIndex = key - 1;
-        box->m_strName = ExtractToken(line);
-        box->m_rcSkin = ExtractRect(line);
-        std::wstring tip = ExtractToken(line);
-        const bool editable = TakeGroupPrefix(tip);
-        const COLORREF caption = ExtractColor(line);
-        ListColors colors;
-        colors.text = ExtractColor(line);
-        colors.background = ExtractColor(line);
-        colors.selectedText = ExtractColor(line);
-        colors.selectedBackground = ExtractColor(line);
-        colors.frame = ExtractColor(line);
-        const int layered = TokenToInt(ExtractToken(line));
-        const std::wstring imageEnum = ExtractToken(line);
-        const RECT editRect = ExtractRect(line);
-        std::vector<std::wstring> items;
-        for (std::wstring item = ExtractToken(line); !item.empty(); item = ExtractToken(line))
-            items.push_back(std::move(item));
-        const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (editable ? CBS_SKIN_EDITABLE : 0);
+        box->m_strName = l.name;
+        box->m_rcSkin = l.rect;
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (l.editable ? CBS_SKIN_EDITABLE : 0);
         if (!box->Create(style, box->m_rcSkin, this, 0))
             continue;
-        if (editable && !imageEnum.empty()) {
+        if (l.editable && !l.imageEnum.empty()) {
             RECT parts[4]{};
             SurfacePtr sheet;
             for (int i = 0; i < 4; ++i)
-                sheet = ImageListManager().GetSpriteRect(EnumManager().GetItem(imageEnum, i), parts[i]);
+                sheet = ImageListManager().GetSpriteRect(EnumManager().GetItem(l.imageEnum, i), parts[i]);
             box->SetSheetImages(sheet, parts[0], parts[1], parts[2], parts[3]);
         } else {
             const RECT& r = box->m_rcSkin;
             box->SetStateImages(r.left, r.top, r.right, r.bottom, MainImage(), OverImage(), DownImage(),
                                 DisabledImage());
         }
-        box->SetColors(caption, colors);
-        box->SetLayeredPopup(layered != 0);
+        box->SetColors(l.caption, l.colors);
+        box->SetLayeredPopup(l.layered != 0);
         // An edit part of no size would hide the text: the default place stays.
-        if (editable && editRect.right > editRect.left && editRect.bottom > editRect.top)
-            box->SetEditRect(editRect.left, editRect.top, editRect.right, editRect.bottom);
+        const RECT& e = l.editRect;
+        if (l.editable && e.right > e.left && e.bottom > e.top)
+            box->SetEditRect(e.left, e.top, e.right, e.bottom);
         if (dialogFont) {
             box->SetFont(dialogFont, FALSE);
             box->SetEditFont(dialogFont);
         }
-        for (std::wstring& item : items) {
+        for (std::wstring& item : l.items) {
             TranslateText(item, nullptr);
             box->AddString(item.c_str());
         }
         // A box without an edit shows its first item (its window was made before the items).
-        if (!editable)
+        if (!l.editable)
             box->SelectItem(0);
-        TranslateText(tip, nullptr);
-        AddControlTip(*box, tip);
+        TranslateText(l.tip, nullptr);
+        AddControlTip(*box, l.tip);
         m_comboBoxes.push_back(std::move(box));
     }
 }
@@ -404,88 +387,66 @@ void CSkinDialog::ApplyControlSections(const wchar_t* sectionName)
     };
 
     for (const auto& button : m_buttons) {
-        std::wstring line = TabsToBlanks(lineOf(L"/BUTTONS", button->m_nIndex));
-        if (line.empty() || !button->m_hWnd)
+        std::wstring text = lineOf(L"/BUTTONS", button->m_nIndex);
+        if (text.empty() || !button->m_hWnd)
             continue;
-        ExtractToken(line);
-        place(*button, button->m_rcSkin, ExtractRect(line));
-        std::wstring tip = ExtractToken(line);
-        TakeGroupPrefix(tip);
-        Skip(line, 4);  // checked, mask and the picture and tooltip enumerations
-        const std::wstring caption = ExtractToken(line);
-        const std::wstring fontStyle = ExtractToken(line);
-        ApplyButtonCaption(*button, caption, fontStyle);
-        AddControlTip(*button, translated(ButtonTip(*button, tip)) + GetToolTipText(button->m_strName.c_str()));
+        const ButtonLine b = ParseButtonLine(text, m_reading);
+        place(*button, button->m_rcSkin, b.rect);
+        ApplyButtonCaption(*button, b.caption, b.fontStyle);
+        AddControlTip(*button, translated(ButtonTip(*button, b.tip)) + GetToolTipText(button->m_strName.c_str()));
     }
 
     for (const auto& slider : m_sliders) {
-        std::wstring line = lineOf(L"/TRACKBARINFO", slider->m_nIndex);
-        if (line.empty() || !slider->m_hWnd)
+        std::wstring text = lineOf(L"/TRACKBARINFO", slider->m_nIndex);
+        if (text.empty() || !slider->m_hWnd)
             continue;
-        Skip(line, 5);  // name and thumbs
-        place(*slider, slider->m_rcSkin, ExtractRect(line));
-        Skip(line, 2);  // orientation and position
-        AddControlTip(*slider, translated(ExtractToken(line)));
+        const SliderLine l = ParseSliderLine(text, m_reading);
+        place(*slider, slider->m_rcSkin, l.rect);
+        AddControlTip(*slider, translated(l.tip));
     }
 
     for (const auto& label : m_labels) {
-        std::wstring line = lineOf(L"/TEXTINFO", label->m_nIndex);
-        if (line.empty() || !label->m_hWnd)
+        std::wstring text = lineOf(L"/TEXTINFO", label->m_nIndex);
+        if (text.empty() || !label->m_hWnd)
             continue;
-        ExtractToken(line);
-        const LabelLook look = ExtractLabelLook(line);
-        const RECT fresh = ExtractRect(line);
-        std::wstring caption = ExpandLineBreaks(ExtractToken(line));
-        const std::wstring tip = ExtractToken(line);
-        const std::wstring backgroundEnum = ExtractToken(line);
-        if (place(*label, label->m_rcSkin, fresh))
-            CutLabelBackground(*label, backgroundEnum);
-        label->SetFontKey(look.font);
-        label->SetTextFormat(look.format);
-        TranslateText(caption, nullptr);
-        label->SetText(caption);
-        AddControlTip(*label, translated(tip));
+        const LabelLine l = ParseLabelLine(text, m_reading);
+        if (place(*label, label->m_rcSkin, l.rect))
+            CutLabelBackground(*label, l.backgroundEnum);
+        label->SetFontKey(LabelFont(l));
+        label->SetTextFormat(l.format);
+        label->SetText(translated(l.caption));
+        AddControlTip(*label, translated(l.tip));
     }
 
     for (const auto& bar : m_progresses) {
-        std::wstring line = lineOf(L"/PROGRESSINFO", bar->m_nIndex);
-        if (line.empty() || !bar->m_hWnd)
+        std::wstring text = lineOf(L"/PROGRESSINFO", bar->m_nIndex);
+        if (text.empty() || !bar->m_hWnd)
             continue;
-        ExtractToken(line);
-        AddControlTip(*bar, translated(ExtractToken(line)));
+        AddControlTip(*bar, translated(ParseProgressLine(text, m_reading).tip));
     }
 
-    // Token 9 of an edit or list-box line is its tooltip.
     for (const auto& edit : m_edits) {
-        std::wstring line = lineOf(L"/EDITS", edit->m_nIndex);
-        if (line.empty() || !edit->m_hWnd)
+        std::wstring text = lineOf(L"/EDITS", edit->m_nIndex);
+        if (text.empty() || !edit->m_hWnd)
             continue;
-        Skip(line, 8);
-        edit->SetToolTipText(translated(ExtractToken(line)).c_str(), TRUE);
+        edit->SetToolTipText(translated(ParseEditLine(text, m_reading).tip).c_str(), TRUE);
     }
     for (const auto& list : m_listBoxes) {
-        std::wstring line = lineOf(L"/LISTBOXS", list->m_nIndex);
-        if (line.empty() || !list->m_hWnd)
+        std::wstring text = lineOf(L"/LISTBOXS", list->m_nIndex);
+        if (text.empty() || !list->m_hWnd)
             continue;
-        Skip(line, 8);
-        AddControlTip(*list, translated(ExtractToken(line)));
+        AddControlTip(*list, translated(ParseListBoxLine(text, m_reading).tip));
     }
 
     for (const auto& box : m_comboBoxes) {
-        std::wstring line = lineOf(L"/COMBOBOXINFO", box->m_nIndex);
-        if (line.empty() || !box->m_hWnd)
+        std::wstring text = lineOf(L"/COMBOBOXINFO", box->m_nIndex);
+        if (text.empty() || !box->m_hWnd)
             continue;
-        Skip(line, 5);  // name and rectangle
-        std::wstring tip = ExtractToken(line);
-        TakeGroupPrefix(tip);
-        AddControlTip(*box, translated(tip));
-        for (int i = 0; i < 6; ++i)
-            ExtractColor(line);
-        Skip(line, 2);  // layered list and picture enumeration
-        ExtractRect(line);
+        const ComboLine l = ParseComboLine(text, m_reading);
+        AddControlTip(*box, translated(l.tip));
         std::vector<std::wstring> items;
-        for (std::wstring item = ExtractToken(line); !item.empty(); item = ExtractToken(line))
-            items.push_back(translated(std::move(item)));
+        for (const std::wstring& item : l.items)
+            items.push_back(translated(item));
         // The skin's own items in the current language; a box the dialog filled
         // with a list of its own (another count) keeps it. The choice stays.
         if (items.empty() || static_cast<int>(items.size()) != box->GetCount() || items == box->GetItems())

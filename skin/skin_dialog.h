@@ -10,11 +10,11 @@
 #include "platform/graphics/region.h"
 #include "platform/graphics/surface.h"
 #include "platform/window/dialog.h"
-#include "skin/ini_file.h"
+#include "skin/control_lines.h"
 #include "skin/skin_frame.h"
-#include "skin/skin_value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,14 +54,6 @@ SkinControlPtr<T> MakeSkinControlPtr(T* control)
 {
     return SkinControlPtr<T>(control, [](T* p) { delete p; });
 }
-
-// How a dialog reads its skin file: the process's skin a section at a time with
-// backslash-protected commas, or (a module's own skins) each key by itself with
-// commas that always end a token.
-struct SkinReading {
-    KeyReading keys = KeyReading::SectionCopy;
-    CommaEscape commas = CommaEscape::Backslash;
-};
 
 // The cursor of the skin ([SKININFO] CursorFileName), shared by the skinned
 // buttons and sliders of the process; the hand cursor until a skin sets one.
@@ -197,9 +189,33 @@ protected:
     void FreeRetiredControls();
     // Skin loading steps: the painted strings, the controls of the seven
     // control sections, and re-reading those sections for existing controls.
-    virtual void LoadStrings();
+    void LoadStrings();
     virtual void CreateControls();
     void ApplyControlSections(const wchar_t* section);
+    // The sections of CreateControls, one by one in its order.
+    void CreateButtons(const CIniFile& ini);
+    void CreateLabels(const CIniFile& ini);
+    void CreateSliders(const CIniFile& ini);
+    void CreateProgresses(const CIniFile& ini);
+    void CreateEdits(const CIniFile& ini);
+    void CreateListBoxes(const CIniFile& ini);
+    void CreateComboBoxes(const CIniFile& ini);
+    // The index (key number less one), name, place and enumerations of a button's line.
+    static void TakeButtonLine(CSkinButton& button, int key, const ButtonLine& line);
+    // The numbered lines of the dialog's control section with that suffix.
+    std::vector<std::pair<int, std::wstring>> ControlLines(const CIniFile& ini, const wchar_t* suffix,
+                                                           bool stopAtGap = false) const;
+    // The skin's sprites and enumerations: the process's managers.
+    virtual SurfacePtr SpriteImage(const std::wstring& name) const;
+    virtual std::wstring EnumItem(const std::wstring& enumName, int index) const;
+    // The window shape of a mask sprite (red is outside); nullopt without a
+    // sprite or an inside.
+    std::optional<Region> SpriteRegion(const std::wstring& sprite) const;
+    // A slider's channel from the three sprites of an enumeration, whole.
+    void SetChannelSprites(CSkinSlider& slider, const std::wstring& channelEnum);
+    // A made slider's range, position and tip; a made bar's drag mode, seeking and tip.
+    void FinishSlider(CSkinSlider& slider, const SliderLine& line);
+    void FinishProgress(CSkinProgress& bar, const ProgressLine& line);
     // Gives a control its tip in the dialog's tooltip (over its client area),
     // replacing an earlier one.
     void AddControlTip(CWnd& control, const std::wstring& text);

@@ -31,7 +31,7 @@ protected:
     void DrawItem(const DRAWITEMSTRUCT& item) override;
     void ScrollStep();
     // The format the shown text is drawn with.
-    UINT ShownFormat() const;
+    virtual UINT ShownFormat() const;
 
     std::wstring m_text;
     SurfacePtr m_background;

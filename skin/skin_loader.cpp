@@ -188,31 +188,27 @@ void CSkinDialog::SetMaskRegion(const Surface* mask, POINT offset)
 
 void CSkinDialog::LoadStrings()
 {
-    CIniFile ini(SkinFile());
-    std::vector<std::wstring> lines;
-    const std::wstring section = m_skinSection + L"/STRINGSINFO";
-    ini.GetSection(section, lines);
+    const CIniFile ini(SkinFile());
     LOGFONT base{};
     HFONT dialogFont = m_hWnd ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : nullptr;
     if (!dialogFont || !GetObject(dialogFont, sizeof(base), &base))
         GetObject(GetStockFont(DEFAULT_GUI_FONT), sizeof(base), &base);
-    for (size_t n = 1; n <= lines.size(); ++n) {
-        std::wstring line = ini.GetString(section, std::to_wstring(n), L"");
-        if (TrimSkinSpace(line).empty())
-            continue;
+    const CommaEscape commas = m_reading.commas;
+    for (auto& [key, text] : ControlLines(ini, L"/STRINGSINFO")) {
+        std::wstring line = text;
         auto s = std::make_unique<_STRING_INFO>();
-        s->untranslated = ExtractToken(line);
+        s->untranslated = ExtractToken(line, commas);
         s->text = s->untranslated;
         TranslateText(s->text, nullptr);
-        s->rect = ExtractRect(line);
-        const int points = TokenToInt(ExtractToken(line));
+        s->rect = ExtractRect(line, commas);
+        const int points = ExtractInt(line, commas);
         LOGFONT lf = base;
-        lf.lfWeight = TokenToInt(ExtractToken(line));
+        lf.lfWeight = ExtractInt(line, commas);
         if (points > 0)
             lf.lfHeight = PointsToHeight(points);
         s->font = CreateFontIndirect(&lf);
-        s->format = TokenToInt(ExtractToken(line));
-        s->color = ExtractColor(line);
+        s->format = ExtractInt(line, commas);
+        s->color = ExtractColor(line, commas);
         if (m_windowType == 0 && m_main)
             CreateBitmapFromRect(m_main.get(), &s->background, &s->rect);
         m_strings.push_back(std::move(s));

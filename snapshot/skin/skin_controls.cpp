@@ -7,16 +7,6 @@ namespace Stillgrab::nsSkin {
 
 namespace {
 
-// The part of `source` as a new picture; null without a source or for an
-// empty part.
-SurfacePtr CutPart(const Surface* source, const RECT& part)
-{
-    SurfacePtr copy;
-    if (!source || !CreateBitmapFromRect(source, &copy, &part))
-        return nullptr;
-    return copy;
-}
-
 LOGFONT StockGuiLogFont()
 {
     LOGFONT lf{};
@@ -62,10 +52,10 @@ void CSkinButton::PutState(int state, SurfacePtr picture)
 void CSkinButton::SetStateImages(const RECT& part, const Surface* normal, const Surface* over, const Surface* down,
                                  const Surface* disabled)
 {
-    PutState(STATE_NORMAL, CutPart(normal, part));
-    PutState(STATE_HOVER, CutPart(over, part));
-    PutState(STATE_PRESSED, CutPart(down, part));
-    PutState(STATE_DISABLED, CutPart(disabled, part));
+    PutState(STATE_NORMAL, CopyBitmapPart(normal, part));
+    PutState(STATE_HOVER, CopyBitmapPart(over, part));
+    PutState(STATE_PRESSED, CopyBitmapPart(down, part));
+    PutState(STATE_DISABLED, CopyBitmapPart(disabled, part));
     if (m_hWnd)
         ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
 }
@@ -76,10 +66,10 @@ void CSkinButton::SetStateBitmaps(const Surface* normal, const Surface* over, co
     if (!normal)
         return;
     const RECT part{0, 0, normal->Width(), normal->Height()};
-    PutState(STATE_NORMAL, CutPart(normal, part));
-    PutState(STATE_HOVER, CutPart(over, part));
-    PutState(STATE_PRESSED, CutPart(down, part));
-    PutState(STATE_DISABLED, CutPart(disabled, part));
+    PutState(STATE_NORMAL, CopyBitmapPart(normal, part));
+    PutState(STATE_HOVER, CopyBitmapPart(over, part));
+    PutState(STATE_PRESSED, CopyBitmapPart(down, part));
+    PutState(STATE_DISABLED, CopyBitmapPart(disabled, part));
     if (m_hWnd)
         Invalidate(TRUE);
 }
@@ -93,7 +83,7 @@ void CSkinButton::SetStripImage(const Surface* strip)
     for (int i = 0; i < 4; ++i) {
         m_images[i].reset();
         m_parts[i] = RECT{};
-        PutState(i, CutPart(strip, RECT{i * quarter, 0, (i + 1) * quarter, height}));
+        PutState(i, CopyBitmapPart(strip, RECT{i * quarter, 0, (i + 1) * quarter, height}));
     }
     if (m_hWnd) {
         SetWindowPos(nullptr, 0, 0, quarter, height, SWP_NOMOVE);
@@ -120,11 +110,10 @@ CSkinLabel::CSkinLabel() = default;
 
 void CSkinLabel::SetBackground(RECT part, const Surface* source)
 {
-    SurfacePtr copy = CutPart(source, part);
+    SurfacePtr copy = CopyBitmapPart(source, part);
     if (!copy)
         return;
     const RECT whole{0, 0, copy->Width(), copy->Height()};
-    m_ownBackground = copy;
     ::nsSkin::CSkinLabel::SetBackground(whole, std::move(copy));
 }
 
@@ -143,7 +132,7 @@ FontPtr CSkinLabel::CaptionFont() const
     return font ? font : Font::DefaultGui();
 }
 
-UINT CSkinLabel::DrawFlags() const
+UINT CSkinLabel::ShownFormat() const
 {
     const UINT own = m_format;
     const int length = static_cast<int>(m_text.size());
@@ -159,26 +148,12 @@ UINT CSkinLabel::DrawFlags() const
     return flags;
 }
 
-void CSkinLabel::DrawItem(const DRAWITEMSTRUCT& item)
-{
-    if (!item.hDC)
-        return;
-    Painter dc = MakePainter(*item.hDC);
-    RECT client = item.rcItem;
-    if (m_ownBackground)
-        dc.BitBlt(0, 0, client.Width(), client.Height(), *m_ownBackground, 0, 0);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SelectFont(CaptionFont());
-    dc.SetTextColor(m_textColors[STATE_NORMAL]);
-    dc.DrawText(ShownText(), client, DrawFlags());
-}
-
 // --- progress bar -----------------------------------------------------------------
 
 void CSkinProgress::SetImages(const RECT& part, const Surface* background, const Surface* bar, const Surface* limit)
 {
     auto put = [&](int layer, const Surface* source) {
-        if (SurfacePtr copy = CutPart(source, part)) {
+        if (SurfacePtr copy = CopyBitmapPart(source, part)) {
             const RECT whole{0, 0, copy->Width(), copy->Height()};
             SetLayer(layer, std::move(copy), whole);
         }
@@ -194,7 +169,7 @@ void CSkinProgress::SetThumbImage(const Surface* thumb)
 {
     if (!thumb)
         return;
-    SurfacePtr copy = CutPart(thumb, RECT{0, 0, thumb->Width(), thumb->Height()});
+    SurfacePtr copy = CopyBitmapPart(thumb, RECT{0, 0, thumb->Width(), thumb->Height()});
     if (copy) {
         const RECT whole{0, 0, copy->Width(), copy->Height()};
         SetLayer(LAYER_THUMB, std::move(copy), whole);
@@ -208,7 +183,7 @@ void CSkinComboBox::SetStateImages(const RECT& part, const Surface* normal, cons
 {
     const Surface* sources[4] = {normal, over, down, disabled};
     for (int i = 0; i < 4; ++i)
-        if (SurfacePtr copy = CutPart(sources[i], part)) {
+        if (SurfacePtr copy = CopyBitmapPart(sources[i], part)) {
             m_parts[i] = RECT{0, 0, copy->Width(), copy->Height()};
             m_images[i] = std::move(copy);
         }

@@ -58,16 +58,12 @@ public:
     // The label's text as it draws it, without setting the window text or
     // measuring the scrolling again.
     void SetTextOnly(const std::wstring& text) { m_text = text; }
-    const Surface* Background() const { return m_ownBackground.get(); }
+    const Surface* Background() const { return m_background.get(); }
 
 protected:
-    void DrawItem(const DRAWITEMSTRUCT& item) override;
     FontPtr CaptionFont() const override;
-    // The DrawText flags the label's text is drawn with now.
-    UINT DrawFlags() const;
-
-private:
-    SurfacePtr m_ownBackground;
+    // No path ellipsis, and a word-breaking format is always centred.
+    UINT ShownFormat() const override;
 };
 
 class CSkinProgress : public ::nsSkin::CSkinProgress {

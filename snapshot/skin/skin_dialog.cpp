@@ -18,8 +18,9 @@ namespace Stillgrab::nsSkin {
 
 namespace {
 
-// Each key read by itself; a comma always ends a token.
-constexpr ::nsSkin::SkinReading kModuleReading{KeyReading::KeyByKey, CommaEscape::None};
+// Each key read by itself, a comma always ends a token, label formats are
+// decimal and only editable combo boxes name pictures.
+constexpr ::nsSkin::SkinReading kModuleReading{KeyReading::KeyByKey, CommaEscape::None, false, false};
 
 bool FileExists(const std::wstring& path)
 {

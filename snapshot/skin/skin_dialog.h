@@ -10,7 +10,6 @@
 #include "snapshot/skin/resource_managers.h"
 #include "snapshot/skin/skin_controls.h"
 
-#include <optional>
 #include <string>
 
 namespace Stillgrab::nsSkin {
@@ -72,22 +71,20 @@ protected:
     std::wstring SkinFile() const override;
     // Pictures come through the module's picture loader.
     SurfacePtr LoadSkinPicture(const std::wstring& name) const override;
-    // The section readers, in the order LoadSkin runs them.
+    // The sections this build reads differently, in the order CreateControls
+    // runs them between the skin library's edits and list boxes.
     void CreateControls() override;
-    void LoadStrings() override;
-    void ReadButtons();
-    void ReadLabels();
-    void ReadSliders();
-    void ReadProgresses();
-    void ReadEdits();
-    void ReadListBoxes();
-    void ReadComboBoxes();
+    void ReadButtons(const ::CIniFile& ini);
+    void ReadLabels(const ::CIniFile& ini);
+    void ReadSliders(const ::CIniFile& ini);
+    void ReadProgresses(const ::CIniFile& ini);
+    void ReadComboBoxes(const ::CIniFile& ini);
+    // Sprites and enumerations come from the dialog's own managers.
+    SurfacePtr SpriteImage(const std::wstring& name) const override;
+    std::wstring EnumItem(const std::wstring& enumName, int index) const override;
 
     // The record of the dialog's font (the stock GUI font without one).
     LOGFONT DialogLogFont() const;
-    // The window shape of a mask sprite (red is outside); nullopt without one.
-    std::optional<Region> SpriteRegion(const std::wstring& sprite) const;
-    void AddControlTip(CWnd& control, const std::wstring& text);
     // The control's tool removed, then added again over the whole control.
     void ReplaceControlTip(CWnd& control, const std::wstring& text);
     // A [FONTSINFO] style's font, colours, shadow, format, margins and offsets.

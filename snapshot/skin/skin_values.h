@@ -14,10 +14,6 @@ namespace Stillgrab::nsSkin {
 
 class CIniFile : public ::CIniFile {
 public:
-    // Room the key-name list of a section has, in characters; names beyond it
-    // are cut off.
-    static constexpr size_t kKeyNamesRoom = 16384;
-
     using ::CIniFile::CIniFile;
 
     // Empties `names`, then fills it with the section's key names in file
