@@ -16,8 +16,12 @@ std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLengt
         const long frames = chapters[i].frames;
         if (gop <= 0 || frames <= 0)
             continue;
+        // Pieces of about a share in whole GOPs; a chapter of less than one and a
+        // half of them is left whole, as the encoder's own threads fill the
+        // processors it leaves.
+        const long piece = std::max(kMinPieceGops, (share + gop - 1) / gop) * gop;
         const long gops = (frames + gop - 1) / gop;
-        const long pieces = std::min((frames + share - 1) / share, gops / kMinPieceGops);
+        const long pieces = std::min((frames + piece / 2) / piece, gops / kMinPieceGops);
         // The first `longer` pieces get one GOP more than the others.
         const long longer = pieces > 0 ? gops % pieces : 0;
         long start = 0;
