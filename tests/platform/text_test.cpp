@@ -115,6 +115,19 @@ TEST(NoCase, CompareOrdersWithoutRegardToCase)
     EXPECT_TRUE(EndsWithNoCase(L"disc.IsO", L".iso"));
 }
 
+// Names users see (file names, list items) are in any script; the process
+// locale stays "C", which folds ASCII only.
+TEST(NoCase, LettersOfEveryScriptFold)
+{
+    EXPECT_TRUE(EqualNoCase(L"ÉTÉ.MKV", L"été.mkv"));
+    EXPECT_TRUE(EqualNoCase(L"ФИЛЬМ", L"фильм"));
+    EXPECT_FALSE(EqualNoCase(L"фильм", L"фильмы"));
+    EXPECT_EQ(CompareNoCase(L"Ωmega", L"ωMEGA"), 0);
+    EXPECT_LT(CompareNoCase(L"Ärger", L"ärgerlich"), 0);
+    EXPECT_TRUE(EndsWithNoCase(L"ПЕСНЯ.ÖGG", L"я.ögg"));
+    EXPECT_EQ(ToLower(L"ÀÉÎ ÐЖΣ 映画 X"), L"àéî ðжσ 映画 x");
+}
+
 TEST(Guid, RegistryTextRoundTrip)
 {
     constexpr GUID g = MakeGuid("{525F9D75-0264-46B1-B930-73D329DA8516}");
