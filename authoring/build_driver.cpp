@@ -126,12 +126,13 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         std::unique_ptr<ChapterPool>& video;
         std::unique_ptr<ChapterPool>& audioAhead;
         std::unique_ptr<ChapterPool>& menuAhead;
-        ~ChaptersEnd()
+        void End()
         {
             video.reset();
             audioAhead.reset();
             menuAhead.reset();
         }
+        ~ChaptersEnd() { End(); }
     } chaptersEnd{m_chapters, m_audioAhead, m_menuAhead};
 
     m_project = project;
@@ -140,6 +141,8 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = m_workPath;
     HRESULT hr = RunSteps({output, work.Parent()});
+    // After a stop, chapter threads may still be encoding and reading the project.
+    chaptersEnd.End();
     project->m_workFolder.clear();
     if (SUCCEEDED(hr) && !ReplaceDvdFolder(m_dvdPath, dvd, staging.Path() / "previous")) {
         Refuse("cannot put the new DVD-Video folder in place of " + dvd.string());
