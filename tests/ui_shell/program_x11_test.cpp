@@ -112,15 +112,19 @@ protected:
         return result;
     }
 
+    // Waits for the event, not a speed: under a sanitizer the start takes many times longer.
     static unsigned long WaitWindow(pid_t pid)
     {
-        for (int i = 0; i < 500; ++i) {
-            std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
-            if (!windows.empty())
-                return windows.front();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
+        unsigned long window = 0;
+        WaitUntil(
+            [&] {
+                std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
+                if (!windows.empty())
+                    window = windows.front();
+                return window != 0;
+            },
+            kEventPatience, std::chrono::milliseconds(20));
+        return window;
     }
 
     void Shoot(unsigned long xid, const char* name)
