@@ -34,6 +34,20 @@ void PressButton(HWND dialog, int id)
                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+// A skinned dialog takes its size from its skin while it initialises: centred
+// at the template's size it would hang off towards the lower right, or off a
+// small screen. A dialog that placed itself keeps its place.
+void CentreAgainIfResized(CWnd& dialog, const RECT& placed)
+{
+    RECT now{};
+    dialog.GetWindowRect(&now);
+    const bool moved = now.left != placed.left || now.top != placed.top;
+    const bool resized = now.right - now.left != placed.right - placed.left ||
+                         now.bottom - now.top != placed.bottom - placed.top;
+    if (resized && !moved)
+        dialog.CenterWindow();
+}
+
 }  // namespace
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg)
@@ -101,14 +115,19 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, HWND parent, bool modal)
         if (h && font)
             ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    if (!(style & WS_CHILD) || (style & DS_CENTER))
+    const bool centred = !(style & WS_CHILD) || (style & DS_CENTER);
+    if (centred)
         CenterWindow();
+    RECT placed{};
+    GetWindowRect(&placed);
     HWND first = NextTabStop(m_hWnd, nullptr, false);
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(m_hWnd)) {
         first = NextTabStop(m_hWnd, nullptr, false);
         if (visible || modal)
             m_focusOnShow = first;
     }
+    if (centred && ::IsWindow(m_hWnd))
+        CentreAgainIfResized(*this, placed);
     if (visible && ::IsWindow(m_hWnd))
         ShowWindow(SW_SHOW);
     if (visible && m_focusOnShow)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -625,6 +626,66 @@ TEST_F(WindowTest, AProgramDialogIgnoresEnterAndEscapeAndEndsByItsOwnCode)
     EXPECT_EQ(dialog.DoModal(), 2);
     worker.join();
 }
+
+// A dialog that sizes (or places) itself while it initialises, as a skinned one does.
+class SelfSizingDialog : public CDialog {
+public:
+    SelfSizingDialog(SIZE size, std::optional<POINT> place) : m_size(size), m_place(place) {}
+    BOOL OnInitDialog() override
+    {
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (m_place ? 0 : SWP_NOMOVE);
+        POINT at = m_place.value_or(POINT{});
+        SetWindowPos(nullptr, at.x, at.y, m_size.cx, m_size.cy, flags);
+        return TRUE;
+    }
+
+private:
+    SIZE m_size;
+    std::optional<POINT> m_place;
+};
+
+struct SelfSizeCase {
+    const char* name;
+    SIZE size;
+    std::optional<POINT> place;
+    bool owned;
+    RECT expected;
+};
+
+void PrintTo(const SelfSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class SelfSize : public WindowTest, public ::testing::WithParamInterface<SelfSizeCase> {};
+
+TEST_P(SelfSize, ADialogIsCentredAtTheSizeItGaveItself)
+{
+    RegisterTestDialog();
+    RecordingWnd owner("owner");
+    ASSERT_TRUE(MakeWindow(owner, kPopup, {100, 100, 700, 500}));
+    SelfSizingDialog dialog(GetParam().size, GetParam().place);
+    ASSERT_TRUE(dialog.Create(kTestDialog, GetParam().owned ? &owner : nullptr));
+    RECT r{};
+    dialog.GetWindowRect(&r);
+    EXPECT_EQ(r.left, GetParam().expected.left);
+    EXPECT_EQ(r.top, GetParam().expected.top);
+    EXPECT_EQ(r.right, GetParam().expected.right);
+    EXPECT_EQ(r.bottom, GetParam().expected.bottom);
+    dialog.DestroyWindow();
+}
+
+SelfSizeCase ScreenCentred(const char* name, SIZE size)
+{
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    const int left = (cx - size.cx) / 2, top = (cy - size.cy) / 2;
+    return {name, size, std::nullopt, false, {left, top, left + size.cx, top + size.cy}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelfSize,
+    ::testing::Values(ScreenCentred("grown, no owner: centred on the screen", {768, 540}),
+                      ScreenCentred("template size kept", {200, 120}),
+                      SelfSizeCase{"grown, owned: centred on the owner", {400, 200}, std::nullopt, true,
+                                   {200, 200, 600, 400}},
+                      SelfSizeCase{"placed itself: stays", {400, 200}, POINT{5, 7}, false, {5, 7, 405, 207}}));
 
 TEST_F(WindowTest, TabMovesTheFocusAmongTabStops)
 {
