@@ -58,7 +58,7 @@ class MenuParam {
 public:
     int m_menuKind = 1;
     std::vector<TitleEntry> m_menuEntries;
-    IMenuWriter* m_menuWriter = nullptr;  // not owned
+    IMenuWriter* m_menuWriter = nullptr;  // not owned, unless given by CProject::SetMenuWriter
     bool m_hasMenu = false;
     std::wstring m_backgroundMusic;       // path, or empty
     std::wstring m_backgroundPicture;     // the picture under the menu pages, as the writer found it
@@ -73,6 +73,9 @@ public:
 
     // Takes ownership of `title` and adds its menu entry; a null title does nothing.
     void AddTitle(Title* title);
+    // `writer` becomes the menu writer, owned by the project: a job keeps the
+    // menu it was started with.
+    void SetMenuWriter(std::unique_ptr<IMenuWriter> writer);
 
     // "16:9" or "4:3".
     ZntString::CString GetAspectText() const;
@@ -87,4 +90,7 @@ public:
     // Taken by the build and held as long as the project lives, so that the
     // disc image and the burn that follow it still have the folder to themselves.
     FolderLock m_outputLock;
+
+private:
+    std::unique_ptr<IMenuWriter> m_ownMenuWriter;
 };

@@ -370,6 +370,25 @@ TEST_F(MenuPageTest, ProjectRecordRoundTrip)
     EXPECT_TRUE(none.backgroundImage.empty());
 }
 
+TEST_F(MenuPageTest, ABuildWritesTheMenuChosenWhenItStarted)
+{
+    page->ChooseTemplate(page->FindTemplate(3));
+    CProject project;
+    project.m_videoFormat = VideoFormat::Pal;
+    project.m_menuEntries = Titles(2, L"");
+    ASSERT_EQ(CDlgMenu::SetMenuWriter(page, &project), S_OK);
+    // The user picks "no menu" while the build runs.
+    page->ChooseTemplate(page->FindTemplate(1));
+
+    fs::path work = folder / "work";
+    SetMenuWorkFolder(work);
+    ASSERT_TRUE(project.m_menuWriter->GenerateMenuFiles(&project));
+    SetMenuWorkFolder({});
+    EXPECT_TRUE(project.m_hasMenu);
+    EXPECT_TRUE(fs::exists(work / "background_1.png"));
+    EXPECT_TRUE(fs::exists(work / "dvdauthor.xml"));
+}
+
 TEST_F(MenuPageTest, PreviewAndBuiltMenuShowTheSamePicture)
 {
     // Four coloured quarters of a wide picture: cropping and stretching differ.

@@ -78,9 +78,9 @@ protected:
     }
     void Choose(bool iso, bool burn)
     {
-        if (Burning()->m_createIso != iso)
+        if (Burning()->Output().m_createIso != iso)
             Burning()->OnButtonClicked(L"checkCreateISO");
-        if (Burning()->m_burnToDisc != burn)
+        if (Burning()->Output().m_burnToDisc != burn)
             Burning()->OnButtonClicked(L"checkBurnToDisc");
     }
     // Presses the burn button; the closing message box is answered.
@@ -211,7 +211,7 @@ TEST_F(BurnJob, AWrittenTargetWithEraseOffIsLeftUntouchedOnNo)
     OpenProject();
     Choose(false, true);
     Burning()->OnButtonClicked(L"checkAutoEarseDisc");
-    ASSERT_FALSE(Burning()->m_eraseDisc);
+    ASSERT_FALSE(Burning()->Output().m_eraseDisc);
     std::vector<std::string> lines = Burn({{IDNO, {}}, {IDOK, {}}});
     EXPECT_EQ(Steps(lines), std::vector<std::string>{"finished failed"});
     ASSERT_GE(asked.size(), 3u);

@@ -130,7 +130,7 @@ TEST(JobDocument, EditsGiveTheExpectedProject)
         SCOPED_TRACE(c.what);
         CJobDocument doc;
         int changes = 0;
-        doc.Observe([&] { ++changes; });
+        doc.Observe([&](JobPart) { ++changes; });
         c.edit(doc);
         EXPECT_EQ(changes, c.changes);
 
@@ -180,11 +180,11 @@ TEST(JobDocument, AnObserverMayForgetItselfWhileTold)
     CJobDocument doc;
     int first = 0, second = 0;
     int id = 0;
-    id = doc.Observe([&] {
+    id = doc.Observe([&](JobPart) {
         ++first;
         doc.Forget(id);
     });
-    doc.Observe([&] { ++second; });
+    doc.Observe([&](JobPart) { ++second; });
     doc.AddTitle();
     doc.AddTitle();
     EXPECT_EQ(first, 1);
@@ -212,6 +212,102 @@ TEST(JobDocument, MenuTitlesAndTheirFilesCountOnlyTitlesWithChapters)
     ASSERT_EQ(record.titles.size(), 3u);
     EXPECT_TRUE(record.titles[0].chapters.empty());
     EXPECT_EQ(record.titles[1].chapters[1].label, L"a2.mpg");
+}
+
+// What a whole job gives a build besides its titles.
+struct JobCase {
+    const char* what;
+    std::function<void(CJobDocument&)> edit;
+    std::vector<JobPart> told;  // the parts the edit names, in order
+    HRESULT result;
+    bool toldUser;  // the sink was given a message
+};
+
+SettingParam NtscSettings()
+{
+    SettingParam settings;
+    settings.m_projectTitle = L"Holiday";
+    settings.m_videoFormat = VideoFormat::Ntsc;
+    settings.m_volume = 150;
+    settings.m_encoderThreads = 3;
+    settings.m_halfWidth = true;
+    return settings;
+}
+
+JobOutput ImageOutput(const std::wstring& name)
+{
+    JobOutput output;
+    output.m_createIso = true;
+    output.m_isoFileName = name.c_str();
+    output.m_discLabel = L"HOLIDAY";
+    output.folder = L"/srv/out";
+    return output;
+}
+
+const std::vector<JobCase> kJobCases = {
+    {"settings, an image and a menu",
+     [](CJobDocument& d) {
+         TwoTitles(d);
+         d.SetSettings(NtscSettings());
+         d.SetOutput(ImageOutput(L"holiday.iso"));
+         d.SetMenu({nullptr, L"/pictures/sea.png", L"/music/waves.mp3"});
+     },
+     {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Settings,
+      JobPart::Output, JobPart::Menu},
+     S_OK, false},
+    {"neither an image nor a disc",
+     [](CJobDocument& d) {
+         TwoTitles(d);
+         d.SetSettings(NtscSettings());
+     },
+     {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Settings},
+     E_FAIL, false},
+    {"an image name with a folder in it",
+     [](CJobDocument& d) {
+         TwoTitles(d);
+         d.SetOutput(ImageOutput(L"../holiday.iso"));
+     },
+     {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Output},
+     E_INVALIDARG, true},
+    {"outputs but no title",
+     [](CJobDocument& d) { d.SetOutput(ImageOutput(L"holiday.iso")); }, {JobPart::Output}, E_FAIL, true},
+};
+
+TEST(JobDocument, AWholeJobGivesTheExpectedProject)
+{
+    for (const JobCase& c : kJobCases) {
+        SCOPED_TRACE(c.what);
+        CJobDocument doc;
+        std::vector<JobPart> told;
+        doc.Observe([&](JobPart part) { told.push_back(part); });
+        c.edit(doc);
+        EXPECT_EQ(told, c.told);
+
+        CProject project;
+        Messages sink;
+        ASSERT_EQ(doc.FillJobProject(&project, &sink), c.result);
+        EXPECT_EQ(!sink.texts.empty(), c.toldUser);
+        if (FAILED(c.result))
+            continue;
+        EXPECT_EQ(project.m_titles.size(), 2u);
+        EXPECT_EQ(project.m_projectTitle.GetString(), std::wstring(L"Holiday"));
+        EXPECT_EQ(project.m_videoFormat, VideoFormat::Ntsc);
+        EXPECT_EQ(project.m_volume, 150);
+        EXPECT_EQ(project.m_encoderThreads, 3);
+        EXPECT_FALSE(project.m_halfWidth);
+        EXPECT_TRUE(project.m_createIso);
+        EXPECT_FALSE(project.m_burnToDisc);
+        EXPECT_EQ(project.m_isoFileName.GetString(), std::wstring(L"holiday.iso"));
+        EXPECT_EQ(project.m_discLabel.GetString(), std::wstring(L"HOLIDAY"));
+        EXPECT_EQ(project.m_outputFolder.GetString(), std::wstring(L"/srv/out"));
+
+        // The project's menu writer is its own: a later choice does not reach it.
+        doc.SetMenu({nullptr, L"/pictures/other.png", L""});
+        const auto* writer = dynamic_cast<const CMenuChoiceWriter*>(project.m_menuWriter);
+        ASSERT_NE(writer, nullptr);
+        EXPECT_EQ(writer->Choice().backgroundImage, L"/pictures/sea.png");
+        EXPECT_EQ(writer->Choice().backgroundMusic, L"/music/waves.mp3");
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(LanguageSwitch, EveryPageKeepsItsValuesAcrossASwitchAndBack)
     const wchar_t* typed[] = {L"Holiday", L"150", L"Summer"};
     for (size_t i = 0; i < std::size(edits); ++i)
         EXPECT_EQ(TextOf(edits[i].first, edits[i].second), typed[i]) << WideToUtf8(edits[i].second);
-    EXPECT_EQ(std::wstring(Setting()->m_projectTitle.GetString()), L"Holiday");
+    EXPECT_EQ(std::wstring(Setting()->Settings().m_projectTitle.GetString()), L"Holiday");
     EXPECT_EQ(TextOf(module->MenuPage(), L"labDescription"), description);
 }
 

@@ -86,8 +86,8 @@ void SettingsPage::ExpectFreshDefaults()
         EXPECT_EQ(module->GetValue(L"checkLogPSNRValueG", 0), 4);
         EXPECT_EQ(module->GetValue(L"checkCopyMpeg2VideoV", 0), 4);
         EXPECT_EQ(module->GetValue(L"checkLoopToFirstTitlePB", 0), 0);
-        EXPECT_EQ(Setting()->m_encoderThreads, 1);
-        EXPECT_EQ(Setting()->m_videoFormat, VideoFormat::Ntsc);
+        EXPECT_EQ(Setting()->Settings().m_encoderThreads, 1);
+        EXPECT_EQ(Setting()->Settings().m_videoFormat, VideoFormat::Ntsc);
     }
 }
 
@@ -120,9 +120,9 @@ TEST_F(SettingsPage, SentinelIsReplacedAndIndexesOutOfRangeAreClampedWithoutRewr
     };
     for (const Case& c : cases)
         EXPECT_EQ(Setting()->Combos().SelectedText(c.box), c.shown) << WideToUtf8(c.box);
-    EXPECT_EQ(Setting()->m_encoderThreads, 1);
-    EXPECT_EQ(Setting()->m_videoBitrate, 6);
-    EXPECT_EQ(Setting()->m_volume, 200);
+    EXPECT_EQ(Setting()->Settings().m_encoderThreads, 1);
+    EXPECT_EQ(Setting()->Settings().m_videoBitrate, 6);
+    EXPECT_EQ(Setting()->Settings().m_volume, 200);
     EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), 200);
 
     auto file = ReadIni(DefaultsFile());
@@ -137,7 +137,7 @@ TEST_F(SettingsPage, ThreadCountOfFourSurvivesSaveAndOpen)
     Start();
     Setting()->OnComboSelChanged(L"coboEncoderThreadG", 3, L"4");
     Setting()->OnComboSelChanged(L"coboVideoBitrateV", 2, L"4 Mb/s");
-    EXPECT_EQ(Setting()->m_encoderThreads, 4);
+    EXPECT_EQ(Setting()->Settings().m_encoderThreads, 4);
     fs::path project = home.Path() / "threads.kzv";
     Answer({{IDOK, {PathText(project)}}});
     Click(L"BtnSaveProject");
@@ -145,10 +145,10 @@ TEST_F(SettingsPage, ThreadCountOfFourSurvivesSaveAndOpen)
 
     Setting()->OnComboSelChanged(L"coboEncoderThreadG", 0, L"1");
     Setting()->OnComboSelChanged(L"coboVideoBitrateV", 0, L"2 Mb/s");
-    EXPECT_EQ(Setting()->m_encoderThreads, 1);
+    EXPECT_EQ(Setting()->Settings().m_encoderThreads, 1);
     Answer({{IDOK, {PathText(project)}}});
     Click(L"BtnOpenProject");
-    EXPECT_EQ(Setting()->m_encoderThreads, 4);
+    EXPECT_EQ(Setting()->Settings().m_encoderThreads, 4);
     EXPECT_EQ(Setting()->Combos().SelectedText(L"coboEncoderThreadG"), L"4");
     EXPECT_EQ(module->GetValue(L"coboEncoderThreadG", 0), 3);
     EXPECT_EQ(Setting()->Combos().SelectedText(L"coboVideoBitrateV"), L"4 Mb/s");
@@ -161,9 +161,9 @@ TEST_F(SettingsPage, CheckBoxesFlipTheirFieldAndRow)
         const wchar_t* box;
         std::function<bool()> field;
     } cases[] = {
-        {L"checkLogPSNRValueG", [this] { return Setting()->m_logPsnr != 0; }},
-        {L"checkCopyMpeg2VideoV", [this] { return Setting()->m_copyMpeg2; }},
-        {L"checkLoopToFirstTitlePB", [this] { return Setting()->m_loop != 0; }},
+        {L"checkLogPSNRValueG", [this] { return Setting()->Settings().m_logPsnr != 0; }},
+        {L"checkCopyMpeg2VideoV", [this] { return Setting()->Settings().m_copyMpeg2; }},
+        {L"checkLoopToFirstTitlePB", [this] { return Setting()->Settings().m_loop != 0; }},
     };
     for (const Case& c : cases) {
         bool before = c.field();
@@ -182,7 +182,9 @@ TEST_F(SettingsPage, SettingsGoIntoTheJobsProjectWithHalfWidthCleared)
     Setting()->OnComboSelChanged(L"coboAudioChannelsA", 0, L"Meno");
     Setting()->OnEditChanged(L"editProjectTitle", L"Holiday");
     Click(L"sliderTragetVolumn", 150);
-    Setting()->m_halfWidth = true;
+    SettingParam wide = Setting()->Settings();
+    wide.m_halfWidth = true;
+    Setting()->Document().SetSettings(wide);
     CProject project;
     EXPECT_EQ(Setting()->CopySettingsToProject(&project), S_OK);
     EXPECT_EQ(project.m_videoFormat, VideoFormat::Pal);
@@ -190,7 +192,7 @@ TEST_F(SettingsPage, SettingsGoIntoTheJobsProjectWithHalfWidthCleared)
     EXPECT_EQ(project.m_volume, 150);
     EXPECT_EQ(std::wstring(project.m_projectTitle.GetString()), L"Holiday");
     EXPECT_FALSE(project.m_halfWidth);
-    EXPECT_FALSE(Setting()->m_halfWidth);
+    EXPECT_FALSE(Setting()->Settings().m_halfWidth);
 }
 
 // However the volume is set, the slider, the edit beside it and the job's value
@@ -243,7 +245,7 @@ TEST_F(SettingsPage, VolumeEditAndSliderShowTheSameVolume)
     for (const Case& c : cases) {
         c.act();
         Pump();
-        EXPECT_EQ(Setting()->m_volume, c.volume) << c.what;
+        EXPECT_EQ(Setting()->Settings().m_volume, c.volume) << c.what;
         EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), c.volume) << c.what;
         EXPECT_EQ(slider->GetPos(), c.volume) << c.what;
         EXPECT_EQ(edit->GetWindowText(), c.shown) << c.what;
@@ -262,8 +264,8 @@ TEST_F(SettingsPage, ClicksAndTypingOnTheSkinnedControlsReachThePages)
         const wchar_t* name;
         std::function<std::wstring()> field;
     } edits[] = {
-        {2, L"editProjectTitle", [this] { return std::wstring(Setting()->m_projectTitle.GetString()); }},
-        {3, L"editDiscLabel", [this] { return std::wstring(Burning()->m_discLabel.GetString()); }},
+        {2, L"editProjectTitle", [this] { return std::wstring(Setting()->Settings().m_projectTitle.GetString()); }},
+        {3, L"editDiscLabel", [this] { return std::wstring(Burning()->Output().m_discLabel.GetString()); }},
     };
     for (const Edit& e : edits) {
         module->SwitchTab(e.tab);
@@ -281,12 +283,12 @@ TEST_F(SettingsPage, ClicksAndTypingOnTheSkinnedControlsReachThePages)
         const wchar_t* name;
         std::function<bool()> field;
     } checks[] = {
-        {2, L"checkLogPSNRValueG", [this] { return Setting()->m_logPsnr != 0; }},
-        {2, L"checkCopyMpeg2VideoV", [this] { return Setting()->m_copyMpeg2; }},
-        {2, L"checkLoopToFirstTitlePB", [this] { return Setting()->m_loop != 0; }},
-        {3, L"checkCreateISO", [this] { return Burning()->m_createIso; }},
-        {3, L"checkBurnToDisc", [this] { return Burning()->m_burnToDisc; }},
-        {3, L"checkAutoEarseDisc", [this] { return Burning()->m_eraseDisc; }},
+        {2, L"checkLogPSNRValueG", [this] { return Setting()->Settings().m_logPsnr != 0; }},
+        {2, L"checkCopyMpeg2VideoV", [this] { return Setting()->Settings().m_copyMpeg2; }},
+        {2, L"checkLoopToFirstTitlePB", [this] { return Setting()->Settings().m_loop != 0; }},
+        {3, L"checkCreateISO", [this] { return Burning()->Output().m_createIso; }},
+        {3, L"checkBurnToDisc", [this] { return Burning()->Output().m_burnToDisc; }},
+        {3, L"checkAutoEarseDisc", [this] { return Burning()->Output().m_eraseDisc; }},
     };
     for (const Check& c : checks) {
         module->SwitchTab(c.tab);
@@ -320,7 +322,7 @@ TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
     for (const Case& c : cases) {
         TypeInto(title, c.typed);
         Pump();
-        EXPECT_EQ(std::wstring(Burning()->m_discLabel.GetString()), c.label);
+        EXPECT_EQ(std::wstring(Burning()->Output().m_discLabel.GetString()), c.label);
         EXPECT_EQ(RowText(L"editDiscLabel"), c.label);
         ProjectFileRecord saved;
         Setting()->SaveProject(saved);
@@ -331,7 +333,7 @@ TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
     opened.project = L"Winter";
     Setting()->LoadProject(opened);
     Pump();
-    EXPECT_EQ(std::wstring(Setting()->m_projectTitle.GetString()), L"Winter");
+    EXPECT_EQ(std::wstring(Setting()->Settings().m_projectTitle.GetString()), L"Winter");
     EXPECT_EQ(title->GetWindowText(), L"Winter");
 }
 
@@ -355,7 +357,7 @@ TEST_F(SettingsPage, TheVolumeButtonsStepTheVolumeWithinItsRange)
         Setting()->SetAudioVolume(c.from);
         ClickOn(c.button);
         Pump();
-        EXPECT_EQ(Setting()->m_volume, c.to) << c.from;
+        EXPECT_EQ(Setting()->Settings().m_volume, c.to) << c.from;
         EXPECT_EQ(module->GetValue(L"sliderTragetVolumn", 0), c.to) << c.from;
         EXPECT_EQ(RowText(L"editVolumnModificationA"), std::to_wstring(c.to)) << c.from;
     }
@@ -407,7 +409,7 @@ TEST_F(BurningPage, IsoNameGetsItsExtensionWhenTheFieldLosesFocus)
 {
     Start();
     Burning()->OnButtonClicked(L"checkCreateISO");
-    ASSERT_TRUE(Burning()->m_createIso);
+    ASSERT_TRUE(Burning()->Output().m_createIso);
     EXPECT_EQ(module->GetState(L"editISOFileName"), 1);
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"holiday", L"holiday.iso"},
@@ -419,7 +421,7 @@ TEST_F(BurningPage, IsoNameGetsItsExtensionWhenTheFieldLosesFocus)
         Burning()->OnEditChanged(L"editISOFileName", typed);
         Burning()->OnEditKillFocus();
         EXPECT_EQ(RowText(L"editISOFileName"), kept);
-        EXPECT_EQ(std::wstring(Burning()->m_isoFileName.GetString()), kept);
+        EXPECT_EQ(std::wstring(Burning()->Output().m_isoFileName.GetString()), kept);
     }
     // Without an image to make, the name stays as typed.
     Burning()->OnButtonClicked(L"checkCreateISO");
@@ -433,7 +435,7 @@ TEST_F(BurningPage, TheDiscLabelStopsAtItsLimit)
     Start();
     Burning()->OnEditChanged(L"editDiscLabel", L"A label far longer than twenty");
     EXPECT_EQ(RowText(L"editDiscLabel"), L"A label far longer t");
-    EXPECT_EQ(std::wstring(Burning()->m_discLabel.GetString()), L"A label far longer t");
+    EXPECT_EQ(std::wstring(Burning()->Output().m_discLabel.GetString()), L"A label far longer t");
 }
 
 TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
@@ -496,6 +498,24 @@ TEST_F(BurningPage, NoToTheMissingFolderQuestionGivesTheEditBackWithItsTextSelec
 
 // A skin that gives the source page its own folder edit, and the title's edit
 // to move the focus to.
+// The settings and burning pages are views of the one job document the
+// source page edits: what a page changes is told to the others through it.
+TEST_F(PagesTest, ThePagesEditTheOneJobDocument)
+{
+    Start();
+    CJobDocument& job = module->SourcePage()->Document();
+    ASSERT_EQ(&Setting()->Document(), &job);
+    ASSERT_EQ(&Burning()->Document(), &job);
+    std::vector<JobPart> told;
+    const int observer = job.Observe([&](JobPart part) { told.push_back(part); });
+    Setting()->OnComboSelChanged(L"coboVideoEncoderFormatV", 1, L"NTSC");
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    job.Forget(observer);
+    EXPECT_EQ(told, (std::vector<JobPart>{JobPart::Settings, JobPart::Output}));
+    EXPECT_EQ(job.Settings().m_videoFormat, VideoFormat::Ntsc);
+    EXPECT_EQ(job.Output().m_createIso, true);
+}
+
 TEST_F(PagesTest, TheSourcePagesFolderIsCheckedWhenOneOfItsEditsLosesFocus)
 {
     builtSkin = true;
@@ -623,9 +643,9 @@ TEST_F(BurningPage, ABurnerIsNeededOnlyWhenBurning)
     EXPECT_EQ(module->GetState(L"coboBurnEngine"), 0);
     EXPECT_EQ(module->GetState(L"coboBurnDrive"), 0);
     auto choose = [this](bool iso, bool burn) {
-        if (Burning()->m_createIso != iso)
+        if (Burning()->Output().m_createIso != iso)
             Burning()->OnButtonClicked(L"checkCreateISO");
-        if (Burning()->m_burnToDisc != burn)
+        if (Burning()->Output().m_burnToDisc != burn)
             Burning()->OnButtonClicked(L"checkBurnToDisc");
     };
     struct Case {
@@ -672,8 +692,8 @@ TEST_F(BurningPage, ProjectFileCarriesTheOutputChoices)
     record.burnDisc = 0;
     record.discLabel = L"TRIP";
     Burning()->LoadProject(record);
-    EXPECT_TRUE(Burning()->m_createIso);
-    EXPECT_FALSE(Burning()->m_burnToDisc);
+    EXPECT_TRUE(Burning()->Output().m_createIso);
+    EXPECT_FALSE(Burning()->Output().m_burnToDisc);
     EXPECT_EQ(module->GetValue(L"checkCreateISO", 0), 4);
     EXPECT_EQ(module->GetValue(L"checkBurnToDisc", 0), 0);
     EXPECT_EQ(module->GetState(L"editDestFolder"), 1);

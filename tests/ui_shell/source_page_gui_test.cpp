@@ -86,7 +86,7 @@ TEST_F(SourcePageTest, LoadsChangeTheDocumentOnlyOnThePagesThread)
 {
     const auto& clips = TestClips();
     std::vector<std::thread::id> changedOn;
-    const int observer = page->Document().Observe([&] { changedOn.push_back(std::this_thread::get_id()); });
+    const int observer = page->Document().Observe([&](JobPart) { changedOn.push_back(std::this_thread::get_id()); });
     AddWith(L"BtnCreateTitleGroup", {clips[0], clips[1]});
     AddWith(L"BtnAddTitle", {clips[2]});
     ProjectFileRecord record;

@@ -1,13 +1,10 @@
 #include "ui/menu/menu_template_manager.h"
 
-#include "core/project.h"
-#include "core/work_folder.h"
 #include "core/xml_nesting.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
-#include "ui/menu/menu_writer.h"
 
 #include <fstream>
 #include <system_error>
@@ -143,10 +140,7 @@ std::string CMenuTemplateManager::TemplateProblem(int id) const
 
 std::string CMenuTemplateManager::MenuProblem(const CProject& project) const
 {
-    if (!m_selectedTemplate || m_selectedTemplate->m_id <= 1)
-        return {};
-    return MenuPicturesProblem(*m_selectedTemplate, ProgramFolder() / "Template" / WideToUtf8(m_selectedTemplate->m_name),
-        MenuBackgroundImage(), static_cast<int>(project.m_menuEntries.size()));
+    return CMenuChoiceWriter(Choice()).MenuProblem(project);
 }
 
 void CMenuTemplateManager::SelectTemplate(int id)
@@ -161,35 +155,31 @@ void CMenuTemplateManager::SelectTemplate(int id)
     }
 }
 
+MenuChoice CMenuTemplateManager::Choice() const
+{
+    MenuChoice choice{Shared(m_selectedTemplate), MenuBackgroundImage(), MenuBackgroundMusic()};
+    return choice;
+}
+
+std::shared_ptr<const CMenuTemplate> CMenuTemplateManager::Shared(const CMenuTemplate* menuTemplate) const
+{
+    for (const auto& t : m_templates)
+        if (t.get() == menuTemplate)
+            return t;
+    return nullptr;
+}
+
 bool CMenuTemplateManager::GenerateMenuFiles(CProject* project)
 {
-    if (!project)
-        return false;
-    // A build names its own work folder; the module that runs it keeps its own
-    // record of it, apart from this program's.
-    if (!project->m_workFolder.empty())
-        return WriteMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
-            project->m_workFolder, ProgramFolder());
-    if (!EnsureMenuWorkFolder()) {
-        OutputDebugStringW(FormatW(L"### Error: the work folder %hs cannot be used\n", MenuWorkFolder().c_str()).c_str());
-        return false;
-    }
-    return WriteMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
-        MenuWorkFolder(), ProgramFolder());
+    return CMenuChoiceWriter(Choice()).GenerateMenuFiles(project);
 }
 
 std::function<bool()> CMenuTemplateManager::PrepareMenuFiles(CProject* project)
 {
-    if (!project || project->m_workFolder.empty())
-        return IMenuWriter::PrepareMenuFiles(project);
-    return ::PrepareMenuFiles(m_selectedTemplate, MenuBackgroundImage(), MenuBackgroundMusic(), *project,
-        project->m_workFolder, ProgramFolder());
+    return CMenuChoiceWriter(Choice()).PrepareMenuFiles(project);
 }
 
 bool CMenuTemplateManager::WriteAuthoringFile(CProject* project)
 {
-    if (!project || project->m_workFolder.empty())
-        return GenerateMenuFiles(project);
-    const CMenuTemplate* menu = project->m_hasMenu ? m_selectedTemplate : nullptr;
-    return WriteDvdauthorXml(menu, MenuJob::FromProject(*project, project->m_workFolder));
+    return CMenuChoiceWriter(Choice()).WriteAuthoringFile(project);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/menu_writer.h"
+#include "ui/menu/menu_choice.h"
 #include "ui/menu/menu_template.h"
 
 #include <filesystem>
@@ -18,16 +19,16 @@ public:
     CMenuTemplateManager();
     ~CMenuTemplateManager() override;
 
-    // Writes the menu pictures, the subpicture files and dvdauthor.xml of the
-    // project into the work folder; false when a file could not be written.
+    // What CMenuChoiceWriter does with Choice(), for the build that runs on
+    // this object itself.
     bool GenerateMenuFiles(CProject* project) override;
-    // The same for a build's own work folder, the files written by the work
-    // handed back.
     std::function<bool()> PrepareMenuFiles(CProject* project) override;
-    // Only dvdauthor.xml, for a build's own work folder.
     bool WriteAuthoringFile(CProject* project) override;
-    // The selected template's pictures and the menu background, checked.
     std::string MenuProblem(const CProject& project) const override;
+
+    // The selected template with the background picture and music, as a value
+    // a build may keep.
+    MenuChoice Choice() const;
 
     // 1 when the whole file was read, else 0. Templates the menu writer cannot
     // use are left out with a message naming them.
@@ -41,7 +42,7 @@ public:
     // an unknown id leaves the selection as it was.
     void SelectTemplate(int id);
 
-    const std::vector<std::unique_ptr<CMenuTemplate>>& Templates() const { return m_templates; }
+    const std::vector<std::shared_ptr<CMenuTemplate>>& Templates() const { return m_templates; }
     bool IsLoaded() const { return m_loaded; }
     int SelectedId() const { return m_selectedId; }
     CMenuTemplate* SelectedTemplate() const { return m_selectedTemplate; }
@@ -55,13 +56,17 @@ public:
     void SetMenuBackground(const std::wstring& image, const std::wstring& music);
 
 protected:
-    std::vector<std::unique_ptr<CMenuTemplate>> m_templates;
+    // Shared: a job's menu choice keeps its template after the list changes.
+    std::vector<std::shared_ptr<CMenuTemplate>> m_templates;
     int m_selectedId = -1;
     CMenuTemplate* m_selectedTemplate = nullptr;
     bool m_loaded = false;
     std::string m_path;
 
 private:
+    // The list's owner of `menuTemplate`; none for a template not in the list.
+    std::shared_ptr<const CMenuTemplate> Shared(const CMenuTemplate* menuTemplate) const;
+
     // Id and message of each template left out of the list.
     std::vector<std::pair<int, std::string>> m_leftOut;
     std::wstring m_backgroundImage;

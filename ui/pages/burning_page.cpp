@@ -6,7 +6,6 @@
 #include "platform/system/text.h"
 #include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
-#include "ui/pages/burn_worker.h"
 #include "ui/pages/job_defaults.h"
 
 #include <algorithm>
@@ -75,32 +74,48 @@ void CDlgBurning::ShowText(const wchar_t* name, const std::wstring& text)
     UpdateControls(name);
 }
 
+void CDlgBurning::SetDocument(std::shared_ptr<CJobDocument> document)
+{
+    if (document)
+        m_document = std::move(document);
+}
+
+void CDlgBurning::EditOutput(const std::function<void(JobOutput&)>& edit)
+{
+    JobOutput output = Output();
+    edit(output);
+    m_document->SetOutput(output);
+}
+
 void CDlgBurning::EnableOutputControls()
 {
-    SetState(L"editISOFileName", m_createIso ? 1 : 0);
-    SetState(L"BtnSelectDestFolder", m_createIso ? 1 : 0);
-    SetState(L"editDestFolder", m_createIso ? 1 : 0);
+    const JobOutput& out = Output();
+    SetState(L"editISOFileName", out.m_createIso ? 1 : 0);
+    SetState(L"BtnSelectDestFolder", out.m_createIso ? 1 : 0);
+    SetState(L"editDestFolder", out.m_createIso ? 1 : 0);
     // The label names the image as well as the disc.
-    SetState(L"editDiscLabel", m_createIso || m_burnToDisc ? 1 : 0);
+    SetState(L"editDiscLabel", out.m_createIso || out.m_burnToDisc ? 1 : 0);
 }
 
 void CDlgBurning::LoadBurnParams()
 {
     JobDefaults defaults(m_defaultsFile);
-    m_createIso = defaults.ReadInt(L"Burn", L"CreateISO", 0) != 0;
-    m_burnToDisc = defaults.ReadInt(L"Burn", L"BurnToDisc", 1) != 0;
-    m_eraseDisc = defaults.ReadInt(L"Burn", L"AutoEarseDisc", 1) != 0;
     std::wstring label = defaults.ReadText(L"Burn", L"DiscLabel", L"My DVD").substr(0, kLabelLimit);
-    m_discLabel = label.c_str();
     std::wstring isoName = FormatW(L"%s.iso", label.c_str());
-    m_isoFileName = isoName.c_str();
-    m_isoNameText = isoName.c_str();
+    EditOutput([&](JobOutput& o) {
+        o.m_createIso = defaults.ReadInt(L"Burn", L"CreateISO", 0) != 0;
+        o.m_burnToDisc = defaults.ReadInt(L"Burn", L"BurnToDisc", 1) != 0;
+        o.m_eraseDisc = defaults.ReadInt(L"Burn", L"AutoEarseDisc", 1) != 0;
+        o.m_discLabel = label.c_str();
+        o.m_isoFileName = isoName.c_str();
+        o.m_isoNameText = isoName.c_str();
+    });
     SetText(L"editDiscLabel", label.c_str());
     SetText(L"editISOFileName", isoName.c_str());
     EnableOutputControls();
-    SetCheck(L"checkCreateISO", m_createIso);
-    SetCheck(L"checkBurnToDisc", m_burnToDisc);
-    SetCheck(L"checkAutoEarseDisc", m_eraseDisc);
+    SetCheck(L"checkCreateISO", Output().m_createIso);
+    SetCheck(L"checkBurnToDisc", Output().m_burnToDisc);
+    SetCheck(L"checkAutoEarseDisc", Output().m_eraseDisc);
     UpdateControls(nullptr);
 }
 
@@ -121,7 +136,7 @@ void CDlgBurning::LoadDestFolder()
 
 void CDlgBurning::SetDestFolder(const std::wstring& folder)
 {
-    m_destFolder = folder;
+    EditOutput([&](JobOutput& o) { o.folder = folder; });
     ShowText(L"editDestFolder", folder);
 }
 
@@ -207,21 +222,24 @@ BOOL CDlgBurning::OnSkinCommand(const wchar_t* name)
 {
     std::wstring_view command(name ? name : L"");
     if (EqualNoCase(command, L"checkCreateISO")) {
-        m_createIso = GetValue(name) == 0;
+        const bool wanted = GetValue(name) == 0;
+        EditOutput([wanted](JobOutput& o) { o.m_createIso = wanted; });
         EnableOutputControls();
         UpdateControls(nullptr);
         FlipCheck(name);
         return TRUE;
     }
     if (EqualNoCase(command, L"checkBurnToDisc")) {
-        m_burnToDisc = GetValue(name) == 0;
+        const bool wanted = GetValue(name) == 0;
+        EditOutput([wanted](JobOutput& o) { o.m_burnToDisc = wanted; });
         EnableOutputControls();
         UpdateControls(nullptr);
         FlipCheck(name);
         return TRUE;
     }
     if (EqualNoCase(command, L"checkAutoEarseDisc")) {
-        m_eraseDisc = FlipCheck(name);
+        const bool erase = FlipCheck(name);
+        EditOutput([erase](JobOutput& o) { o.m_eraseDisc = erase; });
         return TRUE;
     }
     if (EqualNoCase(command, L"BtnSelectDestFolder")) {
@@ -251,7 +269,7 @@ void CDlgBurning::SelectDestFolder()
 void CDlgBurning::TakeDiscTitle(const std::wstring& title)
 {
     std::wstring label = title.substr(0, kLabelLimit);
-    m_discLabel = label.c_str();
+    EditOutput([&](JobOutput& o) { o.m_discLabel = label.c_str(); });
     ShowText(L"editDiscLabel", label);
 }
 
@@ -262,12 +280,11 @@ void CDlgBurning::OnEditChanged(const wchar_t* name, const wchar_t* text)
     if (EqualNoCase(edit, L"editDiscLabel")) {
         // The edit takes no more than the limit.
         value = value.substr(0, kLabelLimit);
-        m_discLabel = value.c_str();
+        EditOutput([&](JobOutput& o) { o.m_discLabel = value.c_str(); });
         SetText(name, value.c_str());
     } else if (EqualNoCase(edit, L"editISOFileName")) {
         value = value.substr(0, kLabelLimit);
-        m_isoFileName = value.c_str();
-        m_isoNameText = value.c_str();
+        EditOutput([&](JobOutput& o) { o.m_isoFileName = o.m_isoNameText = value.c_str(); });
         ShowText(name, value);
     } else {
         DestFolderCheck::KeepTyped(*this, name, value);
@@ -281,16 +298,18 @@ void CDlgBurning::OnEditKillFocus()
         std::wstring isoName = GetText(L"editISOFileName");
         if (!isoName.empty() && !HasIsoExtension(isoName)) {
             isoName = WithIsoExtension(isoName);
-            m_isoFileName = isoName.c_str();
-            m_isoNameText = isoName.c_str();
+            EditOutput([&](JobOutput& o) { o.m_isoFileName = o.m_isoNameText = isoName.c_str(); });
             ShowText(L"editISOFileName", isoName);
         }
     }
     std::wstring label = GetText(L"editDiscLabel");
-    m_discLabel = label.c_str();
+    EditOutput([&](JobOutput& o) { o.m_discLabel = label.c_str(); });
     ShowText(L"editDiscLabel", label);
 
-    m_folderCheck.Check(*this, m_destFolder, m_defaultFolder);
+    std::wstring folder = Output().folder;
+    m_folderCheck.Check(*this, folder, m_defaultFolder);
+    if (folder != Output().folder)
+        EditOutput([&](JobOutput& o) { o.folder = folder; });
 }
 
 void CDlgBurning::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)
@@ -354,9 +373,10 @@ void CDlgBurning::BurnOrStop()
 {
     if (!m_progress || m_progress->IsRunning())
         return;
-    int mode = m_createIso && m_burnToDisc ? CDlgBurnState::ModeIsoAndBurn
-               : m_createIso             ? CDlgBurnState::ModeIso
-               : m_burnToDisc            ? CDlgBurnState::ModeBurn
+    const JobOutput& out = Output();
+    int mode = out.m_createIso && out.m_burnToDisc ? CDlgBurnState::ModeIsoAndBurn
+               : out.m_createIso                 ? CDlgBurnState::ModeIso
+               : out.m_burnToDisc                ? CDlgBurnState::ModeBurn
                                          : CDlgBurnState::ModeNone;
     m_progress->SetMode(mode);
     BurnJob job;
@@ -373,23 +393,16 @@ void CDlgBurning::BurnOrStop()
 
 HRESULT CDlgBurning::FillProject(CProject* project, IBurnEventSink* sink)
 {
-    if (!project || (!m_createIso && !m_burnToDisc))
-        return E_FAIL;
-    if (m_createIso && !IsPlainFileName(m_isoFileName.GetString())) {
-        if (sink) {
-            std::wstring text = FormatW(L"The ISO file name \"%s\" must be a plain file name without \"/\".",
-                                        m_isoFileName.GetString());
-            sink->OnMessage(text.c_str(), MB_OK | MB_ICONERROR);
-        }
-        return E_INVALIDARG;
-    }
-    HRESULT hr = S_OK;
-    // Only a disc job needs the burning module.
-    if (m_burnToDisc && FAILED(hr = m_burner.Load()))
+    HRESULT hr = m_document->FillOutput(project, sink);
+    if (FAILED(hr))
         return hr;
-    static_cast<BurningParam&>(*project) = static_cast<const BurningParam&>(*this);
-    project->m_outputFolder = m_destFolder.c_str();
-    return hr;
+    return LoadBurnerFor(*project);
+}
+
+HRESULT CDlgBurning::LoadBurnerFor(const CProject& project)
+{
+    // Only a disc job needs the burning module.
+    return project.m_burnToDisc ? m_burner.Load() : S_OK;
 }
 
 BOOL CDlgBurning::PrepareDisc(BOOL eraseSetting)
@@ -410,25 +423,27 @@ void CDlgBurning::SetBurningMark(bool burning)
 
 void CDlgBurning::LoadProject(const ProjectFileRecord& record)
 {
-    m_createIso = record.iso != 0;
     std::wstring isoName = record.isoLabel.substr(0, kLabelLimit);
-    m_isoFileName = isoName.c_str();
-    m_isoNameText = isoName.c_str();
-    SetText(L"editISOFileName", isoName.c_str());
-    m_burnToDisc = record.burnDisc != 0;
     std::wstring label = record.discLabel.substr(0, kLabelLimit);
-    m_discLabel = label.c_str();
+    EditOutput([&](JobOutput& o) {
+        o.m_createIso = record.iso != 0;
+        o.m_isoFileName = o.m_isoNameText = isoName.c_str();
+        o.m_burnToDisc = record.burnDisc != 0;
+        o.m_discLabel = label.c_str();
+    });
+    SetText(L"editISOFileName", isoName.c_str());
     SetText(L"editDiscLabel", label.c_str());
     EnableOutputControls();
-    SetCheck(L"checkCreateISO", m_createIso);
-    SetCheck(L"checkBurnToDisc", m_burnToDisc);
+    SetCheck(L"checkCreateISO", Output().m_createIso);
+    SetCheck(L"checkBurnToDisc", Output().m_burnToDisc);
     UpdateControls(nullptr);
 }
 
 void CDlgBurning::SaveProject(ProjectFileRecord& record)
 {
-    record.iso = m_createIso ? 1 : 0;
-    record.isoLabel = m_isoFileName.GetString();
-    record.burnDisc = m_burnToDisc ? 1 : 0;
-    record.discLabel = m_discLabel.GetString();
+    const JobOutput& out = Output();
+    record.iso = out.m_createIso ? 1 : 0;
+    record.isoLabel = out.m_isoFileName.GetString();
+    record.burnDisc = out.m_burnToDisc ? 1 : 0;
+    record.discLabel = out.m_discLabel.GetString();
 }

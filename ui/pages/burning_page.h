@@ -1,7 +1,7 @@
-// The burning page: the output choices of the next job (ISO image and its name,
-// disc, erase, disc label, destination folder, burning engine and drive). It
-// fills the job's project, makes the disc ready, owns the progress dialog and
-// starts the job, and is the page the disc job works for.
+// The burning page: a view of the job document's output choices (ISO image and
+// its name, disc, erase, disc label, destination folder) with the burning engine
+// and drive. It makes the disc ready, owns the progress dialog and starts the
+// job, and is the page the disc job works for.
 #pragma once
 
 #include "core/burner.h"
@@ -12,6 +12,7 @@
 #include "ui/pages/burn_state_dialog.h"
 #include "ui/pages/burn_worker.h"
 #include "ui/pages/dest_folder_check.h"
+#include "ui/pages/job_document.h"
 #include "ui/pages/page_combos.h"
 
 #include <filesystem>
@@ -23,7 +24,7 @@
 class CZintarAppModuleUIMain;
 using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
 
-class CDlgBurning : public CPageBase, public BurningParam, public IOutputJobPage {
+class CDlgBurning : public CPageBase, public IOutputJobPage {
 public:
     static constexpr int kLabelLimit = 20;
     static constexpr int kFolderLimit = 260;
@@ -44,10 +45,16 @@ public:
     virtual HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
                                IZintarAppModuleView** out);
 
-    // The output choices into the job's project. E_FAIL when neither an image
-    // nor a disc is asked for, or the image name is not a plain file name (told
-    // through `sink`); the burning module's load result for a disc job.
+    // The page edits the outputs of `document` from now on; until then its own.
+    void SetDocument(std::shared_ptr<CJobDocument> document);
+    CJobDocument& Document() { return *m_document; }
+    const JobOutput& Output() const { return m_document->Output(); }
+
+    // The job's outputs into its project, as CJobDocument::FillOutput, then
+    // LoadBurnerFor.
     HRESULT FillProject(CProject* project, IBurnEventSink* sink = nullptr);
+    // The burning module's load result for a disc job; S_OK for any other.
+    HRESULT LoadBurnerFor(const CProject& project);
     // Waits for a disc in the chosen drive and makes it ready, asking the user
     // through the progress dialog; FALSE when no disc was made ready.
     BOOL PrepareDisc(BOOL eraseSetting);
@@ -66,7 +73,7 @@ public:
     void SetBurningMark(bool burning) override;
 
     CDlgBurnState* ProgressDialog() const { return m_progress.get(); }
-    const std::wstring& DestFolder() const { return m_destFolder; }
+    const std::wstring& DestFolder() const { return Output().folder; }
     const std::wstring& DefaultFolder() const { return m_defaultFolder; }
     const PageCombos& Combos() const { return m_combos; }
     // Where the job defaults are read; DefaultParamFile() unless a test says otherwise.
@@ -99,7 +106,10 @@ private:
     bool FlipCheck(const wchar_t* name);
     void SetDestFolder(const std::wstring& folder);
     void EnableOutputControls();
+    // Changes the job's outputs through `edit`; the document tells its observers.
+    void EditOutput(const std::function<void(JobOutput&)>& edit);
 
+    std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
     CBurner m_burner;
     PageCombos m_combos;
     std::map<std::wstring, int> m_engines;
@@ -107,7 +117,6 @@ private:
     std::unique_ptr<CDlgBurnState> m_progress;
     int m_engine = -1;
     int m_drive = -1;
-    std::wstring m_destFolder;
     std::wstring m_defaultFolder;
     DestFolderCheck m_folderCheck;
     std::filesystem::path m_defaultsFile;

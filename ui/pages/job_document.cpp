@@ -1,6 +1,8 @@
 #include "ui/pages/job_document.h"
 
+#include "core/disc_output.h"
 #include "core/utilities.h"
+#include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
 
 #include <algorithm>
@@ -26,13 +28,13 @@ void CJobDocument::Forget(int id)
     std::erase_if(m_observers, [id](const auto& entry) { return entry.first == id; });
 }
 
-void CJobDocument::Changed()
+void CJobDocument::Changed(JobPart part)
 {
     // An observer may forget itself or another while it is told.
     std::vector<std::pair<int, Observer>> told = m_observers;
     for (auto& [id, observer] : told)
         if (std::any_of(m_observers.begin(), m_observers.end(), [id](const auto& e) { return e.first == id; }))
-            observer();
+            observer(part);
 }
 
 JobTitle* CJobDocument::TitleAt(int title)
@@ -126,6 +128,24 @@ void CJobDocument::Clear()
     Changed();
 }
 
+void CJobDocument::SetSettings(const SettingParam& settings)
+{
+    m_settings = settings;
+    Changed(JobPart::Settings);
+}
+
+void CJobDocument::SetOutput(const JobOutput& output)
+{
+    m_output = output;
+    Changed(JobPart::Output);
+}
+
+void CJobDocument::SetMenu(const MenuChoice& menu)
+{
+    m_menu = menu;
+    Changed(JobPart::Menu);
+}
+
 std::pair<int, int> CJobDocument::Find(int key) const
 {
     for (size_t t = 0; t < m_titles.size(); ++t) {
@@ -217,5 +237,37 @@ HRESULT CJobDocument::FillProject(CProject* project, IBurnEventSink* sink) const
             sink->OnMessage(L"There is no title need to burn! \r\n Please create title tree first!", 0x40040);
         return E_FAIL;
     }
+    return S_OK;
+}
+
+HRESULT CJobDocument::FillOutput(CProject* project, IBurnEventSink* sink) const
+{
+    if (!project)
+        return E_POINTER;
+    if (!m_output.m_createIso && !m_output.m_burnToDisc)
+        return E_FAIL;
+    if (m_output.m_createIso && !IsPlainFileName(m_output.m_isoFileName.GetString())) {
+        if (sink) {
+            std::wstring text = FormatW(L"The ISO file name \"%s\" must be a plain file name without \"/\".",
+                                        m_output.m_isoFileName.GetString());
+            sink->OnMessage(text.c_str(), MB_OK | MB_ICONERROR);
+        }
+        return E_INVALIDARG;
+    }
+    static_cast<BurningParam&>(*project) = static_cast<const BurningParam&>(m_output);
+    project->m_outputFolder = m_output.folder.c_str();
+    return S_OK;
+}
+
+HRESULT CJobDocument::FillJobProject(CProject* project, IBurnEventSink* sink) const
+{
+    HRESULT hr = FillProject(project, sink);
+    if (FAILED(hr))
+        return hr;
+    static_cast<SettingParam&>(*project) = m_settings;
+    project->m_halfWidth = false;
+    if (FAILED(hr = FillOutput(project, sink)))
+        return hr;
+    project->SetMenuWriter(std::make_unique<CMenuChoiceWriter>(m_menu));
     return S_OK;
 }

@@ -1,12 +1,13 @@
-// The job the user puts together: its titles and their chapters in disc order.
-// The user-interface module owns it and only its thread reads or changes it;
-// pages are views that edit it and observe its one change notification, and a
-// build takes its titles as a CProject's.
+// The job the user puts together: its titles and their chapters in disc order,
+// its settings, its outputs and its menu. The user-interface module owns it and
+// only its thread reads or changes it; pages are views that edit it and observe
+// its one change notification, and a build's CProject is made from it alone.
 #pragma once
 
 #include "core/burn_event_sink.h"
 #include "core/project.h"
 #include "core/project_file.h"
+#include "ui/menu/menu_choice.h"
 
 #include <functional>
 #include <string>
@@ -30,9 +31,17 @@ struct JobTitle {
     int Seconds() const;
 };
 
+// The output choices of a job and the folder they are written to.
+struct JobOutput : BurningParam {
+    std::wstring folder;
+};
+
+// What a change notification says changed.
+enum class JobPart { Titles, Settings, Output, Menu };
+
 class CJobDocument {
 public:
-    using Observer = std::function<void()>;
+    using Observer = std::function<void(JobPart)>;
 
     CJobDocument() = default;
     CJobDocument(const CJobDocument&) = delete;
@@ -71,16 +80,33 @@ public:
     std::vector<std::wstring> TitleFiles(int menuTitle) const;
     // The titles part of a project file.
     void SaveTitles(ProjectFileRecord& record) const;
+    const SettingParam& Settings() const { return m_settings; }
+    const JobOutput& Output() const { return m_output; }
+    const MenuChoice& Menu() const { return m_menu; }
+    void SetSettings(const SettingParam& settings);
+    void SetOutput(const JobOutput& output);
+    void SetMenu(const MenuChoice& menu);
+
     // The titles of a build, numbered by position; titles without chapters are
     // left out and reported. S_OK, E_FAIL for no title, E_ABORT when `sink`
     // reports cancel.
     HRESULT FillProject(CProject* project, IBurnEventSink* sink) const;
+    // The outputs of a build. E_FAIL when neither an image nor a disc is asked
+    // for, E_INVALIDARG (told through `sink`) when the image name is not a
+    // plain file name.
+    HRESULT FillOutput(CProject* project, IBurnEventSink* sink) const;
+    // A whole build: titles, settings (half width cleared), outputs and a menu
+    // writer of its own, made from the menu choice; the first failure above.
+    HRESULT FillJobProject(CProject* project, IBurnEventSink* sink) const;
 
 private:
     JobTitle* TitleAt(int title);
-    void Changed();
+    void Changed(JobPart part = JobPart::Titles);
 
     std::vector<JobTitle> m_titles;
+    SettingParam m_settings;
+    JobOutput m_output;
+    MenuChoice m_menu;
     int m_nextKey = 0;
     std::vector<std::pair<int, Observer>> m_observers;
     int m_nextObserver = 0;

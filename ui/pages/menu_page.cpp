@@ -61,7 +61,7 @@ HRESULT CDlgMenu::SetMenuWriter(CDlgMenu* page, CProject* project)
 {
     if (!page || !project)
         return E_FAIL;
-    project->m_menuWriter = page;
+    project->SetMenuWriter(std::make_unique<CMenuChoiceWriter>(page->Choice()));
     return S_OK;
 }
 
@@ -149,6 +149,7 @@ BOOL CDlgMenu::OnInitDialog()
         SetState(name, 0);
     UpdatePlayerButton();
     Refresh(nullptr);
+    StoreMenuChoice();
     return TRUE;
 }
 
@@ -166,6 +167,7 @@ void CDlgMenu::SelectAndShow(int id)
         ShowTemplateInfo();
         UpdatePlayerButton();
     }
+    StoreMenuChoice();
 }
 
 void CDlgMenu::ChooseTemplate(CMenuTemplate* menuTemplate)
@@ -179,6 +181,13 @@ void CDlgMenu::ChooseTemplate(CMenuTemplate* menuTemplate)
         ShowTemplateInfo();
         UpdatePlayerButton();
     }
+    StoreMenuChoice();
+}
+
+void CDlgMenu::StoreMenuChoice()
+{
+    if (m_document)
+        m_document->SetMenu(Choice());
 }
 
 void CDlgMenu::ShowTemplateInfo()
@@ -210,8 +219,12 @@ void CDlgMenu::SetDocument(std::shared_ptr<CJobDocument> document)
     m_document = std::move(document);
     if (!m_document)
         return;
-    m_observer = m_document->Observe([this] { SetTitles(m_document->MenuTitles()); });
+    m_observer = m_document->Observe([this](JobPart part) {
+        if (part == JobPart::Titles)
+            SetTitles(m_document->MenuTitles());
+    });
     SetTitles(m_document->MenuTitles());
+    StoreMenuChoice();
 }
 
 void CDlgMenu::SetTitles(std::vector<TitleEntry> titles)
@@ -363,6 +376,7 @@ BOOL CDlgMenu::OnSkinCommand(const wchar_t* name)
     } else if (m_preview && EqualNoCase(name, L"BtnBottomTitle")) {
         m_preview->GoBack();
     }
+    StoreMenuChoice();
     return CSkinDialogChildT::OnSkinCommand(name);
 }
 
@@ -386,6 +400,7 @@ void CDlgMenu::LoadProject(const ProjectFileRecord& record)
         SetState(L"BtnBackgroundMusic", 1);
     }
     Refresh(nullptr);
+    StoreMenuChoice();
 }
 
 void CDlgMenu::SaveProject(ProjectFileRecord& record)

@@ -25,7 +25,8 @@ public:
     CDlgMenu();
     ~CDlgMenu() override;
 
-    // Makes this page the project's menu writer; E_FAIL without a page.
+    // The project's menu writer becomes one of its own, made from the page's
+    // choice as it is now; E_FAIL without a page.
     static HRESULT SetMenuWriter(CDlgMenu* page, CProject* project);
 
     // A project opened: its template, picture and music.
@@ -80,6 +81,8 @@ private:
     void UpdatePlayerButton();
     void Refresh(const wchar_t* names);
     void SelectAndShow(int id);
+    // The document takes the template, picture and music now chosen.
+    void StoreMenuChoice();
     // The views go with the window; none may call back into this page.
     void ReleaseViews();
 

@@ -117,36 +117,49 @@ void CDlgSetting::LoadDefaultParams()
         return defaults.ReadIndex(spec.section, spec.key, spec.fallback, 0, last);
     };
 
-    m_targetSize = static_cast<TargetSize>(index(L"coboTargetSizeG"));
-    m_encoderPriority = static_cast<EncoderPriority>(index(L"coboEncoderPrioritieG"));
-    m_encoderThreads = index(kThreadBox);
-    m_logPsnr = defaults.ReadInt(L"General", L"LogPSNRValue", 1) != 0;
-    FillCombo(L"coboTargetSizeG", static_cast<int>(m_targetSize));
-    FillCombo(L"coboEncoderPrioritieG", static_cast<int>(m_encoderPriority));
-    FillCombo(kThreadBox, m_encoderThreads - 1);
-    SetCheck(L"checkLogPSNRValueG", m_logPsnr != 0);
+    SettingParam s = Settings();
+    s.m_targetSize = static_cast<TargetSize>(index(L"coboTargetSizeG"));
+    s.m_encoderPriority = static_cast<EncoderPriority>(index(L"coboEncoderPrioritieG"));
+    s.m_encoderThreads = index(kThreadBox);
+    s.m_logPsnr = defaults.ReadInt(L"General", L"LogPSNRValue", 1) != 0;
+    s.m_videoFormat = static_cast<VideoFormat>(index(L"coboVideoEncoderFormatV"));
+    s.m_encodingProfile = static_cast<EncodingProfile>(index(L"coboVideoEncodeProfileV"));
+    s.m_videoBitrate = index(L"coboVideoBitrateV");
+    s.m_aspect = static_cast<AspectRatio>(index(L"coboVideoAspectV"));
+    s.m_copyMpeg2 = defaults.ReadInt(L"Video", L"CopyMpeg2Stream", 1) != 0;
+    s.m_audioChannels = static_cast<AudioChannels>(index(L"coboAudioChannelsA"));
+    s.m_audioBitrate = index(L"coboAudioBitrateA");
+    s.m_loop = defaults.ReadInt(L"Playback", L"LoopToFirstWhenFinishPlayLast", 0) != 0;
+    s.m_endAction = static_cast<EndAction>(index(L"coboPlayTitleFinished"));
+    m_document->SetSettings(s);
 
-    m_videoFormat = static_cast<VideoFormat>(index(L"coboVideoEncoderFormatV"));
-    m_encodingProfile = static_cast<EncodingProfile>(index(L"coboVideoEncodeProfileV"));
-    m_videoBitrate = index(L"coboVideoBitrateV");
-    m_aspect = static_cast<AspectRatio>(index(L"coboVideoAspectV"));
-    m_copyMpeg2 = defaults.ReadInt(L"Video", L"CopyMpeg2Stream", 1) != 0;
-    FillCombo(L"coboVideoEncoderFormatV", static_cast<int>(m_videoFormat));
-    FillCombo(L"coboVideoEncodeProfileV", static_cast<int>(m_encodingProfile));
-    FillCombo(L"coboVideoBitrateV", m_videoBitrate);
-    FillCombo(L"coboVideoAspectV", static_cast<int>(m_aspect));
-    SetCheck(L"checkCopyMpeg2VideoV", m_copyMpeg2);
-
-    m_audioChannels = static_cast<AudioChannels>(index(L"coboAudioChannelsA"));
-    m_audioBitrate = index(L"coboAudioBitrateA");
+    FillCombo(L"coboTargetSizeG", static_cast<int>(s.m_targetSize));
+    FillCombo(L"coboEncoderPrioritieG", static_cast<int>(s.m_encoderPriority));
+    FillCombo(kThreadBox, s.m_encoderThreads - 1);
+    SetCheck(L"checkLogPSNRValueG", s.m_logPsnr != 0);
+    FillCombo(L"coboVideoEncoderFormatV", static_cast<int>(s.m_videoFormat));
+    FillCombo(L"coboVideoEncodeProfileV", static_cast<int>(s.m_encodingProfile));
+    FillCombo(L"coboVideoBitrateV", s.m_videoBitrate);
+    FillCombo(L"coboVideoAspectV", static_cast<int>(s.m_aspect));
+    SetCheck(L"checkCopyMpeg2VideoV", s.m_copyMpeg2);
     SetVolume(std::clamp(defaults.ReadInt(L"Audio", L"VolumnModification", 100), 0, kMaxVolume));
-    FillCombo(L"coboAudioChannelsA", static_cast<int>(m_audioChannels));
-    FillCombo(L"coboAudioBitrateA", m_audioBitrate);
+    FillCombo(L"coboAudioChannelsA", static_cast<int>(s.m_audioChannels));
+    FillCombo(L"coboAudioBitrateA", s.m_audioBitrate);
+    FillCombo(L"coboPlayTitleFinished", static_cast<int>(s.m_endAction));
+    SetCheck(L"checkLoopToFirstTitlePB", s.m_loop != 0);
+}
 
-    m_loop = defaults.ReadInt(L"Playback", L"LoopToFirstWhenFinishPlayLast", 0) != 0;
-    m_endAction = static_cast<EndAction>(index(L"coboPlayTitleFinished"));
-    FillCombo(L"coboPlayTitleFinished", static_cast<int>(m_endAction));
-    SetCheck(L"checkLoopToFirstTitlePB", m_loop != 0);
+void CDlgSetting::SetDocument(std::shared_ptr<CJobDocument> document)
+{
+    if (document)
+        m_document = std::move(document);
+}
+
+void CDlgSetting::EditSettings(const std::function<void(SettingParam&)>& edit)
+{
+    SettingParam settings = Settings();
+    edit(settings);
+    m_document->SetSettings(settings);
 }
 
 void CDlgSetting::FillCombo(const wchar_t* name, int selection)
@@ -173,27 +186,32 @@ void CDlgSetting::SelectCombo(const wchar_t* name, int value)
 
 void CDlgSetting::StoreComboValue(const wchar_t* name, int value)
 {
+    EditSettings([&](SettingParam& s) { StoreComboValue(s, name, value); });
+}
+
+void CDlgSetting::StoreComboValue(SettingParam& s, const wchar_t* name, int value)
+{
     std::wstring_view box(name);
     if (box == L"coboTargetSizeG")
-        m_targetSize = static_cast<TargetSize>(value);
+        s.m_targetSize = static_cast<TargetSize>(value);
     else if (box == L"coboEncoderPrioritieG")
-        m_encoderPriority = static_cast<EncoderPriority>(value);
+        s.m_encoderPriority = static_cast<EncoderPriority>(value);
     else if (box == kThreadBox)
-        m_encoderThreads = value;
+        s.m_encoderThreads = value;
     else if (box == L"coboVideoEncoderFormatV")
-        m_videoFormat = static_cast<VideoFormat>(value);
+        s.m_videoFormat = static_cast<VideoFormat>(value);
     else if (box == L"coboVideoEncodeProfileV")
-        m_encodingProfile = static_cast<EncodingProfile>(value);
+        s.m_encodingProfile = static_cast<EncodingProfile>(value);
     else if (box == L"coboVideoBitrateV")
-        m_videoBitrate = value;
+        s.m_videoBitrate = value;
     else if (box == L"coboVideoAspectV")
-        m_aspect = static_cast<AspectRatio>(value);
+        s.m_aspect = static_cast<AspectRatio>(value);
     else if (box == L"coboAudioChannelsA")
-        m_audioChannels = static_cast<AudioChannels>(value);
+        s.m_audioChannels = static_cast<AudioChannels>(value);
     else if (box == L"coboAudioBitrateA")
-        m_audioBitrate = value;
+        s.m_audioBitrate = value;
     else if (box == L"coboPlayTitleFinished")
-        m_endAction = static_cast<EndAction>(value);
+        s.m_endAction = static_cast<EndAction>(value);
 }
 
 void CDlgSetting::SetCheck(const wchar_t* name, bool checked)
@@ -204,7 +222,7 @@ void CDlgSetting::SetCheck(const wchar_t* name, bool checked)
 
 void CDlgSetting::SetVolume(int volume)
 {
-    m_volume = volume;
+    EditSettings([volume](SettingParam& s) { s.m_volume = volume; });
     SetValue(kVolumeSlider, volume);
     UpdateControls(kVolumeSlider);
     ShowVolumeText();
@@ -212,7 +230,7 @@ void CDlgSetting::SetVolume(int volume)
 
 void CDlgSetting::ShowVolumeText()
 {
-    SetText(kVolumeEdit, std::to_wstring(m_volume).c_str());
+    SetText(kVolumeEdit, std::to_wstring(Settings().m_volume).c_str());
     UpdateControls(kVolumeEdit);
 }
 
@@ -228,8 +246,9 @@ void CDlgSetting::FollowTypedVolume(const wchar_t* text)
     // when it loses the focus.
     if (!typed)
         return;
-    m_volume = std::min(*typed, kMaxVolume);
-    SetValue(kVolumeSlider, m_volume);
+    const int volume = std::min(*typed, kMaxVolume);
+    EditSettings([volume](SettingParam& s) { s.m_volume = volume; });
+    SetValue(kVolumeSlider, volume);
     UpdateControls(kVolumeSlider);
     // The text stays as typed (rewriting it would move the caret) unless it
     // asked for more than the slider goes to.
@@ -250,26 +269,28 @@ BOOL CDlgSetting::OnSkinCommand(const wchar_t* name)
     if (!name)
         return FALSE;
     std::wstring_view check(name);
-    bool* flag = nullptr;
-    int* number = nullptr;
+    bool SettingParam::* flag = nullptr;
+    int SettingParam::* number = nullptr;
     if (EqualNoCase(check, L"BtnVolumnAdd") || EqualNoCase(check, L"BtnVolumnDec")) {
         int step = EqualNoCase(check, L"BtnVolumnAdd") ? kVolumeStep : -kVolumeStep;
-        SetAudioVolume(m_volume + step);
+        SetAudioVolume(Settings().m_volume + step);
         return TRUE;
     }
     if (EqualNoCase(check, L"checkLogPSNRValueG"))
-        number = &m_logPsnr;
+        number = &SettingParam::m_logPsnr;
     else if (EqualNoCase(check, L"checkCopyMpeg2VideoV"))
-        flag = &m_copyMpeg2;
+        flag = &SettingParam::m_copyMpeg2;
     else if (EqualNoCase(check, L"checkLoopToFirstTitlePB"))
-        number = &m_loop;
+        number = &SettingParam::m_loop;
     else
         return CPageBase::OnSkinCommand(name);
     bool wasClear = GetValue(name) == 0;
-    if (flag)
-        *flag = wasClear;
-    else
-        *number = wasClear ? 1 : 0;
+    EditSettings([&](SettingParam& s) {
+        if (flag)
+            s.*flag = wasClear;
+        else
+            s.*number = wasClear ? 1 : 0;
+    });
     if (executive)
         executive->SetValue(name, wasClear ? kChecked : 0, TRUE);
     UpdateControls(name);
@@ -290,8 +311,8 @@ void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
     // A copy: showing the volume again changes the edit the text came from.
     const std::wstring typed = text ? text : L"";
     if (name && EqualNoCase(name, L"editProjectTitle")) {
-        if (typed != m_projectTitle.GetString()) {
-            m_projectTitle = typed.c_str();
+        if (typed != Settings().m_projectTitle.GetString()) {
+            EditSettings([&](SettingParam& s) { s.m_projectTitle = typed.c_str(); });
             if (onDiscTitleChanged)
                 onDiscTitleChanged(typed);
         }
@@ -314,15 +335,20 @@ HRESULT CDlgSetting::CopySettingsToProject(CProject* project)
 {
     if (!project)
         return E_POINTER;
-    m_halfWidth = false;
-    static_cast<SettingParam&>(*project) = static_cast<const SettingParam&>(*this);
+    EditSettings([](SettingParam& s) { s.m_halfWidth = false; });
+    static_cast<SettingParam&>(*project) = Settings();
     return S_OK;
 }
 
 void CDlgSetting::LoadProject(const ProjectFileRecord& record)
 {
     // The disc label comes with the burning page's part of the record.
-    m_projectTitle = record.project.c_str();
+    EditSettings([&](SettingParam& s) {
+        s.m_projectTitle = record.project.c_str();
+        s.m_copyMpeg2 = record.isMP2 != 0;
+        s.m_logPsnr = record.psnr != 0;
+        s.m_loop = record.loop != 0;
+    });
     SetText(L"editProjectTitle", record.project.c_str());
     SelectCombo(L"coboTargetSizeG", record.capacity);
     SelectCombo(L"coboEncoderPrioritieG", record.priority);
@@ -335,30 +361,28 @@ void CDlgSetting::LoadProject(const ProjectFileRecord& record)
     SelectCombo(L"coboAudioBitrateA", record.audioBitrate);
     SelectCombo(L"coboPlayTitleFinished", record.finish);
     SetVolume(ParseVolume(record.volume));
-    m_copyMpeg2 = record.isMP2 != 0;
-    SetCheck(L"checkCopyMpeg2VideoV", m_copyMpeg2);
-    m_logPsnr = record.psnr != 0;
-    SetCheck(L"checkLogPSNRValueG", m_logPsnr != 0);
-    m_loop = record.loop != 0;
-    SetCheck(L"checkLoopToFirstTitlePB", m_loop != 0);
+    SetCheck(L"checkCopyMpeg2VideoV", record.isMP2 != 0);
+    SetCheck(L"checkLogPSNRValueG", record.psnr != 0);
+    SetCheck(L"checkLoopToFirstTitlePB", record.loop != 0);
     UpdateControls(nullptr);
 }
 
 void CDlgSetting::SaveProject(ProjectFileRecord& record)
 {
-    record.capacity = static_cast<int>(m_targetSize);
-    record.priority = static_cast<int>(m_encoderPriority);
-    record.threadCount = m_encoderThreads;
-    record.psnr = m_logPsnr != 0;
-    record.format = static_cast<int>(m_videoFormat);
-    record.encode = static_cast<int>(m_encodingProfile);
-    record.videoBitrate = m_videoBitrate;
-    record.aspect = static_cast<int>(m_aspect);
-    record.isMP2 = m_copyMpeg2 ? 1 : 0;
-    record.volume = std::to_wstring(m_volume);
-    record.channels = static_cast<int>(m_audioChannels);
-    record.audioBitrate = m_audioBitrate;
-    record.finish = static_cast<int>(m_endAction);
-    record.loop = m_loop != 0;
-    record.project = m_projectTitle.GetString();
+    const SettingParam& s = Settings();
+    record.capacity = static_cast<int>(s.m_targetSize);
+    record.priority = static_cast<int>(s.m_encoderPriority);
+    record.threadCount = s.m_encoderThreads;
+    record.psnr = s.m_logPsnr != 0;
+    record.format = static_cast<int>(s.m_videoFormat);
+    record.encode = static_cast<int>(s.m_encodingProfile);
+    record.videoBitrate = s.m_videoBitrate;
+    record.aspect = static_cast<int>(s.m_aspect);
+    record.isMP2 = s.m_copyMpeg2 ? 1 : 0;
+    record.volume = std::to_wstring(s.m_volume);
+    record.channels = static_cast<int>(s.m_audioChannels);
+    record.audioBitrate = s.m_audioBitrate;
+    record.finish = static_cast<int>(s.m_endAction);
+    record.loop = s.m_loop != 0;
+    record.project = s.m_projectTitle.GetString();
 }

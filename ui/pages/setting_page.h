@@ -1,21 +1,22 @@
-// The settings page: the encoding and playback settings of the next job, started
-// from the job defaults, exchanged with the project file and copied into the
-// job's project when a job starts.
+// The settings page: a view of the job document's encoding and playback
+// settings, started from the job defaults and exchanged with the project file.
 #pragma once
 
 #include "core/project.h"
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"
+#include "ui/pages/job_document.h"
 #include "ui/pages/page_combos.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CZintarAppModuleUIMain;
 using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
 
-class CDlgSetting : public CPageBase, public SettingParam {
+class CDlgSetting : public CPageBase {
 public:
     CDlgSetting();
 
@@ -27,7 +28,12 @@ public:
     // Told each disc title the user types: it names the disc.
     std::function<void(const std::wstring&)> onDiscTitleChanged;
 
-    // The page's settings into the job's project (the half-width flag cleared).
+    // The page edits the settings of `document` from now on; until then its own.
+    void SetDocument(std::shared_ptr<CJobDocument> document);
+    CJobDocument& Document() { return *m_document; }
+    const SettingParam& Settings() const { return m_document->Settings(); }
+
+    // The job's settings into its project (the half-width flag cleared).
     HRESULT CopySettingsToProject(CProject* project);
     // Reads the job defaults (writing back the missing ones) into the page.
     void LoadDefaultParams();
@@ -49,6 +55,9 @@ private:
     void SelectCombo(const wchar_t* name, int value);
     // Stores a combo's index (the thread count for the thread box) in its field.
     void StoreComboValue(const wchar_t* name, int value);
+    static void StoreComboValue(SettingParam& settings, const wchar_t* name, int value);
+    // Changes the job's settings through `edit`; the document tells its observers.
+    void EditSettings(const std::function<void(SettingParam&)>& edit);
     void SetCheck(const wchar_t* name, bool checked);
     // The volume into the field, the slider and the edit.
     void SetVolume(int volume);
@@ -56,6 +65,7 @@ private:
     // The slider and the field follow a volume typed into the edit.
     void FollowTypedVolume(const wchar_t* text);
 
+    std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
     PageCombos m_combos;
     std::filesystem::path m_defaultsFile;
 };

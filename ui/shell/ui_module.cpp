@@ -196,6 +196,7 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
     }
     if (EqualNoCase(name, L"DVDSetting")) {
         CDlgSetting* setting = m_pageFactory.setting ? m_pageFactory.setting() : new CDlgSetting;
+        setting->SetDocument(m_document);
         // The disc title names the disc: the burning page takes it as the label.
         setting->onDiscTitleChanged = [this](const std::wstring& title) {
             if (m_burning)
@@ -205,6 +206,7 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
     }
     if (EqualNoCase(name, L"DVDBurning")) {
         CDlgBurning* burning = m_pageFactory.burning ? m_pageFactory.burning() : new CDlgBurning;
+        burning->SetDocument(m_document);
         burning->fillJobProject = [this](CProject* project, IBurnEventSink* sink) {
             return FillJobProject(project, sink);
         };
@@ -268,14 +270,10 @@ HRESULT CZintarAppModuleUIMain::FillJobProject(CProject* project, IBurnEventSink
 {
     if (!m_menuPage || !m_setting || !m_burning)
         return E_FAIL;
-    HRESULT hr = m_document->FillProject(project, sink);
+    HRESULT hr = m_document->FillJobProject(project, sink);
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = m_setting->CopySettingsToProject(project)))
-        return hr;
-    if (FAILED(hr = m_burning->FillProject(project, sink)))
-        return hr;
-    return CDlgMenu::SetMenuWriter(m_menuPage, project);
+    return m_burning->LoadBurnerFor(*project);
 }
 
 HRESULT CZintarAppModuleUIMain::DestroyView(IZintarAppModuleView* view)

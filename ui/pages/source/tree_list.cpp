@@ -49,7 +49,10 @@ void CTreeListCtrl::SetDocument(std::shared_ptr<CJobDocument> document)
         m_document->Forget(m_observer);
     m_document = std::move(document);
     if (m_document)
-        m_observer = m_document->Observe([this] { Changed(); });
+        m_observer = m_document->Observe([this](JobPart part) {
+            if (part == JobPart::Titles)
+                Changed();
+        });
     Changed();
 }
 
