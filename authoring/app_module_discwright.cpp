@@ -1,7 +1,7 @@
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 

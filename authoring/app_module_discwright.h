@@ -4,9 +4,9 @@
 #pragma once
 
 #include "authoring/tool_commands.h"
-#include "core/appmodule.h"
-#include "core/burn_event_sink.h"
-#include "core/discwright.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/burn_event_sink.h"
+#include "interfaces/discwright.h"
 #include "core/zntstring.h"
 #include "platform/system/utf8.h"
 

@@ -1,9 +1,9 @@
 #include "core/application.h"
 
-#include "core/discwright.h"
+#include "interfaces/discwright.h"
 #include "core/module_loader.h"
-#include "outside/app_config.h"
-#include "outside/verdex_info.h"
+#include "interfaces/app_config.h"
+#include "interfaces/verdex_info.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 

@@ -3,9 +3,9 @@
 // a disc, making it ready (erasing only with the user's leave) and burning.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/module_loader.h"
-#include "outside/scsi_manager.h"
+#include "interfaces/scsi_manager.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "core/iso_file.h"
 #include "core/project.h"
 #include "core/utilities.h"
-#include "outside/iso_maker.h"
+#include "interfaces/iso_maker.h"
 #include "platform/system/format.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/process_info.h"

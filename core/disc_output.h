@@ -3,7 +3,7 @@
 // and 6 to the job's sink; the job owns the project and frees it at its end.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/burner.h"
 
 #include <cstdint>

@@ -1,33 +1,12 @@
-// How module libraries are bound: the in-system factory DllCreateObject with the
-// optional class list IAppModuleAdaptor, the loader that registers what a
-// library offers on the soft bus, and the classes that bind the outside modules
-// whose factory takes an IID.
+// How the host binds module libraries: the loader that registers what a library
+// offers on the soft bus, and the classes that bind the outside modules whose
+// factory takes an IID.
 #pragma once
 
 #include "core/softbus.h"
+#include "interfaces/module_factory.h"
 
 #include <string>
-
-constexpr IID IID_IAppModuleAdaptor = MakeGuid("{9C0E3A2A-A480-4319-89A3-826F055F5B28}");
-
-// The in-system factory every module library exports as extern "C" DllCreateObject.
-using DllCreateObjectFunc = IZintarAppModule* (*)();
-// The outside modules' factory under the same name: the interface `iid` into *out.
-using DllCreateInterfaceFunc = HRESULT (*)(const IID* iid, void** out);
-
-// The optional class list of a module library's own object. Not counted.
-struct IAppModuleAdaptor {
-    virtual HRESULT CreateModule(CLSID clsid, IZintarAppModule** out) = 0;
-    virtual HRESULT Unused() = 0;
-    // `count` is the capacity of `list` on entry and the number written on return.
-    virtual HRESULT GetClassList(CLSID* list, int* count) = 0;
-
-protected:
-    ~IAppModuleAdaptor() = default;
-};
-
-// Room the host offers for a library's class list.
-inline constexpr int kMaxModuleClasses = 32;
 
 // Loads the module library at `path`, registers the classes its object lists
 // and then the object itself (with the library) under `clsid`. FALSE when the

@@ -2,7 +2,7 @@
 // The burn worker fills it, the build module reads it, the disc job ends with it.
 #pragma once
 
-#include "core/menu_writer.h"
+#include "interfaces/menu_writer.h"
 #include "core/setting_choices.h"
 #include "core/title.h"
 #include "core/zntstring.h"

@@ -3,8 +3,8 @@
 // module's further class, the snapshot dialog's module (IAppModuleAdaptor).
 #pragma once
 
-#include "core/appmodule.h"
-#include "core/module_loader.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/module_factory.h"
 #include "snapshot/frame_capture.h"
 #include "snapshot/stillgrab.h"
 

@@ -1,7 +1,7 @@
 #include "snapshot/app_module_stillgrab_ui.h"
 
-#include "core/softbus.h"
-#include "outside/app_config.h"
+#include "interfaces/soft_bus.h"
+#include "interfaces/app_config.h"
 #include "platform/system/format.h"
 #include "platform/system/text.h"
 #include "snapshot/com_loader.h"

@@ -4,7 +4,7 @@
 // command table, with the handlers of the seek slider and the progress reports.
 #pragma once
 
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "snapshot/dshow_player.h"
 #include "snapshot/snapshot_dialog_link.h"
 #include "snapshot/snapshot_executive.h"

@@ -4,7 +4,7 @@
 // once a second, and grabs the current frame into a bitmap file.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "platform/graphics/surface.h"
 #include "platform/media/media_interfaces.h"
 #include "platform/window/cwnd.h"

@@ -3,7 +3,7 @@
 // it. The dialog registers its maker here; without one no dialog is made.
 #pragma once
 
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "snapshot/snapshot_executive.h"
 #include "snapshot/stillgrab.h"
 

@@ -3,7 +3,7 @@
 // module's own, called on the module object directly.
 #pragma once
 
-#include "core/command_executive.h"
+#include "interfaces/command_executive.h"
 
 namespace Stillgrab {
 

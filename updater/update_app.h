@@ -7,7 +7,7 @@
 #include "updater/update_notices.h"
 
 #include "core/module_loader.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 
 #include <memory>
 

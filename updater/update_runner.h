@@ -4,16 +4,12 @@
 // install reported back to the library.
 #pragma once
 
+#include "interfaces/update_credentials.h"
 #include "platform/system/com.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// The environment variable through which a program that starts the updater
-// hands over the user name and password of the update address ("user:password"
-// as they stand in a URL), so that they never appear on a command line.
-inline constexpr const char* kUpdateCredentialsVariable = "DASKENO_UPDATE_CREDENTIALS";
 
 // The updater's arguments with the handed-over credentials put back into the
 // address (the first plain argument); the variable is removed from the

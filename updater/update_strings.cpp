@@ -1,6 +1,6 @@
 #include "updater/update_strings.h"
 
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 
 #include <atomic>
 

@@ -4,7 +4,7 @@
 // and end to the owner through IPlayEventSink or posted messages.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "core/player/player_worker.h"
 #include "platform/window/cwnd.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/console_process.h"
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "platform/system/types.h"
 
 #include <atomic>

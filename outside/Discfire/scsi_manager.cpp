@@ -1,9 +1,9 @@
 // Discfire: the burning module. One engine, libburn; its drives; the disc in a
 // drive; the burner that erases a disc and burns a DVD-Video folder, whose image
 // genisoimage makes on the way.
-#include "outside/scsi_manager.h"
+#include "interfaces/scsi_manager.h"
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "outside/Discfire/burn_drives.h"
 #include "outside/common/counted_interface.h"
 #include "outside/common/genisoimage_run.h"

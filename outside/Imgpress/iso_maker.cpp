@@ -1,8 +1,8 @@
 // Imgpress: the disc-image module. It runs genisoimage with the arguments it was
 // given and copies the image into the caller's stream as it comes.
-#include "outside/iso_maker.h"
+#include "interfaces/iso_maker.h"
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "outside/common/counted_interface.h"
 #include "outside/common/genisoimage_run.h"
 

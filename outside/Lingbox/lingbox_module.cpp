@@ -2,7 +2,7 @@
 // in the program (its per-user settings; until a choice, the user's locale),
 // with language files of the program's own form (see LanguageTable) in the
 // folder "Lingbox" beside the module.
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "outside/Prefhub/chosen_language.h"
 #include "outside/Prefhub/language_table.h"
 #include "outside/Prefhub/settings_store.h"

@@ -1,6 +1,6 @@
 #include "outside/Prefhub/chosen_language.h"
 
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "platform/system/locale_names.h"
 
 #include <cwchar>

@@ -2,8 +2,8 @@
 
 #include "outside/Prefhub/chosen_language.h"
 #include "outside/Prefhub/prefhub_message.h"
-#include "outside/verdex_info.h"
-#include "updater/update_runner.h"
+#include "interfaces/update_credentials.h"
+#include "interfaces/verdex_info.h"
 #include "platform/controls/control_codes.h"
 #include "platform/controls/menu.h"
 #include "platform/net/http_download.h"

@@ -2,10 +2,10 @@
 // about, help and upgrade commands, and the language translator.
 #pragma once
 
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "outside/Prefhub/language_table.h"
 #include "outside/Prefhub/settings_store.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 
 class CPrefhubModule : public CZintarAppModuleBase, public IAppConfig, public ILanguageTranslater {
 public:

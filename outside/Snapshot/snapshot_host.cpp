@@ -1,8 +1,8 @@
 #include "outside/Snapshot/snapshot_host.h"
 
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "core/module_loader.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "snapshot/stillgrab.h"

@@ -1,6 +1,6 @@
 // The version module: answers the product's name and version.
-#include "core/appmodule.h"
-#include "outside/verdex_info.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/verdex_info.h"
 
 #include <new>
 

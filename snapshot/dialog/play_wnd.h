@@ -4,7 +4,7 @@
 // and a label the elapsed time. Starting one box stops the strip's others.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "snapshot/dialog/skin_dialog_ex.h"
 #include "snapshot/snapshot_player.h"
 

@@ -5,7 +5,7 @@
 // buttons, and "Save" moves the strip's pictures into a folder the user picks.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "snapshot/app_module_stillgrab_ui.h"
 #include "snapshot/dialog/dialog_glue.h"
 #include "snapshot/dialog/preview_dlg.h"

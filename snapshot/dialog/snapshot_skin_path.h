@@ -4,7 +4,7 @@
 // video box's name for a view of its own.
 #pragma once
 
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/application.h"
-#include "core/discwright.h"
-#include "outside/app_config.h"
-#include "outside/verdex_info.h"
+#include "interfaces/discwright.h"
+#include "interfaces/app_config.h"
+#include "interfaces/verdex_info.h"
 #include "support/core_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The defaults of the job sink's base class: the outside burning module's
 // events answered by the sink's own operations, progress as a percentage, and
 // the cancel flag.
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 
 #include <gtest/gtest.h>
 

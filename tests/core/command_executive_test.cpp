@@ -1,4 +1,4 @@
-#include "core/command_executive.h"
+#include "interfaces/command_executive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "core/softbus.h"
 #include "support/core_test_support.h"
 

@@ -1,5 +1,5 @@
 #include "core/application.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "support/core_test_support.h"
 
 #include <gtest/gtest.h>

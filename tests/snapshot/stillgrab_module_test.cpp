@@ -2,7 +2,7 @@
 // the interfaces each answers, the UI module's start on the bus, its views and
 // its table of controls.
 #include "core/softbus.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "snapshot/app_module_stillgrab.h"
 #include "snapshot/app_module_stillgrab_ui.h"
 

@@ -4,7 +4,7 @@
 // frame skin, and the hexadecimal colours of the extended skin lines.
 #include "tests/support/scratch_folder.h"
 
-#include "core/command_executive.h"
+#include "interfaces/command_executive.h"
 #include "platform/controls/controls.h"
 #include "platform/graphics/surface.h"
 #include "platform/window/dialog_template.h"

@@ -3,7 +3,7 @@
 // arguments CreateView, DestroyView, AttachView, DetachView and Init turn away.
 #include "support/shell_fixture.h"
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "platform/controls/controls.h"
 
 namespace {

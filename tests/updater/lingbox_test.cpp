@@ -5,7 +5,7 @@
 #include "updater/update_strings.h"
 
 #include "core/module_loader.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "tests/support/scratch_folder.h"

@@ -1,7 +1,7 @@
 // The build's reports as lines on standard output.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 
 #include <string>
 

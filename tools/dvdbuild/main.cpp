@@ -5,7 +5,7 @@
 // the first Discfire finds, or the first of DISCFIRE_DRIVES). Prints step,
 // status and percent lines; exits 0 only when everything asked for was made.
 // SIGINT, SIGTERM and SIGHUP end the running tool and leave nothing behind.
-#include "core/discwright.h"
+#include "interfaces/discwright.h"
 #include "core/module_loader.h"
 #include "core/softbus.h"
 #include "platform/system/child_process.h"

@@ -3,8 +3,8 @@
 // They are made while the build encodes; the menu waits for them.
 #pragma once
 
-#include "core/menu_writer.h"
 #include "core/project.h"
+#include "interfaces/menu_writer.h"
 #include "platform/system/held_folder.h"
 
 #include <filesystem>

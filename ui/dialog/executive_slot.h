@@ -4,7 +4,7 @@
 // step both builds' glue share: the skin labels' texts put into the table.
 #pragma once
 
-#include "core/command_executive.h"
+#include "interfaces/command_executive.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 // Each build says where its skin keys come from and how its buttons show a value.
 #pragma once
 
-#include "core/appmodule.h"
-#include "core/command_executive.h"
-#include "outside/app_config.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/command_executive.h"
+#include "interfaces/app_config.h"
 #include "platform/system/text.h"
 #include "skin/skin_frame.h"
 #include "ui/dialog/ui_operation.h"

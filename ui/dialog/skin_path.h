@@ -1,7 +1,7 @@
 // Where the program's skin file is: one file serves every dialog of the process.
 #pragma once
 
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 // thread, and tests and harnesses run it headless.
 #pragma once
 
-#include "core/menu_writer.h"
+#include "interfaces/menu_writer.h"
 #include "ui/menu/menu_choice.h"
 #include "ui/menu/menu_template.h"
 

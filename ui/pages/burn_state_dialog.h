@@ -5,7 +5,7 @@
 // after the job has given its one result.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "ui/dialog/dialog_glue.h"
 #include "platform/window/messages.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pages/burn_worker.h"
 
-#include "core/discwright.h"
+#include "interfaces/discwright.h"
 #include "ui/pages/burning_page.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // the sink exactly one OnFinished.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/project.h"
 #include "platform/window/window.h"
 

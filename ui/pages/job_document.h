@@ -4,7 +4,7 @@
 // its one change notification, and a build's CProject is made from it alone.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/project.h"
 #include "core/project_file.h"
 #include "ui/menu/menu_choice.h"

@@ -3,7 +3,7 @@
 // these operations belongs to the page itself.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/project.h"
 #include "core/project_file.h"
 #include "ui/dialog/dialog_glue.h"

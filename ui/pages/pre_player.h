@@ -2,7 +2,7 @@
 // and gives the place back to the preview a little after play ends.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "core/player/mplayer.h"
 #include "ui/dialog/dialog_glue.h"
 

@@ -4,13 +4,13 @@
 // executive behind every skin control of the program.
 #pragma once
 
-#include "core/appmodule.h"
-#include "core/burn_event_sink.h"
-#include "core/command_executive.h"
-#include "core/discwright.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/burn_event_sink.h"
+#include "interfaces/command_executive.h"
+#include "interfaces/discwright.h"
 #include "core/project_file.h"
-#include "outside/app_config.h"
-#include "outside/verdex_info.h"
+#include "interfaces/app_config.h"
+#include "interfaces/verdex_info.h"
 #include "ui/dialog/ui_operation.h"
 #include "ui/pages/job_document.h"
 

@@ -3,8 +3,8 @@
 // the way the program's own writer does.
 #pragma once
 
-#include "core/burn_event_sink.h"
-#include "core/menu_writer.h"
+#include "interfaces/burn_event_sink.h"
+#include "interfaces/menu_writer.h"
 #include "core/project.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shell_commands.h"

@@ -1,7 +1,7 @@
 // A stand-in of the build module for the start-up tests: a module object that
 // answers IDiscwright and builds nothing.
-#include "core/appmodule.h"
-#include "core/discwright.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/discwright.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // A module library for the loader tests. One source, several libraries: the
 // definitions CMake passes choose what the library offers. Every library keeps a
 // log of the calls made into it, read through the export ModuleTestLog.
-#include "core/module_loader.h"
+#include "interfaces/module_factory.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Helpers of the core tests: a module that records what is done to it.
 #pragma once
 
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/scratch_folder.h"
 

@@ -3,7 +3,7 @@
 // the reports and lets a test wait for them.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "tests/support/event_wait.h"
 
 #include <chrono>

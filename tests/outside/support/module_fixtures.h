@@ -3,9 +3,9 @@
 // sink and an event sink that record what they were told.
 #pragma once
 
-#include "core/burn_event_sink.h"
-#include "outside/iso_maker.h"
-#include "outside/scsi_manager.h"
+#include "interfaces/burn_event_sink.h"
+#include "interfaces/iso_maker.h"
+#include "interfaces/scsi_manager.h"
 #include "platform/system/types.h"
 
 #include <atomic>

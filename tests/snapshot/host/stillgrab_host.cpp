@@ -8,7 +8,7 @@
 //   StillgrabHost capture VIDEO OUTPUT  one frame through the module's capture interface
 #include "core/module_loader.h"
 #include "core/softbus.h"
-#include "outside/app_config.h"
+#include "interfaces/app_config.h"
 #include "platform/system/library.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"

@@ -2,9 +2,9 @@
 // and language interfaces, the module's command table and a view host.
 #pragma once
 
-#include "core/appmodule.h"
-#include "core/command_executive.h"
-#include "outside/app_config.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/command_executive.h"
+#include "interfaces/app_config.h"
 #include "snapshot/snapshot_executive.h"
 
 #include <map>

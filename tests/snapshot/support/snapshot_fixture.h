@@ -3,7 +3,7 @@
 // to play in, bitmap files read back, and picture comparison.
 #pragma once
 
-#include "core/play_event_sink.h"
+#include "interfaces/play_event_sink.h"
 #include "platform/graphics/surface.h"
 #include "platform/window/cwnd.h"
 #include "snapshot/dshow_player.h"

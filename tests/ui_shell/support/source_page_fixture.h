@@ -4,7 +4,7 @@
 
 #include "support/shell_fixture.h"
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "ui/pages/source/source_page.h"
 #include "ui/pages/source/tree_list.h"
 

@@ -5,7 +5,7 @@
 // the job document, whose titles a build and a project file take.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/handoff.h"
 #include "core/player/mplayer.h"
 #include "core/project.h"

@@ -3,7 +3,7 @@
 // cancel can be made to happen at a chosen report.
 #pragma once
 
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 #include "core/disc_output.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "core/appmodule.h"
+#include "interfaces/appmodule.h"
 
-#include "core/softbus.h"
+#include "interfaces/soft_bus.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/burn_event_sink.h"
+#include "interfaces/burn_event_sink.h"
 
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
