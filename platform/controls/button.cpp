@@ -119,148 +119,200 @@ void PaintButton(HWND hwnd, PaintTarget* target)
         p.FrameRect({textRect.left - 1, rc.top, rc.right, rc.bottom}, GetSysColor(COLOR_BTNSHADOW));
 }
 
+LRESULT OnGetDlgCode(const WindowMessage& msg, ButtonModel&)
+{
+    DWORD type = ButtonType(msg.hwnd);
+    if (type == BS_DEFPUSHBUTTON)
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    return DLGC_BUTTON;
+}
+
+LRESULT OnButtonDown(const WindowMessage& msg, ButtonModel& m)
+{
+    if (ButtonType(msg.hwnd) == BS_GROUPBOX)
+        return 0;
+    SetFocus(msg.hwnd);
+    SetCapture(msg.hwnd);
+    m.tracking = true;
+    SetPushed(msg.hwnd, true);
+    return 0;
+}
+
+bool PointerInside(const WindowMessage& msg)
+{
+    RECT rc;
+    GetClientRect(msg.hwnd, &rc);
+    POINT pt = PointFromLParam(msg.lParam);
+    return PointIn(rc, pt.x, pt.y);
+}
+
+LRESULT OnMouseMove(const WindowMessage& msg, ButtonModel& m)
+{
+    if (m.tracking && GetCapture() == msg.hwnd)
+        SetPushed(msg.hwnd, PointerInside(msg));
+    return 0;
+}
+
+LRESULT OnButtonUp(const WindowMessage& msg, ButtonModel& m)
+{
+    if (!m.tracking)
+        return 0;
+    m.tracking = false;
+    bool inside = PointerInside(msg);
+    if (GetCapture() == msg.hwnd)
+        ReleaseCapture();
+    SetPushed(msg.hwnd, false);
+    if (inside && IsWindow(msg.hwnd))
+        Click(msg.hwnd);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(const WindowMessage& msg, ButtonModel& m)
+{
+    if (m.tracking) {
+        m.tracking = false;
+        SetPushed(msg.hwnd, false);
+    }
+    return 0;
+}
+
+LRESULT OnKeyDown(const WindowMessage& msg, ButtonModel& m)
+{
+    if (msg.wParam != VK_SPACE || m.spaceDown)
+        return msg.Default();
+    m.spaceDown = true;
+    SetPushed(msg.hwnd, true);
+    return 0;
+}
+
+LRESULT OnKeyUp(const WindowMessage& msg, ButtonModel& m)
+{
+    if (msg.wParam != VK_SPACE || !m.spaceDown)
+        return msg.Default();
+    m.spaceDown = false;
+    SetPushed(msg.hwnd, false);
+    Click(msg.hwnd);
+    return 0;
+}
+
+LRESULT OnSetFocus(const WindowMessage& msg, ButtonModel& m)
+{
+    m.focused = true;
+    InvalidateRect(msg.hwnd, nullptr, FALSE);
+    if (StyleOf(msg.hwnd) & BS_NOTIFY)
+        NotifyParent(msg.hwnd, BN_SETFOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(const WindowMessage& msg, ButtonModel& m)
+{
+    m.focused = false;
+    m.spaceDown = false;
+    if (m.tracking && GetCapture() == msg.hwnd)
+        ReleaseCapture();
+    SetPushed(msg.hwnd, false);
+    InvalidateRect(msg.hwnd, nullptr, FALSE);
+    if (StyleOf(msg.hwnd) & BS_NOTIFY)
+        NotifyParent(msg.hwnd, BN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnEnable(const WindowMessage& msg, ButtonModel&)
+{
+    InvalidateRect(msg.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetText(const WindowMessage& msg, ButtonModel&)
+{
+    LRESULT r = msg.Default();
+    InvalidateRect(msg.hwnd, nullptr, FALSE);
+    return r;
+}
+
+LRESULT OnGetCheck(const WindowMessage&, ButtonModel& m) { return static_cast<LRESULT>(m.check); }
+
+LRESULT OnSetCheck(const WindowMessage& msg, ButtonModel& m)
+{
+    if (m.check != msg.wParam) {
+        m.check = msg.wParam;
+        InvalidateRect(msg.hwnd, nullptr, FALSE);
+    }
+    return 0;
+}
+
+LRESULT OnGetState(const WindowMessage&, ButtonModel& m)
+{
+    return static_cast<LRESULT>(m.check) | (m.pushed ? BST_PUSHED : 0) | (m.focused ? BST_FOCUS : 0);
+}
+
+LRESULT OnSetState(const WindowMessage& msg, ButtonModel&)
+{
+    SetPushed(msg.hwnd, msg.wParam != 0);
+    return 0;
+}
+
+LRESULT OnSetStyle(const WindowMessage& msg, ButtonModel&)
+{
+    DWORD style = (StyleOf(msg.hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(msg.wParam) & BS_TYPEMASK);
+    SetWindowLongPtr(msg.hwnd, GWL_STYLE, style);
+    if (msg.lParam)
+        InvalidateRect(msg.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnClick(const WindowMessage& msg, ButtonModel&)
+{
+    if (IsWindowEnabled(msg.hwnd)) {
+        SetPushed(msg.hwnd, true);
+        SetPushed(msg.hwnd, false);
+        Click(msg.hwnd);
+    }
+    return 0;
+}
+
+LRESULT OnEraseBackground(const WindowMessage&, ButtonModel&) { return 1; }
+
+LRESULT OnPaint(const WindowMessage& msg, ButtonModel&)
+{
+    return PaintControl(msg.hwnd, [hwnd = msg.hwnd](PaintTarget* target) {
+        if (ButtonType(hwnd) == BS_OWNERDRAW)
+            PaintOwnerDrawn(hwnd, target);
+        else
+            PaintButton(hwnd, target);
+    });
+}
+
+constexpr MessageRoute<ButtonModel> kButtonRoutes[] = {
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_LBUTTONDBLCLK, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_CAPTURECHANGED, OnCaptureChanged},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_KEYUP, OnKeyUp},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_ENABLE, OnEnable},
+    {WM_SETTEXT, OnSetText},
+    {BM_GETCHECK, OnGetCheck},
+    {BM_SETCHECK, OnSetCheck},
+    {BM_GETSTATE, OnGetState},
+    {BM_SETSTATE, OnSetState},
+    {BM_SETSTYLE, OnSetStyle},
+    {BM_CLICK, OnClick},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_PAINT, OnPaint},
+};
+
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ButtonModel& m = ModelOf<ButtonModel>(hwnd);
-    switch (msg) {
-    case WM_GETDLGCODE: {
-        DWORD type = ButtonType(hwnd);
-        if (type == BS_DEFPUSHBUTTON)
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        return DLGC_BUTTON;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (ButtonType(hwnd) == BS_GROUPBOX)
-            return 0;
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        m.tracking = true;
-        SetPushed(hwnd, true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (m.tracking && GetCapture() == hwnd) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            POINT pt = PointFromLParam(lParam);
-            SetPushed(hwnd, PointIn(rc, pt.x, pt.y));
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!m.tracking)
-            return 0;
-        m.tracking = false;
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        POINT pt = PointFromLParam(lParam);
-        bool inside = PointIn(rc, pt.x, pt.y);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        SetPushed(hwnd, false);
-        if (inside && IsWindow(hwnd))
-            Click(hwnd);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (m.tracking) {
-            m.tracking = false;
-            SetPushed(hwnd, false);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !m.spaceDown) {
-            m.spaceDown = true;
-            SetPushed(hwnd, true);
-            return 0;
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && m.spaceDown) {
-            m.spaceDown = false;
-            SetPushed(hwnd, false);
-            Click(hwnd);
-            return 0;
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_SETFOCUS:
-        m.focused = true;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            NotifyParent(hwnd, BN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        m.focused = false;
-        m.spaceDown = false;
-        if (m.tracking && GetCapture() == hwnd)
-            ReleaseCapture();
-        SetPushed(hwnd, false);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            NotifyParent(hwnd, BN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return r;
-    }
-    case BM_GETCHECK:
-        return static_cast<LRESULT>(m.check);
-    case BM_SETCHECK:
-        if (m.check != wParam) {
-            m.check = wParam;
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case BM_GETSTATE:
-        return static_cast<LRESULT>(m.check) | (m.pushed ? BST_PUSHED : 0) | (m.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        SetPushed(hwnd, wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        DWORD style = (StyleOf(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
-        SetWindowLongPtr(hwnd, GWL_STYLE, style);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case BM_CLICK:
-        if (IsWindowEnabled(hwnd)) {
-            SetPushed(hwnd, true);
-            SetPushed(hwnd, false);
-            Click(hwnd);
-        }
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        PaintTarget* target = BeginPaint(hwnd, &ps);
-        if (target) {
-            if (ButtonType(hwnd) == BS_OWNERDRAW)
-                PaintOwnerDrawn(hwnd, target);
-            else
-                PaintButton(hwnd, target);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    return RouteControlMessage<ButtonModel>(kButtonRoutes, hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
 
-void RegisterButtonClass()
-{
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ButtonProc;
-    wc.lpszClassName = WC_BUTTON;
-    RegisterClass(&wc);
-}
+void RegisterButtonClass() { RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS); }

@@ -79,6 +79,16 @@ bool BrushColor(HBRUSH brush, COLORREF* color)
     return true;
 }
 
+void RegisterControlClass(const wchar_t* name, WNDPROC proc, UINT style, HCURSOR cursor)
+{
+    WNDCLASS wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = cursor;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
 void NotifyParent(HWND hwnd, WORD code)
 {
     HWND parent = GetParent(hwnd);

@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/painter.h"
+#include "platform/window/message_table.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,31 @@ Model& ModelOf(HWND hwnd)
     }
     return *data;
 }
+
+// A control's procedure: the handler its table names for the message, given the
+// window's model, or DefWindowProc.
+template <class Model, class Table>
+LRESULT RouteControlMessage(const Table& table, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const WindowMessage m{hwnd, msg, wParam, lParam};
+    if (auto handle = FindRoute(table, msg))
+        return handle(m, ModelOf<Model>(hwnd));
+    return m.Default();
+}
+
+// WM_PAINT of a control: `paint` draws on the target when there is one to draw on.
+template <class Paint>
+LRESULT PaintControl(HWND hwnd, Paint&& paint)
+{
+    PAINTSTRUCT ps;
+    if (PaintTarget* target = BeginPaint(hwnd, &ps))
+        paint(target);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Registers a control class under `name`.
+void RegisterControlClass(const wchar_t* name, WNDPROC proc, UINT style = 0, HCURSOR cursor = nullptr);
 
 inline DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 

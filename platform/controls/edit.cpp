@@ -559,13 +559,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { Paint(hwnd, m, target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -573,12 +568,4 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterEditClass()
-{
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-    wc.lpszClassName = WC_EDIT;
-    RegisterClass(&wc);
-}
+void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, LoadCursor(nullptr, IDC_IBEAM)); }

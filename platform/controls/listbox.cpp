@@ -833,13 +833,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return EraseBackground(hwnd, reinterpret_cast<PaintTarget*>(wParam));
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { Paint(hwnd, m, target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -847,11 +842,4 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterListBoxClass()
-{
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.lpszClassName = WC_LISTBOX;
-    RegisterClass(&wc);
-}
+void RegisterListBoxClass() { RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS); }

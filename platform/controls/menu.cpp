@@ -410,13 +410,8 @@ LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return MA_NOACTIVATE;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            PaintMenu(hwnd, ModelOf<MenuView>(hwnd), target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { PaintMenu(hwnd, ModelOf<MenuView>(hwnd), target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -378,13 +378,8 @@ LRESULT MultiLineEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { Paint(hwnd, m, target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

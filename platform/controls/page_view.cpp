@@ -270,13 +270,8 @@ LRESULT PageViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { Paint(hwnd, m, target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -309,10 +304,4 @@ void SetPageLinkOpener(PageLinkOpener opener)
     g_opener = std::move(opener);
 }
 
-void RegisterPageViewClass()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = PageViewProc;
-    wc.lpszClassName = PAGEVIEW_CLASS;
-    RegisterClass(&wc);
-}
+void RegisterPageViewClass() { RegisterControlClass(PAGEVIEW_CLASS, PageViewProc); }

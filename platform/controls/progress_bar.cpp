@@ -90,13 +90,8 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(hwnd, [&](PaintTarget* target) { Paint(hwnd, m, target); });
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -104,10 +99,4 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterProgressBarClass()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = ProgressProc;
-    wc.lpszClassName = PROGRESS_CLASS;
-    RegisterClass(&wc);
-}
+void RegisterProgressBarClass() { RegisterControlClass(PROGRESS_CLASS, ProgressProc); }

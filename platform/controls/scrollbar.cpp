@@ -347,13 +347,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterScrollBarClass()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.lpszClassName = WC_SCROLLBAR;
-    RegisterClass(&wc);
-}
+void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, ScrollBarProc); }
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
 {

@@ -61,10 +61,4 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterStaticClass()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = StaticProc;
-    wc.lpszClassName = WC_STATIC;
-    RegisterClass(&wc);
-}
+void RegisterStaticClass() { RegisterControlClass(WC_STATIC, StaticProc); }

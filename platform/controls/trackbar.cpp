@@ -207,183 +207,269 @@ void Paint(HWND hwnd, TrackModel& m, PaintTarget* target)
         p.FrameRect(rc, GetSysColor(COLOR_BTNSHADOW));
 }
 
+LRESULT OnGetDlgCode(const WindowMessage&, TrackModel&) { return DLGC_WANTARROWS; }
+
+LRESULT OnFocus(const WindowMessage& msg, TrackModel& m)
+{
+    m.focused = msg.msg == WM_SETFOCUS;
+    InvalidateRect(msg.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+// A change that moves or redraws the thumb or channel: the whole control again.
+LRESULT Redrawn(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnEnable(const WindowMessage& msg, TrackModel&) { return Redrawn(msg.hwnd); }
+
+LRESULT OnButtonDown(const WindowMessage& msg, TrackModel& m)
+{
+    HWND hwnd = msg.hwnd;
+    SetFocus(hwnd);
+    POINT pt = PointFromLParam(msg.lParam);
+    RECT thumb = ThumbRect(hwnd, m);
+    SetCapture(hwnd);
+    if (PointIn(thumb, pt.x, pt.y)) {
+        m.dragging = true;
+        m.dragOffset = Vertical(hwnd) ? pt.y - (thumb.top + kThumbLength / 2) : pt.x - (thumb.left + kThumbLength / 2);
+        return Redrawn(hwnd);
+    }
+    int at = PosAt(hwnd, m, Vertical(hwnd) ? pt.y : pt.x);
+    m.pageCode = at < m.pos ? TB_PAGEUP : TB_PAGEDOWN;
+    PageTowards(hwnd, m);
+    SetTimer(hwnd, kPageTimer, 300, nullptr);
+    return 0;
+}
+
+LRESULT OnMouseMove(const WindowMessage& msg, TrackModel& m)
+{
+    if (m.dragging) {
+        POINT pt = PointFromLParam(msg.lParam);
+        int pos = PosAt(msg.hwnd, m, (Vertical(msg.hwnd) ? pt.y : pt.x) - m.dragOffset);
+        if (SetPos(msg.hwnd, m, pos))
+            Report(msg.hwnd, TB_THUMBTRACK, m.pos);
+    }
+    return 0;
+}
+
+LRESULT OnTimer(const WindowMessage& msg, TrackModel& m)
+{
+    if (msg.wParam == kPageTimer && m.pageCode >= 0) {
+        PageTowards(msg.hwnd, m);
+        SetTimer(msg.hwnd, kPageTimer, 100, nullptr);
+    }
+    return 0;
+}
+
+// The button goes up or the capture is lost: a drag or paging ends.
+LRESULT OnTrackEnd(const WindowMessage& msg, TrackModel& m)
+{
+    if (!m.dragging && m.pageCode < 0)
+        return 0;
+    bool dragged = m.dragging;
+    m.dragging = false;
+    m.pageCode = -1;
+    KillTimer(msg.hwnd, kPageTimer);
+    if (msg.msg == WM_LBUTTONUP && GetCapture() == msg.hwnd)
+        ReleaseCapture();
+    if (dragged)
+        Report(msg.hwnd, TB_THUMBPOSITION, m.pos);
+    Report(msg.hwnd, TB_ENDTRACK, 0);
+    return Redrawn(msg.hwnd);
+}
+
+LRESULT OnKeyDown(const WindowMessage& msg, TrackModel& m)
+{
+    WORD code = KeyCode(static_cast<UINT>(msg.wParam));
+    if (code == 0xFFFF)
+        return msg.Default();
+    m.keyMoved = true;
+    Move(msg.hwnd, m, code);
+    return 0;
+}
+
+LRESULT OnKeyUp(const WindowMessage& msg, TrackModel& m)
+{
+    if (KeyCode(static_cast<UINT>(msg.wParam)) == 0xFFFF || !m.keyMoved)
+        return msg.Default();
+    m.keyMoved = false;
+    Report(msg.hwnd, TB_ENDTRACK, 0);
+    return 0;
+}
+
+LRESULT OnMouseWheel(const WindowMessage& msg, TrackModel& m)
+{
+    int notches = static_cast<SHORT>(HIWORD(msg.wParam)) / WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i)
+        Move(msg.hwnd, m, notches > 0 ? TB_LINEUP : TB_LINEDOWN);
+    if (notches)
+        Report(msg.hwnd, TB_ENDTRACK, 0);
+    return 0;
+}
+
+LRESULT OnGetPos(const WindowMessage&, TrackModel& m) { return m.pos; }
+LRESULT OnGetRangeMin(const WindowMessage&, TrackModel& m) { return m.minPos; }
+LRESULT OnGetRangeMax(const WindowMessage&, TrackModel& m) { return m.maxPos; }
+
+LRESULT OnSetPos(const WindowMessage& msg, TrackModel& m)
+{
+    SetPos(msg.hwnd, m, static_cast<int>(msg.lParam));
+    return 0;
+}
+
+// After the range changed: the position back inside it, and drawn.
+LRESULT RangeChanged(HWND hwnd, TrackModel& m)
+{
+    m.pos = std::clamp(m.pos, m.minPos, m.maxPos);
+    return Redrawn(hwnd);
+}
+
+LRESULT OnSetRange(const WindowMessage& msg, TrackModel& m)
+{
+    m.minPos = static_cast<SHORT>(LOWORD(msg.lParam));
+    m.maxPos = std::max(m.minPos, static_cast<int>(static_cast<SHORT>(HIWORD(msg.lParam))));
+    return RangeChanged(msg.hwnd, m);
+}
+
+LRESULT OnSetRangeMin(const WindowMessage& msg, TrackModel& m)
+{
+    m.minPos = static_cast<int>(msg.lParam);
+    m.maxPos = std::max(m.minPos, m.maxPos);
+    return RangeChanged(msg.hwnd, m);
+}
+
+LRESULT OnSetRangeMax(const WindowMessage& msg, TrackModel& m)
+{
+    m.maxPos = std::max(m.minPos, static_cast<int>(msg.lParam));
+    return RangeChanged(msg.hwnd, m);
+}
+
+LRESULT OnSetPageSize(const WindowMessage& msg, TrackModel& m)
+{
+    int old = PageSize(m);
+    m.page = static_cast<int>(msg.lParam);
+    return old;
+}
+
+LRESULT OnGetPageSize(const WindowMessage&, TrackModel& m) { return PageSize(m); }
+
+LRESULT OnSetLineSize(const WindowMessage& msg, TrackModel& m)
+{
+    int old = m.line;
+    m.line = static_cast<int>(msg.lParam);
+    return old;
+}
+
+LRESULT OnGetLineSize(const WindowMessage&, TrackModel& m) { return m.line; }
+
+LRESULT OnSetTicFreq(const WindowMessage& msg, TrackModel& m)
+{
+    m.ticFreq = static_cast<int>(msg.wParam);
+    return Redrawn(msg.hwnd);
+}
+
+// TBM_SETSEL and TBM_CLEARSEL redraw when wParam asks for it.
+LRESULT SelectionChanged(const WindowMessage& msg)
+{
+    if (msg.wParam)
+        InvalidateRect(msg.hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnSetSel(const WindowMessage& msg, TrackModel& m)
+{
+    m.selStart = static_cast<SHORT>(LOWORD(msg.lParam));
+    m.selEnd = static_cast<SHORT>(HIWORD(msg.lParam));
+    return SelectionChanged(msg);
+}
+
+LRESULT OnSetSelStart(const WindowMessage& msg, TrackModel& m)
+{
+    m.selStart = static_cast<int>(msg.lParam);
+    return 0;
+}
+
+LRESULT OnSetSelEnd(const WindowMessage& msg, TrackModel& m)
+{
+    m.selEnd = static_cast<int>(msg.lParam);
+    return 0;
+}
+
+LRESULT OnGetSelStart(const WindowMessage&, TrackModel& m) { return m.selStart; }
+LRESULT OnGetSelEnd(const WindowMessage&, TrackModel& m) { return m.selEnd; }
+
+LRESULT OnClearSel(const WindowMessage& msg, TrackModel& m)
+{
+    m.selStart = m.selEnd = -1;
+    return SelectionChanged(msg);
+}
+
+LRESULT OnGetThumbRect(const WindowMessage& msg, TrackModel& m)
+{
+    if (auto* r = reinterpret_cast<RECT*>(msg.lParam))
+        *r = ThumbRect(msg.hwnd, m);
+    return 0;
+}
+
+LRESULT OnGetChannelRect(const WindowMessage& msg, TrackModel&)
+{
+    if (auto* r = reinterpret_cast<RECT*>(msg.lParam))
+        *r = ChannelRect(msg.hwnd);
+    return 0;
+}
+
+LRESULT OnEraseBackground(const WindowMessage&, TrackModel&) { return 1; }
+
+LRESULT OnPaint(const WindowMessage& msg, TrackModel& m)
+{
+    return PaintControl(msg.hwnd, [&](PaintTarget* target) { Paint(msg.hwnd, m, target); });
+}
+
+constexpr MessageRoute<TrackModel> kTrackBarRoutes[] = {
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_SETFOCUS, OnFocus},
+    {WM_KILLFOCUS, OnFocus},
+    {WM_ENABLE, OnEnable},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_TIMER, OnTimer},
+    {WM_LBUTTONUP, OnTrackEnd},
+    {WM_CAPTURECHANGED, OnTrackEnd},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_KEYUP, OnKeyUp},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+    {TBM_GETPOS, OnGetPos},
+    {TBM_GETRANGEMIN, OnGetRangeMin},
+    {TBM_GETRANGEMAX, OnGetRangeMax},
+    {TBM_SETPOS, OnSetPos},
+    {TBM_SETRANGE, OnSetRange},
+    {TBM_SETRANGEMIN, OnSetRangeMin},
+    {TBM_SETRANGEMAX, OnSetRangeMax},
+    {TBM_SETPAGESIZE, OnSetPageSize},
+    {TBM_GETPAGESIZE, OnGetPageSize},
+    {TBM_SETLINESIZE, OnSetLineSize},
+    {TBM_GETLINESIZE, OnGetLineSize},
+    {TBM_SETTICFREQ, OnSetTicFreq},
+    {TBM_SETSEL, OnSetSel},
+    {TBM_SETSELSTART, OnSetSelStart},
+    {TBM_SETSELEND, OnSetSelEnd},
+    {TBM_GETSELSTART, OnGetSelStart},
+    {TBM_GETSELEND, OnGetSelEnd},
+    {TBM_CLEARSEL, OnClearSel},
+    {TBM_GETTHUMBRECT, OnGetThumbRect},
+    {TBM_GETCHANNELRECT, OnGetChannelRect},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_PAINT, OnPaint},
+};
+
 LRESULT TrackBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TrackModel& m = ModelOf<TrackModel>(hwnd);
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        m.focused = msg == WM_SETFOCUS;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        POINT pt = PointFromLParam(lParam);
-        RECT thumb = ThumbRect(hwnd, m);
-        SetCapture(hwnd);
-        if (PointIn(thumb, pt.x, pt.y)) {
-            m.dragging = true;
-            m.dragOffset = Vertical(hwnd) ? pt.y - (thumb.top + kThumbLength / 2) : pt.x - (thumb.left + kThumbLength / 2);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        } else {
-            int at = PosAt(hwnd, m, Vertical(hwnd) ? pt.y : pt.x);
-            m.pageCode = at < m.pos ? TB_PAGEUP : TB_PAGEDOWN;
-            PageTowards(hwnd, m);
-            SetTimer(hwnd, kPageTimer, 300, nullptr);
-        }
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (m.dragging) {
-            POINT pt = PointFromLParam(lParam);
-            int pos = PosAt(hwnd, m, (Vertical(hwnd) ? pt.y : pt.x) - m.dragOffset);
-            if (SetPos(hwnd, m, pos))
-                Report(hwnd, TB_THUMBTRACK, m.pos);
-        }
-        return 0;
-    case WM_TIMER:
-        if (wParam == kPageTimer && m.pageCode >= 0) {
-            PageTowards(hwnd, m);
-            SetTimer(hwnd, kPageTimer, 100, nullptr);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        if (!m.dragging && m.pageCode < 0)
-            return 0;
-        bool dragged = m.dragging;
-        m.dragging = false;
-        m.pageCode = -1;
-        KillTimer(hwnd, kPageTimer);
-        if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
-            ReleaseCapture();
-        if (dragged)
-            Report(hwnd, TB_THUMBPOSITION, m.pos);
-        Report(hwnd, TB_ENDTRACK, 0);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        WORD code = KeyCode(static_cast<UINT>(wParam));
-        if (code == 0xFFFF)
-            return DefWindowProc(hwnd, msg, wParam, lParam);
-        m.keyMoved = true;
-        Move(hwnd, m, code);
-        return 0;
-    }
-    case WM_KEYUP:
-        if (KeyCode(static_cast<UINT>(wParam)) != 0xFFFF && m.keyMoved) {
-            m.keyMoved = false;
-            Report(hwnd, TB_ENDTRACK, 0);
-            return 0;
-        }
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(notches); ++i)
-            Move(hwnd, m, notches > 0 ? TB_LINEUP : TB_LINEDOWN);
-        if (notches)
-            Report(hwnd, TB_ENDTRACK, 0);
-        return 0;
-    }
-    case TBM_GETPOS:
-        return m.pos;
-    case TBM_GETRANGEMIN:
-        return m.minPos;
-    case TBM_GETRANGEMAX:
-        return m.maxPos;
-    case TBM_SETPOS:
-        SetPos(hwnd, m, static_cast<int>(lParam));
-        return 0;
-    case TBM_SETRANGE:
-        m.minPos = static_cast<SHORT>(LOWORD(lParam));
-        m.maxPos = std::max(m.minPos, static_cast<int>(static_cast<SHORT>(HIWORD(lParam))));
-        m.pos = std::clamp(m.pos, m.minPos, m.maxPos);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETRANGEMIN:
-        m.minPos = static_cast<int>(lParam);
-        m.maxPos = std::max(m.minPos, m.maxPos);
-        m.pos = std::clamp(m.pos, m.minPos, m.maxPos);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETRANGEMAX:
-        m.maxPos = std::max(m.minPos, static_cast<int>(lParam));
-        m.pos = std::clamp(m.pos, m.minPos, m.maxPos);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETPAGESIZE: {
-        int old = PageSize(m);
-        m.page = static_cast<int>(lParam);
-        return old;
-    }
-    case TBM_GETPAGESIZE:
-        return PageSize(m);
-    case TBM_SETLINESIZE: {
-        int old = m.line;
-        m.line = static_cast<int>(lParam);
-        return old;
-    }
-    case TBM_GETLINESIZE:
-        return m.line;
-    case TBM_SETTICFREQ:
-        m.ticFreq = static_cast<int>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETSEL:
-        m.selStart = static_cast<SHORT>(LOWORD(lParam));
-        m.selEnd = static_cast<SHORT>(HIWORD(lParam));
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETSELSTART:
-        m.selStart = static_cast<int>(lParam);
-        return 0;
-    case TBM_SETSELEND:
-        m.selEnd = static_cast<int>(lParam);
-        return 0;
-    case TBM_GETSELSTART:
-        return m.selStart;
-    case TBM_GETSELEND:
-        return m.selEnd;
-    case TBM_CLEARSEL:
-        m.selStart = m.selEnd = -1;
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_GETTHUMBRECT:
-        if (auto* r = reinterpret_cast<RECT*>(lParam))
-            *r = ThumbRect(hwnd, m);
-        return 0;
-    case TBM_GETCHANNELRECT:
-        if (auto* r = reinterpret_cast<RECT*>(lParam))
-            *r = ChannelRect(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps))
-            Paint(hwnd, m, target);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    return RouteControlMessage<TrackModel>(kTrackBarRoutes, hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
 
-void RegisterTrackBarClass()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = TrackBarProc;
-    wc.lpszClassName = TRACKBAR_CLASS;
-    RegisterClass(&wc);
-}
+void RegisterTrackBarClass() { RegisterControlClass(TRACKBAR_CLASS, TrackBarProc); }

@@ -3,6 +3,7 @@
 #include "platform/window/window_system.h"
 
 #include "platform/window/icon.h"
+#include "platform/window/message_table.h"
 #include "platform/window/message_queue.h"
 
 #include <algorithm>
@@ -200,197 +201,269 @@ void RunMoveSizeLoop(HWND hwnd, LRESULT hit)
         SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+LRESULT OnNcCreate(const WindowMessage&) { return TRUE; }
+
+LRESULT OnNcCalcSize(const WindowMessage& m)
 {
-    switch (msg) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_NCCALCSIZE: {
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        int b = BorderWidth(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)));
-        if (r && r->Width() > 2 * b && r->Height() > 2 * b) {
-            r->left += b;
-            r->top += b;
-            r->right -= b;
-            r->bottom -= b;
-        }
-        LRESULT result = 0;
-        OfferToScrollBars(hwnd, msg, wParam, lParam, &result);
+    auto* r = reinterpret_cast<RECT*>(m.lParam);
+    int b = BorderWidth(static_cast<DWORD>(GetWindowLongPtr(m.hwnd, GWL_STYLE)));
+    if (r && r->Width() > 2 * b && r->Height() > 2 * b) {
+        r->left += b;
+        r->top += b;
+        r->right -= b;
+        r->bottom -= b;
+    }
+    LRESULT result = 0;
+    OfferToScrollBars(m.hwnd, m.msg, m.wParam, m.lParam, &result);
+    return 0;
+}
+
+LRESULT OnNcHitTest(const WindowMessage& m)
+{
+    LRESULT hit = DefaultHitTest(m.hwnd, {GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
+    LRESULT bar = 0;
+    if (hit != HTCLIENT && hit != HTNOWHERE && OfferToScrollBars(m.hwnd, m.msg, m.wParam, m.lParam, &bar))
+        return bar;
+    return hit;
+}
+
+LRESULT OnNcPaint(const WindowMessage& m)
+{
+    PaintBorder(m.hwnd);
+    LRESULT result = 0;
+    OfferToScrollBars(m.hwnd, m.msg, m.wParam, m.lParam, &result);
+    return 0;
+}
+
+LRESULT OnEraseBackground(const WindowMessage& m)
+{
+    auto* target = reinterpret_cast<PaintTarget*>(m.wParam);
+    COLORREF bg = CLR_NONE;
+    if (LockedWindow w(m.hwnd); w)
+        bg = w->cls->background;
+    if (!target || !target->surface || bg == CLR_NONE)
         return 0;
-    }
-    case WM_NCHITTEST: {
-        LRESULT hit = DefaultHitTest(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        LRESULT bar = 0;
-        if (hit != HTCLIENT && hit != HTNOWHERE && OfferToScrollBars(hwnd, msg, wParam, lParam, &bar))
-            return bar;
-        return hit;
-    }
-    case WM_NCPAINT: {
-        PaintBorder(hwnd);
-        LRESULT result = 0;
-        OfferToScrollBars(hwnd, msg, wParam, lParam, &result);
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        auto* target = reinterpret_cast<PaintTarget*>(wParam);
-        COLORREF bg = CLR_NONE;
-        if (LockedWindow w(hwnd); w)
-            bg = w->cls->background;
-        if (!target || !target->surface || bg == CLR_NONE)
-            return 0;
-        FillArea(*target->surface, target->clip, ToArgb(bg));
-        return 1;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SETTEXT: {
-        const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-        bool topLevel;
-        {
-            LockedWindow w(hwnd);
-            if (!w)
-                return FALSE;
-            w->text = text ? text : L"";
-            topLevel = !w->IsChild();
-        }
-        if (topLevel)
-            if (WindowBackend* b = CurrentWindowBackend())
-                b->SetTopLevelTitle(hwnd, text ? text : L"");
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        if (!buffer || wParam == 0)
-            return 0;
-        LockedWindow w(hwnd);
+    FillArea(*target->surface, target->clip, ToArgb(bg));
+    return 1;
+}
+
+LRESULT OnPaint(const WindowMessage& m)
+{
+    PAINTSTRUCT ps;
+    BeginPaint(m.hwnd, &ps);
+    EndPaint(m.hwnd, &ps);
+    return 0;
+}
+
+LRESULT OnSetText(const WindowMessage& m)
+{
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(m.lParam);
+    bool topLevel;
+    {
+        LockedWindow w(m.hwnd);
         if (!w)
-            return 0;
-        size_t n = std::min<size_t>(w->text.size(), wParam - 1);
-        std::copy_n(w->text.data(), n, buffer);
-        buffer[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case WM_SETICON:
-        return DefaultSetIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam));
-    case WM_GETICON:
-        return DefaultGetIcon(hwnd, wParam);
-    case WM_NCDESTROY:
-        ForgetWindowIcons(hwnd);
-        return 0;
-    case WM_GETTEXTLENGTH: {
-        LockedWindow w(hwnd);
-        return w ? static_cast<LRESULT>(w->text.size()) : 0;
-    }
-    case WM_SETFONT: {
-        if (LockedWindow w(hwnd); w)
-            w->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(static_cast<std::uintptr_t>(lParam)))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_GETFONT: {
-        LockedWindow w(hwnd);
-        return w ? reinterpret_cast<LRESULT>(w->font) : 0;
-    }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_SETCURSOR: {
-        if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) {
-            HWND parent = GetParent(hwnd);
-            if (parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam))
-                return TRUE;
-        }
-        auto hit = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-        // Asked on behalf of a child over its client area: the child's own cursor applies.
-        if (hit == HTCLIENT && reinterpret_cast<HWND>(wParam) != hwnd)
             return FALSE;
-        if (hit == HTCLIENT) {
-            HCURSOR classCursor = nullptr;
-            if (LockedWindow w(hwnd); w)
-                classCursor = w->cls->cursor;
-            if (classCursor)
-                SetCursor(classCursor);
-            else
-                SetCursor(LoadCursor(nullptr, IDC_ARROW));
-            return classCursor ? TRUE : FALSE;
-        }
+        w->text = text ? text : L"";
+        topLevel = !w->IsChild();
+    }
+    if (topLevel)
+        if (WindowBackend* b = CurrentWindowBackend())
+            b->SetTopLevelTitle(m.hwnd, text ? text : L"");
+    return TRUE;
+}
+
+LRESULT OnGetText(const WindowMessage& m)
+{
+    auto* buffer = reinterpret_cast<wchar_t*>(m.lParam);
+    if (!buffer || m.wParam == 0)
+        return 0;
+    LockedWindow w(m.hwnd);
+    if (!w)
+        return 0;
+    size_t n = std::min<size_t>(w->text.size(), m.wParam - 1);
+    std::copy_n(w->text.data(), n, buffer);
+    buffer[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnSetIcon(const WindowMessage& m) { return DefaultSetIcon(m.hwnd, m.wParam, reinterpret_cast<HICON>(m.lParam)); }
+
+LRESULT OnGetIcon(const WindowMessage& m) { return DefaultGetIcon(m.hwnd, m.wParam); }
+
+LRESULT OnNcDestroy(const WindowMessage& m)
+{
+    ForgetWindowIcons(m.hwnd);
+    return 0;
+}
+
+LRESULT OnGetTextLength(const WindowMessage& m)
+{
+    LockedWindow w(m.hwnd);
+    return w ? static_cast<LRESULT>(w->text.size()) : 0;
+}
+
+LRESULT OnSetFont(const WindowMessage& m)
+{
+    if (LockedWindow w(m.hwnd); w)
+        w->font = reinterpret_cast<HFONT>(m.wParam);
+    if (LOWORD(static_cast<std::uintptr_t>(m.lParam)))
+        InvalidateRect(m.hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnGetFont(const WindowMessage& m)
+{
+    LockedWindow w(m.hwnd);
+    return w ? reinterpret_cast<LRESULT>(w->font) : 0;
+}
+
+LRESULT OnClose(const WindowMessage& m)
+{
+    DestroyWindow(m.hwnd);
+    return 0;
+}
+
+bool IsChildWindow(HWND hwnd) { return GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD; }
+
+LRESULT OnSetCursor(const WindowMessage& m)
+{
+    if (IsChildWindow(m.hwnd)) {
+        HWND parent = GetParent(m.hwnd);
+        if (parent && SendMessage(parent, WM_SETCURSOR, m.wParam, m.lParam))
+            return TRUE;
+    }
+    auto hit = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(m.lParam)));
+    // Asked on behalf of a child over its client area: the child's own cursor applies.
+    if (hit == HTCLIENT && reinterpret_cast<HWND>(m.wParam) != m.hwnd)
+        return FALSE;
+    if (hit != HTCLIENT) {
         SetCursor(LoadCursor(nullptr, SizeCursorFor(hit)));
         return FALSE;
     }
-    case WM_MOUSEACTIVATE:
-        if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) {
-            HWND parent = GetParent(hwnd);
-            if (LRESULT r = parent ? SendMessage(parent, WM_MOUSEACTIVATE, wParam, lParam) : 0)
-                return r;
-        }
-        return MA_ACTIVATE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd)) {
-            HWND focus = GetFocus();
-            if (focus != hwnd && !IsChild(hwnd, focus))
-                SetFocus(hwnd);
-        }
-        return 0;
-    case WM_NCACTIVATE:
-        return TRUE;
-    case WM_WINDOWPOSCHANGED: {
-        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        RECT client, window;
-        GetClientRect(hwnd, &client);
-        {
-            LockedWindow w(hwnd);
-            if (!w)
-                return 0;
-            window = OffsetRectBy(w->client, w->rect.left, w->rect.top);
-        }
-        if (pos && !(pos->flags & SWP_NOMOVE))
-            SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(window.left), static_cast<WORD>(window.top)));
-        if (pos && !(pos->flags & SWP_NOSIZE))
-            SendMessage(hwnd, WM_SIZE, IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED,
-                        MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
-        return 0;
+    HCURSOR classCursor = nullptr;
+    if (LockedWindow w(m.hwnd); w)
+        classCursor = w->cls->cursor;
+    SetCursor(classCursor ? classCursor : LoadCursor(nullptr, IDC_ARROW));
+    return classCursor ? TRUE : FALSE;
+}
+
+LRESULT OnMouseActivate(const WindowMessage& m)
+{
+    if (IsChildWindow(m.hwnd)) {
+        HWND parent = GetParent(m.hwnd);
+        if (LRESULT r = parent ? SendMessage(parent, WM_MOUSEACTIVATE, m.wParam, m.lParam) : 0)
+            return r;
     }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: {
-        LRESULT result = 0;
-        if (OfferToScrollBars(hwnd, msg, wParam, lParam, &result))
-            return result;
-        if (msg == WM_NCLBUTTONDBLCLK)
+    return MA_ACTIVATE;
+}
+
+LRESULT OnActivate(const WindowMessage& m)
+{
+    if (LOWORD(m.wParam) != WA_INACTIVE && !IsIconic(m.hwnd)) {
+        HWND focus = GetFocus();
+        if (focus != m.hwnd && !IsChild(m.hwnd, focus))
+            SetFocus(m.hwnd);
+    }
+    return 0;
+}
+
+LRESULT OnNcActivate(const WindowMessage&) { return TRUE; }
+
+LRESULT OnWindowPosChanged(const WindowMessage& m)
+{
+    HWND hwnd = m.hwnd;
+    auto* pos = reinterpret_cast<const WINDOWPOS*>(m.lParam);
+    RECT client, window;
+    GetClientRect(hwnd, &client);
+    {
+        LockedWindow w(hwnd);
+        if (!w)
             return 0;
-        if (wParam == static_cast<WPARAM>(HTCAPTION))
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        else if (wParam >= static_cast<WPARAM>(HTLEFT) && wParam <= static_cast<WPARAM>(HTBOTTOMRIGHT))
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - 9), lParam);
-        return 0;
+        window = OffsetRectBy(w->client, w->rect.left, w->rect.top);
     }
-    case WM_SYSCOMMAND: {
-        WPARAM cmd = wParam & 0xFFF0;
-        if (cmd == SC_MOVE)
-            RunMoveSizeLoop(hwnd, HTCAPTION);
-        else if (cmd == SC_SIZE && (wParam & 0xF))
-            RunMoveSizeLoop(hwnd, static_cast<LRESULT>((wParam & 0xF) + 9));
-        else if (cmd == SC_CLOSE)
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
-        else if (cmd == SC_MINIMIZE)
-            ShowWindow(hwnd, SW_MINIMIZE);
-        else if (cmd == SC_RESTORE)
-            ShowWindow(hwnd, SW_RESTORE);
+    if (pos && !(pos->flags & SWP_NOMOVE))
+        SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(window.left), static_cast<WORD>(window.top)));
+    if (pos && !(pos->flags & SWP_NOSIZE))
+        SendMessage(hwnd, WM_SIZE, IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    return 0;
+}
+
+LRESULT OnNcButtonDown(const WindowMessage& m)
+{
+    LRESULT result = 0;
+    if (OfferToScrollBars(m.hwnd, m.msg, m.wParam, m.lParam, &result))
+        return result;
+    if (m.msg == WM_NCLBUTTONDBLCLK)
         return 0;
-    }
-    case WM_CONTEXTMENU:
-    case WM_MOUSEWHEEL:
-        if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)
-            if (HWND parent = GetParent(hwnd))
-                return SendMessage(parent, msg, wParam, lParam);
-        return 0;
-    default:
-        return 0;
-    }
+    if (m.wParam == static_cast<WPARAM>(HTCAPTION))
+        SendMessage(m.hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, m.lParam);
+    else if (m.wParam >= static_cast<WPARAM>(HTLEFT) && m.wParam <= static_cast<WPARAM>(HTBOTTOMRIGHT))
+        SendMessage(m.hwnd, WM_SYSCOMMAND, SC_SIZE + (m.wParam - 9), m.lParam);
+    return 0;
+}
+
+LRESULT OnSysCommand(const WindowMessage& m)
+{
+    WPARAM cmd = m.wParam & 0xFFF0;
+    if (cmd == SC_MOVE)
+        RunMoveSizeLoop(m.hwnd, HTCAPTION);
+    else if (cmd == SC_SIZE && (m.wParam & 0xF))
+        RunMoveSizeLoop(m.hwnd, static_cast<LRESULT>((m.wParam & 0xF) + 9));
+    else if (cmd == SC_CLOSE)
+        SendMessage(m.hwnd, WM_CLOSE, 0, 0);
+    else if (cmd == SC_MINIMIZE)
+        ShowWindow(m.hwnd, SW_MINIMIZE);
+    else if (cmd == SC_RESTORE)
+        ShowWindow(m.hwnd, SW_RESTORE);
+    return 0;
+}
+
+// A child hands these up to its parent; a top-level window ignores them.
+LRESULT ToParent(const WindowMessage& m)
+{
+    if (IsChildWindow(m.hwnd))
+        if (HWND parent = GetParent(m.hwnd))
+            return SendMessage(parent, m.msg, m.wParam, m.lParam);
+    return 0;
+}
+
+constexpr MessageRoute<> kDefaultRoutes[] = {
+    {WM_NCCREATE, OnNcCreate},
+    {WM_NCCALCSIZE, OnNcCalcSize},
+    {WM_NCHITTEST, OnNcHitTest},
+    {WM_NCPAINT, OnNcPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_PAINT, OnPaint},
+    {WM_SETTEXT, OnSetText},
+    {WM_GETTEXT, OnGetText},
+    {WM_SETICON, OnSetIcon},
+    {WM_GETICON, OnGetIcon},
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_GETTEXTLENGTH, OnGetTextLength},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_CLOSE, OnClose},
+    {WM_SETCURSOR, OnSetCursor},
+    {WM_MOUSEACTIVATE, OnMouseActivate},
+    {WM_ACTIVATE, OnActivate},
+    {WM_NCACTIVATE, OnNcActivate},
+    {WM_WINDOWPOSCHANGED, OnWindowPosChanged},
+    {WM_NCLBUTTONDOWN, OnNcButtonDown},
+    {WM_NCLBUTTONDBLCLK, OnNcButtonDown},
+    {WM_SYSCOMMAND, OnSysCommand},
+    {WM_CONTEXTMENU, ToParent},
+    {WM_MOUSEWHEEL, ToParent},
+};
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto handle = FindRoute(kDefaultRoutes, msg);
+    return handle ? handle({hwnd, msg, wParam, lParam}) : 0;
 }
 
 namespace {
