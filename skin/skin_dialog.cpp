@@ -14,6 +14,7 @@ namespace nsSkin {
 
 namespace {
 
+// Process-wide on purpose: the skin's pointer, loaded once for every skinned window.
 HCURSOR g_skinCursor = nullptr;
 
 // A zero inset still leaves a corner zone a hand can find.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+// Process-wide on purpose: the skin in use, which every skinned window reads.
 std::wstring SkinIniPath;
 
 namespace nsSkin {

@@ -13,6 +13,7 @@
 
 namespace {
 
+// Process-wide on purpose: numbers the players of the process apart.
 std::atomic<unsigned> g_nextInstance{1};
 
 std::filesystem::path& GraphFilePath()

@@ -2,6 +2,7 @@
 
 namespace {
 
+// Process-wide on purpose: set once while the module library loads, before any dialog is asked for.
 SnapshotDialogMaker g_maker = nullptr;
 
 } // namespace

@@ -37,6 +37,7 @@ constexpr const wchar_t* kDialogFace = L"WenQuanYi Micro Hei";
 constexpr int kDialogPoints = 9;
 constexpr COLORREF kIconColour = RGB(0x1E, 0x6F, 0xD9);
 
+// Process-wide on purpose: the observer a test installs to follow every status dialog.
 std::mutex g_hookLock;
 CDlgUpdateStatus::Hook g_hook;
 

@@ -6,6 +6,7 @@
 
 namespace {
 
+// Process-wide on purpose: the library's one user interface and error switch, set by its host.
 std::atomic<IUpdateUserInterface*> g_ui{nullptr};
 std::atomic<bool> g_reportErrors{true};
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+// Process-wide on purpose: the one updater library in the process and the folder a host set for it.
 std::mutex g_lock;
 std::filesystem::path g_libraryFolder;
 

@@ -15,6 +15,7 @@ struct BrushObject {
     bool hollow = false;
 };
 
+// Process-wide on purpose: the stock brushes, never changed and never freed.
 BrushObject g_nullBrush{0, true};
 BrushObject g_whiteBrush{RGB(255, 255, 255), false};
 

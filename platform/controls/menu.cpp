@@ -22,6 +22,7 @@ struct MenuObject {
     std::vector<MenuItem> items;
 };
 
+// Process-wide on purpose: menu handles are valid on every thread, as window handles are.
 std::recursive_mutex g_menuLock;
 std::set<MenuObject*> g_menus;
 
@@ -89,6 +90,7 @@ void DestroyTree(MenuObject* m)
     delete m;
 }
 
+// Process-wide on purpose: the one wrapper of each menu handle, as handles are process-wide.
 std::mutex g_wrapperLock;
 std::map<HMENU, std::unique_ptr<CMenu>> g_wrappers;
 
@@ -763,6 +765,7 @@ BOOL IsMenuTracking()
 }
 
 namespace {
+// Process-wide on purpose: menu resources of the process by id.
 std::mutex g_resourceLock;
 std::map<UINT, MenuResourceMaker> g_menuResources;
 } // namespace

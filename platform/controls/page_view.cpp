@@ -18,6 +18,7 @@ constexpr int kBlockGap = 6;
 constexpr std::streamsize kLongestPage = 1 << 20;
 constexpr COLORREF kLinkColour = RGB(0, 0, 204);
 
+// Process-wide on purpose: the program installs how every page view opens its links.
 std::mutex g_openerLock;
 PageLinkOpener g_opener;
 

@@ -14,6 +14,7 @@ constexpr UINT kShownMessage = WM_APP + 0x3F0;
 constexpr int kIdPathStep = 1300;  // the path bar's steps, from the root
 constexpr int kMaxPathSteps = 64;
 
+// Process-wide on purpose: the program installs these once for every common dialog.
 std::mutex g_hookLock;
 CommonDialogHook g_hook;
 CommonDialogShownHook g_shownHook;

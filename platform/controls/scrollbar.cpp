@@ -35,6 +35,7 @@ struct ScrollControlModel : WindowClassData {
     bool initialised = false;
 };
 
+// Process-wide on purpose: the window scroll bars of every window, by handle.
 std::mutex g_windowBarsLock;
 std::map<HWND, std::array<ScrollBarState, 2>> g_windowBars;
 

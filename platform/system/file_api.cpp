@@ -10,6 +10,7 @@
 
 namespace {
 
+// Per thread on purpose: the last error is the calling thread's.
 thread_local DWORD t_lastError = 0;
 
 DWORD ErrorFromErrno(int error)

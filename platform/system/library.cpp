@@ -9,6 +9,7 @@
 
 
 namespace {
+// Per thread on purpose: the last error is the calling thread's.
 thread_local std::wstring t_lastError;
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace {
+// Process-wide on purpose: the process has one program folder.
 std::mutex g_folderLock;
 std::filesystem::path g_folderOverride;
 } // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+// Process-wide on purpose: the standard cursors, made once and shared by every window.
 std::mutex g_standardLock;
 std::map<int, std::unique_ptr<CursorData>> g_standard;
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Per thread on purpose: stand-in wrappers live on the thread that owns their windows.
 thread_local std::map<HWND, std::unique_ptr<CWnd>> t_standIns;
 
 struct InstallPreTranslate {

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Process-wide on purpose: dialog templates and their font maker are resources of the process.
 std::mutex g_lock;
 std::map<UINT, DialogTemplate>& Templates()
 {

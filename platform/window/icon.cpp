@@ -21,6 +21,7 @@ struct WindowIcons {
     HICON small = nullptr;
 };
 
+// Process-wide on purpose: icon resources of the process and the icons of its windows.
 std::mutex g_iconLock;
 std::map<UINT, IconResource> g_resources;
 std::map<HWND, WindowIcons> g_windowIcons;

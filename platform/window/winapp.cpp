@@ -7,6 +7,7 @@
 #include "platform/window/x11_backend.h"
 
 namespace {
+// Process-wide on purpose: a program has one application object.
 CWinApp* g_app = nullptr;
 }
 

@@ -235,12 +235,11 @@ bool RouteOneRawInput()
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-    WindowSystem& ws = WindowSystem::Get();
     DWORD me = GetCurrentThreadId();
-    std::lock_guard<std::mutex> g(ws.lock);
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     DWORD thread = me;
     if (hwnd) {
-        WindowObject* w = ws.Find(hwnd);
         if (!w)
             return 0;
         thread = w->thread;
@@ -425,10 +424,9 @@ HWND SetFocus(HWND hwnd)
     HWND old;
     HWND top = nullptr;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
+        LockedWindow w(hwnd);
         old = ws.focus;
         if (hwnd) {
-            WindowObject* w = ws.Find(hwnd);
             if (!w || w->thread != CurrentQueue().id || !ws.EnabledChain(w))
                 return nullptr;
             if (old == hwnd)
@@ -439,8 +437,8 @@ HWND SetFocus(HWND hwnd)
     if (top && GetActiveWindow() != top)
         SetActiveWindow(top);
     {
-        std::lock_guard<std::mutex> g(ws.lock);
-        if (hwnd && !ws.Find(hwnd))
+        LockedWindow w(hwnd);
+        if (hwnd && !w)
             return nullptr;
         old = ws.focus;
         if (old == hwnd)
@@ -466,12 +464,11 @@ HWND SetActiveWindow(HWND hwnd)
     WindowSystem& ws = WindowSystem::Get();
     HWND old;
     {
-        std::lock_guard<std::mutex> g(ws.lock);
+        LockedWindow found(hwnd);
         if (hwnd) {
-            WindowObject* w = ws.Find(hwnd);
-            if (!w)
+            if (!found)
                 return nullptr;
-            w = ws.TopLevelOf(w);
+            WindowObject* w = ws.TopLevelOf(found);
             if (!ws.EnabledChain(w))
                 return nullptr;
             hwnd = w->handle;

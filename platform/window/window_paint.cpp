@@ -115,11 +115,10 @@ bool NeedsPaint(WindowSystem& ws, WindowObject* w)
 
 bool FindPaintMessage(DWORD thread, HWND filter, MSG* out)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
+    LockedWindow f(filter);
+    WindowSystem& ws = f.System();
     std::vector<WindowObject*> order;
     if (filter) {
-        WindowObject* f = ws.Find(filter);
         if (!f)
             return false;
         PaintOrder(f, order);

@@ -6,6 +6,7 @@
 
 namespace {
 
+// Process-wide on purpose: the controls layer installs its window scroll bars once for every window.
 std::atomic<NonClientScrollBarHandler> g_scrollBars{nullptr};
 
 }  // namespace

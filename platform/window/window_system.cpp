@@ -92,6 +92,7 @@ DWORD WindowSystem::Now()
 
 namespace {
 
+// Process-wide on purpose: thread ids are unique in the process.
 std::atomic<DWORD> g_nextThreadId{0x100};
 
 struct QueueHolder {
@@ -119,6 +120,7 @@ struct QueueHolder {
     }
 };
 
+// Process-wide on purpose: the window wrappers' hook, set while the library loads.
 PreTranslateHook g_preTranslate = nullptr;
 
 }  // namespace
@@ -294,14 +296,13 @@ LRESULT RunOnWindowThread(HWND hwnd, const std::function<LRESULT()>& fn)
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    DWORD now = ws.Now();
-    std::lock_guard<std::mutex> g(ws.lock);
+    DWORD now = WindowSystem::Get().Now();
+    LockedWindow w(hwnd);
+    WindowSystem& ws = w.System();
     ThreadQueue* target = nullptr;
     if (!hwnd) {
         target = &CurrentQueue();
     } else {
-        WindowObject* w = ws.Find(hwnd);
         if (!w)
             return FALSE;
         target = ws.Queue(w->thread);

@@ -13,6 +13,7 @@ std::wstring Lower(const wchar_t* s)
     return ToLower(s ? s : L"");
 }
 
+// Per thread on purpose: the hook applies to the calling thread's next window.
 thread_local void (*t_createHook)(HWND, void*) = nullptr;
 thread_local void* t_createContext = nullptr;
 
@@ -414,9 +415,8 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL IsWindow(HWND hwnd)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    std::lock_guard<std::mutex> g(ws.lock);
-    return ws.Find(hwnd) ? TRUE : FALSE;
+    LockedWindow w(hwnd);
+    return w ? TRUE : FALSE;
 }
 
 void SetWindowLibraryObject(HWND hwnd, void* object)

@@ -6,6 +6,7 @@
 
 namespace {
 
+// Process-wide on purpose: the process has one display connection.
 std::atomic<bool> g_lost{false};
 
 int NoteIOError(Display*)

@@ -3,6 +3,7 @@
 #include "updater/update_app.h"
 
 namespace {
+// Process-wide on purpose: the exports are plain functions of the library's one application.
 CZqUpdateApp theApp;
 } // namespace
 
