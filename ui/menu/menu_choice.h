@@ -3,7 +3,7 @@
 // picture changed while the build runs does not reach it.
 #pragma once
 
-#include "core/menu_writer.h"
+#include "interfaces/menu_writer.h"
 #include "ui/menu/menu_template.h"
 
 #include <memory>
