@@ -1,7 +1,10 @@
 #include "platform/graphics/jpeg_picture.h"
 
+#include "platform/graphics/exif_orientation.h"
+
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -34,6 +37,8 @@ bool ReadHeader(JpegReader& reader, const std::uint8_t* bytes, size_t size)
         return false;
     jpeg_create_decompress(&reader.info);
     jpeg_mem_src(&reader.info, bytes, static_cast<unsigned long>(size));
+    // Kept for the camera's orientation: a photo taken upright is often stored on its side.
+    jpeg_save_markers(&reader.info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK)
         return false;
     if (reader.info.jpeg_color_space != JCS_GRAYSCALE && reader.info.jpeg_color_space != JCS_YCbCr &&
@@ -54,6 +59,18 @@ bool ReadRows(JpegReader& reader, std::uint8_t* pixels, size_t rowBytes)
             return false;
     }
     return jpeg_finish_decompress(&reader.info) == TRUE && !reader.warned;
+}
+
+int SavedOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1)
+            continue;
+        const int orientation = ExifOrientation({marker->data, marker->data_length});
+        if (orientation != 1)
+            return orientation;
+    }
+    return 1;
 }
 
 } // namespace
@@ -80,11 +97,13 @@ SurfacePtr DecodeJpeg(std::span<const std::uint8_t> bytes, long long maxPixels)
 
     if (!ReadHeader(reader, bytes.data(), bytes.size()))
         return nullptr;
+    // Read before the rows: finishing the decode frees the saved markers.
+    const int orientation = SavedOrientation(reader.info);
     const long long width = reader.info.output_width, height = reader.info.output_height;
     if (width <= 0 || height <= 0 || width * height > maxPixels || reader.info.output_components != 4)
         return nullptr;
     auto picture = Surface::Create(static_cast<int>(width), static_cast<int>(height));
     if (!ReadRows(reader, reinterpret_cast<std::uint8_t*>(picture->Row(0)), static_cast<size_t>(width) * 4))
         return nullptr;
-    return picture;
+    return ApplyExifOrientation(std::move(picture), orientation);
 }
