@@ -118,6 +118,8 @@ BOOL CBurner::WaitForDisc(IBurnEventSink* sink)
         // Nobody to ask, or the user gave up: stop waiting.
         if (!sink || sink->IsCancelled() || sink->OnEvent(EVT_INSERT_DISC, 0, 0, 0) == 0)
             return FALSE;
+        // The user says a disc is in; a drive that has just closed its tray
+        // reports it only once the disc has spun up, and tells no one when.
         Sleep(1000);
         m_drive->ReloadDiscInformation();
     }
