@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <utility>
 #include <limits>
 #include <cstdio>
 #include <vector>
@@ -11,6 +13,8 @@ namespace {
 constexpr std::string_view kInput = "Input #";
 constexpr std::string_view kDuration = "  Duration: ";
 constexpr std::string_view kStream = "  Stream #";
+constexpr std::string_view kSideData = "    Side data:";
+constexpr std::string_view kRotation = "      displaymatrix: rotation of ";
 
 bool IsDigit(char c)
 {
@@ -90,6 +94,24 @@ std::vector<std::string_view> SplitFields(std::string_view s)
     return fields;
 }
 
+// "a:b" written as "b:a" after the word before it ("DAR 16:9" gives "DAR 9:16"),
+// "640x360" as "360x640".
+std::string SwapPair(std::string_view text, char separator)
+{
+    const size_t word = text.rfind(' ') == std::string_view::npos ? 0 : text.rfind(' ') + 1;
+    const size_t at = text.find(separator, word);
+    if (at == std::string_view::npos)
+        return std::string(text);
+    return std::string(text.substr(0, word)) + std::string(text.substr(at + 1)) + separator +
+           std::string(text.substr(word, at - word));
+}
+
+// Indented by exactly `blanks` blanks.
+bool IndentedBy(std::string_view line, size_t blanks)
+{
+    return line.size() > blanks && line.find_first_not_of(' ') == blanks;
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix)
 {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -145,12 +167,35 @@ void MediaBannerParser::Feed(std::string_view line)
         --m_linesToSkip;
         return;
     }
+    // A line of the encoder's own at the level of the streams or of their
+    // blocks ends the block before it.
+    if (IndentedBy(line, 2))
+        m_inVideoStream = false;
+    if (IndentedBy(line, 4))
+        m_inVideoSideData = m_inVideoStream && TrimRight(line) == kSideData;
+
     if (line.starts_with(kInput))
         ReadInput(line);
     else if (line.starts_with(kDuration))
         ReadDuration(line);
     else if (line.starts_with(kStream))
         ReadStream(line);
+    else if (m_inVideoSideData && line.starts_with(kRotation))
+        ReadRotation(line.substr(kRotation.size()));
+}
+
+void MediaBannerParser::ReadRotation(std::string_view degrees)
+{
+    // A phone keeps a picture taken upright on its side and says how to turn
+    // it; the encoder turns it while decoding, so the size is the one shown.
+    const long quarterTurns = std::lround(LeadingNumber(degrees) / 90.0f);
+    if (quarterTurns % 2 == 0)
+        return;
+    std::swap(m_banner.width, m_banner.height);
+    m_banner.frameSize = SwapPair(m_banner.frameSize, 'x');
+    m_banner.sar = SwapPair(m_banner.sar, ':');
+    m_banner.dar = SwapPair(m_banner.dar, ':');
+    m_inVideoSideData = false;
 }
 
 void MediaBannerParser::ReadInput(std::string_view line)
@@ -219,6 +264,7 @@ void MediaBannerParser::ReadVideo(int stream, std::string_view text)
     if (text.find("(attached pic)") != std::string_view::npos)
         return;
     auto fields = SplitFields(text);
+    m_inVideoStream = true;
     m_banner.videoStream = stream;
     m_banner.videoCodec = std::string(FirstWord(fields[0]));
 

@@ -10,7 +10,7 @@ struct MediaBanner {
     int videoStream = 0;
     int audioStream = 1;            // 1 until an audio line is seen
     int audioStreams = 0;
-    int width = 0;
+    int width = 0;                  // as shown: a turned picture's turned size
     int height = 0;
     int duration = 0;               // whole seconds
     long long durationMs = 0;       // the same to the millisecond
@@ -50,9 +50,12 @@ private:
     void ReadStream(std::string_view line);
     void ReadVideo(int stream, std::string_view fields);
     void ReadAudio(int stream, std::string_view fields);
+    void ReadRotation(std::string_view degrees);
 
     MediaBanner m_banner;
     int m_nameLineBreaks = 0;
     int m_linesToSkip = 0;
     bool m_inputSeen = false;
+    bool m_inVideoStream = false;   // the lines below belong to the video stream read last
+    bool m_inVideoSideData = false; // ... and to its side data block
 };

@@ -304,6 +304,28 @@ TEST_F(DvdBuild, TheMenuShowsTheTitlesThumbnail)
     ExpectNothingLeft();
 }
 
+TEST_F(DvdBuild, AClipFilmedUprightIsShownUprightBetweenBlackBars)
+{
+    // A phone stores an upright clip on its side and records the turn: here a
+    // red 160x120 picture that is shown 120x160.
+    const fs::path stored = Clip("red-stored.mp4", "-f lavfi -i color=c=red:size=160x120:rate=25:duration=1 -f lavfi "
+                                                   "-i sine=frequency=440:duration=1 -c:v libx264 -preset ultrafast "
+                                                   "-pix_fmt yuv420p -c:a aac -ac 2 -shortest");
+    ASSERT_FALSE(stored.empty());
+    const fs::path turned = Clip("red-turned.mp4", "-i " + Quoted(stored) + " -c copy -metadata:s:v:0 rotate=90");
+    ASSERT_FALSE(turned.empty());
+    std::string printed;
+    ASSERT_EQ(Run(WriteProject({turned.wstring()}), printed), 0) << printed;
+    const fs::path vob = output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB";
+    const auto left = Colour(FrameColour(vob, "0.5", "100:576:0:0"));
+    const auto middle = Colour(FrameColour(vob, "0.5", "100:100:310:238"));
+    const auto right = Colour(FrameColour(vob, "0.5", "100:576:620:0"));
+    for (const auto& bar : {left, right})
+        EXPECT_LT(*std::max_element(bar.begin(), bar.end()), 40) << bar[0] << " " << bar[1] << " " << bar[2];
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[1], 60);
+}
+
 TEST_F(DvdBuild, AUsersFolderNamedDvdSurvivesAndTheBuildStops)
 {
     fs::create_directories(output / "dvd");

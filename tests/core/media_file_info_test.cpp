@@ -196,6 +196,46 @@ TEST_F(MediaProbeBanner, MetadataAndFileNamesThatLookLikeStreamsAreIgnored)
     }
 }
 
+TEST_F(MediaProbeBanner, ATurnedPictureHasTheSizeItIsShownAt)
+{
+    // A phone's upright clip is stored on its side with a rotation to apply;
+    // only the encoder's own side data of the video stream says so.
+    const std::string video =
+        "  Duration: 00:00:03.00, start: 0.000000, bitrate: 99 kb/s\n"
+        "  Stream #0:0[0x1](und): Video: h264 (High), yuv420p(progressive), 640x360 [SAR 4:3 DAR 64:27], 25 fps, 25 tbr\n"
+        "    Metadata:\n"
+        "      handler_name    : VideoHandler\n";
+    struct Case {
+        const char* what;
+        std::string after;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"a quarter turn", "    Side data:\n      displaymatrix: rotation of 90.00 degrees\n", true},
+        {"a quarter turn back", "    Side data:\n      displaymatrix: rotation of -90.00 degrees\n", true},
+        {"three quarters", "    Side data:\n      displaymatrix: rotation of 270.00 degrees\n", true},
+        {"upside down", "    Side data:\n      displaymatrix: rotation of -180.00 degrees\n", false},
+        {"a metadata value", "      displaymatrix: rotation of 90.00 degrees\n", false},
+        {"the audio stream's side data",
+         "  Stream #0:1(und): Audio: aac (LC), 44100 Hz, mono, fltp\n"
+         "    Side data:\n      displaymatrix: rotation of 90.00 degrees\n",
+         false},
+        {"a cover picture's side data",
+         "  Stream #0:2: Video: mjpeg, yuvj420p, 600x400, 90k tbr (attached pic)\n"
+         "    Side data:\n      displaymatrix: rotation of 90.00 degrees\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SetBanner("mov,mp4,m4a,3gp,3g2,mj2", video + c.after);
+        CMediaFileInfo info(Media("phone.mp4"), L"ffmpeg");
+        ASSERT_TRUE(info.m_success) << c.what;
+        EXPECT_EQ(std::pair(info.m_width, info.m_height), c.turned ? std::pair(360, 640) : std::pair(640, 360)) << c.what;
+        EXPECT_EQ(info.m_frameSize, c.turned ? L"360x640" : L"640x360") << c.what;
+        EXPECT_EQ(info.m_sar, c.turned ? L"SAR 3:4" : L"SAR 4:3") << c.what;
+        EXPECT_EQ(info.m_dar, c.turned ? L"DAR 27:64" : L"DAR 64:27") << c.what;
+    }
+}
+
 TEST_F(MediaProbeBanner, DurationNotAvailableFailsAfterTwoRuns)
 {
     SetBanner("image2",
