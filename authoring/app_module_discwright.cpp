@@ -1,6 +1,7 @@
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
+#include "core/project.h"
 #include "interfaces/app_config.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -66,9 +67,14 @@ void CAppModuleDiscwright::Percent(int percent)
         m_sink->OnPercent(percent);
 }
 
+const std::filesystem::path& CAppModuleDiscwright::WorkPath() const
+{
+    return m_project->m_workFolder;
+}
+
 std::filesystem::path CAppModuleDiscwright::ChapterFile(int titleIndex, int chapterNumber,
                                                         const wchar_t* extension) const
 {
-    return m_workPath / (std::to_string(titleIndex + 1) + "." + std::to_string(chapterNumber) + WideToUtf8(extension));
+    return WorkPath() / (std::to_string(titleIndex + 1) + "." + std::to_string(chapterNumber) + WideToUtf8(extension));
 }
 

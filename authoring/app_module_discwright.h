@@ -83,7 +83,6 @@ public:
     HRESULT MakeMenu();
     HRESULT Author();
 
-    const std::filesystem::path& WorkFolder() const { return m_workPath; }
     bool LastCancelSeen() const { return m_cancelled; }
 
 private:
@@ -131,13 +130,14 @@ private:
     std::wstring Pattern(const wchar_t* english);
     void Percent(int percent);
 
+    // The running build's work folder, as its project names it.
+    const std::filesystem::path& WorkPath() const;
     std::filesystem::path ChapterFile(int titleIndex, int chapterNumber, const wchar_t* extension) const;
 
     CProject* m_project = nullptr;
     int m_titleCount = 0;
     IBurnEventSink* m_sink = nullptr;
     bool m_cancelled = false;
-    std::filesystem::path m_workPath; // the build's own work folder
     std::filesystem::path m_dvdPath;  // the new DVD-Video folder, beside the output's "dvd"
     // The chapters being encoded, in title order, and the pool encoding them
     // from the video step to the end of the audio step.

@@ -250,7 +250,7 @@ HRESULT CAppModuleDiscwright::Multiplex()
 HRESULT CAppModuleDiscwright::MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const
 {
     const int t = static_cast<int>(titleIndex);
-    const auto output = m_workPath / ("title_" + std::to_string(t + 1) + ".mpg");
+    const auto output = WorkPath() / ("title_" + std::to_string(t + 1) + ".mpg");
     return RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(t, 0, L".m2v"),
                                          ChapterFile(t, 0, L".ac3"), output),
                         output, {.reportProgress = false}, nullptr, [&stop] { return stop.load(); }, {});

@@ -115,7 +115,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     HeldFolder staging(output, ".dvd-build-");
     if (staging.Path().empty())
         return Refuse("cannot write to the output folder " + output.string());
-    BuildWorkFolder work;
+    BuildWorkFolder work(project->m_tempFolder);
     if (work.Path().empty())
         return Refuse("cannot make a work folder private to you in " + work.Parent().string() +
                       "; it is not a folder of yours closed to others");
@@ -137,9 +137,8 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
 
     m_project = project;
     m_titleCount = static_cast<int>(project->m_titles.size());
-    m_workPath = work.Path();
     m_dvdPath = staging.Path() / "dvd";
-    project->m_workFolder = m_workPath;
+    project->m_workFolder = work.Path();
     HRESULT hr = RunSteps({output, work.Parent()});
     // After a stop, chapter threads may still be encoding and reading the project.
     chaptersEnd.End();

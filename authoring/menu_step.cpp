@@ -66,7 +66,7 @@ HRESULT CAppModuleDiscwright::MakeMenu()
         } else if (FAILED(hr) && m_menuFailedPage > 0) {
             const std::wstring picture =
                 m_project->m_backgroundPicture.empty()
-                    ? PathText(PageFile(m_workPath, "background_", m_menuFailedPage, ".png"))
+                    ? PathText(PageFile(WorkPath(), "background_", m_menuFailedPage, ".png"))
                     : m_project->m_backgroundPicture;
             Status(FormatW(Pattern(L"Error: menu page %d of %d, with the background picture %s, failed.").c_str(),
                            m_menuFailedPage, m_menuPages, picture.c_str()));
@@ -90,14 +90,14 @@ HRESULT CAppModuleDiscwright::MakeMenuStreams(const std::atomic<bool>& stop, int
     // One page for every subpicture file the writer made.
     pages = 0;
     std::error_code ec;
-    while (std::filesystem::is_regular_file(PageFile(m_workPath, "menu_", pages + 1, ".xml"), ec))
+    while (std::filesystem::is_regular_file(PageFile(WorkPath(), "menu_", pages + 1, ".xml"), ec))
         ++pages;
     if (pages == 0)
         return E_FAIL;
 
     std::filesystem::path audio = GetHostToolPath(L"silence.ac3");
     if (!m_project->m_backgroundMusic.empty()) {
-        const auto music = m_workPath / "background.ac3";
+        const auto music = WorkPath() / "background.ac3";
         HRESULT hr = RunToolUntil(MenuMusicCommand(GetHostToolPath(L"ffmpeg"), WidePath(m_project->m_backgroundMusic),
                                                    m_project->m_audioBitrate, m_project->m_volume, music),
                                   music, {}, nullptr, stopped, {});
@@ -124,26 +124,26 @@ HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path
     auto stopped = [&stop] { return stop.load(); };
     MenuStillArgs still;
     still.encoder = GetHostToolPath(L"ffmpeg");
-    still.picture = PageFile(m_workPath, "background_", page, ".png");
+    still.picture = PageFile(WorkPath(), "background_", page, ".png");
     still.width = m_project->m_menuWidth;
     still.height = m_project->m_menuHeight;
     still.pal = m_project->m_videoFormat == VideoFormat::Pal;
     still.wide = m_project->m_aspect == AspectRatio::Wide;
-    still.output = PageFile(m_workPath, "background_", page, ".m2v");
+    still.output = PageFile(WorkPath(), "background_", page, ".m2v");
     HRESULT hr = RunToolUntil(MenuStillCommand(still), still.output,
                               {.reportProgress = false, .limitSeconds = kMenuStillSeconds, .stuckLines = kStillStuckLines},
                               nullptr, stopped, {});
     if (FAILED(hr))
         return hr;
 
-    const auto stream = PageFile(m_workPath, "Menu_", page, ".mpg");
+    const auto stream = PageFile(WorkPath(), "Menu_", page, ".mpg");
     hr = RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), still.output, audio, stream), stream,
                       {.reportProgress = false}, nullptr, stopped, {});
     if (FAILED(hr))
         return hr;
 
-    const auto withButtons = PageFile(m_workPath, "menu_", page, "_d.mpg");
-    return RunToolUntil(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(m_workPath, "menu_", page, ".xml"),
+    const auto withButtons = PageFile(WorkPath(), "menu_", page, "_d.mpg");
+    return RunToolUntil(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(WorkPath(), "menu_", page, ".xml"),
                                           stream, withButtons),
                         withButtons, {.reportProgress = false, .errLinesFail = true}, nullptr, stopped, {});
 }
@@ -164,7 +164,7 @@ HRESULT CAppModuleDiscwright::Author()
     std::error_code ec;
     Percent(40);
 
-    HRESULT hr = RunTool(AuthoringCommand(GetHostToolPath(L"dvdauthor"), m_workPath / "dvdauthor.xml", dvd), {},
+    HRESULT hr = RunTool(AuthoringCommand(GetHostToolPath(L"dvdauthor"), WorkPath() / "dvdauthor.xml", dvd), {},
                          {.reportProgress = false, .errLinesFail = true});
     if (SUCCEEDED(hr) && !std::filesystem::is_regular_file(dvd / "VIDEO_TS" / "VIDEO_TS.IFO", ec)) {
         Status(L"The DVD-Video folder was not made.");

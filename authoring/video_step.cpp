@@ -248,7 +248,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.encoder = GetHostToolPath(L"ffmpeg");
     args.source = WidePath(chapter.m_sourceFile.GetString());
     if (chapter.m_matroska) {
-        const auto track = m_workPath / ("mkvtemp_" + std::to_string(titleIndex + 1) + "_" + std::to_string(chapterIndex + 1));
+        const auto track = WorkPath() / ("mkvtemp_" + std::to_string(titleIndex + 1) + "_" + std::to_string(chapterIndex + 1));
         HRESULT hr = RunToolUntil(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
                                   track, {.reportProgress = false}, nullptr, stopped, {});
         if (FAILED(hr))

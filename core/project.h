@@ -86,6 +86,9 @@ public:
     std::vector<std::unique_ptr<Title>> m_titles;
     int m_menuWidth = 0;                // frame size of the menu pictures, set by the build
     std::filesystem::path m_workFolder; // the running build's own work folder, set by the build
+    // Where the job's work folders are made: a build's own, and "MenuImage" for
+    // menus written outside a build. Empty: the user's own temporary folder.
+    std::filesystem::path m_tempFolder;
     int m_menuHeight = 0;
     // Taken by the build and held as long as the project lives, so that the
     // disc image and the burn that follow it still have the folder to themselves.

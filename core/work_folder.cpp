@@ -2,53 +2,39 @@
 
 #include "platform/system/private_folder.h"
 
-#include <mutex>
 #include <system_error>
 
 namespace {
-std::mutex g_lock;
-std::filesystem::path g_override; // set by SetMenuWorkFolder
-
-std::filesystem::path Override()
+// The folder every work folder of a job is made in. The user's temporary
+// folder is made private to the user; a folder the job names is only created.
+std::filesystem::path TempFolderOf(const std::filesystem::path& tempFolder)
 {
-    std::lock_guard lock(g_lock);
-    return g_override;
+    return tempFolder.empty() ? UserTempFolder() : tempFolder;
 }
 
-// The folder of the work folder when no build runs: the parent of every
-// build's own. Private to the user; a folder set by a test is only created.
-bool EnsureParent(const std::filesystem::path& parent, bool overridden)
+bool EnsureTempFolder(const std::filesystem::path& tempFolder)
 {
+    if (tempFolder.empty())
+        return EnsurePrivateFolder(UserTempFolder());
     std::error_code ec;
-    if (overridden)
-        return std::filesystem::create_directories(parent, ec) || std::filesystem::is_directory(parent, ec);
-    return EnsurePrivateFolder(parent);
+    return std::filesystem::create_directories(tempFolder, ec) || std::filesystem::is_directory(tempFolder, ec);
 }
 } // namespace
 
-std::filesystem::path MenuWorkFolder()
+std::filesystem::path MenuWorkFolder(const std::filesystem::path& tempFolder)
 {
-    const std::filesystem::path set = Override();
-    return set.empty() ? UserTempFolder() / "MenuImage" : set;
+    return TempFolderOf(tempFolder) / "MenuImage";
 }
 
-bool EnsureMenuWorkFolder()
+bool EnsureMenuWorkFolder(const std::filesystem::path& tempFolder)
 {
-    const std::filesystem::path folder = MenuWorkFolder();
-    return EnsureParent(folder.parent_path(), !Override().empty()) && EnsurePrivateFolder(folder);
+    return EnsureTempFolder(tempFolder) && EnsurePrivateFolder(MenuWorkFolder(tempFolder));
 }
 
-void SetMenuWorkFolder(const std::filesystem::path& folder)
+BuildWorkFolder::BuildWorkFolder(const std::filesystem::path& tempFolder)
+    : m_parent(TempFolderOf(tempFolder))
 {
-    std::lock_guard lock(g_lock);
-    g_override = folder;
-}
-
-BuildWorkFolder::BuildWorkFolder()
-{
-    const std::filesystem::path set = Override();
-    m_parent = set.empty() ? UserTempFolder() : set.parent_path();
-    if (!EnsureParent(m_parent, !set.empty()))
+    if (!EnsureTempFolder(tempFolder))
         return;
     m_folder = std::make_unique<HeldFolder>(m_parent, "build-");
     m_path = m_folder->Path();

@@ -1,6 +1,7 @@
 // The work folder of a DVD job: the menu writer puts its pictures and XML files
 // there and the build module its streams. Every build gets a new one of its own,
-// private to the user, and removes it when it ends, however it ends.
+// private to the user, and removes it when it ends, however it ends. Where it is
+// made is the job's to say (CProject::m_tempFolder); nothing here remembers it.
 #pragma once
 
 #include "platform/system/held_folder.h"
@@ -8,26 +9,22 @@
 #include <filesystem>
 #include <memory>
 
-// The work folder of menus written outside a build: "MenuImage" in the user's
-// own temporary folder, unless a test or harness has set another one. A build's
-// own folder is its project's (CProject::m_workFolder).
-std::filesystem::path MenuWorkFolder();
+// The work folder of menus written outside a build: "MenuImage" in `tempFolder`,
+// or in the user's own temporary folder when that is empty. A build's own
+// folder is its project's (CProject::m_workFolder).
+std::filesystem::path MenuWorkFolder(const std::filesystem::path& tempFolder);
 
 // Creates the folder MenuWorkFolder names (and its parent), each private to
 // the user; false when either cannot be created or is not safe to use.
-bool EnsureMenuWorkFolder();
+bool EnsureMenuWorkFolder(const std::filesystem::path& tempFolder);
 
-// Points the work folder used without a build elsewhere (tests, harnesses);
-// builds then make theirs beside it. An empty path restores the default.
-void SetMenuWorkFolder(const std::filesystem::path& folder);
-
-// One build's work folder: made new, private, in the user's own temporary
-// folder (or beside the folder set) when created, removed with everything in
-// it at the end.
-// Work folders of builds whose process died are removed when the next is made.
+// One build's work folder: made new, private, in `tempFolder` (the user's own
+// temporary folder when empty) when created, removed with everything in it at
+// the end. Work folders of builds whose process died are removed when the next
+// is made.
 class BuildWorkFolder {
 public:
-    BuildWorkFolder();
+    explicit BuildWorkFolder(const std::filesystem::path& tempFolder);
     ~BuildWorkFolder();
     BuildWorkFolder(const BuildWorkFolder&) = delete;
     BuildWorkFolder& operator=(const BuildWorkFolder&) = delete;

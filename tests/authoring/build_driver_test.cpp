@@ -4,7 +4,6 @@
 #include "authoring/chapter_pool.h"
 #include "core/chapter_media.h"
 #include "core/module_loader.h"
-#include "core/work_folder.h"
 #include "platform/system/folder_lock.h"
 #include "platform/system/held_folder.h"
 #include "platform/system/process_info.h"
@@ -85,13 +84,11 @@ protected:
         std::ofstream(scratch.Path() / "bg.png") << "png";
         std::ofstream(clip) << "clip";
         SetProgramFolder(bin);
-        SetMenuWorkFolder(work);
         module.SetSink(&sink);
     }
     void TearDown() override
     {
         SetProgramFolder({});
-        SetMenuWorkFolder({});
     }
 
     // titles x chapters of one source each, output into `output`.
@@ -100,6 +97,7 @@ protected:
         auto project = std::make_unique<CProject>();
         project->m_outputFolder = PathText(output).c_str();
         project->m_menuWriter = writer;
+        project->m_tempFolder = work.parent_path();
         project->m_audioChannels = AudioChannels::Stereo;
         for (int t = 0; t < titles; ++t) {
             auto* title = new Title;
@@ -150,14 +148,31 @@ TEST_F(BuildDriver, SucceedsWithoutReports)
         EXPECT_GE(p, 0);
         EXPECT_LE(p, 100);
     }
-    // The chapter streams are joined per title in chapter order.
-    const fs::path used = module.WorkFolder();
+    // The chapter streams are joined per title in chapter order, in the
+    // work folder the menu writer found in the project.
+    const fs::path used = menuWriter.workFolder;
     EXPECT_NE(Calls().find("cat " + (used / "1.1.m2v").string() + " " + (used / "1.2.m2v").string()), std::string::npos);
     // The build's own work folder, gone at its end.
     EXPECT_EQ(used.parent_path(), work.parent_path());
     EXPECT_FALSE(fs::exists(used));
     EXPECT_EQ(project->m_menuWidth, 720);
     EXPECT_EQ(project->m_menuHeight, 576);
+}
+
+TEST_F(BuildDriver, EachJobsWorkGoesWhereTheJobSays)
+{
+    // Two jobs, one after the other in one module, each naming its own place.
+    for (const char* place : {"first", "second"}) {
+        auto project = MakeProject(1, 1, &menuWriter);
+        project->m_tempFolder = scratch.Path() / place;
+        fs::remove(bin / "calls.log");
+        ASSERT_EQ(module.Build(project.get()), S_OK) << place;
+        const fs::path used = menuWriter.workFolder;
+        EXPECT_EQ(used.parent_path(), scratch.Path() / place);
+        EXPECT_NE(Calls().find((used / "1.1.m2v").string()), std::string::npos) << place;
+        EXPECT_NE(Calls().find((used / "dvdauthor.xml").string()), std::string::npos) << place;
+        EXPECT_TRUE(project->m_workFolder.empty());
+    }
 }
 
 TEST_F(BuildDriver, EachFailureIsReportedOnceWithItsStepsText)
@@ -571,7 +586,7 @@ TEST_F(BuildDriver, MenuPagesFollowTheWritersFilesAndUseSilenceWithoutMusic)
     EXPECT_EQ(module.Build(project.get()), S_OK);
     const std::string calls = Calls();
     for (int page = 1; page <= 3; ++page)
-        EXPECT_NE(calls.find((module.WorkFolder() / ("menu_" + std::to_string(page) + ".xml")).string()), std::string::npos);
+        EXPECT_NE(calls.find((menuWriter.workFolder / ("menu_" + std::to_string(page) + ".xml")).string()), std::string::npos);
     EXPECT_EQ(calls.find("menu_4.xml"), std::string::npos);
     EXPECT_NE(calls.find((bin / "silence.ac3").string()), std::string::npos);
 }

@@ -7,7 +7,6 @@
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/project_loader.h"
-#include "core/work_folder.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
@@ -109,13 +108,11 @@ protected:
         }
         fs::copy_file(fs::path(DASKENO_BIN_DIR) / "silence.ac3", bin / "silence.ac3");
         SetProgramFolder(bin);
-        SetMenuWorkFolder(scratch.Path() / "tmp" / "MenuImage");
         module.SetSink(&sink);
     }
     void TearDown() override
     {
         SetProgramFolder({});
-        SetMenuWorkFolder({});
     }
 
     // A project as the program's open command fills it: one title per list of
@@ -143,6 +140,7 @@ protected:
         project->m_audioChannels = AudioChannels::Stereo;
         project->m_audioBitrate = 1;
         project->m_menuWriter = writer;
+        project->m_tempFolder = scratch.Path() / "tmp";
         return project;
     }
 

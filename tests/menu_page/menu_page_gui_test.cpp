@@ -4,7 +4,6 @@
 #include "support/menu_page_fixture.h"
 #include "support/player_fixture.h"
 
-#include "core/work_folder.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
 #include "platform/system/utf8.h"
@@ -380,10 +379,9 @@ TEST_F(MenuPageTest, ABuildWritesTheMenuChosenWhenItStarted)
     // The user picks "no menu" while the build runs.
     page->ChooseTemplate(page->FindTemplate(1));
 
-    fs::path work = folder / "work";
-    SetMenuWorkFolder(work);
+    project.m_tempFolder = folder;
+    const fs::path work = folder / "MenuImage";
     ASSERT_TRUE(project.m_menuWriter->GenerateMenuFiles(&project));
-    SetMenuWorkFolder({});
     EXPECT_TRUE(project.m_hasMenu);
     EXPECT_TRUE(fs::exists(work / "background_1.png"));
     EXPECT_TRUE(fs::exists(work / "dvdauthor.xml"));
@@ -413,10 +411,9 @@ TEST_F(MenuPageTest, PreviewAndBuiltMenuShowTheSamePicture)
     project.m_menuEntries = Titles(2, L"");
     ASSERT_EQ(CDlgMenu::SetMenuWriter(page, &project), S_OK);
     EXPECT_EQ(CDlgMenu::SetMenuWriter(nullptr, &project), E_FAIL);
-    fs::path work = folder / "work";
-    SetMenuWorkFolder(work);
+    project.m_tempFolder = folder;
+    const fs::path work = folder / "MenuImage";
     ASSERT_TRUE(project.m_menuWriter->GenerateMenuFiles(&project));
-    SetMenuWorkFolder({});
     SurfacePtr built = LoadPicture(work / "background_1.png");
     ASSERT_TRUE(built);
     ASSERT_EQ(built->Height(), 576);

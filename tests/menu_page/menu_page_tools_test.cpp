@@ -4,7 +4,6 @@
 
 #include "authoring/app_module_discwright.h"
 #include "core/project_loader.h"
-#include "core/work_folder.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface_ops.h"
 #include "support/build_fixture.h"
@@ -64,12 +63,11 @@ TEST_F(MenuPageTest, BuiltDiscMenuShowsThePreviewsPicture)
     ASSERT_TRUE(shown);
     ASSERT_EQ(CDlgMenu::SetMenuWriter(page, &project), S_OK);
 
-    SetMenuWorkFolder(folder / "tmp" / "MenuImage");
+    project.m_tempFolder = folder / "tmp";
     RecordingSink sink;
     CAppModuleDiscwright module;
     module.SetSink(&sink);
     const HRESULT built = module.Build(&project);
-    SetMenuWorkFolder({});
     ASSERT_EQ(built, S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
     EXPECT_TRUE(project.m_hasMenu);
 

@@ -3,7 +3,6 @@
 #include "ui/menu/menu_writer.h"
 
 #include "core/project.h"
-#include "core/work_folder.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -188,14 +187,13 @@ TEST(MenuPictures, UserBackgroundAndMusic)
     auto manager = LoadShippedTemplates();
     auto work = FreshFolder("work");
     std::wstring picture = SolidPicture(work / "mine.png", 0xFF10A010);
-    SetMenuWorkFolder(work / "MenuImage");
     manager->SelectTemplate(3);
     manager->SetMenuBackground(picture, L"/music/song.mp3");
     CProject project;
     project.m_videoFormat = VideoFormat::Ntsc;
     AddTitles(project, 2, L"/nowhere/missing.png");
+    project.m_tempFolder = work;
     EXPECT_TRUE(manager->GenerateMenuFiles(&project));
-    SetMenuWorkFolder({});
     EXPECT_TRUE(project.m_hasMenu);
     EXPECT_EQ(project.m_backgroundMusic, L"/music/song.mp3");
     SurfacePtr bg = LoadPicture(work / "MenuImage" / "background_1.png");
@@ -214,10 +212,9 @@ TEST(MenuPictures, UnwritableWorkFolderFails)
     // A file where the folder should be.
     std::ofstream(work / "blocked") << "x";
     EXPECT_FALSE(WriteMenuFiles(manager->FindTemplate(2), L"", L"", project, work / "blocked", DASKENO_BIN_DIR));
-    SetMenuWorkFolder(work / "blocked");
+    project.m_tempFolder = work / "blocked";
     manager->SelectTemplate(2);
     EXPECT_FALSE(manager->GenerateMenuFiles(&project));
-    SetMenuWorkFolder({});
 }
 
 } // namespace

@@ -12,17 +12,16 @@ bool CMenuChoiceWriter::GenerateMenuFiles(CProject* project)
     if (!project)
         return false;
     const CMenuTemplate* menu = m_choice.menuTemplate.get();
-    // A build names its own work folder; the module that runs it keeps its own
-    // record of it, apart from this program's.
+    // A running build names its own work folder in the project.
     if (!project->m_workFolder.empty())
         return WriteMenuFiles(menu, m_choice.backgroundImage, m_choice.backgroundMusic, *project,
             project->m_workFolder, ProgramFolder());
-    if (!EnsureMenuWorkFolder()) {
-        OutputDebugStringW(FormatW(L"### Error: the work folder %hs cannot be used\n", MenuWorkFolder().c_str()).c_str());
+    const std::filesystem::path work = MenuWorkFolder(project->m_tempFolder);
+    if (!EnsureMenuWorkFolder(project->m_tempFolder)) {
+        OutputDebugStringW(FormatW(L"### Error: the work folder %hs cannot be used\n", work.c_str()).c_str());
         return false;
     }
-    return WriteMenuFiles(menu, m_choice.backgroundImage, m_choice.backgroundMusic, *project, MenuWorkFolder(),
-        ProgramFolder());
+    return WriteMenuFiles(menu, m_choice.backgroundImage, m_choice.backgroundMusic, *project, work, ProgramFolder());
 }
 
 std::function<bool()> CMenuChoiceWriter::PrepareMenuFiles(CProject* project)

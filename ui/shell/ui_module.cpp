@@ -113,7 +113,7 @@ HRESULT CZintarAppModuleUIMain::Init()
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = &main;
     main.Invalidate();
-    if (!EnsureMenuWorkFolder())
+    if (!EnsureMenuWorkFolder({}))
         OutputDebugStringW(L"The work folder MenuImage cannot be created.\n");
     return S_OK;
 }

@@ -1,7 +1,6 @@
 #include "support/build_fixture.h"
 
 #include "core/chapter_media.h"
-#include "core/work_folder.h"
 #include "platform/system/utf8.h"
 
 #include <cstdio>
@@ -54,6 +53,7 @@ bool TestMenuWriter::GenerateMenuFiles(CProject* project)
 std::function<bool()> TestMenuWriter::PrepareMenuFiles(CProject* project)
 {
     ++calls;
+    workFolder = project->m_workFolder;
     const int titles = static_cast<int>(project->m_titles.size());
     if (m_titlesPerPage > 0 && titles > 0)
         project->m_hasMenu = true;

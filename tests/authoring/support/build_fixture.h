@@ -53,6 +53,7 @@ public:
     bool WriteAuthoringFile(CProject* project) override;
     int calls = 0;
     int authoringWrites = 0;
+    fs::path workFolder; // the project's when the writer was last called
     std::function<void()> beforePages;
 
 private:
