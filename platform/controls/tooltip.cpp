@@ -175,167 +175,226 @@ void WriteTool(const Tool& t, TOOLINFO& info)
     info.lParam = t.lParam;
 }
 
+LRESULT OnHitTest(const WindowMessage&, TipModel&) { return HTTRANSPARENT; }
+
+LRESULT OnMouseActivate(const WindowMessage&, TipModel&) { return MA_NOACTIVATE; }
+
+LRESULT OnActivate(const WindowMessage& msg, TipModel& m)
+{
+    m.active = msg.wParam != 0;
+    if (!m.active)
+        Cancel(msg.hwnd, m);
+    return 0;
+}
+
+LRESULT OnSetDelayTime(const WindowMessage& msg, TipModel& m)
+{
+    int ms = static_cast<int>(msg.lParam);
+    if (msg.wParam == TTDT_AUTOMATIC) {
+        UINT base = ms < 0 ? kDefaultInitial : static_cast<UINT>(ms);
+        m.initial = base;
+        m.autopop = base * 10;
+        m.reshow = base / 5;
+        return 0;
+    }
+    UINT* which = msg.wParam == TTDT_INITIAL ? &m.initial : msg.wParam == TTDT_AUTOPOP ? &m.autopop : &m.reshow;
+    UINT fallback = msg.wParam == TTDT_INITIAL  ? kDefaultInitial
+                    : msg.wParam == TTDT_AUTOPOP ? kDefaultInitial * 10
+                                                 : kDefaultInitial / 5;
+    *which = ms < 0 ? fallback : static_cast<UINT>(ms);
+    return 0;
+}
+
+LRESULT OnGetDelayTime(const WindowMessage& msg, TipModel& m)
+{
+    return msg.wParam == TTDT_AUTOPOP ? m.autopop : msg.wParam == TTDT_RESHOW ? m.reshow : m.initial;
+}
+
+// The tool the message's TOOLINFO names, or -1.
+int NamedTool(const TipModel& m, const WindowMessage& msg)
+{
+    auto* info = reinterpret_cast<const TOOLINFO*>(msg.lParam);
+    return info ? FindTool(m, info->hwnd, info->uId) : -1;
+}
+
+LRESULT OnAddTool(const WindowMessage& msg, TipModel& m)
+{
+    auto* info = reinterpret_cast<const TOOLINFO*>(msg.lParam);
+    if (!info)
+        return FALSE;
+    Tool t;
+    ReadTool(t, *info);
+    int existing = FindTool(m, t.hwnd, t.id);
+    if (existing >= 0)
+        m.tools[existing] = t;
+    else
+        m.tools.push_back(t);
+    return TRUE;
+}
+
+LRESULT OnDelTool(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    if (i < 0)
+        return 0;
+    if (i == m.current)
+        Cancel(msg.hwnd, m);
+    m.tools.erase(m.tools.begin() + i);
+    if (m.current > i)
+        --m.current;
+    return 0;
+}
+
+LRESULT OnNewToolRect(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    if (i >= 0)
+        m.tools[i].rect = reinterpret_cast<const TOOLINFO*>(msg.lParam)->rect;
+    return 0;
+}
+
+LRESULT OnUpdateTipText(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    if (i < 0)
+        return 0;
+    const wchar_t* text = reinterpret_cast<const TOOLINFO*>(msg.lParam)->lpszText;
+    m.tools[i].text = text ? text : L"";
+    if (i == m.current && m.shown)
+        Show(msg.hwnd, m);
+    return 0;
+}
+
+LRESULT OnGetToolInfo(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    if (i < 0)
+        return FALSE;
+    WriteTool(m.tools[i], *reinterpret_cast<TOOLINFO*>(msg.lParam));
+    return TRUE;
+}
+
+LRESULT OnSetToolInfo(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    if (i < 0)
+        return FALSE;
+    ReadTool(m.tools[i], *reinterpret_cast<const TOOLINFO*>(msg.lParam));
+    return TRUE;
+}
+
+LRESULT OnGetText(const WindowMessage& msg, TipModel& m)
+{
+    int i = NamedTool(m, msg);
+    auto* info = reinterpret_cast<const TOOLINFO*>(msg.lParam);
+    if (i < 0 || !info->lpszText)
+        return 0;
+    auto* out = const_cast<wchar_t*>(info->lpszText);
+    size_t n = std::min<size_t>(m.tools[i].text.size(), msg.wParam ? msg.wParam - 1 : 79);
+    std::copy_n(m.tools[i].text.data(), n, out);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnGetToolCount(const WindowMessage&, TipModel& m) { return static_cast<LRESULT>(m.tools.size()); }
+
+LRESULT OnSetMaxTipWidth(const WindowMessage& msg, TipModel& m)
+{
+    int old = m.maxWidth;
+    m.maxWidth = static_cast<int>(msg.lParam);
+    return old;
+}
+
+LRESULT OnPop(const WindowMessage& msg, TipModel& m)
+{
+    Cancel(msg.hwnd, m);
+    return 0;
+}
+
+LRESULT OnUpdate(const WindowMessage& msg, TipModel& m)
+{
+    if (m.shown)
+        Show(msg.hwnd, m);
+    return 0;
+}
+
+LRESULT OnRelayEvent(const WindowMessage& msg, TipModel& m)
+{
+    Relay(msg.hwnd, m, reinterpret_cast<const MSG*>(msg.lParam));
+    return 0;
+}
+
+LRESULT OnWindowFromPoint(const WindowMessage& msg, TipModel&)
+{
+    auto* screen = reinterpret_cast<const POINT*>(msg.lParam);
+    return screen ? reinterpret_cast<LRESULT>(WindowFromPoint(*screen)) : 0;
+}
+
+LRESULT OnTimer(const WindowMessage& msg, TipModel& m)
+{
+    if (msg.wParam == kShowTimer) {
+        KillTimer(msg.hwnd, kShowTimer);
+        Show(msg.hwnd, m);
+    } else if (msg.wParam == kPopTimer) {
+        Hide(msg.hwnd, m);
+    } else if (msg.wParam == kLeaveTimer) {
+        POINT pt;
+        GetCursorPos(&pt);
+        if (ToolAt(m, pt) != m.current)
+            Cancel(msg.hwnd, m);
+    }
+    return 0;
+}
+
+LRESULT OnEraseBackground(const WindowMessage&, TipModel&) { return 1; }
+
+LRESULT OnPaint(const WindowMessage& msg, TipModel& m)
+{
+    return PaintControl(msg.hwnd, [&](PaintTarget* target) {
+        Painter p = MakePainter(*target);
+        RECT rc;
+        GetClientRect(msg.hwnd, &rc);
+        p.FillRect(rc, GetSysColor(COLOR_INFOBK));
+        p.FrameRect(rc, GetSysColor(COLOR_INFOTEXT));
+        if (m.current < 0 || m.current >= static_cast<int>(m.tools.size()))
+            return;
+        p.SelectFont(ControlFont(msg.hwnd));
+        p.SetBkMode(TRANSPARENT);
+        p.SetTextColor(GetSysColor(COLOR_INFOTEXT));
+        RECT tr{rc.left + kPad + 1, rc.top + kPad, rc.right - kPad, rc.bottom - kPad};
+        p.DrawText(m.tools[m.current].text, tr, (m.maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE) | DT_NOPREFIX);
+    });
+}
+
+constexpr MessageRoute<TipModel> kToolTipRoutes[] = {
+    {WM_NCHITTEST, OnHitTest},
+    {WM_MOUSEACTIVATE, OnMouseActivate},
+    {TTM_ACTIVATE, OnActivate},
+    {TTM_SETDELAYTIME, OnSetDelayTime},
+    {TTM_GETDELAYTIME, OnGetDelayTime},
+    {TTM_ADDTOOL, OnAddTool},
+    {TTM_DELTOOL, OnDelTool},
+    {TTM_NEWTOOLRECT, OnNewToolRect},
+    {TTM_UPDATETIPTEXT, OnUpdateTipText},
+    {TTM_GETTOOLINFO, OnGetToolInfo},
+    {TTM_SETTOOLINFO, OnSetToolInfo},
+    {TTM_GETTEXT, OnGetText},
+    {TTM_GETTOOLCOUNT, OnGetToolCount},
+    {TTM_SETMAXTIPWIDTH, OnSetMaxTipWidth},
+    {TTM_POP, OnPop},
+    {TTM_UPDATE, OnUpdate},
+    {TTM_RELAYEVENT, OnRelayEvent},
+    {TTM_WINDOWFROMPOINT, OnWindowFromPoint},
+    {WM_TIMER, OnTimer},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_PAINT, OnPaint},
+};
+
 LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TipModel& m = ModelOf<TipModel>(hwnd);
-    switch (msg) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case TTM_ACTIVATE:
-        m.active = wParam != 0;
-        if (!m.active)
-            Cancel(hwnd, m);
-        return 0;
-    case TTM_SETDELAYTIME: {
-        int ms = static_cast<int>(lParam);
-        if (wParam == TTDT_AUTOMATIC) {
-            UINT base = ms < 0 ? kDefaultInitial : static_cast<UINT>(ms);
-            m.initial = base;
-            m.autopop = base * 10;
-            m.reshow = base / 5;
-        } else {
-            UINT* which = wParam == TTDT_INITIAL ? &m.initial : wParam == TTDT_AUTOPOP ? &m.autopop : &m.reshow;
-            UINT fallback = wParam == TTDT_INITIAL ? kDefaultInitial : wParam == TTDT_AUTOPOP ? kDefaultInitial * 10 : kDefaultInitial / 5;
-            *which = ms < 0 ? fallback : static_cast<UINT>(ms);
-        }
-        return 0;
-    }
-    case TTM_GETDELAYTIME:
-        return wParam == TTDT_AUTOPOP ? m.autopop : wParam == TTDT_RESHOW ? m.reshow : m.initial;
-    case TTM_ADDTOOL: {
-        auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-        if (!info)
-            return FALSE;
-        Tool t;
-        ReadTool(t, *info);
-        int existing = FindTool(m, t.hwnd, t.id);
-        if (existing >= 0)
-            m.tools[existing] = t;
-        else
-            m.tools.push_back(t);
-        return TRUE;
-    }
-    case TTM_DELTOOL: {
-        auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-        int i = info ? FindTool(m, info->hwnd, info->uId) : -1;
-        if (i >= 0) {
-            if (i == m.current)
-                Cancel(hwnd, m);
-            m.tools.erase(m.tools.begin() + i);
-            if (m.current > i)
-                --m.current;
-        }
-        return 0;
-    }
-    case TTM_NEWTOOLRECT: {
-        auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-        int i = info ? FindTool(m, info->hwnd, info->uId) : -1;
-        if (i >= 0)
-            m.tools[i].rect = info->rect;
-        return 0;
-    }
-    case TTM_UPDATETIPTEXT: {
-        auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-        int i = info ? FindTool(m, info->hwnd, info->uId) : -1;
-        if (i >= 0) {
-            m.tools[i].text = info->lpszText ? info->lpszText : L"";
-            if (i == m.current && m.shown)
-                Show(hwnd, m);
-        }
-        return 0;
-    }
-    case TTM_GETTOOLINFO:
-    case TTM_SETTOOLINFO: {
-        auto* info = reinterpret_cast<TOOLINFO*>(lParam);
-        int i = info ? FindTool(m, info->hwnd, info->uId) : -1;
-        if (i < 0)
-            return FALSE;
-        if (msg == TTM_GETTOOLINFO)
-            WriteTool(m.tools[i], *info);
-        else
-            ReadTool(m.tools[i], *info);
-        return TRUE;
-    }
-    case TTM_GETTEXT: {
-        auto* info = reinterpret_cast<TOOLINFO*>(lParam);
-        int i = info ? FindTool(m, info->hwnd, info->uId) : -1;
-        if (i < 0 || !info->lpszText)
-            return 0;
-        auto* out = const_cast<wchar_t*>(info->lpszText);
-        size_t n = std::min<size_t>(m.tools[i].text.size(), wParam ? wParam - 1 : 79);
-        std::copy_n(m.tools[i].text.data(), n, out);
-        out[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case TTM_GETTOOLCOUNT:
-        return static_cast<LRESULT>(m.tools.size());
-    case TTM_SETMAXTIPWIDTH: {
-        int old = m.maxWidth;
-        m.maxWidth = static_cast<int>(lParam);
-        return old;
-    }
-    case TTM_POP:
-        Cancel(hwnd, m);
-        return 0;
-    case TTM_UPDATE:
-        if (m.shown)
-            Show(hwnd, m);
-        return 0;
-    case TTM_RELAYEVENT:
-        Relay(hwnd, m, reinterpret_cast<const MSG*>(lParam));
-        return 0;
-    case TTM_WINDOWFROMPOINT: {
-        auto* screen = reinterpret_cast<const POINT*>(lParam);
-        return screen ? reinterpret_cast<LRESULT>(WindowFromPoint(*screen)) : 0;
-    }
-    case WM_TIMER:
-        if (wParam == kShowTimer) {
-            KillTimer(hwnd, kShowTimer);
-            Show(hwnd, m);
-        } else if (wParam == kPopTimer) {
-            Hide(hwnd, m);
-        } else if (wParam == kLeaveTimer) {
-            POINT pt;
-            GetCursorPos(&pt);
-            if (ToolAt(m, pt) != m.current)
-                Cancel(hwnd, m);
-        }
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (PaintTarget* target = BeginPaint(hwnd, &ps)) {
-            Painter p = MakePainter(*target);
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            p.FillRect(rc, GetSysColor(COLOR_INFOBK));
-            p.FrameRect(rc, GetSysColor(COLOR_INFOTEXT));
-            if (m.current >= 0 && m.current < static_cast<int>(m.tools.size())) {
-                p.SelectFont(ControlFont(hwnd));
-                p.SetBkMode(TRANSPARENT);
-                p.SetTextColor(GetSysColor(COLOR_INFOTEXT));
-                RECT tr{rc.left + kPad + 1, rc.top + kPad, rc.right - kPad, rc.bottom - kPad};
-                p.DrawText(m.tools[m.current].text, tr, (m.maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE) | DT_NOPREFIX);
-            }
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    return RouteControlMessage<TipModel>(kToolTipRoutes, hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
 
-void RegisterToolTipClass()
-{
-    WNDCLASS wc;
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = ToolTipProc;
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    RegisterClass(&wc);
-}
+void RegisterToolTipClass() { RegisterControlClass(TOOLTIPS_CLASS, ToolTipProc, CS_SAVEBITS); }

@@ -817,4 +817,55 @@ TEST_F(ControlTest, TooltipShowsAfterItsDelayAndHidesWhenThePointerLeaves)
     EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+TEST_F(ControlTest, TooltipKeepsItsToolsByWindowAndId)
+{
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, host.m_hWnd,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    auto tool = [&](UINT_PTR id, const wchar_t* text) {
+        TOOLINFO ti;
+        ti.hwnd = host.m_hWnd;
+        ti.uId = id;
+        ti.rect = {20, 20, 120, 60};
+        ti.lpszText = text;
+        return ti;
+    };
+    auto send = [&](UINT msg, TOOLINFO ti, WPARAM wParam = 0) {
+        return SendMessage(tip, msg, wParam, reinterpret_cast<LPARAM>(&ti));
+    };
+    auto textOf = [&](UINT_PTR id, size_t room) {
+        std::wstring out(room, L'\0');
+        LRESULT n = send(TTM_GETTEXT, tool(id, out.data()), room);
+        return out.substr(0, static_cast<size_t>(n));
+    };
+    EXPECT_TRUE(send(TTM_ADDTOOL, tool(1, L"Volume")));
+    EXPECT_TRUE(send(TTM_ADDTOOL, tool(2, L"Balance")));
+    EXPECT_TRUE(send(TTM_ADDTOOL, tool(1, L"Loudness"))) << "the same window and id replace the tool";
+    EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(textOf(1, 64), L"Loudness");
+    EXPECT_EQ(textOf(1, 5), L"Loud") << "cut to the room given, with its terminator";
+    send(TTM_UPDATETIPTEXT, tool(2, L"Pan"));
+    EXPECT_EQ(textOf(2, 64), L"Pan");
+    EXPECT_EQ(textOf(9, 64), L"") << "no such tool";
+    EXPECT_FALSE(send(TTM_GETTOOLINFO, tool(9, nullptr)));
+    EXPECT_FALSE(SendMessage(tip, TTM_ADDTOOL, 0, 0));
+
+    // Deleting the tool under the pointer hides its tip; the other tool stays.
+    POINT screen = At(host.m_hWnd, 50, 40);
+    b->MoveMouse(screen);
+    PumpWaitingMessages();
+    MSG m;
+    m.hwnd = host.m_hWnd;
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(50, 40);
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    b->Advance(1000);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    send(TTM_DELTOOL, tool(1, nullptr));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    send(TTM_DELTOOL, tool(9, nullptr));
+    EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(textOf(2, 64), L"Pan");
+}
+
 }  // namespace
