@@ -98,6 +98,16 @@ private:
     // and touch nothing of the module but what is constant during a build.
     HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex, size_t item,
                           const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
+    VideoEncodeArgs ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex) const;
+    // The video of the pool's run `run`: its chapters in one encoder run, or,
+    // when that fails, each on its own, which tells which chapter failed.
+    // Each chapter's result goes to m_videoResults.
+    HRESULT EncodeRunVideo(size_t run, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
+    HRESULT EncodeChaptersTogether(const std::vector<size_t>& items, const std::atomic<bool>& stop,
+                                   const std::function<void(int)>& percent) const;
+    // The audio stage of each chapter of the pool's run `run`; S_FALSE: the
+    // results are the chapters' own, in m_audioResults.
+    HRESULT EncodeRunAudio(size_t run, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
     HRESULT EncodeChapterAudio(int titleIndex, const Chapter& chapter, int chapterIndex, const std::atomic<bool>& stop,
                                const std::function<void(int)>& percent) const;
     AudioEncodeArgs ChapterAudioArgs(int titleIndex, const Chapter& chapter, int chapterIndex) const;
@@ -113,7 +123,8 @@ private:
     // Whether the run ahead made exactly what `batch` (the group from chapter
     // `first` on, at its videos' lengths) asks for; waits for that run.
     bool AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch, const std::atomic<bool>& stop);
-    // Waits for one stage of the pool's chapter `item`, reporting its progress.
+    // Waits for one stage of the pool's chapter `item` (of its run), reporting
+    // its progress; the video stage answers the chapter's own result.
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
     // One title's video and audio into its program stream; ends early once `stop` is set.
@@ -140,8 +151,12 @@ private:
     bool m_cancelled = false;
     std::filesystem::path m_dvdPath;  // the new DVD-Video folder, beside the output's "dvd"
     // The chapters being encoded, in title order, and the pool encoding them
-    // from the video step to the end of the audio step.
+    // from the video step to the end of the audio step, one encoder run of
+    // chapters (a run) per pool item.
     std::vector<std::pair<int, int>> m_chapterOrder;
+    std::vector<std::vector<size_t>> m_runs; // per run: its chapters, in pool order
+    std::vector<size_t> m_runOf;             // per chapter: its run
+    std::vector<HRESULT> m_videoResults;     // per chapter, set by its run
     std::unique_ptr<ChapterPool> m_chapters;
     // Each encode's share of the processors when several run side by side (0
     // when one runs alone): for decoding its source, and for encoding when the

@@ -32,3 +32,30 @@ std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLengt
     }
     return starts;
 }
+
+std::vector<std::vector<size_t>> ChapterRuns(const std::vector<ChapterLength>& chapters, size_t workers)
+{
+    std::vector<std::vector<size_t>> runs;
+    const bool shared = chapters.size() > std::max<size_t>(1, workers);
+    long long total = 0;
+    for (const ChapterLength& c : chapters)
+        total += std::max(0L, c.frames);
+    const long long parts = static_cast<long long>(
+        std::max(workers, (chapters.size() + kMostChaptersPerRun - 1) / kMostChaptersPerRun));
+    long long before = 0;
+    long long lastPart = -1;
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        const long frames = chapters[i].frames;
+        // The part holding the chapter's middle frame; none for a chapter of
+        // more than a part, which fills a run by itself.
+        const bool fits = frames > 0 && frames * parts <= total;
+        const long long part = fits ? (2 * before + frames) * parts / (2 * total) : -1;
+        const bool joins = shared && part >= 0 && part == lastPart && runs.back().size() < kMostChaptersPerRun;
+        if (!joins)
+            runs.emplace_back();
+        runs.back().push_back(i);
+        lastPart = part;
+        before += std::max(0L, frames);
+    }
+    return runs;
+}

@@ -40,17 +40,21 @@ struct CommandBuilder {
 };
 } // namespace
 
-ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
+namespace {
+// A chapter's input: its decoder threads, its start, its file.
+void AddVideoInput(CommandBuilder& c, const VideoEncodeArgs& a)
 {
-    CommandBuilder c(a.encoder);
-    if (a.unpackedTrack)
-        c.Add("-r").Add(Fmt("%0.2f", a.sourceRate));
-    c.Add("-y");
     if (a.decoderThreads > 0)
         c.Add("-threads").Add(std::to_string(a.decoderThreads));
     if (a.startSeconds > 0)
         c.Add("-ss").Add(Fmt("%.6f", a.startSeconds));
-    c.Add("-i").Add(a.source).Add("-vcodec").Add("mpeg2video");
+    c.Add("-i").Add(a.source);
+}
+
+// The output options of one chapter; `map` selects its stream when not empty.
+void AddVideoOutput(CommandBuilder& c, const VideoEncodeArgs& a, const std::string& map)
+{
+    c.Add("-vcodec").Add("mpeg2video");
     c.Add("-vf").Add(VideoFilterChain(a.geometry, a.format.width, a.format.height));
     c.Add("-r").Add(Fmt("%0.2f", a.format.frameRate));
     c.Add("-g").Add(std::to_string(a.format.gop));
@@ -83,9 +87,33 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     if (a.frames > 0)
         c.Add("-frames:v").Add(std::to_string(a.frames));
     c.Add("-f").Add("mpeg2video");
-    if (a.unpackedTrack)
-        c.Add("-map").Add("0:v:0");
+    if (!map.empty())
+        c.Add("-map").Add(map);
     c.Add(a.output);
+}
+} // namespace
+
+ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
+{
+    CommandBuilder c(a.encoder);
+    if (a.unpackedTrack)
+        c.Add("-r").Add(Fmt("%0.2f", a.sourceRate));
+    c.Add("-y");
+    AddVideoInput(c, a);
+    AddVideoOutput(c, a, a.unpackedTrack ? "0:v:0" : "");
+    return c.command;
+}
+
+ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters)
+{
+    CommandBuilder c(chapters.empty() ? std::filesystem::path() : chapters.front().encoder);
+    c.Add("-y");
+    for (const VideoEncodeArgs& a : chapters)
+        AddVideoInput(c, a);
+    // Alone, the encoder takes the source's one video stream by itself; here
+    // each output names it, leaving out pictures attached as cover art.
+    for (size_t i = 0; i < chapters.size(); ++i)
+        AddVideoOutput(c, chapters[i], std::to_string(i) + ":V");
     return c.command;
 }
 

@@ -6,6 +6,7 @@
 #include "core/console_process.h"
 
 #include <filesystem>
+#include <vector>
 
 // One chapter's MPEG-2 video encode.
 struct VideoEncodeArgs {
@@ -29,6 +30,10 @@ struct VideoEncodeArgs {
     std::filesystem::path output;
 };
 ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a);
+// Several whole chapters' video in one run of the encoder (the first one's),
+// each output made as VideoEncodeCommand makes it alone; none of them is an
+// unpacked track.
+ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters);
 
 // Unpacking a Matroska chapter's video track.
 ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, const std::filesystem::path& source, int track, const std::filesystem::path& output);

@@ -5,6 +5,7 @@
 #include "authoring/chapter_pieces.h"
 #include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
+#include "authoring/video_pictures.h"
 #include "core/chapter_media.h"
 #include "core/ordered_work.h"
 #include "core/project.h"
@@ -168,13 +169,14 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         return E_FAIL;
     StartMenu();
 
-    // Each chapter's audio follows its video on the same worker, so that it is
+    // Each run's audio follows its video on the same worker, so that it is
     // made while later chapters' video is still encoding.
     m_audioArrived.assign((m_chapterOrder.size() + kAudioGroupSize - 1) / kAudioGroupSize, 0);
     m_audioResults.assign(m_chapterOrder.size(), E_FAIL);
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
     // Fewer chapters than free encoders: the long ones are cut into pieces
-    // encoded side by side. An unpacked track has no index to seek in.
+    // encoded side by side; more: short neighbours share an encoder run. An
+    // unpacked track has no index to seek in and runs alone.
     std::vector<ChapterLength> lengths;
     for (const auto& [t, c] : m_chapterOrder) {
         const Title& title = *m_project->m_titles[t];
@@ -183,14 +185,20 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         lengths.push_back({frames, title.m_gopLength});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
+    m_runs = ChapterRuns(lengths, workers);
+    m_runOf.assign(m_chapterOrder.size(), 0);
+    m_videoResults.assign(m_chapterOrder.size(), E_FAIL);
     m_expectedFrames.clear();
-    size_t pieces = 0;
-    for (size_t item = 0; item < lengths.size(); ++item) {
-        m_expectedFrames.push_back(lengths[item].frames);
-        pieces += m_pieceStarts[item].size();
+    for (const ChapterLength& length : lengths)
+        m_expectedFrames.push_back(length.frames);
+    size_t encodes = 0;
+    for (size_t run = 0; run < m_runs.size(); ++run) {
+        for (size_t item : m_runs[run])
+            m_runOf[item] = run;
+        encodes += m_runs[run].size() == 1 ? m_pieceStarts[m_runs[run].front()].size() : 1;
     }
-    m_decoderShare = DecoderThreads(std::min(workers, pieces));
-    m_encoderShare = EncoderThreads(std::min(workers, pieces));
+    m_decoderShare = DecoderThreads(std::min(workers, encodes));
+    m_encoderShare = EncoderThreads(std::min(workers, encodes));
     m_audioAheadArgs.clear();
     for (const auto& [t, c] : m_chapterOrder)
         m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
@@ -200,13 +208,9 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
             return EncodeAudioAhead(group, stop);
         });
     m_chapters = std::make_unique<ChapterPool>(
-        m_chapterOrder.size(), 2, workers,
-        [this](size_t item, int stage, const std::atomic<bool>& stop, const std::function<void(int)>& percent) {
-            const auto [t, c] = m_chapterOrder[item];
-            Title& title = *m_project->m_titles[t];
-            Chapter& chapter = *title.m_chapters[c];
-            return stage == 0 ? EncodeChapter(title, t, chapter, c, item, stop, percent)
-                              : EncodeGroupAudio(item, stop, percent);
+        m_runs.size(), 2, workers,
+        [this](size_t run, int stage, const std::atomic<bool>& stop, const std::function<void(int)>& percent) {
+            return stage == 0 ? EncodeRunVideo(run, stop, percent) : EncodeRunAudio(run, stop, percent);
         });
 
     HRESULT hr = E_FAIL;
@@ -233,30 +237,85 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
 
 HRESULT CAppModuleDiscwright::WaitForChapter(size_t item, int stage)
 {
-    if (!m_chapters)
+    if (!m_chapters || item >= m_runOf.size())
         return E_FAIL;
-    return m_chapters->Wait(
-        item, stage, [this] { return m_sink && m_sink->IsCancelled(); }, [this](int percent) { Percent(percent); });
+    const HRESULT hr = m_chapters->Wait(
+        m_runOf[item], stage, [this] { return m_sink && m_sink->IsCancelled(); }, [this](int percent) { Percent(percent); });
+    return stage != 0 || hr == E_ABORT ? hr : m_videoResults[item];
 }
 
-HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
-                                            size_t item, const std::atomic<bool>& stop,
-                                            const std::function<void(int)>& percent) const
+HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>& stop,
+                                             const std::function<void(int)>& percent)
 {
-    auto stopped = [&stop] { return stop.load(); };
+    const std::vector<size_t>& items = m_runs[run];
+    HRESULT hr = items.size() > 1 ? EncodeChaptersTogether(items, stop, percent) : E_FAIL;
+    if (hr == E_ABORT)
+        return hr;
+    if (SUCCEEDED(hr)) {
+        for (size_t item : items)
+            m_videoResults[item] = S_OK;
+        return S_OK;
+    }
+    for (size_t item : items) {
+        const auto [t, c] = m_chapterOrder[item];
+        Title& title = *m_project->m_titles[t];
+        hr = EncodeChapter(title, t, *title.m_chapters[c], c, item, stop, percent);
+        m_videoResults[item] = hr;
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& items, const std::atomic<bool>& stop,
+                                                     const std::function<void(int)>& percent) const
+{
+    std::vector<VideoEncodeArgs> batch;
+    double longest = 0;
+    for (size_t item : items) {
+        const auto [t, c] = m_chapterOrder[item];
+        const Title& title = *m_project->m_titles[t];
+        const Chapter& chapter = *title.m_chapters[c];
+        if (chapter.m_matroska || title.m_frameRate <= 0)
+            return E_FAIL;
+        batch.push_back(ChapterVideoArgs(title, t, chapter, c));
+        longest = std::max(longest, GetChapterDuration(chapter));
+    }
+    const HRESULT hr = RunToolUntil(VideoEncodeBatchCommand(batch), {}, {.limitSeconds = longest}, nullptr,
+                                    [&stop] { return stop.load(); }, percent);
+    if (FAILED(hr))
+        return hr;
+    // The progress lines count the first output's frames only.
+    std::vector<long> frames;
+    for (const VideoEncodeArgs& args : batch) {
+        frames.push_back(CountVideoPictures(args.output));
+        if (frames.back() <= 0)
+            return E_FAIL;
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+        const auto [t, c] = m_chapterOrder[items[k]];
+        const Title& title = *m_project->m_titles[t];
+        SetChapterDuration(*title.m_chapters[c], frames[k] / static_cast<double>(title.m_frameRate));
+    }
+    return S_OK;
+}
+
+HRESULT CAppModuleDiscwright::EncodeRunAudio(size_t run, const std::atomic<bool>& stop,
+                                             const std::function<void(int)>& percent)
+{
+    for (size_t item : m_runs[run]) {
+        if (EncodeGroupAudio(item, stop, percent) == E_ABORT)
+            return E_ABORT;
+    }
+    return S_FALSE;
+}
+
+VideoEncodeArgs CAppModuleDiscwright::ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter,
+                                                       int chapterIndex) const
+{
     VideoEncodeArgs args;
     args.encoder = GetHostToolPath(L"ffmpeg");
     args.source = WidePath(chapter.m_sourceFile.GetString());
-    if (chapter.m_matroska) {
-        const auto track = WorkPath() / ("mkvtemp_" + std::to_string(titleIndex + 1) + "_" + std::to_string(chapterIndex + 1));
-        HRESULT hr = RunToolUntil(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
-                                  track, {.reportProgress = false}, nullptr, stopped, {});
-        if (FAILED(hr))
-            return hr;
-        args.source = track;
-        args.unpackedTrack = true;
-        args.sourceRate = chapter.m_frameRate;
-    }
     args.format = FormatOf(title);
     const bool wide = m_project->m_aspect == AspectRatio::Wide;
     args.geometry = ComputeFrameGeometry(title.m_height, title.m_width, wide, chapter.m_width, chapter.m_height,
@@ -267,6 +326,25 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : m_encoderShare;
     args.decoderThreads = m_decoderShare;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".m2v");
+    return args;
+}
+
+HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
+                                            size_t item, const std::atomic<bool>& stop,
+                                            const std::function<void(int)>& percent) const
+{
+    auto stopped = [&stop] { return stop.load(); };
+    VideoEncodeArgs args = ChapterVideoArgs(title, titleIndex, chapter, chapterIndex);
+    if (chapter.m_matroska) {
+        const auto track = WorkPath() / ("mkvtemp_" + std::to_string(titleIndex + 1) + "_" + std::to_string(chapterIndex + 1));
+        HRESULT hr = RunToolUntil(MatroskaExtractCommand(GetHostToolPath(L"mkvextract"), args.source, chapter.m_videoStream, track),
+                                  track, {.reportProgress = false}, nullptr, stopped, {});
+        if (FAILED(hr))
+            return hr;
+        args.source = track;
+        args.unpackedTrack = true;
+        args.sourceRate = chapter.m_frameRate;
+    }
 
     long frames = 0;
     HRESULT hr = S_OK;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 #include <unistd.h>
@@ -298,6 +299,84 @@ TEST_F(BuildWithTools, AChapterCutForTheFreeEncodersComesOutFrameExact)
         const auto titles = ReadDvd(output / "dvd");
         ASSERT_EQ(titles.size(), 1u) << which;
         EXPECT_NEAR(titles[0].length, report.lastFrame / title.m_frameRate, 0.05) << which;
+    }
+}
+
+TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
+{
+    // The encoder is counted on its way to the real one.
+    const std::string encoder = CommandOutput("command -v ffmpeg");
+    fs::remove(bin / "ffmpeg");
+    WriteText(bin / "ffmpeg", "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/encoder.log\"\nexec " +
+                                      encoder.substr(0, encoder.find('\n')) + " \"$@\"\n");
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    const std::string clip = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p";
+    const fs::path sources[] = {
+        Clip("run25.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1.2 -f lavfi -i "
+                          "sine=frequency=440:duration=1.2 " + clip + " -c:a aac -ac 2"),
+        // A rate the encoder converts.
+        Clip("run30.mp4", "-f lavfi -i testsrc2=size=320x240:rate=30000/1001:duration=1.5 -f lavfi -i "
+                          "sine=frequency=660:duration=1.5 " + clip + " -c:a aac -ac 1"),
+        Clip("runsilent.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 " + clip),
+        // Two pictures to choose from: a shared run cannot take it, its
+        // chapters are then encoded one by one.
+        Clip("runtwo.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -f lavfi -i "
+                           "testsrc2=size=320x240:rate=25:duration=1 -map 0 -map 1 " + clip),
+    };
+    const size_t workers = ChapterWorkers(2);
+    struct Case {
+        const char* what;
+        size_t kinds; // of the sources above, in turn
+    };
+    const Case cases[] = {{"short chapters", 3}, {"short chapters and one with two videos", 4}};
+    TestMenuWriter noMenu;
+    for (const Case& c : cases) {
+        std::vector<fs::path> chapters;
+        for (size_t i = 0; i < 3 * workers + 1; ++i)
+            chapters.push_back(sources[i % c.kinds]);
+        auto project = MakeProject({chapters}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+        fs::remove(bin / "encoder.log");
+        ASSERT_EQ(module.Build(project.get()), S_OK) << c.what;
+
+        // Fewer encoder runs made the video than there are chapters.
+        std::ifstream log(bin / "encoder.log");
+        size_t videoRuns = 0;
+        for (std::string line; std::getline(log, line);)
+            videoRuns += line.find(" -vcodec mpeg2video ") != std::string::npos ? 1 : 0;
+        if (c.kinds == 3) {
+            EXPECT_LT(videoRuns, chapters.size()) << c.what;
+        }
+
+        // Each chapter as long as its source encoded alone.
+        const Title& title = *project->m_titles[0];
+        std::map<fs::path, long> framesAlone;
+        double total = 0;
+        for (size_t i = 0; i < chapters.size(); ++i) {
+            const Chapter& chapter = *title.m_chapters[i];
+            if (!framesAlone.count(chapters[i])) {
+                VideoEncodeArgs alone;
+                alone.encoder = bin / "ffmpeg";
+                alone.source = chapters[i];
+                alone.format = {title.m_frameRate, title.m_height, title.m_width, title.m_gopLength, title.m_standard, title.m_film};
+                alone.geometry = ComputeFrameGeometry(title.m_height, title.m_width, false, chapter.m_width,
+                                                      chapter.m_height, GetChapterDisplayAspect(chapter));
+                alone.bitrateSetting = project->m_videoBitrate;
+                alone.threads = 1;
+                alone.output = scratch.Path() / "alone.m2v";
+                ToolRunReport report;
+                ASSERT_EQ(RunToolUntil(VideoEncodeCommand(alone), alone.output, {}, &report, {}, {}), S_OK);
+                framesAlone[chapters[i]] = report.lastFrame;
+            }
+            const double seconds = framesAlone[chapters[i]] / static_cast<double>(title.m_frameRate);
+            EXPECT_NEAR(GetChapterDuration(chapter), seconds, 0.001) << c.what << ", chapter " << i + 1;
+            total += seconds;
+        }
+        const auto titles = ReadDvd(output / "dvd");
+        ASSERT_EQ(titles.size(), 1u) << c.what;
+        EXPECT_EQ(titles[0].chapters, static_cast<int>(chapters.size())) << c.what;
+        // Each chapter's sound ends on a whole AC-3 frame (32 ms), which the
+        // title's length may take in.
+        EXPECT_NEAR(titles[0].length, total, 0.05 + 0.032 * static_cast<double>(chapters.size())) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // Where chapters are cut for the free encoders: on GOP boundaries, only when
-// encoders would wait, never into pieces too short to pay for their start.
+// encoders would wait, never into pieces too short to pay for their start; and
+// which short chapters share an encoder run.
 #include "authoring/chapter_pieces.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,37 @@ TEST(ChapterPieces, TheLastPieceKeepsRoomForALongerProbedLength)
         EXPECT_GE(frames - starts.back(), piece / 2) << frames;
         EXPECT_GE(piece, kMinPieceGops * 12) << frames;
     }
+}
+
+TEST(ChapterPieces, ShortChaptersShareTheRunsOfTheEncoders)
+{
+    using Runs = std::vector<std::vector<size_t>>;
+    struct Case {
+        const char* what;
+        std::vector<ChapterLength> chapters;
+        size_t workers;
+        Runs runs;
+    };
+    const std::vector<ChapterLength> twenty(20, {75, 12});
+    const Case cases[] = {
+        {"twenty 3 s chapters on 8", twenty, 8,
+         {{0, 1}, {2, 3, 4}, {5, 6}, {7, 8, 9}, {10, 11}, {12, 13, 14}, {15, 16}, {17, 18, 19}}},
+        {"twenty 3 s chapters on 6", twenty, 6,
+         {{0, 1, 2}, {3, 4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19}}},
+        {"as many chapters as encoders run alone", std::vector<ChapterLength>(4, {75, 12}), 4, {{0}, {1}, {2}, {3}}},
+        {"fewer chapters than encoders run alone", {{750, 12}, {75, 12}}, 8, {{0}, {1}}},
+        {"a long chapter keeps a run of its own", {{75, 12}, {75, 12}, {1500, 12}, {75, 12}, {75, 12}}, 2,
+         {{0, 1}, {2}, {3, 4}}},
+        {"a chapter never to cut runs alone", {{75, 12}, {0, 12}, {75, 12}, {75, 12}}, 2, {{0}, {1}, {2, 3}}},
+        {"many chapters make more runs than encoders", std::vector<ChapterLength>(14, {75, 12}), 2,
+         {{0, 1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12, 13}}},
+        {"no run holds more than its most", {{10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {500, 12}}, 2,
+         {{0, 1, 2, 3, 4, 5}, {6, 7}, {8}}},
+        {"one encoder", {{75, 12}, {75, 12}}, 1, {{0, 1}}},
+        {"no chapters", {}, 8, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChapterRuns(c.chapters, c.workers), c.runs) << c.what;
 }
 
 } // namespace

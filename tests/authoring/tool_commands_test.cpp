@@ -67,6 +67,28 @@ TEST(ToolCommands, AudioOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
     EXPECT_NE(Text(AudioEncodeBatchCommand({silent, sound})).find(alone.substr(alone.find("-vn"))), std::string::npos);
 }
 
+TEST(ToolCommands, VideoOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
+{
+    VideoEncodeArgs first = PalChapter();
+    first.decoderThreads = 1;
+    VideoEncodeArgs second = PalChapter();
+    second.source = "/media/b.mkv";
+    second.wide = true;
+    second.threads = 1;
+    second.output = "/w/1.2.m2v";
+    const std::string text = Text(VideoEncodeBatchCommand({first, second}));
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -threads 1 -i \"/media/my clip.mp4\" -i /media/b.mkv -vcodec mpeg2video ", 0), 0u)
+        << text;
+    // Each output carries what the chapter's own run gives it, and takes the
+    // video of its own input only.
+    for (const auto& [chapter, map] : {std::pair{first, " -map 0:V "}, std::pair{second, " -map 1:V "}}) {
+        const std::string alone = Text(VideoEncodeCommand(chapter));
+        const std::string options = alone.substr(alone.find(" -vcodec"));
+        const size_t at = text.find(options.substr(0, options.rfind(' ')) + map + chapter.output.string());
+        EXPECT_NE(at, std::string::npos) << text;
+    }
+}
+
 TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
 {
     VideoEncodeArgs a = PalChapter();
