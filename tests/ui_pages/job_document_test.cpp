@@ -255,6 +255,20 @@ const std::vector<JobCase> kJobCases = {
      {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Settings,
       JobPart::Output, JobPart::Menu},
      S_OK, false},
+    {"a disc title typed after the settings, twice",
+     [](CJobDocument& d) {
+         TwoTitles(d);
+         SettingParam settings = NtscSettings();
+         settings.m_projectTitle = L"Untitled";
+         d.SetSettings(settings);
+         d.SetDiscTitle(L"Holiday");
+         d.SetDiscTitle(L"Holiday");
+         d.SetOutput(ImageOutput(L"holiday.iso"));
+         d.SetMenu({nullptr, L"/pictures/sea.png", L"/music/waves.mp3"});
+     },
+     {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Settings,
+      JobPart::DiscTitle, JobPart::Output, JobPart::Menu},
+     S_OK, false},
     {"neither an image nor a disc",
      [](CJobDocument& d) {
          TwoTitles(d);

@@ -328,6 +328,10 @@ TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
         Setting()->SaveProject(saved);
         EXPECT_EQ(saved.project, c.typed);
     }
+    // The burning page follows the job's disc title, whoever sets it.
+    Setting()->Document().SetDiscTitle(L"Autumn");
+    Pump();
+    EXPECT_EQ(RowText(L"editDiscLabel"), L"Autumn");
 
     ProjectFileRecord opened;
     opened.project = L"Winter";

@@ -47,6 +47,7 @@ CDlgBurning::~CDlgBurning()
 {
     // A disc job holds this page; it must be over before the page goes.
     WaitForOutputJobs();
+    m_document->Forget(m_observer);
 }
 
 BOOL CDlgBurning::OnInitDialog()
@@ -76,8 +77,14 @@ void CDlgBurning::ShowText(const wchar_t* name, const std::wstring& text)
 
 void CDlgBurning::SetDocument(std::shared_ptr<CJobDocument> document)
 {
-    if (document)
-        m_document = std::move(document);
+    if (!document)
+        return;
+    m_document->Forget(m_observer);
+    m_document = std::move(document);
+    m_observer = m_document->Observe([this](JobPart part) {
+        if (part == JobPart::DiscTitle)
+            TakeDiscTitle(m_document->DiscTitle().GetString());
+    });
 }
 
 void CDlgBurning::EditOutput(const std::function<void(JobOutput&)>& edit)

@@ -35,8 +35,6 @@ public:
     // Project open and save.
     virtual void LoadProject(const ProjectFileRecord& record);
     virtual void SaveProject(ProjectFileRecord& record);
-    // The disc title the user typed becomes the disc's label (cut to the limit).
-    void TakeDiscTitle(const std::wstring& title);
     // Runs one job with the progress dialog; a job already running is left alone.
     virtual void BurnOrStop();
     // A job runs (the progress dialog is up).
@@ -46,6 +44,7 @@ public:
                                IZintarAppModuleView** out);
 
     // The page edits the outputs of `document` from now on; until then its own.
+    // A disc title typed into it becomes the disc's label (cut to the limit).
     void SetDocument(std::shared_ptr<CJobDocument> document);
     CJobDocument& Document() { return *m_document; }
     const JobOutput& Output() const { return m_document->Output(); }
@@ -108,8 +107,10 @@ private:
     void EnableOutputControls();
     // Changes the job's outputs through `edit`; the document tells its observers.
     void EditOutput(const std::function<void(JobOutput&)>& edit);
+    void TakeDiscTitle(const std::wstring& title);
 
     std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
+    int m_observer = -1;
     CBurner m_burner;
     PageCombos m_combos;
     std::map<std::wstring, int> m_engines;

@@ -134,6 +134,14 @@ void CJobDocument::SetSettings(const SettingParam& settings)
     Changed(JobPart::Settings);
 }
 
+void CJobDocument::SetDiscTitle(const std::wstring& title)
+{
+    if (title == m_settings.m_projectTitle.GetString())
+        return;
+    m_settings.m_projectTitle = title.c_str();
+    Changed(JobPart::DiscTitle);
+}
+
 void CJobDocument::SetOutput(const JobOutput& output)
 {
     m_output = output;

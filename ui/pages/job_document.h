@@ -36,8 +36,9 @@ struct JobOutput : BurningParam {
     std::wstring folder;
 };
 
-// What a change notification says changed.
-enum class JobPart { Titles, Settings, Output, Menu };
+// What a change notification says changed. DiscTitle: the title the user
+// typed for the disc, one of the settings, which also names the disc.
+enum class JobPart { Titles, Settings, Output, Menu, DiscTitle };
 
 class CJobDocument {
 public:
@@ -84,6 +85,9 @@ public:
     const JobOutput& Output() const { return m_output; }
     const MenuChoice& Menu() const { return m_menu; }
     void SetSettings(const SettingParam& settings);
+    const ZntString::CString& DiscTitle() const { return m_settings.m_projectTitle; }
+    // The disc title the user typed; telling nobody when it is the same.
+    void SetDiscTitle(const std::wstring& title);
     void SetOutput(const JobOutput& output);
     void SetMenu(const MenuChoice& menu);
 

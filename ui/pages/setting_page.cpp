@@ -311,11 +311,7 @@ void CDlgSetting::OnEditChanged(const wchar_t* name, const wchar_t* text)
     // A copy: showing the volume again changes the edit the text came from.
     const std::wstring typed = text ? text : L"";
     if (name && EqualNoCase(name, L"editProjectTitle")) {
-        if (typed != Settings().m_projectTitle.GetString()) {
-            EditSettings([&](SettingParam& s) { s.m_projectTitle = typed.c_str(); });
-            if (onDiscTitleChanged)
-                onDiscTitleChanged(typed);
-        }
+        m_document->SetDiscTitle(typed);
     } else if (name && EqualNoCase(name, kVolumeEdit)) {
         FollowTypedVolume(typed.c_str());
     }

@@ -25,8 +25,6 @@ public:
     virtual void SaveProject(ProjectFileRecord& record);
     // The volume slider's position, in percent; the volume edit shows it.
     virtual void SetAudioVolume(int volume);
-    // Told each disc title the user types: it names the disc.
-    std::function<void(const std::wstring&)> onDiscTitleChanged;
 
     // The page edits the settings of `document` from now on; until then its own.
     void SetDocument(std::shared_ptr<CJobDocument> document);

@@ -197,11 +197,6 @@ HRESULT CZintarAppModuleUIMain::CreateView(const wchar_t* name, HWND parent, con
     if (EqualNoCase(name, L"DVDSetting")) {
         CDlgSetting* setting = m_pageFactory.setting ? m_pageFactory.setting() : new CDlgSetting;
         setting->SetDocument(m_document);
-        // The disc title names the disc: the burning page takes it as the label.
-        setting->onDiscTitleChanged = [this](const std::wstring& title) {
-            if (m_burning)
-                m_burning->TakeDiscTitle(title);
-        };
         return placePage(setting, 2, L"TabSetting", false, true, m_setting);
     }
     if (EqualNoCase(name, L"DVDBurning")) {
