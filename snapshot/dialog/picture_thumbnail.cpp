@@ -63,25 +63,6 @@ int OrientationDegrees(int orientation)
     }
 }
 
-// The picture turned clockwise by 90, 180 or 270 degrees.
-SurfacePtr Rotated(const Surface& source, int degrees)
-{
-    const int w = source.Width(), h = source.Height();
-    const bool swap = degrees == 90 || degrees == 270;
-    SurfacePtr out = Surface::Create(swap ? h : w, swap ? w : h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = source.Pixel(x, y);
-            if (degrees == 90)
-                out->SetPixel(h - 1 - y, x, p);
-            else if (degrees == 180)
-                out->SetPixel(w - 1 - x, h - 1 - y, p);
-            else
-                out->SetPixel(y, w - 1 - x, p);
-        }
-    return out;
-}
-
 }  // namespace
 
 int GetJpegRotation(const wchar_t* path)
@@ -156,8 +137,6 @@ SurfacePtr MakeThumbnailBitmap(const wchar_t* path, int width, int height, BOOL 
     SurfacePtr picture = LoadPictureFile(path, nullptr);
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
         return nullptr;
-    if (const int turn = GetJpegRotation(path); turn != 0)
-        picture = Rotated(*picture, turn);
     const double pw = picture->Width(), ph = picture->Height();
 
     SurfacePtr out = Surface::Create(width, height);

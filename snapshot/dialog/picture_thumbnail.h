@@ -11,5 +11,6 @@
 int GetJpegRotation(const wchar_t* path);
 
 // A new width x height picture of the file, or null (no path, a size that is
-// not positive, a file the picture loader cannot read).
+// not positive, a file the picture loader cannot read). The loader has turned
+// a photo upright already.
 SurfacePtr MakeThumbnailBitmap(const wchar_t* path, int width, int height, BOOL keepAspect, COLORREF backColor);
