@@ -1,8 +1,8 @@
 #include "core/application.h"
 
-#include "interfaces/discwright.h"
-#include "core/module_loader.h"
 #include "interfaces/app_config.h"
+#include "interfaces/discwright.h"
+#include "interfaces/module_loader.h"
 #include "interfaces/verdex_info.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"

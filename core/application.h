@@ -3,7 +3,7 @@
 // exit.
 #pragma once
 
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 
 #include <functional>
 #include <string>

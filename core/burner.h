@@ -4,7 +4,7 @@
 #pragma once
 
 #include "interfaces/burn_event_sink.h"
-#include "core/module_loader.h"
+#include "interfaces/module_loader.h"
 #include "interfaces/scsi_manager.h"
 
 #include <cstdint>

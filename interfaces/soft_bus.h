@@ -1,5 +1,5 @@
 // IZintarSoftBus: the in-process registry of module objects as modules see it;
-// the program's bus (core/softbus.h) implements it.
+// the bus a host owns (interfaces/soft_bus_host.h) implements it.
 #pragma once
 
 #include "interfaces/appmodule.h"

@@ -5,8 +5,8 @@
 
 #include "interfaces/appmodule.h"
 #include "interfaces/module_factory.h"
+#include "interfaces/stillgrab.h"
 #include "snapshot/frame_capture.h"
-#include "snapshot/stillgrab.h"
 
 #include <filesystem>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "interfaces/appmodule.h"
+#include "interfaces/stillgrab.h"
 #include "snapshot/dshow_player.h"
 #include "snapshot/snapshot_dialog_link.h"
 #include "snapshot/snapshot_executive.h"
-#include "snapshot/stillgrab.h"
 
 #include <span>
 #include <string>

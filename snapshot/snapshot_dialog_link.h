@@ -4,8 +4,8 @@
 #pragma once
 
 #include "interfaces/appmodule.h"
+#include "interfaces/stillgrab.h"
 #include "snapshot/snapshot_executive.h"
-#include "snapshot/stillgrab.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include "updater/update_manager.h"
 #include "updater/update_notices.h"
 
-#include "core/module_loader.h"
 #include "interfaces/app_config.h"
+#include "interfaces/module_loader.h"
 
 #include <memory>
 

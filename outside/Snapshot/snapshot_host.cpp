@@ -1,11 +1,11 @@
 #include "outside/Snapshot/snapshot_host.h"
 
-#include "interfaces/appmodule.h"
-#include "core/module_loader.h"
 #include "interfaces/app_config.h"
+#include "interfaces/appmodule.h"
+#include "interfaces/module_loader.h"
+#include "interfaces/stillgrab.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
-#include "snapshot/stillgrab.h"
 
 #include <new>
 

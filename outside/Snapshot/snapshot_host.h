@@ -3,7 +3,7 @@
 // folder as an outside host loads them.
 #pragma once
 
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "authoring/app_module_discwright.h"
 #include "authoring/chapter_pool.h"
 #include "core/chapter_media.h"
-#include "core/module_loader.h"
+#include "interfaces/module_loader.h"
 #include "platform/system/folder_lock.h"
 #include "platform/system/held_folder.h"
 #include "platform/system/process_info.h"

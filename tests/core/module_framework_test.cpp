@@ -1,5 +1,5 @@
 #include "interfaces/appmodule.h"
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 #include "support/core_test_support.h"
 
 #include <gtest/gtest.h>

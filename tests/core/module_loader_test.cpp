@@ -1,4 +1,4 @@
-#include "core/module_loader.h"
+#include "interfaces/module_loader.h"
 #include "platform/system/library.h"
 #include "support/core_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 #include "platform/system/process_info.h"
 #include "support/core_test_support.h"
 

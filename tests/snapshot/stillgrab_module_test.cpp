@@ -1,8 +1,8 @@
 // The snapshot module's objects: the class list and factory of its own object,
 // the interfaces each answers, the UI module's start on the bus, its views and
 // its table of controls.
-#include "core/softbus.h"
 #include "interfaces/app_config.h"
+#include "interfaces/soft_bus_host.h"
 #include "snapshot/app_module_stillgrab.h"
 #include "snapshot/app_module_stillgrab_ui.h"
 

@@ -4,8 +4,8 @@
 #include "updater/dlg_update_status.h"
 #include "updater/update_strings.h"
 
-#include "core/module_loader.h"
 #include "interfaces/app_config.h"
+#include "interfaces/module_loader.h"
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "tests/support/scratch_folder.h"

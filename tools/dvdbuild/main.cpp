@@ -5,18 +5,18 @@
 // the first Discfire finds, or the first of DISCFIRE_DRIVES). Prints step,
 // status and percent lines; exits 0 only when everything asked for was made.
 // SIGINT, SIGTERM and SIGHUP end the running tool and leave nothing behind.
+#include "core/project_loader.h"
 #include "interfaces/discwright.h"
-#include "core/module_loader.h"
-#include "core/softbus.h"
+#include "interfaces/module_loader.h"
+#include "interfaces/soft_bus_host.h"
 #include "platform/system/child_process.h"
 #include "platform/system/process_info.h"
 #include "platform/system/stop_signals.h"
 #include "platform/system/utf8.h"
-#include "ui/menu/menu_template_manager.h"
 #include "tools/dvdbuild/console_sink.h"
 #include "tools/dvdbuild/output_page.h"
-#include "core/project_loader.h"
 #include "tools/dvdbuild/thumbnails.h"
+#include "ui/menu/menu_template_manager.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "ui/shell/ui_module.h"
 
-#include "core/softbus.h"
 #include "core/work_folder.h"
+#include "interfaces/soft_bus_host.h"
 #include "platform/controls/common_dialogs.h"
 #include "platform/system/process_info.h"
 #include "platform/system/text.h"

@@ -6,13 +6,13 @@
 //
 //   StillgrabHost classes               the bus after start, and the UI module's answers
 //   StillgrabHost capture VIDEO OUTPUT  one frame through the module's capture interface
-#include "core/module_loader.h"
-#include "core/softbus.h"
 #include "interfaces/app_config.h"
+#include "interfaces/module_loader.h"
+#include "interfaces/soft_bus_host.h"
+#include "interfaces/stillgrab.h"
 #include "platform/system/library.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
-#include "snapshot/stillgrab.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 
 #include "platform/system/format.h"
 #include "platform/system/library.h"

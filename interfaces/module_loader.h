@@ -3,7 +3,7 @@
 // factory takes an IID.
 #pragma once
 
-#include "core/softbus.h"
+#include "interfaces/soft_bus_host.h"
 #include "interfaces/module_factory.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-// The soft bus: the in-process registry of module objects. It finds a module by
-// CLSID, starts the modules in registration order and stops them in reverse,
-// and owns every registered module and the library it came from.
+// The soft bus a host owns: the in-process registry of module objects. It finds
+// a module by CLSID, starts the modules in registration order and stops them in
+// reverse, and owns every registered module and the library it came from.
 #pragma once
 
 #include "interfaces/soft_bus.h"
