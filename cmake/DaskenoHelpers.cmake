@@ -9,6 +9,20 @@ function(daskeno_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# daskeno_public_headers(HEADER...): the headers of the current folder that
+# another deliverable (tools/, snapshot/, outside/) may include; every other
+# header of the folder is internal to its subsystem. The platform layer and
+# interfaces/ are open to all. A tools test holds those folders to this list.
+function(daskeno_public_headers)
+  foreach(header ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "declared public header ${CMAKE_CURRENT_SOURCE_DIR}/${header} does not exist")
+    endif()
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+    set_property(GLOBAL APPEND PROPERTY DASKENO_PUBLIC_HEADERS ${path})
+  endforeach()
+endfunction()
+
 # daskeno_platform_part(NAME [LIBS ...]): one folder of the platform layer. Its
 # code goes into the one shared platform library (platform/CMakeLists.txt), and
 # NAME is only a name for that library, so whatever links a part of the layer
