@@ -315,6 +315,19 @@ TEST(JobDocument, AWholeJobGivesTheExpectedProject)
         EXPECT_EQ(project.m_discLabel.GetString(), std::wstring(L"HOLIDAY"));
         EXPECT_EQ(project.m_outputFolder.GetString(), std::wstring(L"/srv/out"));
 
+        // The project file is saved from the same job.
+        ProjectFileRecord saved;
+        doc.SaveProject(saved);
+        EXPECT_EQ(saved.titles.size(), 2u);
+        EXPECT_EQ(saved.project, L"Holiday");
+        EXPECT_EQ(saved.format, static_cast<int>(VideoFormat::Ntsc));
+        EXPECT_EQ(saved.volume, L"150");
+        EXPECT_EQ(saved.threadCount, 3);
+        EXPECT_EQ(saved.iso, 1);
+        EXPECT_EQ(saved.burnDisc, 0);
+        EXPECT_EQ(saved.isoLabel, L"holiday.iso");
+        EXPECT_EQ(saved.discLabel, L"HOLIDAY");
+
         // The project's menu writer is its own: a later choice does not reach it.
         doc.SetMenu({nullptr, L"/pictures/other.png", L""});
         const auto* writer = dynamic_cast<const CMenuChoiceWriter*>(project.m_menuWriter);

@@ -169,7 +169,7 @@ TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
         fs::remove(saved);
         pages.hasProject = c.hasProject;
         // Each case's project is another than the one the case before saved.
-        pages.titleName = Utf8ToWide(c.name);
+        NameTheTitle(Utf8ToWide(c.name));
         Answer(c.answers);
         EXPECT_EQ(Click(L"Power_off"), S_OK) << c.name;
         EXPECT_EQ(quits, c.quits) << c.name;
@@ -215,7 +215,7 @@ TEST_F(ShellTest, OnlyARealChangeSinceTheLastOpenOrSaveAsksToSave)
         Answer(step.before);
         if (step.command)
             Click(step.command);
-        pages.titleName = step.titleName;
+        NameTheTitle(step.titleName);
         asked.clear();
         quits = 0;
         Answer({cancel});
@@ -288,8 +288,8 @@ TEST_F(ShellTest, AProjectIsOpenedIntoEveryPageButAnUnreadableOneChangesNothing)
     Answer({CommonDialogAnswer{IDOK, {good.wstring()}}});
     Click(L"BtnOpenProject");
     // The pages are read back at once: what they made of the file is the project kept.
-    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load",
-                                                     "source.save", "menu.save", "setting.save", "burning.save"}));
+    EXPECT_EQ(pages.calls,
+              (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load", "menu.save"}));
     EXPECT_EQ(asked[0].caption, L"Open File");
 
     pages.calls.clear();
@@ -311,7 +311,8 @@ TEST_F(ShellTest, ASavedProjectHoldsWhatThePagesGave)
     fs::path file = layout.Folder() / "saved.kzv";
     Answer({CommonDialogAnswer{IDOK, {file.wstring()}}});
     Click(L"BtnSaveProject");
-    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.save", "menu.save", "setting.save", "burning.save"}));
+    // All but the menu's part comes from the job document.
+    EXPECT_EQ(pages.calls, std::vector<std::string>{"menu.save"});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, L"Save File");
     EXPECT_EQ(asked[0].defaultExtension, L"kzv");

@@ -448,9 +448,5 @@ void CDlgBurning::LoadProject(const ProjectFileRecord& record)
 
 void CDlgBurning::SaveProject(ProjectFileRecord& record)
 {
-    const JobOutput& out = Output();
-    record.iso = out.m_createIso ? 1 : 0;
-    record.isoLabel = out.m_isoFileName.GetString();
-    record.burnDisc = out.m_burnToDisc ? 1 : 0;
-    record.discLabel = out.m_discLabel.GetString();
+    m_document->SaveOutput(record);
 }

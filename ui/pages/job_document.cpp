@@ -207,6 +207,41 @@ void CJobDocument::SaveTitles(ProjectFileRecord& record) const
     }
 }
 
+void CJobDocument::SaveSettings(ProjectFileRecord& record) const
+{
+    const SettingParam& s = m_settings;
+    record.capacity = static_cast<int>(s.m_targetSize);
+    record.priority = static_cast<int>(s.m_encoderPriority);
+    record.threadCount = s.m_encoderThreads;
+    record.psnr = s.m_logPsnr != 0;
+    record.format = static_cast<int>(s.m_videoFormat);
+    record.encode = static_cast<int>(s.m_encodingProfile);
+    record.videoBitrate = s.m_videoBitrate;
+    record.aspect = static_cast<int>(s.m_aspect);
+    record.isMP2 = s.m_copyMpeg2 ? 1 : 0;
+    record.volume = std::to_wstring(s.m_volume);
+    record.channels = static_cast<int>(s.m_audioChannels);
+    record.audioBitrate = s.m_audioBitrate;
+    record.finish = static_cast<int>(s.m_endAction);
+    record.loop = s.m_loop != 0;
+    record.project = s.m_projectTitle.GetString();
+}
+
+void CJobDocument::SaveOutput(ProjectFileRecord& record) const
+{
+    record.iso = m_output.m_createIso ? 1 : 0;
+    record.isoLabel = m_output.m_isoFileName.GetString();
+    record.burnDisc = m_output.m_burnToDisc ? 1 : 0;
+    record.discLabel = m_output.m_discLabel.GetString();
+}
+
+void CJobDocument::SaveProject(ProjectFileRecord& record) const
+{
+    SaveTitles(record);
+    SaveSettings(record);
+    SaveOutput(record);
+}
+
 HRESULT CJobDocument::FillProject(CProject* project, IBurnEventSink* sink) const
 {
     if (!project)

@@ -79,8 +79,13 @@ public:
     std::vector<TitleEntry> MenuTitles() const;
     // The files of the `menuTitle`-th title with chapters (the menu's numbering).
     std::vector<std::wstring> TitleFiles(int menuTitle) const;
-    // The titles part of a project file.
+    // The job into a project file: its titles, settings and outputs. The menu
+    // part names a template of the menu page's catalogue; that page writes it.
+    void SaveProject(ProjectFileRecord& record) const;
+    // The titles, settings and outputs parts of a project file, one by one.
     void SaveTitles(ProjectFileRecord& record) const;
+    void SaveSettings(ProjectFileRecord& record) const;
+    void SaveOutput(ProjectFileRecord& record) const;
     const SettingParam& Settings() const { return m_settings; }
     const JobOutput& Output() const { return m_output; }
     const MenuChoice& Menu() const { return m_menu; }

@@ -365,20 +365,5 @@ void CDlgSetting::LoadProject(const ProjectFileRecord& record)
 
 void CDlgSetting::SaveProject(ProjectFileRecord& record)
 {
-    const SettingParam& s = Settings();
-    record.capacity = static_cast<int>(s.m_targetSize);
-    record.priority = static_cast<int>(s.m_encoderPriority);
-    record.threadCount = s.m_encoderThreads;
-    record.psnr = s.m_logPsnr != 0;
-    record.format = static_cast<int>(s.m_videoFormat);
-    record.encode = static_cast<int>(s.m_encodingProfile);
-    record.videoBitrate = s.m_videoBitrate;
-    record.aspect = static_cast<int>(s.m_aspect);
-    record.isMP2 = s.m_copyMpeg2 ? 1 : 0;
-    record.volume = std::to_wstring(s.m_volume);
-    record.channels = static_cast<int>(s.m_audioChannels);
-    record.audioBitrate = s.m_audioBitrate;
-    record.finish = static_cast<int>(s.m_endAction);
-    record.loop = s.m_loop != 0;
-    record.project = s.m_projectTitle.GetString();
+    m_document->SaveSettings(record);
 }

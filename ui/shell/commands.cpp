@@ -150,14 +150,9 @@ bool CZintarAppModuleUIMain::ProjectChanged()
 
 void CZintarAppModuleUIMain::CollectProject(ProjectFileRecord& record)
 {
-    if (m_source)
-        m_source->SaveProject(record);
+    m_document->SaveProject(record);
     if (m_menuPage)
         m_menuPage->SaveProject(record);
-    if (m_setting)
-        m_setting->SaveProject(record);
-    if (m_burning)
-        m_burning->SaveProject(record);
 }
 
 bool CZintarAppModuleUIMain::SaveProjectInteractive()

@@ -78,7 +78,22 @@ void ShellTest::SetUp()
     });
     ASSERT_EQ(app->Initialize(), S_OK);
     Pump();
+    if (!realSourcePage)
+        NameTheTitle(L"Holiday");
     pages.calls.clear();
+}
+
+void ShellTest::NameTheTitle(const std::wstring& name)
+{
+    CJobDocument& job = module->SourcePage()->Document();
+    if (job.TitleCount() == 0) {
+        job.AddTitle();
+        JobChapter beach;
+        beach.media.m_name = L"Beach";
+        beach.media.m_sourceFile = L"/videos/beach.mpg";
+        job.AddChapter(0, beach);
+    }
+    job.RenameTitle(0, name);
 }
 
 void ShellTest::TearDown()

@@ -25,7 +25,6 @@ struct PageLog {
     std::vector<std::string> calls;
     bool hasProject = false;
     bool busy = false;
-    std::wstring titleName = L"Holiday";  // the name of the one title the source page saves
     std::vector<std::wstring> notified;  // name lists the source page was told to refresh
 };
 
@@ -35,11 +34,6 @@ public:
     bool HasProject() override { return m_log.hasProject; }
     bool IsBusy() override { return m_log.busy; }
     void LoadProject(const ProjectFileRecord& r) override { m_log.calls.push_back("source.load " + std::to_string(r.titles.size())); }
-    void SaveProject(ProjectFileRecord& r) override
-    {
-        r.titles.push_back({m_log.titleName, {{L"Beach", L"/videos/beach.mpg"}}});
-        m_log.calls.push_back("source.save");
-    }
     void StartLoader(int mode) override { m_log.calls.push_back("source.loader " + std::to_string(mode)); }
     void PlayPause(bool toggle) override { m_log.calls.push_back(toggle ? "source.toggle" : "source.play"); }
     void Notify(IZintarAppModuleView* sender, UINT_PTR what) override
@@ -69,7 +63,6 @@ class RecordingSettingPage : public CDlgSetting {
 public:
     explicit RecordingSettingPage(PageLog& log) : m_log(log) {}
     void LoadProject(const ProjectFileRecord&) override { m_log.calls.push_back("setting.load"); }
-    void SaveProject(ProjectFileRecord&) override { m_log.calls.push_back("setting.save"); }
     void SetAudioVolume(int v) override { m_log.calls.push_back("setting.volume " + std::to_string(v)); }
 
 private:
@@ -80,7 +73,6 @@ class RecordingBurningPage : public CDlgBurning {
 public:
     explicit RecordingBurningPage(PageLog& log) : m_log(log) {}
     void LoadProject(const ProjectFileRecord&) override { m_log.calls.push_back("burning.load"); }
-    void SaveProject(ProjectFileRecord&) override { m_log.calls.push_back("burning.save"); }
     void BurnOrStop() override { m_log.calls.push_back("burning.burnOrStop"); }
     bool IsBusy() override { return m_log.busy; }
 
@@ -95,6 +87,8 @@ protected:
 
     // Answers the next common dialogs in order; an unexpected one fails the test.
     void Answer(std::deque<CommonDialogAnswer> answers);
+    // The job's one title, of one chapter, gets `name` (made when there is none).
+    void NameTheTitle(const std::wstring& name);
     // Runs a command of the module as a skin click would.
     HRESULT Click(const wchar_t* name, INT_PTR value = 0, INT_PTR extra = 0);
     void Pump();
