@@ -99,9 +99,10 @@ private:
     HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex, size_t item,
                           const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
     VideoEncodeArgs ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex) const;
-    // The video of the pool's run `run`: its chapters in one encoder run, or,
-    // when that fails, each on its own, which tells which chapter failed.
-    // Each chapter's result goes to m_videoResults.
+    // The video of the pool's run `run`: its chapters in one encoder run, with
+    // their sound at the probed lengths, or, when that fails, each on its own,
+    // which tells which chapter failed. Each chapter's result goes to
+    // m_videoResults, and whether its sound was made to m_soundWithVideo.
     HRESULT EncodeRunVideo(size_t run, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
     HRESULT EncodeChaptersTogether(const std::vector<size_t>& items, const std::atomic<bool>& stop,
                                    const std::function<void(int)>& percent) const;
@@ -120,8 +121,9 @@ private:
     // The audio of group `group` made ahead, while the video encodes, at the
     // lengths the sources were probed with.
     HRESULT EncodeAudioAhead(size_t group, const std::atomic<bool>& stop) const;
-    // Whether the run ahead made exactly what `batch` (the group from chapter
-    // `first` on, at its videos' lengths) asks for; waits for that run.
+    // Whether the run ahead, and for chapters sharing an encoder run their
+    // video's run, made exactly what `batch` (the group from chapter `first`
+    // on, at its videos' lengths) asks for; waits for the run ahead.
     bool AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch, const std::atomic<bool>& stop);
     // Waits for one stage of the pool's chapter `item` (of its run), reporting
     // its progress; the video stage answers the chapter's own result.
@@ -157,6 +159,10 @@ private:
     std::vector<std::vector<size_t>> m_runs; // per run: its chapters, in pool order
     std::vector<size_t> m_runOf;             // per chapter: its run
     std::vector<HRESULT> m_videoResults;     // per chapter, set by its run
+    // Per chapter, set by its run before its audio stage: its sound was made
+    // at the probed length with its video (bytes, not bits: runs on other
+    // threads set their own chapters').
+    std::vector<unsigned char> m_soundWithVideo;
     std::unique_ptr<ChapterPool> m_chapters;
     // Each encode's share of the processors when several run side by side (0
     // when one runs alone): for decoding its source, and for encoding when the

@@ -166,7 +166,13 @@ HRESULT CAppModuleDiscwright::EncodeAudioAhead(size_t group, const std::atomic<b
 {
     const size_t first = std::min(m_audioAheadArgs.size(), group * kAudioGroupSize);
     const size_t last = std::min(m_audioAheadArgs.size(), first + kAudioGroupSize);
-    return RunAudioBatch({m_audioAheadArgs.begin() + first, m_audioAheadArgs.begin() + last}, stop);
+    // The sound of chapters sharing an encoder run is made with their video.
+    std::vector<AudioEncodeArgs> batch;
+    for (size_t i = first; i < last; ++i) {
+        if (m_runs[m_runOf[i]].size() == 1)
+            batch.push_back(m_audioAheadArgs[i]);
+    }
+    return batch.empty() ? S_OK : RunAudioBatch(batch, stop);
 }
 
 bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioEncodeArgs>& batch,
@@ -176,9 +182,13 @@ bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioE
         return false;
     if (FAILED(m_audioAhead->Wait(first / kAudioGroupSize, 0, [&stop] { return stop.load(); }, {})))
         return false;
-    for (size_t i = 0; i < batch.size(); ++i)
-        if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(m_audioAheadArgs[first + i]).args)
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const size_t item = first + i;
+        if (m_runs[m_runOf[item]].size() > 1 && !m_soundWithVideo[item])
             return false;
+        if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(m_audioAheadArgs[item]).args)
+            return false;
+    }
     return true;
 }
 

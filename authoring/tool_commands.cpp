@@ -104,19 +104,6 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
     return c.command;
 }
 
-ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters)
-{
-    CommandBuilder c(chapters.empty() ? std::filesystem::path() : chapters.front().encoder);
-    c.Add("-y");
-    for (const VideoEncodeArgs& a : chapters)
-        AddVideoInput(c, a);
-    // Alone, the encoder takes the source's one video stream by itself; here
-    // each output names it, leaving out pictures attached as cover art.
-    for (size_t i = 0; i < chapters.size(); ++i)
-        AddVideoOutput(c, chapters[i], std::to_string(i) + ":V");
-    return c.command;
-}
-
 ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, const std::filesystem::path& source, int track, const std::filesystem::path& output)
 {
     CommandBuilder c(extractor);
@@ -167,6 +154,37 @@ ConsoleCommand AudioEncodeBatchCommand(const std::vector<AudioEncodeArgs>& chapt
     for (size_t i = 0; i < chapters.size(); ++i) {
         const AudioEncodeArgs& a = chapters[i];
         AddAudioOutput(c, a, std::to_string(i) + ":" + std::to_string(a.audioStream < 0 ? 0 : a.audioStream));
+    }
+    return c.command;
+}
+
+ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters,
+                                       const std::vector<AudioEncodeArgs>& sound)
+{
+    CommandBuilder c(chapters.empty() ? std::filesystem::path() : chapters.front().encoder);
+    c.Add("-y");
+    for (const VideoEncodeArgs& a : chapters)
+        AddVideoInput(c, a);
+    // A chapter's sound comes from its own input; silence from one more.
+    std::vector<std::string> soundMaps(chapters.size());
+    size_t inputs = chapters.size();
+    for (size_t i = 0; i < chapters.size() && i < sound.size(); ++i) {
+        if (sound[i].output.empty())
+            continue;
+        if (sound[i].audioStream < 0) {
+            AddAudioInput(c, sound[i]);
+            soundMaps[i] = std::to_string(inputs++) + ":0";
+        } else {
+            soundMaps[i] = std::to_string(i) + ":" + std::to_string(sound[i].audioStream);
+        }
+    }
+    // Alone, the encoder takes the source's one video stream by itself; here
+    // each output names it, leaving out pictures attached as cover art.
+    for (size_t i = 0; i < chapters.size(); ++i)
+        AddVideoOutput(c, chapters[i], std::to_string(i) + ":V");
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        if (!soundMaps[i].empty())
+            AddAudioOutput(c, sound[i], soundMaps[i]);
     }
     return c.command;
 }

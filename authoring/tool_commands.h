@@ -30,10 +30,6 @@ struct VideoEncodeArgs {
     std::filesystem::path output;
 };
 ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a);
-// Several whole chapters' video in one run of the encoder (the first one's),
-// each output made as VideoEncodeCommand makes it alone; none of them is an
-// unpacked track.
-ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters);
 
 // Unpacking a Matroska chapter's video track.
 ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, const std::filesystem::path& source, int track, const std::filesystem::path& output);
@@ -54,6 +50,13 @@ ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);
 // Several chapters' audio in one run of the encoder (the first one's), each
 // output made exactly as AudioEncodeCommand makes it alone.
 ConsoleCommand AudioEncodeBatchCommand(const std::vector<AudioEncodeArgs>& chapters);
+
+// Several whole chapters' video in one run of the encoder (the first one's),
+// each output made as VideoEncodeCommand makes it alone; none of them is an
+// unpacked track. `sound`, by position, adds a chapter's audio as
+// AudioEncodeCommand makes it alone; one with no output path adds none.
+ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapters,
+                                       const std::vector<AudioEncodeArgs>& sound = {});
 
 // Byte join of files into one (the concatenator's output goes to `output`).
 ConsoleCommand JoinCommand(const std::filesystem::path& concatenator, const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output);

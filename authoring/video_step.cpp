@@ -188,6 +188,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_runs = ChapterRuns(lengths, workers);
     m_runOf.assign(m_chapterOrder.size(), 0);
     m_videoResults.assign(m_chapterOrder.size(), E_FAIL);
+    m_soundWithVideo.assign(m_chapterOrder.size(), 0);
     m_expectedFrames.clear();
     for (const ChapterLength& length : lengths)
         m_expectedFrames.push_back(length.frames);
@@ -252,8 +253,13 @@ HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>
     if (hr == E_ABORT)
         return hr;
     if (SUCCEEDED(hr)) {
-        for (size_t item : items)
+        for (size_t item : items) {
             m_videoResults[item] = S_OK;
+            std::error_code ec;
+            const auto& sound = m_audioAheadArgs[item];
+            m_soundWithVideo[item] = sound.durationSeconds > 0 && std::filesystem::is_regular_file(sound.output, ec) &&
+                                     std::filesystem::file_size(sound.output, ec) > 0 && !ec;
+        }
         return S_OK;
     }
     for (size_t item : items) {
@@ -271,6 +277,7 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
                                                      const std::function<void(int)>& percent) const
 {
     std::vector<VideoEncodeArgs> batch;
+    std::vector<AudioEncodeArgs> sound;
     double longest = 0;
     for (size_t item : items) {
         const auto [t, c] = m_chapterOrder[item];
@@ -279,9 +286,12 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
         if (chapter.m_matroska || title.m_frameRate <= 0)
             return E_FAIL;
         batch.push_back(ChapterVideoArgs(title, t, chapter, c));
+        sound.push_back(m_audioAheadArgs[item]);
+        if (sound.back().durationSeconds <= 0)
+            sound.back().output.clear();
         longest = std::max(longest, GetChapterDuration(chapter));
     }
-    const HRESULT hr = RunToolUntil(VideoEncodeBatchCommand(batch), {}, {.limitSeconds = longest}, nullptr,
+    const HRESULT hr = RunToolUntil(VideoEncodeBatchCommand(batch, sound), {}, {.limitSeconds = longest}, nullptr,
                                     [&stop] { return stop.load(); }, percent);
     if (FAILED(hr))
         return hr;

@@ -314,10 +314,10 @@ TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
     const fs::path sources[] = {
         Clip("run25.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1.2 -f lavfi -i "
                           "sine=frequency=440:duration=1.2 " + clip + " -c:a aac -ac 2"),
+        Clip("runsilent.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 " + clip),
         // A rate the encoder converts.
         Clip("run30.mp4", "-f lavfi -i testsrc2=size=320x240:rate=30000/1001:duration=1.5 -f lavfi -i "
                           "sine=frequency=660:duration=1.5 " + clip + " -c:a aac -ac 1"),
-        Clip("runsilent.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 " + clip),
         // Two pictures to choose from: a shared run cannot take it, its
         // chapters are then encoded one by one.
         Clip("runtwo.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -f lavfi -i "
@@ -328,7 +328,9 @@ TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
         const char* what;
         size_t kinds; // of the sources above, in turn
     };
-    const Case cases[] = {{"short chapters", 3}, {"short chapters and one with two videos", 4}};
+    const Case cases[] = {{"short chapters at the title's rate", 2},
+                          {"short chapters at rates the encoder converts", 3},
+                          {"short chapters and one with two videos", 4}};
     TestMenuWriter noMenu;
     for (const Case& c : cases) {
         std::vector<fs::path> chapters;
@@ -338,14 +340,23 @@ TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
         fs::remove(bin / "encoder.log");
         ASSERT_EQ(module.Build(project.get()), S_OK) << c.what;
 
-        // Fewer encoder runs made the video than there are chapters.
+        // Fewer encoder runs made the video than there are chapters; where
+        // the video comes out at the probed lengths, its runs made the sound.
         std::ifstream log(bin / "encoder.log");
         size_t videoRuns = 0;
-        for (std::string line; std::getline(log, line);)
-            videoRuns += line.find(" -vcodec mpeg2video ") != std::string::npos ? 1 : 0;
-        if (c.kinds == 3) {
+        size_t soundRuns = 0;
+        for (std::string line; std::getline(log, line);) {
+            const bool video = line.find(" -vcodec mpeg2video ") != std::string::npos;
+            videoRuns += video ? 1 : 0;
+            soundRuns += !video && line.find(" -acodec ac3 ") != std::string::npos ? 1 : 0;
+        }
+        if (c.kinds < 4) {
             EXPECT_LT(videoRuns, chapters.size()) << c.what;
         }
+        if (c.kinds == 2) {
+            EXPECT_EQ(soundRuns, 0u) << c.what;
+        }
+        ExpectVobs(720, 576);
 
         // Each chapter as long as its source encoded alone.
         const Title& title = *project->m_titles[0];

@@ -87,6 +87,31 @@ TEST(ToolCommands, VideoOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
         const size_t at = text.find(options.substr(0, options.rfind(' ')) + map + chapter.output.string());
         EXPECT_NE(at, std::string::npos) << text;
     }
+
+    // With the sound of the first from its own input, and silence for the second.
+    AudioEncodeArgs sound;
+    sound.encoder = "/p/ffmpeg";
+    sound.source = first.source;
+    sound.audioStream = 1;
+    sound.bitrateSetting = 2;
+    sound.durationSeconds = 3;
+    sound.output = "/w/1.1.ac3";
+    AudioEncodeArgs silent = sound;
+    silent.audioStream = -1;
+    silent.output = "/w/1.2.ac3";
+    const std::string both = Text(VideoEncodeBatchCommand({first, second}, {sound, silent}));
+    EXPECT_EQ(both.rfind("/p/ffmpeg -y -threads 1 -i \"/media/my clip.mp4\" -i /media/b.mkv -f lavfi -i "
+                         "anullsrc=r=48000:cl=stereo -vcodec mpeg2video ", 0), 0u)
+        << both;
+    EXPECT_NE(both.find(" /w/1.2.m2v -map 0:1 -vn -acodec ac3 -b:a 256k -ac 2 -ar 48000 -af volume=1,apad -t 3.000 "
+                        "-threads 2 -f ac3 /w/1.1.ac3 -map 2:0 -vn "),
+              std::string::npos)
+        << both;
+    // A chapter whose sound is made elsewhere gets none here.
+    silent.output.clear();
+    const std::string one = Text(VideoEncodeBatchCommand({first, second}, {sound, silent}));
+    EXPECT_EQ(one.find("anullsrc"), std::string::npos) << one;
+    EXPECT_EQ(one.find("1.2.ac3"), std::string::npos) << one;
 }
 
 TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
