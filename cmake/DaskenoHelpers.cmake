@@ -58,6 +58,9 @@ endfunction()
 # One program per label keeps the number of links small. DASKENO_TEST_LABELS
 # limits which labels are built at all (the sanitizer tree needs only unit and gui).
 set(DASKENO_TEST_LABELS "unit;tools;gui;x11" CACHE STRING "Test labels to build")
+# test_programs builds every test program and what each one needs to run, and
+# nothing else: the sanitizer pass builds only that.
+add_custom_target(test_programs)
 function(daskeno_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -84,6 +87,17 @@ function(daskeno_tests folder)
         DASKENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DASKENO_TEST_DIR="${CMAKE_BINARY_DIR}/tests")
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+      # The test framework's header is most of a test file's parse: the first
+      # test program precompiles it and every other one reuses that copy.
+      get_property(pch_host GLOBAL PROPERTY DASKENO_TEST_PCH_HOST)
+      if(pch_host)
+        target_precompile_headers(${exe} REUSE_FROM ${pch_host})
+      else()
+        target_precompile_headers(${exe} PRIVATE
+          <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstream> <functional> <string> <thread> <vector>)
+        set_property(GLOBAL PROPERTY DASKENO_TEST_PCH_HOST ${exe})
+      endif()
+      add_dependencies(test_programs ${exe})
       if(label STREQUAL "x11")
         # One display for all: windows of tests running side by side would
         # cover each other in screenshots and catch each other's input.
