@@ -97,6 +97,12 @@ function(daskeno_tests folder)
           <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstream> <functional> <string> <thread> <vector>)
         set_property(GLOBAL PROPERTY DASKENO_TEST_PCH_HOST ${exe})
       endif()
+      # ccache passes by every compile that uses a precompiled header unless
+      # told that the header's macros and time stamps need no check of its own.
+      if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+        set_property(TARGET ${exe} PROPERTY CXX_COMPILER_LAUNCHER
+          env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+      endif()
       add_dependencies(test_programs ${exe})
       if(label STREQUAL "x11")
         # One display for all: windows of tests running side by side would
