@@ -1,6 +1,7 @@
 #include "core/burner.h"
 
 #include "core/utilities.h"
+#include "platform/controls/control_codes.h"
 #include "platform/system/library.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -107,10 +108,19 @@ int CBurner::EraseDisc(IBurnEventSink* sink)
     return m_burner->Erase(1, sink);
 }
 
+namespace {
+constexpr const wchar_t* kNoDrive =
+    L"No disc drive to burn to was found. Choose \"Create an ISO image\" to make an image instead.";
+} // namespace
+
 BOOL CBurner::WaitForDisc(IBurnEventSink* sink)
 {
-    if (!m_loaded || !m_drive)
+    if (!m_loaded || !m_drive) {
+        // Said before the job's failure, which alone would not tell why.
+        if (sink)
+            sink->OnMessage(kNoDrive, MB_OK | MB_ICONERROR);
         return FALSE;
+    }
     m_drive->ReloadDiscInformation();
     for (;;) {
         if (IsDiscPresent())

@@ -70,7 +70,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Encode Audios has finished.", "Encode videos has finished.", "General dvd files finished.",
           "General menu video finished.", "It is Concating Videos...", "It is Muxing streams ...",
           "It is concating the Audio...", "It is generaling dvd files", "It is generaling menu video",
-          "Muxing streams has finished.", "No menu pages were written.", "The DVD-Video folder was not made."}},
+          "Muxing streams has finished.", "No menu pages were written.", "The DVD-Video folder was not made.",
+          // Why a job cannot start.
+          "Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.",
+          "No disc drive to burn to was found. Choose \"Create an ISO image\" to make an image instead."}},
         // The build's reports with values: patterns, translated before the values go in.
         {"BurnStateDlg",
          {"Title: %d of %d ,chapter: %d of %d", " Encode title: %d ,chapter: %d failed.", " Muxing title %d's streams",
@@ -142,6 +145,10 @@ const std::map<std::string, std::string>& German()
         {"The disc is not empty.Click 'Yes' to erase the disc.Click 'NO' to retry.",
          "Die Disc ist nicht leer. 'Ja' löscht die Disc, 'Nein' versucht es erneut."},
         {"The build failed.", "Das Erstellen ist fehlgeschlagen."},
+        {"Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.",
+         "Nichts zu erstellen: \"Ein ISO-Abbild erstellen\", \"Auf eine Disc brennen\" oder beides wählen."},
+        {"No disc drive to burn to was found. Choose \"Create an ISO image\" to make an image instead.",
+         "Es wurde kein Laufwerk zum Brennen gefunden. Mit \"Ein ISO-Abbild erstellen\" entsteht stattdessen ein Abbild."},
         {"Begin to Create ISO Image.", "Das ISO-Abbild wird erstellt."},
         {"Create ISO image file failed.", "Das ISO-Abbild konnte nicht erstellt werden."},
         {"ISO Image has finished Creating.", "Das ISO-Abbild ist fertig."},

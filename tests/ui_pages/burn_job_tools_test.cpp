@@ -179,7 +179,11 @@ TEST_F(BurnJob, NoOutputChosenFailsBeforeAnyEncoding)
     Start(true);
     OpenProject();
     Choose(false, false);
-    EXPECT_EQ(Steps(Burn()), std::vector<std::string>{"finished failed"});
+    const size_t before = asked.size();
+    EXPECT_EQ(Steps(Burn({{IDOK, {}}, {IDOK, {}}})), std::vector<std::string>{"finished failed"});
+    // Why first, then the result.
+    ASSERT_EQ(asked.size(), before + 2);
+    EXPECT_EQ(asked[before].text, L"Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.");
     EXPECT_EQ(asked.back().text, L"Task was failed.");
     EXPECT_EQ(asked.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     ExpectOnly({});

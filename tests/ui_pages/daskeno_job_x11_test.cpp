@@ -47,10 +47,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+const wchar_t* const kNothingToMake = L"Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.";
 // The result texts and the icon each is shown with.
 const std::pair<const wchar_t*, UINT> kResultTexts[] = {{L"Task has finished successfully.", MB_ICONINFORMATION},
                                                         {L"Task has been aborted by user.", MB_ICONEXCLAMATION},
-                                                        {L"Task was failed.", MB_ICONERROR}};
+                                                        {L"Task was failed.", MB_ICONERROR},
+                                                        // A reason said before a failure, answered on the way.
+                                                        {kNothingToMake, MB_ICONERROR}};
 // The indicators of an ISO-only job: all but the burn row.
 const std::vector<int> kIsoRows = {0, 1, 2, 3, 4, 5, 7};
 enum Look { Pending, Current, Done };
@@ -291,7 +294,7 @@ private:
         for (const auto& [text, icon] : kResultTexts) {
             SurfacePtr shot;
             ShowCommonDialog([&] { ::MessageBox(module->MainWindow()->m_hWnd, text, L"Daskeno",
-                                                MB_OK | icon | MB_TOPMOST); },
+                                                MB_OK | icon | (text == kNothingToMake ? 0 : MB_TOPMOST)); },
                              [&](HWND dialog) { shot = CaptureWindowFrame(dialog); });
             if (!shot) {
                 ADD_FAILURE() << "no picture of the box " << WideToUtf8(text);
@@ -564,6 +567,8 @@ protected:
     struct JobEnd {
         IndicatorRun indicators;
         std::wstring text;
+        std::vector<std::wstring> reasons; // boxes answered before the result
+        bool wholeLooksOnly = false;        // set once a reason box has covered the dialog
     };
     // Starts the job and watches its indicators until the result box comes;
     // `during` is called with each new look of the indicators and the dialog.
@@ -571,13 +576,21 @@ protected:
     JobEnd RunJob(const std::vector<int>& rows,
                   const std::function<void(const std::vector<int>&, const Placed&)>& during = {})
     {
-        JobEnd end;
         Click(L"BtnBurnOrStop");
         std::optional<Placed> dialog = WaitWindow([&](const Placed& w) { return SizeIs(w, marks.progress); });
         if (!dialog) {
             ADD_FAILURE() << "no progress dialog";
-            return end;
+            return {};
         }
+        return WaitResult(*dialog, rows, during, {});
+    }
+
+    // Watches the dialog until a box comes: a reason is answered and recorded
+    // and the watch goes on; the result box is answered and the dialog waited out.
+    JobEnd WaitResult(const Placed& progress, const std::vector<int>& rows,
+                      const std::function<void(const std::vector<int>&, const Placed&)>& during, JobEnd end)
+    {
+        const std::optional<Placed> dialog = progress;
         auto isBox = [&](const Placed& w) {
             for (const auto& [text, picture] : marks.resultBoxes)
                 if (SizeIs(w, {picture->Width(), picture->Height()}) && w.xid != dialog->xid)
@@ -591,7 +604,7 @@ protected:
             // The dialog is mapped before it is drawn: looks count from the
             // first one that is whole.
             const bool whole = std::find(states.begin(), states.end(), -1) == states.end();
-            if ((whole || !end.indicators.seen.empty()) &&
+            if ((whole || (!end.indicators.seen.empty() && !end.wholeLooksOnly)) &&
                 (end.indicators.seen.empty() || end.indicators.seen.back() != states)) {
                 end.indicators.seen.push_back(states);
                 if (during)
@@ -606,6 +619,23 @@ protected:
             ADD_FAILURE() << "no result box; indicators: " << end.indicators.Text();
             return end;
         }
+        EXPECT_TRUE(WaitFor([&] { return !(end.text = ResultText(*box)).empty(); })) << "an unknown result box";
+        auto answer = [&] {
+            ProbeMove((box->rect.left + box->rect.right) / 2, box->rect.top + 10);
+            ProbeKey(XK_Return);
+            EXPECT_TRUE(WaitGone(box->xid)) << "the box stays: " << WideToUtf8(end.text);
+        };
+        if (end.text == kNothingToMake) {
+            // Looks taken while the box covered the dialog say nothing of it.
+            auto& seen = end.indicators.seen;
+            while (!seen.empty() && std::find(seen.back().begin(), seen.back().end(), -1) != seen.back().end())
+                seen.pop_back();
+            answer();
+            end.wholeLooksOnly = true;
+            end.reasons.push_back(std::move(end.text));
+            end.text.clear();
+            return WaitResult(progress, rows, during, std::move(end));
+        }
         // The dialog is still up under the box: its final look, once it is drawn
         // (the look a test expects, when it says, as the last steps' repaint may
         // come after the box).
@@ -619,10 +649,7 @@ protected:
             });
         if (end.indicators.seen.empty() || last != end.indicators.seen.back())
             end.indicators.seen.push_back(last);
-        EXPECT_TRUE(WaitFor([&] { return !(end.text = ResultText(*box)).empty(); })) << "an unknown result box";
-        ProbeMove((box->rect.left + box->rect.right) / 2, box->rect.top + 10);
-        ProbeKey(XK_Return);
-        EXPECT_TRUE(WaitGone(box->xid)) << "the result box stays";
+        answer();
         EXPECT_TRUE(WaitGone(dialog->xid)) << "the progress dialog stays";
         Rest();
         return end;
@@ -770,6 +797,7 @@ TEST_F(DaskenoJob, AnAbortAndAJobWithoutOutputLeaveNothing)
     // Neither the image nor a disc: the job fails before any step.
     Click(L"checkCreateISO");
     end = RunJob(kIsoRows);
+    EXPECT_EQ(end.reasons, std::vector<std::wstring>{kNothingToMake});
     EXPECT_EQ(WideToUtf8(end.text), "Task was failed.");
     for (const std::vector<int>& states : end.indicators.seen)
         EXPECT_EQ(states, std::vector<int>(kIsoRows.size(), Pending)) << end.indicators.Text();

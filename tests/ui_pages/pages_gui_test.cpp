@@ -667,6 +667,16 @@ TEST_F(BurningPage, ABurnerIsNeededOnlyWhenBurning)
             EXPECT_EQ(std::wstring(project.m_isoFileName.GetString()), L"My DVD.iso");
         }
     }
+    // Neither: the user is told why the job cannot start.
+    choose(false, false);
+    struct Sink : IBurnEventSink {
+        std::vector<std::wstring> messages;
+        void OnMessage(const wchar_t* text, UINT) override { messages.push_back(text); }
+    } sink;
+    CProject project;
+    EXPECT_EQ(Burning()->FillProject(&project, &sink), E_FAIL);
+    EXPECT_EQ(sink.messages, std::vector<std::wstring>{
+                                 L"Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both."});
 }
 
 TEST_F(BurningPage, AnIsoNameWithAFolderPartIsRefusedWithAMessage)

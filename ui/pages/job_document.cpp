@@ -287,8 +287,12 @@ HRESULT CJobDocument::FillOutput(CProject* project, IBurnEventSink* sink) const
 {
     if (!project)
         return E_POINTER;
-    if (!m_output.m_createIso && !m_output.m_burnToDisc)
+    if (!m_output.m_createIso && !m_output.m_burnToDisc) {
+        if (sink)
+            sink->OnMessage(L"Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.",
+                            MB_OK | MB_ICONERROR);
         return E_FAIL;
+    }
     if (m_output.m_createIso && !IsPlainFileName(m_output.m_isoFileName.GetString())) {
         if (sink) {
             std::wstring text = FormatW(L"The ISO file name \"%s\" must be a plain file name without \"/\".",

@@ -319,6 +319,19 @@ TEST_F(DiscJob, NoDiscEndsTheWaitWhenTheUserGivesUpOrNobodyIsAsked)
     EXPECT_EQ(RunOutputJob(&page, NewProject(OutputFolder(scratch), JobOptions().Burn())), E_FAIL);
 }
 
+TEST_F(DiscJob, WithoutADriveTheUserIsToldWhyBeforeTheJobFails)
+{
+    // A machine without a drive: the burning module loads, and lists nothing.
+    setenv("DISCFIRE_DRIVES", "", 1);
+    ASSERT_EQ(page.burner.Load(), S_OK);
+    ASSERT_EQ(page.burner.SelectEngine(0), S_OK);
+    EXPECT_FALSE(page.burner.WaitForDisc(&sink));
+    const std::vector<std::string> said = sink.Lines("message");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No disc drive to burn to was found."), std::string::npos) << said[0];
+    EXPECT_TRUE(sink.Lines("ask insert").empty());
+}
+
 TEST_F(DiscJob, AFolderLargerThanTheDiscIsRefusedWithTheSizeMessage)
 {
     // A block device of 1 MiB stands for a small disc; making one needs root.
