@@ -275,7 +275,7 @@ const std::vector<JobCase> kJobCases = {
          d.SetSettings(NtscSettings());
      },
      {JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Titles, JobPart::Settings},
-     E_FAIL, false},
+     E_FAIL, true},
     {"an image name with a folder in it",
      [](CJobDocument& d) {
          TwoTitles(d);
