@@ -568,7 +568,6 @@ protected:
         IndicatorRun indicators;
         std::wstring text;
         std::vector<std::wstring> reasons; // boxes answered before the result
-        bool wholeLooksOnly = false;        // set once a reason box has covered the dialog
     };
     // Starts the job and watches its indicators until the result box comes;
     // `during` is called with each new look of the indicators and the dialog.
@@ -601,11 +600,11 @@ protected:
         const auto until = std::chrono::steady_clock::now() + kEventPatience;
         while (!box && std::chrono::steady_clock::now() < until) {
             std::vector<int> states = Indicators(*dialog, rows);
-            // The dialog is mapped before it is drawn: looks count from the
-            // first one that is whole.
+            // Only whole looks count: the dialog is mapped before it is drawn, a
+            // reason's box may cover it, and on a busy machine a repaint can be
+            // caught half way.
             const bool whole = std::find(states.begin(), states.end(), -1) == states.end();
-            if ((whole || (!end.indicators.seen.empty() && !end.wholeLooksOnly)) &&
-                (end.indicators.seen.empty() || end.indicators.seen.back() != states)) {
+            if (whole && (end.indicators.seen.empty() || end.indicators.seen.back() != states)) {
                 end.indicators.seen.push_back(states);
                 if (during)
                     during(states, *dialog);
@@ -626,12 +625,7 @@ protected:
             EXPECT_TRUE(WaitGone(box->xid)) << "the box stays: " << WideToUtf8(end.text);
         };
         if (end.text == kNothingToMake) {
-            // Looks taken while the box covered the dialog say nothing of it.
-            auto& seen = end.indicators.seen;
-            while (!seen.empty() && std::find(seen.back().begin(), seen.back().end(), -1) != seen.back().end())
-                seen.pop_back();
             answer();
-            end.wholeLooksOnly = true;
             end.reasons.push_back(std::move(end.text));
             end.text.clear();
             return WaitResult(progress, rows, during, std::move(end));
