@@ -41,6 +41,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool Near(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12)
+            return false;
+    return true;
+}
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,6 +151,31 @@ protected:
         return WaitUntil(condition, limit, std::chrono::milliseconds(30));
     }
 
+    // How many pixels of two pictures of one size are not near each other.
+    static int Differing(const Surface& a, const Surface& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differing += !Near(a.Pixel(x, y), b.Pixel(x, y));
+        return differing;
+    }
+
+    // Waits until `look` shows something other than `before` that two looks in a
+    // row agree on: the program has drawn what it was asked to. `drawn` gets it.
+    static bool WaitRedrawn(const std::function<SurfacePtr()>& look, const Surface& before, SurfacePtr* drawn = nullptr)
+    {
+        SurfacePtr now, last;
+        const bool redrawn = WaitFor([&] {
+            last = std::move(now);
+            now = look();
+            return now && Differing(*now, before) > 0 && last && Differing(*now, *last) == 0;
+        });
+        if (drawn)
+            *drawn = now;
+        return redrawn;
+    }
+
     struct Placed {
         unsigned long xid;
         RECT rect;  // on the screen
@@ -227,6 +260,11 @@ protected:
         int ox = 0, oy = 0;
         ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
         constexpr int kBarX = 228, kBarY = 10, kPopupTop = kBarY + 26;
+        const std::function<SurfacePtr()> bar = [&] {
+            return ProbeScreenPart({ox + kBarX, oy, ox + kBarX + 380, oy + kPopupTop});
+        };
+        const SurfacePtr before = bar();
+        ASSERT_TRUE(before);
         auto popup = [&] {
             for (const Placed& w : OtherWindows(pid, window))
                 if (std::abs(w.rect.top - (oy + kPopupTop)) <= 2)
@@ -257,6 +295,9 @@ protected:
         ProbeMove(languages->left + 30, languages->top + 2 + row / 2);
         ProbeClick(languages->left + 30, languages->top + 2 + index * row + row / 2);
         ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
+        // The menus close before the program has switched: the bar's names change
+        // once it has.
+        ASSERT_TRUE(WaitRedrawn(bar, *before)) << "the bar's names";
     }
 
     ScratchFolder config, runtime;
@@ -299,14 +340,6 @@ TEST_F(Program, StartsWithItsWindowRefusesASecondInstanceAndEndsOnTheCloseReques
 namespace {
 
 const fs::path kSkin = fs::path(DASKENO_BIN_DIR) / "Skins" / "Default";
-
-bool Near(std::uint32_t a, std::uint32_t b)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12)
-            return false;
-    return true;
-}
 
 // The four pages' pictures and, for each, the points where it differs from all
 // the others: a shown page is recognised by its own points.
@@ -779,21 +812,32 @@ TEST_F(Program, ALanguageSwitchAndBackKeepsEveryPagesValues)
     // The menu, settings and burning pages as they look, with the pointer at rest.
     const POINT tabs[] = {{281, 78}, {459, 78}, {637, 78}};
     const RECT page{16, 116, 1008, 632};
-    auto pages = [&](const std::string& language) {
+    const std::function<SurfacePtr()> shown = [&] {
+        return ProbeScreenPart({ox + page.left, oy + page.top, ox + page.right, oy + page.bottom});
+    };
+    // Each page once the program has drawn it: it differs from the page before
+    // and has settled, or, when `expected` is given, looks as expected.
+    auto pages = [&](const std::string& language, const std::vector<SurfacePtr>& expected) {
         std::vector<SurfacePtr> shots;
         for (size_t t = 0; t < std::size(tabs); ++t) {
+            const SurfacePtr before = shown();
             ProbeClick(ox + tabs[t].x, oy + tabs[t].y);
             ProbeMove(ox + kRest.x, oy + kRest.y);
+            SurfacePtr now;
+            if (expected.empty())
+                EXPECT_TRUE(before && WaitRedrawn(shown, *before, &now)) << language << ": page " << t + 1 << " not drawn";
+            else
+                WaitFor([&] { return (now = shown()) && Differing(*now, *expected[t]) == 0; });
             Shoot(window, ("language_" + language + "_page" + std::to_string(t + 1) + ".png").c_str());
-            shots.push_back(ProbeScreenPart({ox + page.left, oy + page.top, ox + page.right, oy + page.bottom}));
+            shots.push_back(now);
         }
         return shots;
     };
-    const std::vector<SurfacePtr> english = pages("en");
+    const std::vector<SurfacePtr> english = pages("en", {});
     SwitchLanguage(pid, window, 1);
-    pages("de");
+    pages("de", {});
     SwitchLanguage(pid, window, 0);
-    const std::vector<SurfacePtr> back = pages("back");
+    const std::vector<SurfacePtr> back = pages("back", english);
     SaveProject(pid, window, after);
 
     const std::string saved = ReadText(before);
@@ -803,11 +847,7 @@ TEST_F(Program, ALanguageSwitchAndBackKeepsEveryPagesValues)
     EXPECT_TRUE(read == record) << "the opened project's values reach the pages: " << saved;
     for (size_t t = 0; t < english.size(); ++t) {
         ASSERT_TRUE(english[t] && back[t]);
-        int differing = 0;
-        for (int y = 0; y < english[t]->Height(); ++y)
-            for (int x = 0; x < english[t]->Width(); ++x)
-                differing += !Near(english[t]->Pixel(x, y), back[t]->Pixel(x, y));
-        EXPECT_EQ(differing, 0) << "page " << t + 1 << " looks different after the switch and back";
+        EXPECT_EQ(Differing(*english[t], *back[t]), 0) << "page " << t + 1 << " looks different after the switch and back";
     }
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
