@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
 {
-    AddWith(L"BtnAddTitle", {TestClips()[0]});
+    AddWith(L"BtnAddTitle", {LongClip()});
     tree->Select(0, 0);
     for (int run = 0; run < 20; ++run) {
         Click(L"BtnPlayPause", 0, 100);  // a plain press: play the selected chapter
@@ -75,9 +75,12 @@ TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
         EXPECT_EQ(module->GetState(L"BtnStopPlay"), 0);
         EXPECT_EQ(TextOf(L"MediaTime"), L"00:00:00/00:00:00");
     }
-    // A playback that runs to its end resets the controls by itself.
+    // A playback that runs to its end resets the controls by itself: once the
+    // player has said where it is, the progress bar takes it near the end.
     Click(L"BtnPlayPause", 0, 100);
     ASSERT_TRUE(page->IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(L"MediaTime") != L"00:00:00/00:00:00"; })) << "no position";
+    Click(L"PlayProgress", 98);
     EXPECT_TRUE(PumpUntil([&] { return !page->IsPlaying() && module->GetValue(L"BtnPlayPause", 0) == 0; }));
 }
 

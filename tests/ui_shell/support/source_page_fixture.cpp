@@ -7,26 +7,41 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The test picture and tone, `seconds` long, as an MPEG file at `out`.
+std::wstring MakeClip(const fs::path& out, const wchar_t* seconds)
+{
+    CConsoleProcess encoder;
+    ConsoleCommand command{L"/usr/bin/ffmpeg", L"-nostdin", L"-v", L"error", L"-f", L"lavfi", L"-i",
+                           L"testsrc2=size=160x120:rate=25", L"-f", L"lavfi", L"-i", L"sine",
+                           L"-t", seconds, L"-c:v", L"mpeg2video", L"-threads", L"1", L"-c:a", L"mp2", PathText(out)};
+    encoder.Start(command, 0, 0);
+    char line[512];
+    while (encoder.ReadLine(line, sizeof line, FALSE)) {
+    }
+    encoder.Close();
+    return PathText(out);
+}
+
+}  // namespace
+
 const std::vector<std::wstring>& TestClips()
 {
     static ScratchFolder folder;
     static std::vector<std::wstring> paths;
     if (paths.empty()) {
-        for (const char* name : {"beach.mpg", "city.mpg", "forest.mpg"}) {
-            fs::path out = folder.Path() / name;
-            CConsoleProcess encoder;
-            ConsoleCommand command{L"/usr/bin/ffmpeg", L"-nostdin", L"-v", L"error", L"-f", L"lavfi", L"-i",
-                                   L"testsrc2=size=160x120:rate=25", L"-f", L"lavfi", L"-i", L"sine",
-                                   L"-t", L"1", L"-c:v", L"mpeg2video", L"-threads", L"1", L"-c:a", L"mp2", PathText(out)};
-            encoder.Start(command, 0, 0);
-            char line[512];
-            while (encoder.ReadLine(line, sizeof line, FALSE)) {
-            }
-            encoder.Close();
-            paths.push_back(PathText(out));
-        }
+        for (const char* name : {"beach.mpg", "city.mpg", "forest.mpg"})
+            paths.push_back(MakeClip(folder.Path() / name, L"1"));
     }
     return paths;
+}
+
+const std::wstring& LongClip()
+{
+    static ScratchFolder folder;
+    static const std::wstring path = MakeClip(folder.Path() / "long.mpg", L"60");
+    return path;
 }
 
 SourcePageTest::SourcePageTest()

@@ -13,6 +13,8 @@
 
 // The paths of three 1-second clips, made once per test program.
 const std::vector<std::wstring>& TestClips();
+// A one-minute clip, still playing whenever a test looks, however busy the machine.
+const std::wstring& LongClip();
 
 class RecordingSink : public IBurnEventSink {
 public:
