@@ -161,15 +161,16 @@ protected:
         return differing;
     }
 
-    // Waits until `look` shows something other than `before` that two looks in a
-    // row agree on: the program has drawn what it was asked to. `drawn` gets it.
-    static bool WaitRedrawn(const std::function<SurfacePtr()>& look, const Surface& before, SurfacePtr* drawn = nullptr)
+    // Waits until `look` shows something other than `before` (when given) that
+    // two looks in a row agree on: the program has drawn what it was asked to.
+    // `drawn` gets it.
+    static bool WaitRedrawn(const std::function<SurfacePtr()>& look, const Surface* before, SurfacePtr* drawn = nullptr)
     {
         SurfacePtr now, last;
         const bool redrawn = WaitFor([&] {
             last = std::move(now);
             now = look();
-            return now && Differing(*now, before) > 0 && last && Differing(*now, *last) == 0;
+            return now && (!before || Differing(*now, *before) > 0) && last && Differing(*now, *last) == 0;
         });
         if (drawn)
             *drawn = now;
@@ -297,7 +298,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
         // The menus close before the program has switched: the bar's names change
         // once it has.
-        ASSERT_TRUE(WaitRedrawn(bar, *before)) << "the bar's names";
+        ASSERT_TRUE(WaitRedrawn(bar, before.get())) << "the bar's names";
     }
 
     ScratchFolder config, runtime;
@@ -815,17 +816,21 @@ TEST_F(Program, ALanguageSwitchAndBackKeepsEveryPagesValues)
     const std::function<SurfacePtr()> shown = [&] {
         return ProbeScreenPart({ox + page.left, oy + page.top, ox + page.right, oy + page.bottom});
     };
-    // Each page once the program has drawn it: it differs from the page before
-    // and has settled, or, when `expected` is given, looks as expected.
+    // The tab strip changes only with the chosen tab; a page may change by itself
+    // (the source page's processor load).
+    const std::function<SurfacePtr()> strip = [&] { return ProbeScreenPart({ox + 16, oy + 56, ox + 860, oy + 104}); };
+    // Each page once the program has drawn it: its tab is shown chosen and the
+    // page has settled, or, when `expected` is given, the page looks as expected.
     auto pages = [&](const std::string& language, const std::vector<SurfacePtr>& expected) {
         std::vector<SurfacePtr> shots;
         for (size_t t = 0; t < std::size(tabs); ++t) {
-            const SurfacePtr before = shown();
+            const SurfacePtr before = strip();
             ProbeClick(ox + tabs[t].x, oy + tabs[t].y);
             ProbeMove(ox + kRest.x, oy + kRest.y);
             SurfacePtr now;
             if (expected.empty())
-                EXPECT_TRUE(before && WaitRedrawn(shown, *before, &now)) << language << ": page " << t + 1 << " not drawn";
+                EXPECT_TRUE(before && WaitRedrawn(strip, before.get()) && WaitRedrawn(shown, nullptr, &now))
+                    << language << ": page " << t + 1 << " not drawn";
             else
                 WaitFor([&] { return (now = shown()) && Differing(*now, *expected[t]) == 0; });
             Shoot(window, ("language_" + language + "_page" + std::to_string(t + 1) + ".png").c_str());
