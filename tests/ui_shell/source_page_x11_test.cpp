@@ -244,6 +244,8 @@ TEST_F(SourcePageX11Test, AClipWhoseNameIsNotUtf8IsShownEscapedAndStillBuilds)
     tree->RenameChapter(0, 0, chapterName);
 
     // The saved project still names the file, and a build from it finds it.
+    // The project asks for a disc, as the program does by default: a file
+    // stands in for the drive.
     fs::path project = cache.Path() / "latin1.kzv";
     Answer({CommonDialogAnswer{IDOK, {PathText(project)}}});
     Click(L"BtnSaveProject");
@@ -251,7 +253,8 @@ TEST_F(SourcePageX11Test, AClipWhoseNameIsNotUtf8IsShownEscapedAndStillBuilds)
     fs::path output = cache.Path() / "output";
     int status = 0;
     const std::string printed =
-        CommandOutput("TMPDIR=" + Quoted(cache.Path()) + " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
+        CommandOutput("TMPDIR=" + Quoted(cache.Path()) + " DISCFIRE_DRIVES=" + Quoted("stdio:" + (cache.Path() / "disc.img").string()) +
+                          " " + Quoted(fs::path(DASKENO_BIN_DIR) / "dvdbuild") + " " +
                           Quoted(project) + " " + Quoted(output) + " 2>&1",
                       &status);
     EXPECT_EQ(status, 0) << VisibleUtf8(printed);
