@@ -1,7 +1,6 @@
 #include "ui/pages/burn_worker.h"
 
 #include "interfaces/discwright.h"
-#include "ui/pages/burning_page.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ namespace {
 // only read there. E_FAIL when the window has gone.
 HRESULT MakeProject(const BurnJob& job, CProject* project, IBurnEventSink* sink)
 {
-    if (!job.fillProject || !job.burning)
+    if (!job.fillProject || !job.prepareDisc || !job.startOutput)
         return E_FAIL;
     HRESULT hr = E_FAIL;
     RunOnWindowThread(job.window, [&]() -> LRESULT {
@@ -41,7 +40,7 @@ HRESULT RunBuild(const BurnJob& job, IBurnEventSink* sink)
     if (FAILED(hr))
         return finish(hr);
 
-    if (project->m_burnToDisc && !job.burning->PrepareDisc(project->m_eraseDisc ? TRUE : FALSE)) {
+    if (project->m_burnToDisc && !job.prepareDisc(project->m_eraseDisc ? TRUE : FALSE)) {
         if (sink->IsCancelled()) {
             sink->ResetCancel();
             return finish(E_ABORT);
@@ -53,6 +52,6 @@ HRESULT RunBuild(const BurnJob& job, IBurnEventSink* sink)
     if (FAILED(hr))
         return finish(hr);
     // The disc job owns the project from here and gives the one result.
-    job.burning->StartOutputJob(project.release());
+    job.startOutput(project.release());
     return S_OK;
 }

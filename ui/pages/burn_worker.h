@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class CDlgBurning;
 struct IDiscwright;
 
 // Fills a new project from the job document and the pages; runs on the thread
@@ -20,7 +19,8 @@ using JobProjectFiller = std::function<HRESULT(CProject* project, IBurnEventSink
 struct BurnJob {
     HWND window = nullptr;  // the user-interface thread's window the project is made on
     JobProjectFiller fillProject;
-    CDlgBurning* burning = nullptr;  // makes the disc ready and starts the disc job
+    std::function<BOOL(BOOL erase)> prepareDisc;         // asks for a disc and makes it ready
+    std::function<void(CProject* project)> startOutput;  // starts the disc job, which owns the project
     IDiscwright* builder = nullptr;
 };
 

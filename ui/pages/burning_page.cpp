@@ -389,7 +389,8 @@ void CDlgBurning::BurnOrStop()
     BurnJob job;
     job.window = m_hWnd;
     job.fillProject = fillJobProject;
-    job.burning = this;
+    job.prepareDisc = [this](BOOL erase) { return PrepareDisc(erase); };
+    job.startOutput = [this](CProject* project) { StartOutputJob(project); };
     job.builder = jobBuilder ? jobBuilder() : nullptr;
     CDlgBurnState* sink = m_progress.get();
     sink->SetJob([job, sink] { RunBuild(job, sink); });

@@ -2,7 +2,6 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/font_handle.h"
-#include "ui/pages/source/tree_list.h"
 
 BOOL CHelperEdit::CreateFor(HWND parent)
 {
@@ -52,7 +51,7 @@ BOOL CHelperEdit::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
 {
     if (msg == WM_KILLFOCUS && IsWindowVisible()) {
         BOOL handled = CWnd::OnWndMsg(msg, wParam, lParam, result);
-        m_owner.EndRename(!m_cancelled);
+        m_ended(!m_cancelled);
         return handled;
     }
     return CWnd::OnWndMsg(msg, wParam, lParam, result);

@@ -4,15 +4,16 @@
 
 #include "platform/window/cwnd.h"
 
+#include <functional>
 #include <string>
-
-class CTreeListCtrl;
+#include <utility>
 
 class CHelperEdit : public CWnd {
 public:
     static constexpr int kMaxName = 30;
 
-    explicit CHelperEdit(CTreeListCtrl& owner) : m_owner(owner) {}
+    // `ended` gets whether the text typed is to be kept.
+    CHelperEdit(CWnd& owner, std::function<void(bool keep)> ended) : m_owner(owner), m_ended(std::move(ended)) {}
 
     // Made hidden, as a child of `parent`.
     BOOL CreateFor(HWND parent);
@@ -23,6 +24,7 @@ public:
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    CTreeListCtrl& m_owner;
+    CWnd& m_owner;
+    std::function<void(bool keep)> m_ended;
     bool m_cancelled = false;
 };

@@ -411,7 +411,7 @@ BOOL CTreeListCtrl::OnInitDialog()
     RECT client{};
     GetClientRect(&client);
     m_pageHeight = client.Height();
-    m_edit = std::make_unique<CHelperEdit>(*this);
+    m_edit = std::make_unique<CHelperEdit>(*this, [this](bool keep) { EndRename(keep); });
     m_edit->CreateFor(m_hWnd);
     if (SkinFontStyle* style = nsSkin::FontManager().GetFontStyle(m_attr.titleName.style))
         m_edit->SetFont(style->font, FALSE);
