@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -46,8 +47,13 @@ ffmpeg)
     done
   fi
   echo "frame=   50 fps=0.0 q=2.0 size=1kB time=00:00:02.00 bitrate=1k" >&2
-  for a in "$@"; do case $a in *.ac3) echo data > "$a";; esac; done
-  echo data > "$out";;
+  # Every video output holds the 50 picture headers of 2 s, as the driver
+  # counts them after an encoder run that made several chapters.
+  for a in "$@"; do case $a in
+    *.ac3) echo data > "$a";;
+    *.m2v) for i in $(seq 50); do printf '\0\0\1\0'; done > "$a";;
+  esac; done
+  case $out in *.ac3|*.m2v) ;; *) echo data > "$out";; esac;;
 mkvextract) echo data > "${3#*:}";;
 mplex)
   if [ -f "$dir/await_titles" ]; then
@@ -517,12 +523,14 @@ TEST_F(BuildDriver, ChapterWithoutSoundGetsSilenceOfItsVideosLength)
 }
 
 // The audio is made alongside the video at the probed length, and kept only
-// when the video came out that long (the stand-in encoder makes 2 s).
+// when the video came out that long (the stand-in encoder makes 2 s). How the
+// chapters share encoder runs depends on the machine's processors; the lengths
+// each chapter's audio is made at do not.
 TEST_F(BuildDriver, AudioMadeAheadIsKeptOnlyWhenTheVideoHasTheProbedLength)
 {
     struct Case {
         double probed;
-        std::vector<std::string> audioLengths; // of each audio run, in order
+        std::vector<std::string> audioLengths; // each chapter's audio runs, in order
     } cases[] = {{2.0, {"2.000"}}, {3.0, {"3.000", "2.000"}}, {0, {"2.000"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.probed);
@@ -531,22 +539,24 @@ TEST_F(BuildDriver, AudioMadeAheadIsKeptOnlyWhenTheVideoHasTheProbedLength)
         for (auto& chapter : project->m_titles[0]->m_chapters)
             SetChapterDuration(*chapter, c.probed);
         EXPECT_EQ(module.Build(project.get()), S_OK);
-        std::vector<std::string> lengths;
+        std::map<std::string, std::vector<std::string>> lengths; // by audio file name
         std::istringstream calls(Calls());
         for (std::string line; std::getline(calls, line);) {
-            if (line.rfind("ffmpeg ", 0) != 0 || line.find("-f ac3") == std::string::npos)
+            if (line.rfind("ffmpeg ", 0) != 0)
                 continue;
-            // One run makes the three chapters' audio, all of one length.
-            const size_t at = line.find("-t ");
-            ASSERT_NE(at, std::string::npos) << line;
-            const std::string length = line.substr(at + 3, line.find(' ', at + 3) - at - 3);
-            size_t runs = 0;
-            for (size_t p = line.find("-t " + length); p != std::string::npos; p = line.find("-t " + length, p + 1))
-                ++runs;
-            EXPECT_EQ(runs, 3u) << line;
-            lengths.push_back(length);
+            // Each audio output is "... -t LENGTH ... -f ac3 FOLDER/T.C.ac3".
+            for (size_t at = line.find(" -t "); at != std::string::npos; at = line.find(" -t ", at + 1)) {
+                const size_t ac3 = line.find(".ac3", at);
+                if (ac3 == std::string::npos)
+                    break;
+                const std::string length = line.substr(at + 4, line.find(' ', at + 4) - at - 4);
+                const size_t name = line.rfind('/', ac3) + 1;
+                lengths[line.substr(name, ac3 + 4 - name)].push_back(length);
+            }
         }
-        EXPECT_EQ(lengths, c.audioLengths);
+        const std::map<std::string, std::vector<std::string>> expected{
+            {"1.1.ac3", c.audioLengths}, {"1.2.ac3", c.audioLengths}, {"1.3.ac3", c.audioLengths}};
+        EXPECT_EQ(lengths, expected) << Calls();
     }
 }
 
