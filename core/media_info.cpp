@@ -2,6 +2,8 @@
 
 #include "platform/system/library.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,12 +20,13 @@ using MediaInfoDeleteFn = void (*)(void* handle);
 
 constexpr const char* kLibraryName = "libmediainfo.so.0";
 constexpr int kStreamGeneral = 0;
+constexpr int kStreamVideo = 1;
 constexpr int kInfoName = 0;
 constexpr int kInfoText = 1;
 
-// A decimal number of milliseconds, perhaps with a fraction ("95000.000"), read
+// A decimal number, perhaps with a fraction ("95000.000"), read
 // the same whatever the process's locale says about decimal points.
-double ParseMilliseconds(const wchar_t* text)
+double ParseDecimal(const wchar_t* text)
 {
     double value = 0;
     const wchar_t* p = text;
@@ -37,20 +40,30 @@ double ParseMilliseconds(const wchar_t* text)
     return value;
 }
 
+// The library gives a turn in degrees counter-clockwise ("270.000").
+int ClockwiseQuarterTurns(const wchar_t* degrees)
+{
+    const long counterClockwise = std::lround(ParseDecimal(degrees) / 90);
+    return static_cast<int>((4 - counterClockwise % 4) % 4);
+}
+
 class MediaInfoBinding {
 public:
-    double DurationMs(const std::wstring& file)
+    MediaHeaders Headers(const std::wstring& file)
     {
         std::lock_guard guard(m_lock);
         if (!Bind())
-            return 0;
+            return {};
         if (m_open(m_handle, file.c_str()) == 0)
-            return 0;
-        const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"Duration", kInfoText, kInfoName);
-        double ms = text ? ParseMilliseconds(text) : 0;
+            return {};
+        MediaHeaders headers;
+        if (const wchar_t* text = m_get(m_handle, kStreamGeneral, 0, L"Duration", kInfoText, kInfoName))
+            headers.durationMs = std::max(ParseDecimal(text), 0.0);
+        if (const wchar_t* text = m_get(m_handle, kStreamVideo, 0, L"Rotation", kInfoText, kInfoName))
+            headers.clockwiseQuarterTurns = ClockwiseQuarterTurns(text);
         // Lets the file go at once rather than when the next one is opened.
         m_close(m_handle);
-        return ms > 0 ? ms : 0;
+        return headers;
     }
 
     void Release()
@@ -121,7 +134,12 @@ MediaInfoBinding& Binding()
 
 double GetMediaDurationMs(const std::wstring& file)
 {
-    return Binding().DurationMs(file);
+    return Binding().Headers(file).durationMs;
+}
+
+MediaHeaders ReadMediaHeaders(const std::wstring& file)
+{
+    return Binding().Headers(file);
 }
 
 void ReleaseMediaInfo()

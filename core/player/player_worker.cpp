@@ -50,6 +50,19 @@ ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std:
     return command;
 }
 
+ConsoleCommand TurnedPlayerCommand(ConsoleCommand command, int clockwiseQuarterTurns)
+{
+    // The player's rotate filter: 1 turns clockwise, 2 counter-clockwise; a
+    // half turn is a vertical flip and a mirror.
+    static const std::vector<std::wstring> kFilters[] = {{}, {L"-vf", L"rotate=1"}, {L"-vf", L"flip,mirror"},
+                                                          {L"-vf", L"rotate=2"}};
+    const auto& filter = kFilters[((clockwiseQuarterTurns % 4) + 4) % 4];
+    // Options go before the "--" that ends them.
+    auto end = std::find(command.args.begin(), command.args.end(), L"--");
+    command.args.insert(end, filter.begin(), filter.end());
+    return command;
+}
+
 int RunPlayerWorker(const PlayerJob& job, PlaybackValues& state, const PlaybackFlags& flags, IPlayerWorkerHost& host,
                     IPlayEventSink* reports)
 {
@@ -59,12 +72,14 @@ int RunPlayerWorker(const PlayerJob& job, PlaybackValues& state, const PlaybackF
     state.Clear();
     host.DrawLoading();
 
-    const double durationMs = job.durationFile.empty() ? 0 : GetMediaDurationMs(job.durationFile);
+    const MediaHeaders headers = job.durationFile.empty() ? MediaHeaders{} : ReadMediaHeaders(job.durationFile);
+    const double durationMs = headers.durationMs;
+    const ConsoleCommand command = TurnedPlayerCommand(job.command, headers.clockwiseQuarterTurns);
 
     CConsoleProcess player;
-    if (flags.stopping || !player.Start(job.command, NORMAL_PRIORITY_CLASS, job.startPauseMs)) {
+    if (flags.stopping || !player.Start(command, NORMAL_PRIORITY_CLASS, job.startPauseMs)) {
         if (!flags.stopping)
-            OutputDebugStringW((L"cannot start the player: " + job.command.ToString()).c_str());
+            OutputDebugStringW((L"cannot start the player: " + command.ToString()).c_str());
         host.InvalidateVideo();
         return -1;
     }

@@ -61,6 +61,11 @@ std::wstring PlayerProgramPath();
 // The files come after "--", so a name starting with "-" is never an option.
 ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files);
 
+// `command` with the player's filter that turns the picture by
+// `clockwiseQuarterTurns` (0-3) before it is shown; the player does not read a
+// file's turn by itself.
+ConsoleCommand TurnedPlayerCommand(ConsoleCommand command, int clockwiseQuarterTurns);
+
 struct PlayerJob {
     ConsoleCommand command;
     // The file whose exact duration the media-information library is asked for;

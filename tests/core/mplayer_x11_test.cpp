@@ -68,6 +68,31 @@ fs::path MakeClip(const std::wstring& video, const std::wstring& seconds)
     return file;
 }
 
+// A picture stored lying, red on its left and blue on its right, that its file
+// says to show turned by `clockwiseDegrees`, as a phone's clip does. The encoder
+// writes the turn only when it copies the stream.
+fs::path MakeTurnedClip(int clockwiseDegrees)
+{
+    fs::path folder = FreshFolder("x11_turned_" + std::to_string(clockwiseDegrees));
+    const std::wstring encoder = (fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring();
+    const fs::path lying = folder / "lying.mp4";
+    const fs::path turned = folder / "turned.mp4";
+    const ConsoleCommand steps[] = {
+        {encoder, L"-v", L"error", L"-y", L"-f", L"lavfi", L"-i",
+         L"color=c=red:size=160x180:rate=25:duration=20[a];"
+         L"color=c=blue:size=160x180:rate=25:duration=20[b];[a][b]hstack",
+         L"-c:v", L"mpeg4", lying.wstring()},
+        {encoder, L"-v", L"error", L"-y", L"-i", lying.wstring(), L"-c", L"copy", L"-metadata:s:v:0",
+         L"rotate=" + std::to_wstring(clockwiseDegrees), turned.wstring()},
+    };
+    for (const auto& step : steps) {
+        CConsoleProcess run;
+        if (run.Start(step, NORMAL_PRIORITY_CLASS, 0))
+            run.Close();
+    }
+    return turned;
+}
+
 fs::path Clip()
 {
     static fs::path clip = MakeClip(L"testsrc2=size=160x120:rate=25", L"3");
@@ -77,6 +102,11 @@ fs::path Clip()
 bool IsRed(std::uint32_t argb)
 {
     return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60;
+}
+
+bool IsBlue(std::uint32_t argb)
+{
+    return ((argb >> 16) & 0xFF) < 60 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) > 200;
 }
 
 class PlayerX11Test : public ::testing::Test {
@@ -198,4 +228,30 @@ TEST_F(PlayerX11Test, ThePictureShowsInTheVideoWindow)
     player->Stop();
     EXPECT_TRUE(shown) << std::hex << "centre 0x" << centre << ", corner 0x" << corner
                        << "; command: " << WideToUtf8(player->GetCommandLine());
+}
+
+TEST_F(PlayerX11Test, AClipFilmedUprightIsShownUpright)
+{
+    // Where the stored picture's red left half shows once turned, and its blue right half.
+    struct Case {
+        int clockwiseDegrees;
+        POINT red;
+        POINT blue;
+    } cases[] = {{90, {160, 40}, {160, 200}}, {180, {280, 120}, {40, 120}}, {270, {160, 200}, {160, 40}}};
+    for (const auto& c : cases) {
+        fs::path clip = MakeTurnedClip(c.clockwiseDegrees);
+        ASSERT_TRUE(fs::exists(clip) && fs::file_size(clip) > 0) << c.clockwiseDegrees;
+        ASSERT_TRUE(player->Play(clip.wstring(), owner, videoRect));
+        std::uint32_t red = 0, blue = 0;
+        bool shown = PumpUntil([&] {
+            SurfacePtr box = ProbeScreenPart({40, 40, 360, 280});
+            if (!box)
+                return false;
+            red = box->Pixel(c.red.x, c.red.y);
+            blue = box->Pixel(c.blue.x, c.blue.y);
+            return IsRed(red) && IsBlue(blue);
+        });
+        player->Stop();
+        EXPECT_TRUE(shown) << c.clockwiseDegrees << std::hex << " degrees: red 0x" << red << ", blue 0x" << blue;
+    }
 }

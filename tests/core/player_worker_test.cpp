@@ -109,6 +109,23 @@ TEST(PlayerCommandTest, ProgramComesFromTheProgramFolderAndFilesAfterTheOptions)
     EXPECT_EQ(command.args, expected);
 }
 
+TEST(PlayerCommandTest, ATurnIsAFilterAmongTheOptions)
+{
+    const ConsoleCommand plain{L"dvdplayer", L"-slave", L"--", L"-vf.avi"};
+    struct Case {
+        int turns;
+        std::vector<std::wstring> args;
+    } cases[] = {
+        {0, {L"dvdplayer", L"-slave", L"--", L"-vf.avi"}},
+        {1, {L"dvdplayer", L"-slave", L"-vf", L"rotate=1", L"--", L"-vf.avi"}},
+        {2, {L"dvdplayer", L"-slave", L"-vf", L"flip,mirror", L"--", L"-vf.avi"}},
+        {3, {L"dvdplayer", L"-slave", L"-vf", L"rotate=2", L"--", L"-vf.avi"}},
+        {5, {L"dvdplayer", L"-slave", L"-vf", L"rotate=1", L"--", L"-vf.avi"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TurnedPlayerCommand(plain, c.turns).args, c.args) << c.turns;
+}
+
 TEST(PlaybackStateTest, PercentNeedsALengthAboveOneSecond)
 {
     PlaybackState state;
