@@ -40,11 +40,11 @@ double ParseDecimal(const wchar_t* text)
     return value;
 }
 
-// The library gives a turn in degrees counter-clockwise ("270.000").
+// The library gives the turn in degrees clockwise ("90.000" for a phone held
+// upright), the way the encoder turns the picture when it decodes the file.
 int ClockwiseQuarterTurns(const wchar_t* degrees)
 {
-    const long counterClockwise = std::lround(ParseDecimal(degrees) / 90);
-    return static_cast<int>((4 - counterClockwise % 4) % 4);
+    return static_cast<int>(std::lround(ParseDecimal(degrees) / 90) % 4);
 }
 
 class MediaInfoBinding {

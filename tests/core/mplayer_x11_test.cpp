@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -230,28 +231,49 @@ TEST_F(PlayerX11Test, ThePictureShowsInTheVideoWindow)
                        << "; command: " << WideToUtf8(player->GetCommandLine());
 }
 
-TEST_F(PlayerX11Test, AClipFilmedUprightIsShownUpright)
+TEST_F(PlayerX11Test, AClipFilmedUprightIsShownAsTheEncoderTurnsIt)
 {
-    // Where the stored picture's red left half shows once turned, and its blue right half.
-    struct Case {
-        int clockwiseDegrees;
-        POINT red;
-        POINT blue;
-    } cases[] = {{90, {160, 40}, {160, 200}}, {180, {280, 120}, {40, 120}}, {270, {160, 200}, {160, 40}}};
-    for (const auto& c : cases) {
-        fs::path clip = MakeTurnedClip(c.clockwiseDegrees);
-        ASSERT_TRUE(fs::exists(clip) && fs::file_size(clip) > 0) << c.clockwiseDegrees;
+    // The disc and the title pictures get the picture the encoder turns while it
+    // decodes; the preview must show the same. Points a quarter in from each side.
+    const POINT points[] = {{160, 60}, {160, 180}, {80, 120}, {240, 120}};
+    for (int degrees : {90, 180, 270}) {
+        fs::path clip = MakeTurnedClip(degrees);
+        ASSERT_TRUE(fs::exists(clip) && fs::file_size(clip) > 0) << degrees;
+        const fs::path still = clip.parent_path() / "still.rgb";
+        ConsoleCommand decode{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y", L"-i",
+                              clip.wstring(), L"-frames:v", L"1", L"-vf", L"scale=320:240", L"-f", L"rawvideo",
+                              L"-pix_fmt", L"rgb24", still.wstring()};
+        CConsoleProcess encoder;
+        ASSERT_TRUE(encoder.Start(decode, NORMAL_PRIORITY_CLASS, 0));
+        encoder.Close();
+        std::ifstream file(still, std::ios::binary);
+        std::vector<unsigned char> rgb(320 * 240 * 3);
+        ASSERT_TRUE(file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())))
+            << degrees;
+        // What the encoder shows at each point: 'r', 'b', or '?' on the line between.
+        std::string expected;
+        for (const POINT& p : points) {
+            const unsigned char* px = &rgb[(static_cast<size_t>(p.y) * 320 + static_cast<size_t>(p.x)) * 3];
+            const std::uint32_t argb = 0xFF000000u | (px[0] << 16) | (px[1] << 8) | px[2];
+            expected += IsRed(argb) ? 'r' : IsBlue(argb) ? 'b' : '?';
+        }
+        ASSERT_NE(expected.find('r'), std::string::npos) << degrees << ": " << expected;
+        ASSERT_NE(expected.find('b'), std::string::npos) << degrees << ": " << expected;
+
         ASSERT_TRUE(player->Play(clip.wstring(), owner, videoRect));
-        std::uint32_t red = 0, blue = 0;
-        bool shown = PumpUntil([&] {
+        std::string shown;
+        const bool same = PumpUntil([&] {
             SurfacePtr box = ProbeScreenPart({40, 40, 360, 280});
             if (!box)
                 return false;
-            red = box->Pixel(c.red.x, c.red.y);
-            blue = box->Pixel(c.blue.x, c.blue.y);
-            return IsRed(red) && IsBlue(blue);
+            shown.clear();
+            for (size_t i = 0; i < std::size(points); ++i) {
+                const std::uint32_t argb = box->Pixel(points[i].x, points[i].y);
+                shown += expected[i] == '?' ? '?' : IsRed(argb) ? 'r' : IsBlue(argb) ? 'b' : '?';
+            }
+            return shown == expected;
         });
         player->Stop();
-        EXPECT_TRUE(shown) << c.clockwiseDegrees << std::hex << " degrees: red 0x" << red << ", blue 0x" << blue;
+        EXPECT_TRUE(same) << degrees << " degrees: the encoder shows " << expected << ", the player " << shown;
     }
 }
