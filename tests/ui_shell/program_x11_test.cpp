@@ -816,20 +816,24 @@ TEST_F(Program, ALanguageSwitchAndBackKeepsEveryPagesValues)
     const std::function<SurfacePtr()> shown = [&] {
         return ProbeScreenPart({ox + page.left, oy + page.top, ox + page.right, oy + page.bottom});
     };
-    // The tab strip changes only with the chosen tab; a page may change by itself
-    // (the source page's processor load).
-    const std::function<SurfacePtr()> strip = [&] { return ProbeScreenPart({ox + 16, oy + 56, ox + 860, oy + 104}); };
+    // The chosen tab is underlined in the accent colour, three rows below the
+    // tab's text; the pointer on a tab changes the strip too, but underlines
+    // nothing. A page may change by itself (the source page's processor load).
+    const auto tabShownChosen = [&](size_t t) {
+        SurfacePtr line = ProbeScreenPart({ox + tabs[t].x, oy + 98, ox + tabs[t].x + 1, oy + 99});
+        const std::uint32_t p = line ? line->Pixel(0, 0) : 0;
+        return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) > 200;
+    };
     // Each page once the program has drawn it: its tab is shown chosen and the
     // page has settled, or, when `expected` is given, the page looks as expected.
     auto pages = [&](const std::string& language, const std::vector<SurfacePtr>& expected) {
         std::vector<SurfacePtr> shots;
         for (size_t t = 0; t < std::size(tabs); ++t) {
-            const SurfacePtr before = strip();
             ProbeClick(ox + tabs[t].x, oy + tabs[t].y);
             ProbeMove(ox + kRest.x, oy + kRest.y);
             SurfacePtr now;
             if (expected.empty())
-                EXPECT_TRUE(before && WaitRedrawn(strip, before.get()) && WaitRedrawn(shown, nullptr, &now))
+                EXPECT_TRUE(WaitFor([&] { return tabShownChosen(t); }) && WaitRedrawn(shown, nullptr, &now))
                     << language << ": page " << t + 1 << " not drawn";
             else
                 WaitFor([&] { return (now = shown()) && Differing(*now, *expected[t]) == 0; });
