@@ -8,7 +8,6 @@
 #include "skin/skin_label.h"
 #include "skin/skin_paths.h"
 #include "skin/skin_value.h"
-#include "ui/shell/ui_module.h"
 
 namespace {
 
@@ -65,8 +64,8 @@ BOOL CMainAppDlg::OnInitDialog()
             ScreenToClient(&m_titleRect);
             break;
         }
-    if (module)
-        module->SwitchTab(0);
+    if (switchTab)
+        switchTab(0);
     UpdateControls(nullptr);
     return TRUE;
 }
@@ -74,8 +73,8 @@ BOOL CMainAppDlg::OnInitDialog()
 BOOL CMainAppDlg::OnSkinCommand(const wchar_t* name)
 {
     int tab;
-    if (name && module && IsTabName(name, &tab)) {
-        module->SwitchTab(tab);
+    if (name && switchTab && IsTabName(name, &tab)) {
+        switchTab(tab);
         return TRUE;
     }
     return CSkinDialogInfo::OnSkinCommand(name);

@@ -9,6 +9,7 @@
 #include "platform/controls/menu.h"
 #include "ui/dialog/dialog_glue.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ public:
     BOOL OnSkinCommand(const wchar_t* name) override;
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-    // The module that owns the window switches tabs for it.
-    CZintarAppModuleUIMain* module = nullptr;
+    // Set by the module that owns the window: it switches the tabs.
+    std::function<void(int)> switchTab;
     const RECT& TitleRect() const { return m_titleRect; }
 
 private:

@@ -39,7 +39,7 @@ Interface* QueryFrom(IZintarSoftBus* bus, const CLSID& clsid, const IID& iid)
 CZintarAppModuleUIMain::CZintarAppModuleUIMain()
     : CAppModuleCmdExecBaseT<CZintarAppModuleUIMain>(ControlTable()), m_mainWindow(std::make_unique<CMainAppDlg>())
 {
-    m_mainWindow->module = this;
+    m_mainWindow->switchTab = [this](int tab) { SwitchTab(tab); };
 }
 
 CZintarAppModuleUIMain::~CZintarAppModuleUIMain()
