@@ -347,7 +347,7 @@ TEST_F(MenuPageTest, ProjectRecordRoundTrip)
     record.templateNum = 3;
     record.backgroundImage = picture;
     record.backgroundMusic = L"/music/song.mp3";
-    page->LoadProject(record);
+    module->Document().LoadProject(record);
     EXPECT_EQ(page->SelectedId(), 3);
     EXPECT_EQ(preview->Template(), page->FindTemplate(3));
     EXPECT_EQ(Value(L"checkBackgroundImage"), 4);

@@ -337,4 +337,75 @@ TEST(JobDocument, AWholeJobGivesTheExpectedProject)
     }
 }
 
+// A project file comes in whole: its settings and outputs replace the job's, its
+// titles go for the loader to fill, its menu part waits for the menu page, and
+// the views are told once. A number the settings page does not offer keeps the
+// setting the job had.
+TEST(JobDocument, AProjectFileReplacesTheJobWithOneNotice)
+{
+    ProjectFileRecord file;
+    file.titles.push_back({L"Beach", {{L"waves", L"/media/waves.mpg"}}});
+    file.templateNum = 3;
+    file.backgroundImage = L"/pictures/sea.png";
+    file.backgroundMusic = L"/music/waves.mp3";
+    file.project = L"Holiday";
+    file.capacity = 1;
+    file.format = static_cast<int>(VideoFormat::Ntsc);
+    file.threadCount = 3;
+    file.videoBitrate = 6;
+    file.volume = L"150";
+    file.iso = 1;
+    file.isoLabel = L"a name far longer than a label.iso";
+    file.discLabel = L"HOLIDAY";
+
+    struct Case {
+        const char* what;
+        std::function<void(ProjectFileRecord&)> change;
+        int threads;
+        VideoFormat format;
+        int videoBitrate;
+        int volume;
+    } cases[] = {
+        {"every number offered", [](ProjectFileRecord&) {}, 3, VideoFormat::Ntsc, 6, 150},
+        {"the encoder's own thread count", [](ProjectFileRecord& r) { r.threadCount = 0; }, 2, VideoFormat::Ntsc, 6,
+         150},
+        {"the automatic format", [](ProjectFileRecord& r) { r.format = static_cast<int>(VideoFormat::Automatic); },
+         3, VideoFormat::Pal, 6, 150},
+        {"a bitrate the page does not list", [](ProjectFileRecord& r) { r.videoBitrate = 7; }, 3, VideoFormat::Ntsc,
+         2, 150},
+        {"no volume", [](ProjectFileRecord& r) { r.volume.clear(); }, 3, VideoFormat::Ntsc, 6, 100},
+        {"a volume past the slider", [](ProjectFileRecord& r) { r.volume = L"900"; }, 3, VideoFormat::Ntsc, 6, 200},
+    };
+    for (const Case& c : cases) {
+        CJobDocument doc;
+        doc.AddChapter(doc.AddTitle(), Clip(L"old"));
+        SettingParam before;
+        before.m_encoderThreads = 2;
+        before.m_videoBitrate = 2;
+        doc.SetSettings(before);
+        ProjectFileRecord record = file;
+        c.change(record);
+        std::vector<JobPart> told;
+        doc.Observe([&](JobPart part) { told.push_back(part); });
+
+        doc.LoadProject(record);
+        EXPECT_EQ(told, std::vector<JobPart>{JobPart::Job}) << c.what;
+        EXPECT_EQ(doc.TitleCount(), 0) << c.what;
+        const SettingParam& s = doc.Settings();
+        EXPECT_EQ(std::wstring(s.m_projectTitle.GetString()), L"Holiday") << c.what;
+        EXPECT_EQ(s.m_targetSize, TargetSize::DvdDualLayer) << c.what;
+        EXPECT_EQ(s.m_encoderThreads, c.threads) << c.what;
+        EXPECT_EQ(s.m_videoFormat, c.format) << c.what;
+        EXPECT_EQ(s.m_videoBitrate, c.videoBitrate) << c.what;
+        EXPECT_EQ(s.m_volume, c.volume) << c.what;
+        EXPECT_TRUE(doc.Output().m_createIso) << c.what;
+        EXPECT_FALSE(doc.Output().m_burnToDisc) << c.what;
+        EXPECT_EQ(std::wstring(doc.Output().m_isoFileName.GetString()), L"a name far longer th") << c.what;
+        EXPECT_EQ(std::wstring(doc.Output().m_discLabel.GetString()), L"HOLIDAY") << c.what;
+        EXPECT_EQ(doc.LoadedMenu().templateNum, 3) << c.what;
+        EXPECT_EQ(doc.LoadedMenu().backgroundImage, L"/pictures/sea.png") << c.what;
+        EXPECT_EQ(doc.LoadedMenu().backgroundMusic, L"/music/waves.mp3") << c.what;
+    }
+}
+
 }  // namespace

@@ -135,6 +135,12 @@ TEST_F(SettingsPage, SentinelIsReplacedAndIndexesOutOfRangeAreClampedWithoutRewr
 TEST_F(SettingsPage, ThreadCountOfFourSurvivesSaveAndOpen)
 {
     Start();
+    // An opened file's number is kept only where the box has an item for it.
+    EXPECT_EQ(Setting()->Combos().Items(L"coboEncoderThreadG").size(), static_cast<size_t>(kOfferedThreads.max));
+    EXPECT_EQ(Setting()->Combos().Items(L"coboVideoEncoderFormatV").size(),
+              static_cast<size_t>(kOfferedVideoFormats.max + 1));
+    EXPECT_EQ(Setting()->Combos().Items(L"coboVideoBitrateV").size(),
+              static_cast<size_t>(kOfferedVideoBitrates.max + 1));
     Setting()->OnComboSelChanged(L"coboEncoderThreadG", 3, L"4");
     Setting()->OnComboSelChanged(L"coboVideoBitrateV", 2, L"4 Mb/s");
     EXPECT_EQ(Setting()->Settings().m_encoderThreads, 4);
@@ -214,7 +220,7 @@ TEST_F(SettingsPage, VolumeEditAndSliderShowTheSameVolume)
     auto openProject = [this](const wchar_t* volume) {
         ProjectFileRecord record;
         record.volume = volume;
-        Setting()->LoadProject(record);
+        Setting()->Document().LoadProject(record);
     };
     auto type = [&](const std::wstring& keys) {
         TypeInto(edit, keys);
@@ -325,7 +331,7 @@ TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
         EXPECT_EQ(std::wstring(Burning()->Output().m_discLabel.GetString()), c.label);
         EXPECT_EQ(RowText(L"editDiscLabel"), c.label);
         ProjectFileRecord saved;
-        Setting()->SaveProject(saved);
+        Setting()->Document().SaveSettings(saved);
         EXPECT_EQ(saved.project, c.typed);
     }
     // The burning page follows the job's disc title, whoever sets it.
@@ -335,7 +341,7 @@ TEST_F(SettingsPage, TheDiscTitleNamesTheDiscAndIsKeptInTheProject)
 
     ProjectFileRecord opened;
     opened.project = L"Winter";
-    Setting()->LoadProject(opened);
+    Setting()->Document().LoadProject(opened);
     Pump();
     EXPECT_EQ(std::wstring(Setting()->Settings().m_projectTitle.GetString()), L"Winter");
     EXPECT_EQ(title->GetWindowText(), L"Winter");
@@ -579,7 +585,7 @@ TEST_F(BurningPage, TheDiscLabelCanBeSetWheneverAnImageOrADiscIsMade)
         ProjectFileRecord record;
         record.iso = c.iso;
         record.burnDisc = c.burn;
-        Burning()->LoadProject(record);
+        Burning()->Document().LoadProject(record);
         EXPECT_EQ(module->GetState(L"editDiscLabel"), c.labelState) << c.iso << c.burn;
         // A click on either box keeps the label editable while the other asks for an output.
         Burning()->OnButtonClicked(L"checkCreateISO");
@@ -599,7 +605,7 @@ TEST_F(BurningPage, TheImagesControlsFollowTheImageChoiceHoweverItWasMade)
     for (int iso : {0, 1}) {
         ProjectFileRecord record;
         record.iso = iso;
-        Burning()->LoadProject(record);
+        Burning()->Document().LoadProject(record);
         for (const wchar_t* name : controls)
             EXPECT_EQ(module->GetState(name), iso) << "from a project: " << WideToUtf8(name);
     }
@@ -705,7 +711,7 @@ TEST_F(BurningPage, ProjectFileCarriesTheOutputChoices)
     record.isoLabel = L"trip.iso";
     record.burnDisc = 0;
     record.discLabel = L"TRIP";
-    Burning()->LoadProject(record);
+    Burning()->Document().LoadProject(record);
     EXPECT_TRUE(Burning()->Output().m_createIso);
     EXPECT_FALSE(Burning()->Output().m_burnToDisc);
     EXPECT_EQ(module->GetValue(L"checkCreateISO", 0), 4);
@@ -714,7 +720,7 @@ TEST_F(BurningPage, ProjectFileCarriesTheOutputChoices)
     EXPECT_EQ(module->GetState(L"editDiscLabel"), 1) << "the label names the image";
     EXPECT_EQ(RowText(L"editISOFileName"), L"trip.iso");
     ProjectFileRecord saved;
-    Burning()->SaveProject(saved);
+    Burning()->Document().SaveOutput(saved);
     EXPECT_EQ(saved.iso, 1);
     EXPECT_EQ(saved.isoLabel, L"trip.iso");
     EXPECT_EQ(saved.burnDisc, 0);

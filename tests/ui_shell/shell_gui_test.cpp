@@ -8,6 +8,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -204,7 +205,7 @@ TEST_F(ShellTest, OnlyARealChangeSinceTheLastOpenOrSaveAsksToSave)
     };
     const Step steps[] = {
         {"a project not yet saved", {}, nullptr, L"Holiday", true},
-        {"opened and only looked at", {open}, L"BtnOpenProject", L"Holiday", false},
+        {"opened and only looked at", {open}, L"BtnOpenProject", L"One", false},
         {"changed after the open", {}, nullptr, L"Renamed", true},
         {"saved", {open}, L"BtnSaveProject", L"Renamed", false},
         {"a failed open keeps the state", {CommonDialogAnswer{IDOK, {(layout.Folder() / "none.kzv").wstring()}},
@@ -282,21 +283,34 @@ TEST_F(ShellTest, AProjectIsOpenedIntoEveryPageButAnUnreadableOneChangesNothing)
     fs::path good = layout.Folder() / "good.kzv";
     ProjectFileRecord record;
     record.titles.push_back({L"One", {{L"c", L"/v/c.mpg"}}});
+    record.project = L"Holiday";
+    record.iso = 1;
+    record.isoLabel = L"holiday.iso";
     ASSERT_TRUE(WriteProjectFile(good, record));
     fs::path bad = layout.Folder() / "bad.kzv";
     std::ofstream(bad) << "<not xml";
+    std::vector<JobPart> told;
+    CJobDocument& document = module->Document();
+    const int observer = document.Observe([&](JobPart part) { told.push_back(part); });
     Answer({CommonDialogAnswer{IDOK, {good.wstring()}}});
     Click(L"BtnOpenProject");
-    // The pages are read back at once: what they made of the file is the project kept.
-    EXPECT_EQ(pages.calls,
-              (std::vector<std::string>{"source.load 1", "menu.load", "setting.load", "burning.load", "menu.save"}));
+    // The document takes the job whole, the source page's loader the titles' files,
+    // and what the pages made of the file is read back at once as the project kept.
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"source.load 1", "menu.save"}));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), JobPart::Job);
+    EXPECT_EQ(std::count(told.begin(), told.end(), JobPart::Job), 1);
+    EXPECT_EQ(std::wstring(document.Settings().m_projectTitle.GetString()), L"Holiday");
+    EXPECT_EQ(std::wstring(document.Output().m_isoFileName.GetString()), L"holiday.iso");
     EXPECT_EQ(asked[0].caption, L"Open File");
 
     pages.calls.clear();
     asked.clear();
     Answer({CommonDialogAnswer{IDOK, {bad.wstring()}}, CommonDialogAnswer{IDOK, {}}});
+    told.clear();
     Click(L"BtnOpenProject");
     EXPECT_TRUE(pages.calls.empty()) << "the pages keep what they hold";
+    EXPECT_TRUE(told.empty()) << "and so does the document";
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[1].text.find(bad.wstring()), std::wstring::npos);
 
@@ -304,6 +318,8 @@ TEST_F(ShellTest, AProjectIsOpenedIntoEveryPageButAnUnreadableOneChangesNothing)
     Answer({CommonDialogAnswer{IDCANCEL, {}}});
     Click(L"BtnOpenProject");
     EXPECT_TRUE(pages.calls.empty());
+    EXPECT_TRUE(told.empty());
+    document.Forget(observer);
 }
 
 TEST_F(ShellTest, ASavedProjectHoldsWhatThePagesGave)

@@ -84,6 +84,8 @@ void CDlgBurning::SetDocument(std::shared_ptr<CJobDocument> document)
     m_observer = m_document->Observe([this](JobPart part) {
         if (part == JobPart::DiscTitle)
             TakeDiscTitle(m_document->DiscTitle().GetString());
+        else if (part == JobPart::Job)
+            ShowOutput();
     });
 }
 
@@ -117,13 +119,8 @@ void CDlgBurning::LoadBurnParams()
         o.m_isoFileName = isoName.c_str();
         o.m_isoNameText = isoName.c_str();
     });
-    SetText(L"editDiscLabel", label.c_str());
-    SetText(L"editISOFileName", isoName.c_str());
-    EnableOutputControls();
-    SetCheck(L"checkCreateISO", Output().m_createIso);
-    SetCheck(L"checkBurnToDisc", Output().m_burnToDisc);
     SetCheck(L"checkAutoEarseDisc", Output().m_eraseDisc);
-    UpdateControls(nullptr);
+    ShowOutput();
 }
 
 void CDlgBurning::LoadDestFolder()
@@ -429,25 +426,14 @@ void CDlgBurning::SetBurningMark(bool burning)
         m_progress->SetBurning(burning);
 }
 
-void CDlgBurning::LoadProject(const ProjectFileRecord& record)
+void CDlgBurning::ShowOutput()
 {
-    std::wstring isoName = record.isoLabel.substr(0, kLabelLimit);
-    std::wstring label = record.discLabel.substr(0, kLabelLimit);
-    EditOutput([&](JobOutput& o) {
-        o.m_createIso = record.iso != 0;
-        o.m_isoFileName = o.m_isoNameText = isoName.c_str();
-        o.m_burnToDisc = record.burnDisc != 0;
-        o.m_discLabel = label.c_str();
-    });
-    SetText(L"editISOFileName", isoName.c_str());
-    SetText(L"editDiscLabel", label.c_str());
+    // A copy: the edits hand what they show back to the document.
+    const JobOutput out = Output();
+    SetText(L"editISOFileName", out.m_isoNameText.GetString());
+    SetText(L"editDiscLabel", out.m_discLabel.GetString());
     EnableOutputControls();
-    SetCheck(L"checkCreateISO", Output().m_createIso);
-    SetCheck(L"checkBurnToDisc", Output().m_burnToDisc);
+    SetCheck(L"checkCreateISO", out.m_createIso);
+    SetCheck(L"checkBurnToDisc", out.m_burnToDisc);
     UpdateControls(nullptr);
-}
-
-void CDlgBurning::SaveProject(ProjectFileRecord& record)
-{
-    m_document->SaveOutput(record);
 }

@@ -26,15 +26,12 @@ using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
 
 class CDlgBurning : public CPageBase, public IOutputJobPage {
 public:
-    static constexpr int kLabelLimit = 20;
+    static constexpr int kLabelLimit = JobOutput::kLabelLimit;
     static constexpr int kFolderLimit = 260;
 
     CDlgBurning();
     ~CDlgBurning() override;
 
-    // Project open and save.
-    virtual void LoadProject(const ProjectFileRecord& record);
-    virtual void SaveProject(ProjectFileRecord& record);
     // Runs one job with the progress dialog; a job already running is left alone.
     virtual void BurnOrStop();
     // A job runs (the progress dialog is up).
@@ -44,7 +41,8 @@ public:
                                IZintarAppModuleView** out);
 
     // The page edits the outputs of `document` from now on; until then its own.
-    // A disc title typed into it becomes the disc's label (cut to the limit).
+    // A disc title typed into it becomes the disc's label (cut to the limit);
+    // a whole job that comes in is shown anew.
     void SetDocument(std::shared_ptr<CJobDocument> document);
     CJobDocument& Document() { return *m_document; }
     const JobOutput& Output() const { return m_document->Output(); }
@@ -98,6 +96,8 @@ protected:
     virtual std::unique_ptr<CDlgBurnState> NewProgressDialog() { return std::make_unique<CDlgBurnState>(); }
 
 private:
+    // The document's image and disc choices and names in the page's controls.
+    void ShowOutput();
     void SetCheck(const wchar_t* name, bool checked);
     void ShowText(const wchar_t* name, const std::wstring& text);
     // Flips a check box row between 0 and 4 (with notification); answers whether

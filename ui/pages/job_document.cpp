@@ -4,6 +4,7 @@
 #include "core/utilities.h"
 #include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
+#include "platform/system/text.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,11 +31,26 @@ void CJobDocument::Forget(int id)
 
 void CJobDocument::Changed(JobPart part)
 {
-    // An observer may forget itself or another while it is told.
-    std::vector<std::pair<int, Observer>> told = m_observers;
-    for (auto& [id, observer] : told)
-        if (std::any_of(m_observers.begin(), m_observers.end(), [id](const auto& e) { return e.first == id; }))
-            observer(part);
+    // A change an observer makes while it is told waits until every observer has
+    // heard of the one before: a view that answers a whole new job by choosing a
+    // menu must not tell the others of that menu before they know of the job.
+    m_untold.push_back(part);
+    if (m_telling)
+        return;
+    m_telling = true;
+    struct Done {
+        bool& telling;
+        ~Done() { telling = false; }
+    } done{m_telling};
+    while (!m_untold.empty()) {
+        const JobPart next = m_untold.front();
+        m_untold.pop_front();
+        // An observer may forget itself or another while it is told.
+        std::vector<std::pair<int, Observer>> told = m_observers;
+        for (auto& [id, observer] : told)
+            if (std::any_of(m_observers.begin(), m_observers.end(), [id](const auto& e) { return e.first == id; }))
+                observer(next);
+    }
 }
 
 JobTitle* CJobDocument::TitleAt(int title)
@@ -233,6 +249,52 @@ void CJobDocument::SaveOutput(ProjectFileRecord& record) const
     record.isoLabel = m_output.m_isoFileName.GetString();
     record.burnDisc = m_output.m_burnToDisc ? 1 : 0;
     record.discLabel = m_output.m_discLabel.GetString();
+}
+
+namespace {
+
+// The file's number when the page offers it; otherwise what the setting was.
+int Offered(int value, SettingRange offered, int kept)
+{
+    return ContainsRange(offered, value) ? value : kept;
+}
+
+SettingParam SettingsFromFile(const ProjectFileRecord& record, SettingParam s)
+{
+    s.m_projectTitle = record.project.c_str();
+    s.m_targetSize = static_cast<TargetSize>(record.capacity);
+    s.m_encoderPriority = static_cast<EncoderPriority>(record.priority);
+    s.m_encoderThreads = Offered(record.threadCount, kOfferedThreads, s.m_encoderThreads);
+    s.m_logPsnr = record.psnr != 0;
+    s.m_videoFormat = static_cast<VideoFormat>(
+        Offered(record.format, kOfferedVideoFormats, static_cast<int>(s.m_videoFormat)));
+    s.m_encodingProfile = static_cast<EncodingProfile>(record.encode);
+    s.m_videoBitrate = Offered(record.videoBitrate, kOfferedVideoBitrates, s.m_videoBitrate);
+    s.m_aspect = static_cast<AspectRatio>(record.aspect);
+    s.m_copyMpeg2 = record.isMP2 != 0;
+    // A file without a volume leaves the sound as it is.
+    s.m_volume = record.volume.empty() ? 100
+                                        : std::clamp(LeadingInteger(record.volume), kVolumeRange.min, kVolumeRange.max);
+    s.m_audioChannels = static_cast<AudioChannels>(record.channels);
+    s.m_audioBitrate = record.audioBitrate;
+    s.m_endAction = static_cast<EndAction>(record.finish);
+    s.m_loop = record.loop != 0;
+    return s;
+}
+
+} // namespace
+
+void CJobDocument::LoadProject(const ProjectFileRecord& record)
+{
+    m_titles.clear();
+    m_settings = SettingsFromFile(record, m_settings);
+    const std::wstring isoName = record.isoLabel.substr(0, JobOutput::kLabelLimit);
+    m_output.m_createIso = record.iso != 0;
+    m_output.m_isoFileName = m_output.m_isoNameText = isoName.c_str();
+    m_output.m_burnToDisc = record.burnDisc != 0;
+    m_output.m_discLabel = record.discLabel.substr(0, JobOutput::kLabelLimit).c_str();
+    m_loadedMenu = {record.templateNum, record.backgroundImage, record.backgroundMusic};
+    Changed(JobPart::Job);
 }
 
 void CJobDocument::SaveProject(ProjectFileRecord& record) const

@@ -9,6 +9,7 @@
 #include "core/project_file.h"
 #include "ui/menu/menu_choice.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,12 +34,31 @@ struct JobTitle {
 
 // The output choices of a job and the folder they are written to.
 struct JobOutput : BurningParam {
+    // The most characters of the disc label and of the image's name.
+    static constexpr int kLabelLimit = 20;
+
     std::wstring folder;
 };
 
+// The menu part of a project file: a template of the menu page's catalogue by
+// its number, and the user's background picture and music.
+struct SavedMenu {
+    int templateNum = 0;
+    std::wstring backgroundImage;
+    std::wstring backgroundMusic;
+};
+
+// The settings page's choices where they are fewer than a project file may
+// name: a file's number outside them keeps the setting as it was.
+constexpr SettingRange kOfferedThreads{1, 8};
+constexpr SettingRange kOfferedVideoFormats{0, 2};
+constexpr SettingRange kOfferedVideoBitrates{0, 6};
+
 // What a change notification says changed. DiscTitle: the title the user
-// typed for the disc, one of the settings, which also names the disc.
-enum class JobPart { Titles, Settings, Output, Menu, DiscTitle };
+// typed for the disc, one of the settings, which also names the disc. Job: a
+// whole job came in at once (a project file was opened); every view shows the
+// document anew.
+enum class JobPart { Titles, Settings, Output, Menu, DiscTitle, Job };
 
 class CJobDocument {
 public:
@@ -48,7 +68,8 @@ public:
     CJobDocument(const CJobDocument&) = delete;
     CJobDocument& operator=(const CJobDocument&) = delete;
 
-    // `observer` is told after every change until Forget(answer).
+    // `observer` is told after every change until Forget(answer). A change made
+    // while observers are told is told once all of them have heard the first.
     int Observe(Observer observer);
     void Forget(int id);
 
@@ -86,6 +107,12 @@ public:
     void SaveTitles(ProjectFileRecord& record) const;
     void SaveSettings(ProjectFileRecord& record) const;
     void SaveOutput(ProjectFileRecord& record) const;
+    // A project file's job in place of this one, told once as JobPart::Job: its
+    // settings and outputs, its menu part as SavedMenu() for the menu page to
+    // find in its catalogue, and no titles: the file's chapters are probed by
+    // the loader, which adds them as it goes.
+    void LoadProject(const ProjectFileRecord& record);
+    const SavedMenu& LoadedMenu() const { return m_loadedMenu; }
     const SettingParam& Settings() const { return m_settings; }
     const JobOutput& Output() const { return m_output; }
     const MenuChoice& Menu() const { return m_menu; }
@@ -116,7 +143,11 @@ private:
     SettingParam m_settings;
     JobOutput m_output;
     MenuChoice m_menu;
+    SavedMenu m_loadedMenu;
     int m_nextKey = 0;
     std::vector<std::pair<int, Observer>> m_observers;
     int m_nextObserver = 0;
+    // Changes not yet told, while observers are being told of one.
+    std::deque<JobPart> m_untold;
+    bool m_telling = false;
 };

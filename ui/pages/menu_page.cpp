@@ -220,7 +220,9 @@ void CDlgMenu::SetDocument(std::shared_ptr<CJobDocument> document)
     if (!m_document)
         return;
     m_observer = m_document->Observe([this](JobPart part) {
-        if (part == JobPart::Titles)
+        if (part == JobPart::Job)
+            ShowLoadedMenu(m_document->LoadedMenu());
+        if (part == JobPart::Titles || part == JobPart::Job)
             SetTitles(m_document->MenuTitles());
     });
     SetTitles(m_document->MenuTitles());
@@ -382,19 +384,19 @@ BOOL CDlgMenu::OnSkinCommand(const wchar_t* name)
 
 // --- project file ------------------------------------------------------------------
 
-void CDlgMenu::LoadProject(const ProjectFileRecord& record)
+void CDlgMenu::ShowLoadedMenu(const SavedMenu& menu)
 {
-    SelectAndShow(record.templateNum);
-    if (!record.backgroundImage.empty() && UseBackgroundImage(record.backgroundImage)) {
-        SetText(L"editBackgroundImage", record.backgroundImage.c_str());
+    SelectAndShow(menu.templateNum);
+    if (!menu.backgroundImage.empty() && UseBackgroundImage(menu.backgroundImage)) {
+        SetText(L"editBackgroundImage", menu.backgroundImage.c_str());
         SetValue(L"checkBackgroundImage", kChecked);
         SetState(L"editBackgroundImage", 1);
         SetState(L"BtnBackgroundImage", 1);
     }
-    if (!record.backgroundMusic.empty()) {
-        SetText(L"editBackgroundMusic", record.backgroundMusic.c_str());
+    if (!menu.backgroundMusic.empty()) {
+        SetText(L"editBackgroundMusic", menu.backgroundMusic.c_str());
         if (m_preview)
-            m_preview->backgroundMusic = record.backgroundMusic;
+            m_preview->backgroundMusic = menu.backgroundMusic;
         SetValue(L"checkBackgroundMusic", kChecked);
         SetState(L"editBackgroundMusic", 1);
         SetState(L"BtnBackgroundMusic", 1);

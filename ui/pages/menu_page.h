@@ -29,8 +29,6 @@ public:
     // choice as it is now; E_FAIL without a page.
     static HRESULT SetMenuWriter(CDlgMenu* page, CProject* project);
 
-    // A project opened: its template, picture and music.
-    virtual void LoadProject(const ProjectFileRecord& record);
     // The chosen template's number, and above 1 its music and picture.
     virtual void SaveProject(ProjectFileRecord& record);
     // Stops a playing pre-player and shows the preview in its place.
@@ -41,7 +39,8 @@ public:
     virtual void PrePlay(const std::vector<std::wstring>& files);
     // The project's titles as the menu shows them, in title order.
     virtual void SetTitles(std::vector<TitleEntry> titles);
-    // The page shows the document's titles from now on, as they change.
+    // The page shows the document's titles from now on, as they change, and the
+    // menu of a whole job that comes in.
     void SetDocument(std::shared_ptr<CJobDocument> document);
     // Views of the page itself ("MenuPreview", "MenuPrePlayer", "MenuTemplateList").
     virtual HRESULT CreateView(const wchar_t* name, HWND parent, const RECT* rect, UINT id,
@@ -69,6 +68,8 @@ public:
     BOOL ApplySection(const wchar_t* section) override;
 
 private:
+    // A project file's menu: its template, picture and music.
+    void ShowLoadedMenu(const SavedMenu& menu);
     // Makes a child view as the module makes views, at `rect` in the page.
     bool MakeView(CSkinDialogEx* view, const wchar_t* name, HWND parent, const RECT& rect, UINT id, bool show);
     void ToggleCheck(const wchar_t* check, const wchar_t* edit, const wchar_t* button, bool setButtonValue);

@@ -59,17 +59,6 @@ const ComboSpec* FindSpec(const wchar_t* name)
     return nullptr;
 }
 
-int ParseVolume(const std::wstring& text)
-{
-    try {
-        size_t used = 0;
-        long long value = std::stoll(text, &used);
-        return static_cast<int>(std::clamp<long long>(value, 0, kMaxVolume));
-    } catch (const std::exception&) {
-        return 100;
-    }
-}
-
 // The volume in the edit: its digits (leading and trailing blanks aside), held
 // to at most one above the largest volume; none for an empty or foreign text.
 std::optional<int> TypedVolume(std::wstring_view text)
@@ -131,8 +120,16 @@ void CDlgSetting::LoadDefaultParams()
     s.m_audioBitrate = index(L"coboAudioBitrateA");
     s.m_loop = defaults.ReadInt(L"Playback", L"LoopToFirstWhenFinishPlayLast", 0) != 0;
     s.m_endAction = static_cast<EndAction>(index(L"coboPlayTitleFinished"));
+    s.m_volume = std::clamp(defaults.ReadInt(L"Audio", L"VolumnModification", 100), 0, kMaxVolume);
     m_document->SetSettings(s);
+    ShowSettings();
+}
 
+void CDlgSetting::ShowSettings()
+{
+    // A copy: showing the volume may store it again.
+    const SettingParam s = Settings();
+    SetText(L"editProjectTitle", s.m_projectTitle.GetString());
     FillCombo(L"coboTargetSizeG", static_cast<int>(s.m_targetSize));
     FillCombo(L"coboEncoderPrioritieG", static_cast<int>(s.m_encoderPriority));
     FillCombo(kThreadBox, s.m_encoderThreads - 1);
@@ -142,17 +139,30 @@ void CDlgSetting::LoadDefaultParams()
     FillCombo(L"coboVideoBitrateV", s.m_videoBitrate);
     FillCombo(L"coboVideoAspectV", static_cast<int>(s.m_aspect));
     SetCheck(L"checkCopyMpeg2VideoV", s.m_copyMpeg2);
-    SetVolume(std::clamp(defaults.ReadInt(L"Audio", L"VolumnModification", 100), 0, kMaxVolume));
+    SetValue(kVolumeSlider, s.m_volume);
+    ShowVolumeText();
     FillCombo(L"coboAudioChannelsA", static_cast<int>(s.m_audioChannels));
     FillCombo(L"coboAudioBitrateA", s.m_audioBitrate);
     FillCombo(L"coboPlayTitleFinished", static_cast<int>(s.m_endAction));
     SetCheck(L"checkLoopToFirstTitlePB", s.m_loop != 0);
+    UpdateControls(nullptr);
+}
+
+CDlgSetting::~CDlgSetting()
+{
+    m_document->Forget(m_observer);
 }
 
 void CDlgSetting::SetDocument(std::shared_ptr<CJobDocument> document)
 {
-    if (document)
-        m_document = std::move(document);
+    if (!document)
+        return;
+    m_document->Forget(m_observer);
+    m_document = std::move(document);
+    m_observer = m_document->Observe([this](JobPart part) {
+        if (part == JobPart::Job)
+            ShowSettings();
+    });
 }
 
 void CDlgSetting::EditSettings(const std::function<void(SettingParam&)>& edit)
@@ -169,19 +179,6 @@ void CDlgSetting::FillCombo(const wchar_t* name, int selection)
         return;
     SetValue(name, selection);
     UpdateControls(name);
-}
-
-void CDlgSetting::SelectCombo(const wchar_t* name, int value)
-{
-    if (!m_combos.Has(name) || value < 0)
-        return;
-    bool threads = std::wstring_view(name) == kThreadBox;
-    int item = threads ? value - 1 : value;
-    // A value with no item (a thread count of 0: the encoder's choice) leaves the box as it is.
-    if (!m_combos.Select(name, item))
-        return;
-    SetValue(name, item);
-    StoreComboValue(name, value);
 }
 
 void CDlgSetting::StoreComboValue(const wchar_t* name, int value)
@@ -334,36 +331,4 @@ HRESULT CDlgSetting::CopySettingsToProject(CProject* project)
     EditSettings([](SettingParam& s) { s.m_halfWidth = false; });
     static_cast<SettingParam&>(*project) = Settings();
     return S_OK;
-}
-
-void CDlgSetting::LoadProject(const ProjectFileRecord& record)
-{
-    // The disc label comes with the burning page's part of the record.
-    EditSettings([&](SettingParam& s) {
-        s.m_projectTitle = record.project.c_str();
-        s.m_copyMpeg2 = record.isMP2 != 0;
-        s.m_logPsnr = record.psnr != 0;
-        s.m_loop = record.loop != 0;
-    });
-    SetText(L"editProjectTitle", record.project.c_str());
-    SelectCombo(L"coboTargetSizeG", record.capacity);
-    SelectCombo(L"coboEncoderPrioritieG", record.priority);
-    SelectCombo(kThreadBox, record.threadCount);
-    SelectCombo(L"coboVideoEncoderFormatV", record.format);
-    SelectCombo(L"coboVideoEncodeProfileV", record.encode);
-    SelectCombo(L"coboVideoBitrateV", record.videoBitrate);
-    SelectCombo(L"coboVideoAspectV", record.aspect);
-    SelectCombo(L"coboAudioChannelsA", record.channels);
-    SelectCombo(L"coboAudioBitrateA", record.audioBitrate);
-    SelectCombo(L"coboPlayTitleFinished", record.finish);
-    SetVolume(ParseVolume(record.volume));
-    SetCheck(L"checkCopyMpeg2VideoV", record.isMP2 != 0);
-    SetCheck(L"checkLogPSNRValueG", record.psnr != 0);
-    SetCheck(L"checkLoopToFirstTitlePB", record.loop != 0);
-    UpdateControls(nullptr);
-}
-
-void CDlgSetting::SaveProject(ProjectFileRecord& record)
-{
-    m_document->SaveSettings(record);
 }

@@ -1,5 +1,5 @@
 // The settings page: a view of the job document's encoding and playback
-// settings, started from the job defaults and exchanged with the project file.
+// settings, started from the job defaults.
 #pragma once
 
 #include "core/project.h"
@@ -19,14 +19,13 @@ using CPageBase = CSkinDialogChildT<CSkinDialogEx, CZintarAppModuleUIMain>;
 class CDlgSetting : public CPageBase {
 public:
     CDlgSetting();
+    ~CDlgSetting() override;
 
-    // Project open and save.
-    virtual void LoadProject(const ProjectFileRecord& record);
-    virtual void SaveProject(ProjectFileRecord& record);
     // The volume slider's position, in percent; the volume edit shows it.
     virtual void SetAudioVolume(int volume);
 
-    // The page edits the settings of `document` from now on; until then its own.
+    // The page edits the settings of `document` from now on, and shows them
+    // anew when a whole job comes in; until then its own.
     void SetDocument(std::shared_ptr<CJobDocument> document);
     CJobDocument& Document() { return *m_document; }
     const SettingParam& Settings() const { return m_document->Settings(); }
@@ -35,6 +34,8 @@ public:
     HRESULT CopySettingsToProject(CProject* project);
     // Reads the job defaults (writing back the missing ones) into the page.
     void LoadDefaultParams();
+    // The document's settings in the page's controls.
+    void ShowSettings();
     // Where the job defaults are read; DefaultParamFile() unless a test says otherwise.
     void SetDefaultsFile(std::filesystem::path file) { m_defaultsFile = std::move(file); }
 
@@ -50,7 +51,6 @@ public:
 
 private:
     void FillCombo(const wchar_t* name, int selection);
-    void SelectCombo(const wchar_t* name, int value);
     // Stores a combo's index (the thread count for the thread box) in its field.
     void StoreComboValue(const wchar_t* name, int value);
     static void StoreComboValue(SettingParam& settings, const wchar_t* name, int value);
@@ -64,6 +64,7 @@ private:
     void FollowTypedVolume(const wchar_t* text);
 
     std::shared_ptr<CJobDocument> m_document = std::make_shared<CJobDocument>();
+    int m_observer = -1;
     PageCombos m_combos;
     std::filesystem::path m_defaultsFile;
 };

@@ -124,14 +124,11 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
         owner->SkinMessageBox(problem.c_str(), MB_OK | MB_ICONERROR);
         return 0;
     }
+    // The document takes the whole job at once and every page shows it; the
+    // titles' files are probed by the source page's loader.
+    m_document->LoadProject(record);
     if (m_source)
         m_source->LoadProject(record);
-    if (m_menuPage)
-        m_menuPage->LoadProject(record);
-    if (m_setting)
-        m_setting->LoadProject(record);
-    if (m_burning)
-        m_burning->LoadProject(record);
     // What the pages made of the file: looking at it changes nothing.
     ProjectFileRecord opened;
     CollectProject(opened);

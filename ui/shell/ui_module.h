@@ -113,6 +113,8 @@ public:
     CDlgMenu* MenuPage() const { return m_menuPage; }
     CDlgSetting* SettingPage() const { return m_setting; }
     CDlgBurning* BurningPage() const { return m_burning; }
+    // The job the pages show and edit.
+    CJobDocument& Document() const { return *m_document; }
     IDiscwright* Builder() const { return m_builder; }
     int CurrentTab() const { return m_currentTab; }
     bool Muted() const { return m_muted; }

@@ -33,7 +33,21 @@ public:
     explicit RecordingSource(PageLog& log) : m_log(log) {}
     bool HasProject() override { return m_log.hasProject; }
     bool IsBusy() override { return m_log.busy; }
-    void LoadProject(const ProjectFileRecord& r) override { m_log.calls.push_back("source.load " + std::to_string(r.titles.size())); }
+    // The file's titles into the document as the loader puts them, unprobed.
+    void LoadProject(const ProjectFileRecord& r) override
+    {
+        m_log.calls.push_back("source.load " + std::to_string(r.titles.size()));
+        for (const ProjectFileTitle& saved : r.titles) {
+            const int title = Document().AddTitle();
+            Document().RenameTitle(title, saved.alias);
+            for (const ProjectFileChapter& entry : saved.chapters) {
+                JobChapter chapter;
+                chapter.media.m_name = entry.label.c_str();
+                chapter.media.m_sourceFile = entry.filePath.c_str();
+                Document().AddChapter(title, chapter);
+            }
+        }
+    }
     void StartLoader(int mode) override { m_log.calls.push_back("source.loader " + std::to_string(mode)); }
     void PlayPause(bool toggle) override { m_log.calls.push_back(toggle ? "source.toggle" : "source.play"); }
     void Notify(IZintarAppModuleView* sender, UINT_PTR what) override
@@ -50,7 +64,6 @@ private:
 class RecordingMenuPage : public CDlgMenu {
 public:
     explicit RecordingMenuPage(PageLog& log) : m_log(log) {}
-    void LoadProject(const ProjectFileRecord&) override { m_log.calls.push_back("menu.load"); }
     void SaveProject(ProjectFileRecord&) override { m_log.calls.push_back("menu.save"); }
     void StopPrePlayer() override { m_log.calls.push_back("menu.stopPrePlayer"); }
     void RefreshPreview() override { m_log.calls.push_back("menu.refresh"); }
@@ -62,7 +75,6 @@ private:
 class RecordingSettingPage : public CDlgSetting {
 public:
     explicit RecordingSettingPage(PageLog& log) : m_log(log) {}
-    void LoadProject(const ProjectFileRecord&) override { m_log.calls.push_back("setting.load"); }
     void SetAudioVolume(int v) override { m_log.calls.push_back("setting.volume " + std::to_string(v)); }
 
 private:
@@ -72,7 +84,6 @@ private:
 class RecordingBurningPage : public CDlgBurning {
 public:
     explicit RecordingBurningPage(PageLog& log) : m_log(log) {}
-    void LoadProject(const ProjectFileRecord&) override { m_log.calls.push_back("burning.load"); }
     void BurnOrStop() override { m_log.calls.push_back("burning.burnOrStop"); }
     bool IsBusy() override { return m_log.busy; }
 
