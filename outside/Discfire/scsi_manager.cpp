@@ -4,7 +4,7 @@
 #include "interfaces/scsi_manager.h"
 
 #include "interfaces/burn_event_sink.h"
-#include "outside/Discfire/burn_drives.h"
+#include "platform/disc/burn_drives.h"
 #include "outside/common/counted_interface.h"
 #include "outside/common/genisoimage_run.h"
 

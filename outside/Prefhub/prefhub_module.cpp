@@ -10,13 +10,13 @@
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
+#include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/styles.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ std::wstring LineOf(const std::wstring& product, const std::wstring& version)
 
 // The program folder: the folder this module was installed in, whichever
 // program loaded it.
-std::filesystem::path ProgramFolder()
+std::filesystem::path ModuleFolder()
 {
     static const int anchor = 0;
     return FileOfCodeAt(&anchor).parent_path();
@@ -57,7 +57,7 @@ std::filesystem::path ProgramFolder()
 } // namespace
 
 CPrefhubModule::CPrefhubModule()
-    : m_settings(SettingsStore::DefaultFile()), m_languages(ProgramFolder() / "Language")
+    : m_settings(SettingsStore::DefaultFile()), m_languages(ModuleFolder() / "Language")
 {
     LoadLanguage();
 }
@@ -88,13 +88,13 @@ HRESULT CPrefhubModule::GetString(const wchar_t* name, std::wstring& value, INT_
         return E_INVALIDARG;
     std::wstring key = name;
     if (EqualNoCase(key, L"ExecuteFolder")) {
-        value = FolderText(ProgramFolder());
+        value = FolderText(ModuleFolder());
     } else if (EqualNoCase(key, L"AppName")) {
         value = kAppName;
     } else if (auto stored = m_settings.Get(key); stored && !stored->empty()) {
         value = *stored;
     } else if (EqualNoCase(key, L"CurrentSkinPath")) {
-        value = FolderText(ProgramFolder() / "Skins" / "Default");
+        value = FolderText(ModuleFolder() / "Skins" / "Default");
     } else {
         value.clear();
     }
@@ -143,7 +143,7 @@ HRESULT CPrefhubModule::ShowDialog(int which, INT_PTR)
 
 HRESULT CPrefhubModule::ShowHelp()
 {
-    std::filesystem::path readme = ProgramFolder() / "README.md";
+    std::filesystem::path readme = ModuleFolder() / "README.md";
     if (OpenWithDesktop(readme))
         return S_OK;
     ShowPrefhubMessage(L"The help file " + Utf8ToWide(readme.string()) + L" could not be opened.");
@@ -159,14 +159,14 @@ HRESULT CPrefhubModule::CheckForUpgrade()
     }
     // The updater outlives the program: it closes the program before it
     // installs the update.
-    const std::filesystem::path updater = ProgramFolder() / "Updater";
+    const std::filesystem::path updater = ModuleFolder() / "Updater";
     // A user name and password in the address go through the environment:
     // every user on the machine can read a command line.
     const auto [plainAddress, credentials] = SplitUrlCredentials(WideToUtf8(address));
     std::vector<std::string> environment;
     if (!credentials.empty())
         environment.push_back(std::string(kUpdateCredentialsVariable) + "=" + credentials);
-    if (!StartDetachedProgram({updater.string(), plainAddress, "/pid", std::to_string(getpid())}, environment)) {
+    if (!StartDetachedProgram({updater.string(), plainAddress, "/pid", std::to_string(CurrentProcessId())}, environment)) {
         ShowPrefhubMessage(L"The updater " + Utf8ToWide(updater.string()) + L" could not be started.");
         return E_FAIL;
     }

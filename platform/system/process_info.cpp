@@ -3,6 +3,7 @@
 #include "platform/system/utf8.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,11 @@ std::filesystem::path ProgramFile()
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : p;
+}
+
+std::int32_t CurrentProcessId()
+{
+    return static_cast<std::int32_t>(::getpid());
 }
 
 std::wstring ProcessBaseName(std::int32_t pid)

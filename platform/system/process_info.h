@@ -9,6 +9,8 @@
 
 // The running program's own file (from /proc/self/exe).
 std::filesystem::path ProgramFile();
+// This process's id.
+std::int32_t CurrentProcessId();
 // The file name of the program process `pid` runs; empty when there is no such
 // process or it is not ours to look at.
 std::wstring ProcessBaseName(std::int32_t pid);

@@ -1,4 +1,4 @@
-// The drives and discs of Discfire, on libburn: the list of drive addresses,
+// Optical drives and discs through libburn: the list of drive addresses,
 // what the disc in a drive holds, erasing it and burning an image onto it.
 // A drive is grabbed only for the length of one operation.
 #pragma once

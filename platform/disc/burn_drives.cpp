@@ -1,4 +1,4 @@
-#include "outside/Discfire/burn_drives.h"
+#include "platform/disc/burn_drives.h"
 
 #include <libburn/libburn.h>
 
