@@ -6,6 +6,8 @@
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
 
+#include <algorithm>
+
 namespace {
 ZntString::CString Text(const std::wstring& s)
 {
@@ -23,6 +25,29 @@ LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::f
         return {};
     }
     return ProjectFromRecord(record, projectFile.parent_path(), output, error);
+}
+
+SettingParam SettingsFromRecord(const ProjectFileRecord& record, SettingParam s)
+{
+    s.m_projectTitle = Text(record.project);
+    s.m_targetSize = static_cast<TargetSize>(record.capacity);
+    s.m_encoderPriority = static_cast<EncoderPriority>(record.priority);
+    s.m_encoderThreads = record.threadCount;
+    s.m_logPsnr = record.psnr;
+    s.m_videoFormat = static_cast<VideoFormat>(record.format);
+    s.m_encodingProfile = static_cast<EncodingProfile>(record.encode);
+    s.m_videoBitrate = record.videoBitrate;
+    s.m_aspect = static_cast<AspectRatio>(record.aspect);
+    s.m_copyMpeg2 = record.isMP2 != 0;
+    // The reader holds the volume to its range; a record made otherwise may not.
+    s.m_volume = record.volume.empty()
+                     ? 100
+                     : std::clamp(LeadingInteger(record.volume), kVolumeRange.min, kVolumeRange.max);
+    s.m_audioChannels = static_cast<AudioChannels>(record.channels);
+    s.m_audioBitrate = record.audioBitrate;
+    s.m_endAction = static_cast<EndAction>(record.finish);
+    s.m_loop = record.loop;
+    return s;
 }
 
 LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::filesystem::path& base,
@@ -64,22 +89,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
     }
 
     auto project = std::make_unique<CProject>();
-    project->m_projectTitle = Text(record.project);
-    project->m_targetSize = static_cast<TargetSize>(record.capacity);
-    project->m_encoderPriority = static_cast<EncoderPriority>(record.priority);
-    project->m_encoderThreads = record.threadCount;
-    project->m_logPsnr = record.psnr;
-    project->m_videoFormat = static_cast<VideoFormat>(record.format);
-    project->m_encodingProfile = static_cast<EncodingProfile>(record.encode);
-    project->m_videoBitrate = record.videoBitrate;
-    project->m_aspect = static_cast<AspectRatio>(record.aspect);
-    project->m_copyMpeg2 = record.isMP2 != 0;
-    // The reader has clamped the text to the volume's range.
-    project->m_volume = record.volume.empty() ? 100 : LeadingInteger(record.volume);
-    project->m_audioChannels = static_cast<AudioChannels>(record.channels);
-    project->m_audioBitrate = record.audioBitrate;
-    project->m_endAction = static_cast<EndAction>(record.finish);
-    project->m_loop = record.loop;
+    static_cast<SettingParam&>(*project) = SettingsFromRecord(record);
     project->m_createIso = record.iso != 0;
     project->m_burnToDisc = record.burnDisc != 0;
     project->m_discLabel = Text(record.discLabel);

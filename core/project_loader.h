@@ -18,6 +18,10 @@ struct LoadedProject {
     std::wstring backgroundMusic;
 };
 
+// `base` with the settings `record` holds, its numbers taken as the indexes they
+// are; a record without a volume leaves the sound as it is (100).
+SettingParam SettingsFromRecord(const ProjectFileRecord& record, SettingParam base = {});
+
 // The project of `record`; relative chapter, picture and music paths are taken
 // from `base`. No project, with `error` set, when a chapter cannot be probed or
 // no title has a chapter.

@@ -1,25 +1,22 @@
 #include "platform/disc/burn_drives.h"
 
+#include "platform/system/process_info.h"
+
 #include <libburn/libburn.h>
 
 // libburn declares itself inside a namespace when read as C++.
 using namespace burn;
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
+// libburn tells a drive's state, a scan's end and a write's progress only when
+// asked, and never by an event, so the waits below ask again after a pause.
 namespace {
 
 std::mutex g_libraryLock;
 int g_libraryUsers = 0;
-
-void Pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // Profiles that are overwritten in place: a new image simply replaces the old.
 bool IsOverwriteable(int profile)
@@ -40,7 +37,7 @@ public:
         }
         m_drive = m_infos[0].drive;
         for (int i = 0; i < 100 && burn_disc_get_status(m_drive) == BURN_DISC_UNREADY; ++i)
-            Pause(100);
+            Sleep(100);
     }
     ~GrabbedDrive()
     {
@@ -112,7 +109,7 @@ void WaitUntilIdle(burn_drive* drive, const PercentReport& percent, const Cancel
 {
     burn_progress progress{};
     while (burn_drive_get_status(drive, nullptr) == BURN_DRIVE_SPAWNING)
-        Pause(50);
+        Sleep(50);
     int last = -1;
     while (burn_drive_get_status(drive, &progress) != BURN_DRIVE_IDLE) {
         int now = -1;
@@ -126,7 +123,7 @@ void WaitUntilIdle(burn_drive* drive, const PercentReport& percent, const Cancel
             burn_drive_cancel(drive);
             *cancelSent = true;
         }
-        Pause(100);
+        Sleep(100);
     }
 }
 
@@ -216,7 +213,7 @@ std::vector<DriveEntry> ListDrives()
     burn_drive_info* infos = nullptr;
     unsigned int count = 0;
     while (!burn_drive_scan(&infos, &count))
-        Pause(100);
+        Sleep(100);
     for (unsigned int i = 0; i < count; ++i) {
         char address[BURN_DRIVE_ADR_LEN] = {};
         if (burn_drive_d_get_adr(infos[i].drive, address) <= 0)

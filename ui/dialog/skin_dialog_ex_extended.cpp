@@ -57,19 +57,18 @@ std::wstring ExtendedImagePath(const std::wstring& file, const std::wstring& sub
 
 nsSkin::CBitmapBtn* CSkinDialogEx::FindBitmapButton(const std::wstring& name) const
 {
-    for (const auto& c : Buttons())
-        if (EqualNoCase(c->m_strName, name))
-            return c.get();
-    for (const auto& c : Labels())
-        if (EqualNoCase(c->m_strName, name))
-            return c.get();
-    for (const auto& c : Progresses())
-        if (EqualNoCase(c->m_strName, name))
-            return c.get();
-    for (const auto& c : ComboBoxes())
-        if (EqualNoCase(c->m_strName, name))
-            return c.get();
-    return nullptr;
+    nsSkin::CBitmapBtn* found = nullptr;
+    auto in = [&](const auto& controls) {
+        for (const auto& c : controls)
+            if (EqualNoCase(c->m_strName, name)) {
+                found = c.get();
+                return true;
+            }
+        return false;
+    };
+    // Buttons first, then labels, progress bars and combo boxes.
+    in(Buttons()) || in(Labels()) || in(Progresses()) || in(ComboBoxes());
+    return found;
 }
 
 void CSkinDialogEx::ReadButtonsEx()

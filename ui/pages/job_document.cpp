@@ -1,10 +1,10 @@
 #include "ui/pages/job_document.h"
 
 #include "core/disc_output.h"
+#include "core/project_loader.h"
 #include "core/utilities.h"
 #include "platform/controls/control_codes.h"
 #include "platform/system/format.h"
-#include "platform/system/text.h"
 
 #include <algorithm>
 #include <memory>
@@ -259,35 +259,17 @@ int Offered(int value, SettingRange offered, int kept)
     return ContainsRange(offered, value) ? value : kept;
 }
 
-SettingParam SettingsFromFile(const ProjectFileRecord& record, SettingParam s)
-{
-    s.m_projectTitle = record.project.c_str();
-    s.m_targetSize = static_cast<TargetSize>(record.capacity);
-    s.m_encoderPriority = static_cast<EncoderPriority>(record.priority);
-    s.m_encoderThreads = Offered(record.threadCount, kOfferedThreads, s.m_encoderThreads);
-    s.m_logPsnr = record.psnr != 0;
-    s.m_videoFormat = static_cast<VideoFormat>(
-        Offered(record.format, kOfferedVideoFormats, static_cast<int>(s.m_videoFormat)));
-    s.m_encodingProfile = static_cast<EncodingProfile>(record.encode);
-    s.m_videoBitrate = Offered(record.videoBitrate, kOfferedVideoBitrates, s.m_videoBitrate);
-    s.m_aspect = static_cast<AspectRatio>(record.aspect);
-    s.m_copyMpeg2 = record.isMP2 != 0;
-    // A file without a volume leaves the sound as it is.
-    s.m_volume = record.volume.empty() ? 100
-                                        : std::clamp(LeadingInteger(record.volume), kVolumeRange.min, kVolumeRange.max);
-    s.m_audioChannels = static_cast<AudioChannels>(record.channels);
-    s.m_audioBitrate = record.audioBitrate;
-    s.m_endAction = static_cast<EndAction>(record.finish);
-    s.m_loop = record.loop != 0;
-    return s;
-}
-
 } // namespace
 
 void CJobDocument::LoadProject(const ProjectFileRecord& record)
 {
     m_titles.clear();
-    m_settings = SettingsFromFile(record, m_settings);
+    const SettingParam kept = m_settings;
+    m_settings = SettingsFromRecord(record, kept);
+    m_settings.m_encoderThreads = Offered(record.threadCount, kOfferedThreads, kept.m_encoderThreads);
+    m_settings.m_videoFormat = static_cast<VideoFormat>(
+        Offered(record.format, kOfferedVideoFormats, static_cast<int>(kept.m_videoFormat)));
+    m_settings.m_videoBitrate = Offered(record.videoBitrate, kOfferedVideoBitrates, kept.m_videoBitrate);
     const std::wstring isoName = record.isoLabel.substr(0, JobOutput::kLabelLimit);
     m_output.m_createIso = record.iso != 0;
     m_output.m_isoFileName = m_output.m_isoNameText = isoName.c_str();
