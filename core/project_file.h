@@ -68,6 +68,8 @@ enum class ProjectFileReadStatus {
     Malformed,  // not well-formed XML, or nested too deep: the default record
     NotAFile,   // a folder, pipe or device: the default record
     TooLarge,   // larger than kMaxProjectFileBytes: the default record
+    Repeated,   // an element the record holds once is there twice: the default record
+    BadVolume,  // the volume is no number from 0 to 200: the default record
 };
 
 // No project comes near these; a file beyond them is damaged or hostile.
@@ -99,10 +101,13 @@ constexpr SettingRange kAudioBitrateRange{0, 4};
 constexpr SettingRange kFinishRange{0, 3};
 
 // One line for the user on why the file at `path` could not be opened (empty
-// for Opened).
-std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status);
+// for Opened); `detail` is what the reader said with the status.
+std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status,
+                               const std::string& detail = {});
 
 // Reads a project file. Whatever goes wrong, the result is a usable record (the
-// default one); `status`, when given, tells the caller what happened.
+// default one); `status`, when given, tells the caller what happened, and
+// `detail` the element repeated or the value refused. A file saved as UTF-16
+// with its byte-order mark is read as well.
 ProjectFileRecord ReadProjectFile(const std::filesystem::path& path,
-                                  ProjectFileReadStatus* status = nullptr);
+                                  ProjectFileReadStatus* status = nullptr, std::string* detail = nullptr);

@@ -3,7 +3,9 @@
 #include "core/xml_nesting.h"
 
 #include "platform/system/text.h"
+#include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
+#include "platform/system/visible_line.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -18,6 +20,27 @@
 namespace {
 
 using Node = rapidxml::xml_node<char>;
+
+// A pretty-printed file puts line breaks and indentation around a value. A
+// path never starts or ends with a line break or a tab in a file this program
+// writes, so a run of blanks at either end goes when it holds one of them; a
+// name's own leading or trailing space stays.
+std::string_view TrimLayout(std::string_view text)
+{
+    auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto isLayout = [](char c) { return c != ' ' && c >= '\t' && c <= '\r'; };
+    size_t begin = 0;
+    while (begin < text.size() && isBlank(text[begin]))
+        ++begin;
+    if (std::none_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(begin), isLayout))
+        begin = 0;
+    size_t end = text.size();
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    if (std::none_of(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), isLayout))
+        end = text.size();
+    return text.substr(begin, end - begin);
+}
 
 // The file is parsed as the UTF-8 bytes it holds: rapidxml's character tables
 // only cover single bytes, so text is widened value by value afterwards.
@@ -34,36 +57,81 @@ std::wstring Value(const Node* node)
     }
     if (!node->first_node())
         text.assign(node->value(), node->value_size());
-    return Utf8ToWide(text);
+    return Utf8ToWide(TrimLayout(text));
 }
 
-// A number out of its setting's range is taken as the nearest end of it, so
-// that a damaged or hand-made file cannot give a combo index nothing has or a
-// volume that wraps round.
-void ReadNumber(const Node* parent, const char* name, int& field, SettingRange range)
-{
-    if (!parent)
-        return;
-    if (const Node* node = parent->first_node(name))
-        field = std::clamp(LeadingInteger(std::string_view(node->value(), node->value_size())), range.min, range.max);
-}
+// Walks the document and keeps the first fault that would make the record say
+// something other than the file: an element the record holds once that is
+// there twice (a second one would be dropped unread), or a value out of what
+// its field can hold.
+class RecordReader {
+public:
+    ProjectFileReadStatus status = ProjectFileReadStatus::Opened;
+    std::string detail;
 
-void ReadText(const Node* parent, const char* name, std::wstring& field)
-{
-    if (!parent)
-        return;
-    if (const Node* node = parent->first_node(name))
-        field = Value(node);
-}
+    // The element `name` under `parent`, whose path is `where`.
+    const Node* Single(const Node* parent, const char* name, const std::string& where)
+    {
+        if (!parent)
+            return nullptr;
+        const Node* node = parent->first_node(name);
+        if (node && node->next_sibling(name))
+            Fault(ProjectFileReadStatus::Repeated, Join(where, name));
+        return node;
+    }
 
-const Node* Child(const Node* parent, const char* name)
-{
-    return parent ? parent->first_node(name) : nullptr;
-}
+    // A number out of its setting's range is taken as the nearest end of it, so
+    // that a damaged or hand-made file cannot give a combo index nothing has.
+    void ReadNumber(const Node* parent, const std::string& where, const char* name, int& field, SettingRange range)
+    {
+        if (const Node* node = Single(parent, name, where))
+            field = std::clamp(LeadingInteger(std::string_view(node->value(), node->value_size())), range.min, range.max);
+    }
 
-void ReadTitles(const Node* root, ProjectFileRecord& record)
+    void ReadText(const Node* parent, const std::string& where, const char* name, std::wstring& field)
+    {
+        if (const Node* node = Single(parent, name, where))
+            field = Value(node);
+    }
+
+    // The volume is the sound's level itself: one out of range, or no number at
+    // all, would make a silent or distorted disc, so it is refused, not mended.
+    void ReadVolume(const Node* parent, const std::string& where, std::wstring& field)
+    {
+        const Node* node = Single(parent, "Volumn", where);
+        if (!node)
+            return;
+        const std::wstring text = Value(node);
+        if (text.empty())
+            return;
+        const bool digits = text.size() <= 4 && std::all_of(text.begin(), text.end(), [](wchar_t c) {
+                                return c >= L'0' && c <= L'9';
+                            });
+        const int value = digits ? LeadingInteger(text) : -1;
+        if (!ContainsRange(kVolumeRange, value)) {
+            Fault(ProjectFileReadStatus::BadVolume, WideToUtf8(text));
+            return;
+        }
+        field = std::to_wstring(value);
+    }
+
+private:
+    static std::string Join(const std::string& where, const char* name)
+    {
+        return where.empty() ? std::string(name) : where + "/" + name;
+    }
+    void Fault(ProjectFileReadStatus what, std::string about)
+    {
+        if (status != ProjectFileReadStatus::Opened)
+            return;
+        status = what;
+        detail = std::move(about);
+    }
+};
+
+void ReadTitles(RecordReader& reader, const Node* root, ProjectFileRecord& record)
 {
-    const Node* titles = Child(root, "titles");
+    const Node* titles = reader.Single(root, "titles", "");
     if (!titles)
         return;
     for (const Node* title = titles->first_node("title"); title;
@@ -76,56 +144,77 @@ void ReadTitles(const Node* root, ProjectFileRecord& record)
         for (const Node* chapter = title->first_node(); chapter; chapter = chapter->next_sibling()) {
             if (chapter->type() != rapidxml::node_element)
                 continue;
-            entry.chapters.push_back({Value(chapter->first_node("Label")),
-                                      Value(chapter->first_node("FilePath"))});
+            const std::string where = "titles/title/" + std::string(chapter->name(), chapter->name_size());
+            entry.chapters.push_back({Value(reader.Single(chapter, "Label", where)),
+                                      Value(reader.Single(chapter, "FilePath", where))});
         }
         record.titles.push_back(std::move(entry));
     }
 }
 
-void ReadRecord(const Node* root, ProjectFileRecord& record)
+void ReadRecord(RecordReader& reader, const Node* root, ProjectFileRecord& record)
 {
-    ReadTitles(root, record);
+    ReadTitles(reader, root, record);
 
-    const Node* menu = Child(root, "menu");
-    ReadNumber(menu, "TemplateNum", record.templateNum, kTemplateRange);
-    ReadText(menu, "BackgroundMusic", record.backgroundMusic);
-    ReadText(menu, "BackgroundImage", record.backgroundImage);
+    const Node* menu = reader.Single(root, "menu", "");
+    reader.ReadNumber(menu, "menu", "TemplateNum", record.templateNum, kTemplateRange);
+    reader.ReadText(menu, "menu", "BackgroundMusic", record.backgroundMusic);
+    reader.ReadText(menu, "menu", "BackgroundImage", record.backgroundImage);
 
-    const Node* setting = Child(root, "Setting");
-    const Node* general = Child(setting, "General");
-    ReadNumber(general, "capacity", record.capacity, kCapacityRange);
-    ReadNumber(general, "Priority", record.priority, kPriorityRange);
-    ReadNumber(general, "ThreadCount", record.threadCount, kThreadCountRange);
-    ReadNumber(general, "PSNR", record.psnr, kFlagRange);
-    ReadText(general, "Project", record.project);
-    const Node* video = Child(setting, "Video");
-    ReadNumber(video, "Format", record.format, kFormatRange);
-    ReadNumber(video, "Encode", record.encode, kEncodeRange);
-    ReadNumber(video, "Bitrate", record.videoBitrate, kVideoBitrateRange);
-    ReadNumber(video, "Aspect", record.aspect, kAspectRange);
-    ReadNumber(video, "isMP2", record.isMP2, kFlagRange);
-    const Node* audio = Child(setting, "Audio");
+    const Node* setting = reader.Single(root, "Setting", "");
+    const Node* general = reader.Single(setting, "General", "Setting");
+    const std::string generalPath = "Setting/General";
+    reader.ReadNumber(general, generalPath, "capacity", record.capacity, kCapacityRange);
+    reader.ReadNumber(general, generalPath, "Priority", record.priority, kPriorityRange);
+    reader.ReadNumber(general, generalPath, "ThreadCount", record.threadCount, kThreadCountRange);
+    reader.ReadNumber(general, generalPath, "PSNR", record.psnr, kFlagRange);
+    reader.ReadText(general, generalPath, "Project", record.project);
+    const Node* video = reader.Single(setting, "Video", "Setting");
+    const std::string videoPath = "Setting/Video";
+    reader.ReadNumber(video, videoPath, "Format", record.format, kFormatRange);
+    reader.ReadNumber(video, videoPath, "Encode", record.encode, kEncodeRange);
+    reader.ReadNumber(video, videoPath, "Bitrate", record.videoBitrate, kVideoBitrateRange);
+    reader.ReadNumber(video, videoPath, "Aspect", record.aspect, kAspectRange);
+    reader.ReadNumber(video, videoPath, "isMP2", record.isMP2, kFlagRange);
+    const Node* audio = reader.Single(setting, "Audio", "Setting");
+    const std::string audioPath = "Setting/Audio";
     // The element's name is misspelt in every file ever saved; it stays so.
-    ReadText(audio, "Volumn", record.volume);
-    if (!record.volume.empty())
-        record.volume = std::to_wstring(std::clamp(LeadingInteger(record.volume), kVolumeRange.min,
-                                                   kVolumeRange.max));
-    ReadNumber(audio, "Channels", record.channels, kChannelsRange);
-    ReadNumber(audio, "Bitrate", record.audioBitrate, kAudioBitrateRange);
-    const Node* playback = Child(setting, "Playback");
-    ReadNumber(playback, "Finish", record.finish, kFinishRange);
-    ReadNumber(playback, "Loop", record.loop, kFlagRange);
+    reader.ReadVolume(audio, audioPath, record.volume);
+    reader.ReadNumber(audio, audioPath, "Channels", record.channels, kChannelsRange);
+    reader.ReadNumber(audio, audioPath, "Bitrate", record.audioBitrate, kAudioBitrateRange);
+    const Node* playback = reader.Single(setting, "Playback", "Setting");
+    const std::string playbackPath = "Setting/Playback";
+    reader.ReadNumber(playback, playbackPath, "Finish", record.finish, kFinishRange);
+    reader.ReadNumber(playback, playbackPath, "Loop", record.loop, kFlagRange);
 
-    const Node* burn = Child(root, "Burn");
-    ReadNumber(burn, "ISO", record.iso, kFlagRange);
-    ReadNumber(burn, "BurnDisc", record.burnDisc, kFlagRange);
+    const Node* burn = reader.Single(root, "Burn", "");
+    reader.ReadNumber(burn, "Burn", "ISO", record.iso, kFlagRange);
+    reader.ReadNumber(burn, "Burn", "BurnDisc", record.burnDisc, kFlagRange);
     // Misspelt like "Volumn", and kept for the same reason.
-    ReadText(burn, "DiscLable", record.discLabel);
-    ReadText(burn, "ISOLabel", record.isoLabel);
+    reader.ReadText(burn, "Burn", "DiscLable", record.discLabel);
+    reader.ReadText(burn, "Burn", "ISOLabel", record.isoLabel);
 }
 
-ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord& record)
+// Text saved by an editor as UTF-16 (with its byte-order mark) as the UTF-8
+// the parser reads; other text as it is.
+void ToUtf8(std::vector<char>& text)
+{
+    if (text.size() < 2)
+        return;
+    const auto first = static_cast<unsigned char>(text[0]), second = static_cast<unsigned char>(text[1]);
+    const bool little = first == 0xFF && second == 0xFE, big = first == 0xFE && second == 0xFF;
+    if (!little && !big)
+        return;
+    std::string bytes(text.begin(), text.end());
+    if (big) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    }
+    const std::string utf8 = Utf16LeToUtf8(bytes);
+    text.assign(utf8.begin(), utf8.end());
+}
+
+ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord& record, std::string& detail)
 {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
@@ -152,6 +241,7 @@ ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord&
     if (got > kMaxProjectFileBytes)
         return ProjectFileReadStatus::TooLarge;
     text.resize(got);
+    ToUtf8(text);
     text.push_back('\0');
     // The parser descends once per level; a deep file would run it off the stack.
     if (!XmlNestingWithin(text.data(), kMaxProjectFileDepth))
@@ -165,27 +255,44 @@ ProjectFileReadStatus Read(const std::filesystem::path& path, ProjectFileRecord&
     const Node* root = document.first_node();
     if (!root)
         return ProjectFileReadStatus::Malformed;
+    // A second root element would be dropped unread.
+    for (const Node* other = root->next_sibling(); other; other = other->next_sibling()) {
+        if (other->type() == rapidxml::node_element) {
+            detail = std::string(other->name(), other->name_size()) + " (a second root element)";
+            return ProjectFileReadStatus::Repeated;
+        }
+    }
 
+    RecordReader reader;
     ProjectFileRecord parsed;
-    ReadRecord(root, parsed);
+    ReadRecord(reader, root, parsed);
+    if (reader.status != ProjectFileReadStatus::Opened) {
+        detail = std::move(reader.detail);
+        return reader.status;
+    }
     record = std::move(parsed);
     return ProjectFileReadStatus::Opened;
 }
 
 } // namespace
 
-ProjectFileRecord ReadProjectFile(const std::filesystem::path& path, ProjectFileReadStatus* status)
+ProjectFileRecord ReadProjectFile(const std::filesystem::path& path, ProjectFileReadStatus* status,
+                                  std::string* detail)
 {
     ProjectFileRecord record;
-    ProjectFileReadStatus result = Read(path, record);
+    std::string about;
+    ProjectFileReadStatus result = Read(path, record, about);
     if (status)
         *status = result;
+    if (detail)
+        *detail = std::move(about);
     return record;
 }
 
-std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status)
+std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileReadStatus status,
+                               const std::string& detail)
 {
-    const std::string name = "cannot read the project file " + path.string() + ": ";
+    const std::string name = "cannot read the project file " + VisibleLine(path.string()) + ": ";
     switch (status) {
     case ProjectFileReadStatus::Opened:
         return {};
@@ -198,6 +305,11 @@ std::string ProjectFileProblem(const std::filesystem::path& path, ProjectFileRea
                " levels";
     case ProjectFileReadStatus::NotAFile:
         return name + "it is not a regular file";
+    case ProjectFileReadStatus::Repeated:
+        return name + "the element " + VisibleLine(detail) + " appears more than once; a project file holds one";
+    case ProjectFileReadStatus::BadVolume:
+        return name + "the volume (Setting/Audio/Volumn) is \"" + VisibleLine(detail) + "\"; it must be " +
+               std::to_string(kVolumeRange.min) + " to " + std::to_string(kVolumeRange.max) + " (%)";
     case ProjectFileReadStatus::TooLarge:
         return name + "it is larger than " + std::to_string(kMaxProjectFileBytes / (1024 * 1024)) + " MB";
     }

@@ -336,13 +336,135 @@ TEST_F(ProjectFile, NumbersOutOfTheirSettingsRangeAreClamped)
             EXPECT_EQ(r.*c.field, expected) << xml;
         }
     }
-    const std::pair<const char*, const wchar_t*> volumes[] = {
-        {"99999999999999999999", L"200"}, {"-1", L"0"}, {"150", L"150"}, {"100", L"100"}, {"", L""}, {"loud", L"0"}};
-    for (const auto& [text, expected] : volumes) {
-        const std::string xml = std::string("<Daskeno><Setting><Audio><Volumn>") + text +
+}
+
+// The volume is the sound itself: a value the settings page cannot write is
+// refused with the element and its range, never made into silence.
+TEST_F(ProjectFile, AVolumeOutOfRangeOrNoNumberIsRefused)
+{
+    struct Case {
+        const char* text;
+        ProjectFileReadStatus status;
+        const wchar_t* volume;
+    };
+    const Case cases[] = {
+        {"150", ProjectFileReadStatus::Opened, L"150"},
+        {"0", ProjectFileReadStatus::Opened, L"0"},
+        {"200", ProjectFileReadStatus::Opened, L"200"},
+        {"\n\t\t100\n\t", ProjectFileReadStatus::Opened, L"100"},
+        {"", ProjectFileReadStatus::Opened, L""},
+        {"-50", ProjectFileReadStatus::BadVolume, L""},
+        {"loud", ProjectFileReadStatus::BadVolume, L""},
+        {"201", ProjectFileReadStatus::BadVolume, L""},
+        {"99999999999999999999", ProjectFileReadStatus::BadVolume, L""},
+        {"80%", ProjectFileReadStatus::BadVolume, L""},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<Daskeno><Setting><Audio><Volumn>") + c.text +
                                 "</Volumn></Audio></Setting></Daskeno>";
-        EXPECT_EQ(Read(Write("volume.kzv", xml), ProjectFileReadStatus::Opened).volume, expected) << xml;
+        const fs::path path = Write("volume.kzv", xml);
+        ProjectFileReadStatus status = ProjectFileReadStatus::Opened;
+        std::string detail;
+        EXPECT_EQ(ReadProjectFile(path, &status, &detail).volume, c.volume) << xml;
+        EXPECT_EQ(status, c.status) << xml;
+        if (c.status == ProjectFileReadStatus::BadVolume) {
+            EXPECT_EQ(ProjectFileProblem(path, status, detail),
+                      "cannot read the project file " + path.string() + ": the volume (Setting/Audio/Volumn) is \"" +
+                          c.text + "\"; it must be 0 to 200 (%)");
+        }
     }
+}
+
+// An element the record holds once and the file holds twice would lose the
+// second one's values unread: the file is refused naming it.
+TEST_F(ProjectFile, AnElementThatIsThereTwiceIsRefusedByName)
+{
+    const std::string title = "<title Alias=\"A\"><Chapter><Label>L</Label><FilePath>/a.mp4</FilePath></Chapter></title>";
+    const std::pair<std::string, const char*> cases[] = {
+        {"<titles>" + title + "</titles><titles>" + title + "</titles>", "titles"},
+        {"<menu><TemplateNum>2</TemplateNum><TemplateNum>3</TemplateNum></menu>", "menu/TemplateNum"},
+        {"<menu/><menu/>", "menu"},
+        {"<Setting><Video><Format>1</Format></Video><Video><Format>0</Format></Video></Setting>", "Setting/Video"},
+        {"<Setting/><Setting/>", "Setting"},
+        {"<Setting><Audio><Volumn>50</Volumn><Volumn>100</Volumn></Audio></Setting>", "Setting/Audio/Volumn"},
+        {"<Setting><General><Project>a</Project><Project>b</Project></General></Setting>", "Setting/General/Project"},
+        {"<Burn><ISO>1</ISO></Burn><Burn><ISO>0</ISO></Burn>", "Burn"},
+        {"<Burn><DiscLable>a</DiscLable><DiscLable>b</DiscLable></Burn>", "Burn/DiscLable"},
+        {"<titles><title Alias=\"A\"><Chapter><Label>L</Label><FilePath>/a.mp4</FilePath><FilePath>/b.mp4</FilePath>"
+         "</Chapter></title></titles>",
+         "titles/title/Chapter/FilePath"},
+    };
+    for (const auto& [inside, element] : cases) {
+        const fs::path path = Write("twice.kzv", "<Daskeno>" + inside + "</Daskeno>");
+        ProjectFileReadStatus status = ProjectFileReadStatus::Opened;
+        std::string detail;
+        EXPECT_TRUE(ReadProjectFile(path, &status, &detail) == ProjectFileRecord()) << inside;
+        EXPECT_EQ(status, ProjectFileReadStatus::Repeated) << inside;
+        EXPECT_EQ(ProjectFileProblem(path, status, detail), "cannot read the project file " + path.string() +
+                                                                ": the element " + element +
+                                                                " appears more than once; a project file holds one");
+    }
+    const fs::path twoRoots = Write("roots.kzv", "<Daskeno><menu/></Daskeno><Daskeno><titles>" + title + "</titles></Daskeno>");
+    Read(twoRoots, ProjectFileReadStatus::Repeated);
+    // Many titles and many chapters are a list, not a repeat.
+    const ProjectFileRecord r =
+        Read(Write("list.kzv", "<Daskeno><titles>" + title + title + "</titles></Daskeno>"), ProjectFileReadStatus::Opened);
+    EXPECT_EQ(r.titles.size(), 2u);
+}
+
+// As an editor may save a project: indented over several lines, or as UTF-16.
+TEST_F(ProjectFile, APrettyPrintedOrUtf16FileReadsAsTheFileItWasMadeFrom)
+{
+    ProjectFileRecord expected = SmallRecord();
+    expected.titles[0].chapters[0].filePath = L"/media/a&b/пляж .mkv";
+    const std::string pretty = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Daskeno>\n\t<titles>\n"
+                               "\t\t<title Alias=\"Holiday &amp; &quot;Friends&quot;\">\n\t\t\t<Chapter>\n"
+                               "\t\t\t\t<Label>Пляж &lt;1&gt;</Label>\n"
+                               "\t\t\t\t<FilePath>\n\t\t\t\t\t/media/a&amp;b/пляж .mkv\n\t\t\t\t</FilePath>\n"
+                               "\t\t\t</Chapter>\n\t\t</title>\n\t\t<title Alias=\"空\">\n\t\t</title>\n\t</titles>\n"
+                               "\t<menu>\n\t\t<TemplateNum>\n\t\t\t3\n\t\t</TemplateNum>\n"
+                               "\t\t<BackgroundMusic>\r\n    /music/song.mp3\r\n  </BackgroundMusic>\n\t</menu>\n"
+                               "\t<Setting>\n\t\t<General>\n\t\t\t<Project>Trip</Project>\n"
+                               "\t\t\t<capacity>1</capacity>\n\t\t\t<Priority>2</Priority>\n"
+                               "\t\t\t<ThreadCount>4</ThreadCount>\n\t\t</General>\n\t\t<Video>\n"
+                               "\t\t\t<Format>1</Format>\n\t\t\t<Encode>2</Encode>\n\t\t\t<Bitrate>4</Bitrate>\n"
+                               "\t\t\t<Aspect>1</Aspect>\n\t\t</Video>\n\t\t<Audio>\n"
+                               "\t\t\t<Volumn>\n\t\t\t\t100\n\t\t\t</Volumn>\n\t\t\t<Channels>1</Channels>\n"
+                               "\t\t\t<Bitrate>2</Bitrate>\n\t\t</Audio>\n\t\t<Playback>\n\t\t\t<Finish>3</Finish>\n"
+                               "\t\t\t<Loop>1</Loop>\n\t\t</Playback>\n\t</Setting>\n\t<Burn>\n\t\t<ISO>1</ISO>\n"
+                               "\t\t<ISOLabel>trip.iso</ISOLabel>\n\t\t<DiscLable>TRIP_2026</DiscLable>\n\t</Burn>\n"
+                               "</Daskeno>\n";
+    EXPECT_TRUE(Read(Write("pretty.kzv", pretty), ProjectFileReadStatus::Opened) == expected);
+    // Blanks alone around a name are part of it.
+    const ProjectFileRecord spaced = Read(Write("spaced.kzv", "<Daskeno><titles><title Alias=\"A\"><c><FilePath> /a b.mp4 "
+                                                             "</FilePath></c></title></titles></Daskeno>"),
+                                          ProjectFileReadStatus::Opened);
+    ASSERT_EQ(spaced.titles.size(), 1u);
+    EXPECT_EQ(spaced.titles[0].chapters.at(0).filePath, L" /a b.mp4 ");
+
+    // UTF-16 in both byte orders, each with its byte-order mark.
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    const std::wstring wide = [&] {
+        std::wstring w;
+        for (size_t i = 0; i < pretty.size();) {
+            const auto lead = static_cast<unsigned char>(pretty[i]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+            for (int k = 1; k < length; ++k)
+                code = (code << 6) | (static_cast<unsigned char>(pretty[i + k]) & 0x3F);
+            w.push_back(static_cast<wchar_t>(code));
+            i += length;
+        }
+        return w;
+    }();
+    for (wchar_t c : wide) {
+        little += static_cast<char>(c & 0xFF);
+        little += static_cast<char>(c >> 8);
+        big += static_cast<char>(c >> 8);
+        big += static_cast<char>(c & 0xFF);
+    }
+    EXPECT_TRUE(Read(Write("little.kzv", little), ProjectFileReadStatus::Opened) == expected);
+    EXPECT_TRUE(Read(Write("big.kzv", big), ProjectFileReadStatus::Opened) == expected);
 }
 
 TEST_F(ProjectFile, HostileFilesAreRefusedWithTheirReason)

@@ -2,6 +2,7 @@
 #include "platform/system/text.h"
 #include "platform/system/utf16.h"
 #include "platform/system/utf8.h"
+#include "platform/system/visible_line.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,18 @@ TEST(Utf8, ValidTextIsShownAsItIs)
         EXPECT_EQ(VisibleText(text), text);
         EXPECT_EQ(VisibleUtf8(WideToUtf8(text)), WideToUtf8(text));
     }
+}
+
+TEST(Utf8, ALineForAMessageShowsControlCharactersAsEscapes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/clips/a.mp4", "/clips/a.mp4"},
+        {"\n\t\t/clips/a.mp4\r\n", "\\n\\t\\t/clips/a.mp4\\r\\n"},
+        {std::string("a\x01\x1F\x7F" "b"), "a\\x01\\x1F\\x7Fb"},
+        {"caf\xE9 \xD0\x96", "caf\\xE9 \xD0\x96"},
+    };
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(VisibleLine(text), line);
 }
 
 TEST(Utf8, PrefixNeverCutsInsideACharacter)

@@ -115,11 +115,12 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
     if (path.empty())
         return 0;
     ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
-    ProjectFileRecord record = ReadProjectFile(WidePath(path), &status);
+    std::string detail;
+    ProjectFileRecord record = ReadProjectFile(WidePath(path), &status, &detail);
     if (status != ProjectFileReadStatus::Opened) {
         // The pages keep what they hold: a default record would reset them.
         CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
-        std::wstring problem = Utf8ToWide(ProjectFileProblem(WidePath(path), status));
+        std::wstring problem = Utf8ToWide(ProjectFileProblem(WidePath(path), status, detail));
         problem[0] = static_cast<wchar_t>(std::towupper(problem[0]));
         owner->SkinMessageBox(problem.c_str(), MB_OK | MB_ICONERROR);
         return 0;
