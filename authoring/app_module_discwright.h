@@ -50,7 +50,15 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
                      const ToolRunOptions& options, ToolRunReport* report, const std::function<bool()>& stop,
                      const std::function<void(int)>& percent);
 
+// Why the first tool that could not be started since the last call failed to
+// start, in `pattern` (the tool's name, then the system's reason: "cannot start
+// ffmpeg: pipe: Too many open files"), then forgotten; empty when every tool
+// started.
+inline constexpr const wchar_t* kToolStartPattern = L"cannot start %s: %s";
+std::string TakeToolStartFailure(const std::wstring& pattern = kToolStartPattern);
+
 class ChapterPool;
+class ChapterFileStamps;
 
 class CAppModuleDiscwright
     : public IInterface<IDiscwright, CZintarAppModuleBaseEx, CAppModuleDiscwright, IID_IDiscwright> {
@@ -90,8 +98,8 @@ private:
     bool CancelRequested();
     HRESULT BuildProject(CProject* project);
     // The steps in order; after a failure, a full disk among the folders the
-    // build writes to is named.
-    HRESULT RunSteps(const std::vector<std::filesystem::path>& writtenFolders);
+    // build writes to is named, or else a chapter file changed meanwhile.
+    HRESULT RunSteps(const std::vector<std::filesystem::path>& writtenFolders, const ChapterFileStamps& sources);
     // Reports a problem found before any tool ran: E_INVALIDARG.
     HRESULT Refuse(const std::string& problem);
     // One chapter's video and audio; they run on the chapter pool's threads
@@ -132,8 +140,9 @@ private:
     // One title's video and audio into its program stream; ends early once `stop` is set.
     HRESULT MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const;
     // The menu's files written and its streams started while the video
-    // encodes: they need nothing of it.
-    void StartMenu();
+    // encodes: they need nothing of it. Why not, when a tool the menu needs
+    // is missing.
+    std::string StartMenu();
     // The menu streams of every page; `failedPage` gets the page that failed.
     HRESULT MakeMenuStreams(const std::atomic<bool>& stop, int& failedPage, int& pages) const;
     HRESULT MakeMenuPage(int page, const std::filesystem::path& audio, const std::atomic<bool>& stop) const;

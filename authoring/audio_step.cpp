@@ -261,7 +261,14 @@ HRESULT CAppModuleDiscwright::MultiplexTitle(size_t titleIndex, const std::atomi
 {
     const int t = static_cast<int>(titleIndex);
     const auto output = WorkPath() / ("title_" + std::to_string(t + 1) + ".mpg");
-    return RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(t, 0, L".m2v"),
-                                         ChapterFile(t, 0, L".ac3"), output),
-                        output, {.reportProgress = false}, nullptr, [&stop] { return stop.load(); }, {});
+    const HRESULT hr = RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(t, 0, L".m2v"),
+                                                     ChapterFile(t, 0, L".ac3"), output),
+                                    output, {.reportProgress = false}, nullptr, [&stop] { return stop.load(); }, {});
+    // The title's program stream holds its video and audio: they go at once.
+    if (SUCCEEDED(hr)) {
+        std::error_code ec;
+        std::filesystem::remove(ChapterFile(t, 0, L".m2v"), ec);
+        std::filesystem::remove(ChapterFile(t, 0, L".ac3"), ec);
+    }
+    return hr;
 }

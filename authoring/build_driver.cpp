@@ -10,7 +10,9 @@
 #include "core/project.h"
 #include "core/work_folder.h"
 #include "platform/system/held_folder.h"
+#include "platform/system/visible_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -38,13 +40,13 @@ constexpr std::uintmax_t kFullDiskBytes = 1024 * 1024;
 
 // A tool that fails on a full disk says so in its own words, if at all; the
 // disks the build writes to are asked instead.
-std::string FullDiskProblem(const std::vector<fs::path>& folders)
+std::string FullDiskProblem(const std::vector<fs::path>& folders, const std::wstring& pattern)
 {
     for (const auto& folder : folders) {
         std::error_code ec;
         const fs::space_info space = fs::space(folder, ec);
         if (!ec && space.available < kFullDiskBytes)
-            return "the disk of the folder " + folder.string() + " is full; make room on it or choose another folder";
+            return FullDiskMessage(folder, pattern.c_str());
     }
     return {};
 }
@@ -90,6 +92,14 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         if (std::string problem = project->m_menuWriter->MenuProblem(*project); !problem.empty())
             return Refuse(problem);
     }
+    const bool matroska = std::any_of(project->m_titles.begin(), project->m_titles.end(), [](const auto& title) {
+        return std::any_of(title->m_chapters.begin(), title->m_chapters.end(),
+                           [](const auto& chapter) { return chapter->m_matroska; });
+    });
+    if (std::string problem = MissingToolProblem(GetHostFolder(), {.matroska = matroska, .image = project->m_createIso},
+                                                 Pattern(kMissingToolPattern).c_str());
+        !problem.empty())
+        return Refuse(problem);
 
     std::error_code ec;
     const fs::path output = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
@@ -116,9 +126,10 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     if (staging.Path().empty())
         return Refuse("cannot write to the output folder " + output.string());
     BuildWorkFolder work(project->m_tempFolder);
-    if (work.Path().empty())
-        return Refuse("cannot make a work folder private to you in " + work.Parent().string() +
-                      "; it is not a folder of yours closed to others");
+    if (work.Path().empty()) {
+        std::string problem = WorkFolderProblem(project->m_tempFolder);
+        return Refuse(problem.empty() ? "cannot make a work folder in " + VisibleLine(work.Parent().string()) : problem);
+    }
 
     // Every chapter and menu thread ends before the work folder goes, also
     // when a step throws.
@@ -139,7 +150,9 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_titleCount = static_cast<int>(project->m_titles.size());
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = work.Path();
-    HRESULT hr = RunSteps({output, work.Parent()});
+    TakeToolStartFailure();
+    const ChapterFileStamps sources(*project);
+    HRESULT hr = RunSteps({output, work.Parent()}, sources);
     // After a stop, chapter threads may still be encoding and reading the project.
     chaptersEnd.End();
     project->m_workFolder.clear();
@@ -151,16 +164,24 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     return hr;
 }
 
-HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolders)
+HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolders, const ChapterFileStamps& sources)
 {
     for (const auto& step : kSteps) {
         HRESULT hr = (this->*step.run)();
         if (hr == E_ABORT)
             return E_ABORT;
+        // A step that refused has said why.
+        if (hr == E_INVALIDARG)
+            return hr;
         if (FAILED(hr)) {
             m_sink->OnMessage(step.failure, 0);
-            if (std::string full = FullDiskProblem(writtenFolders); !full.empty())
+            if (std::string full = FullDiskProblem(writtenFolders, Pattern(kFullDiskPattern)); !full.empty())
                 m_sink->OnMessage(Utf8ToWide(full).c_str(), 0);
+            else if (std::string start = TakeToolStartFailure(Pattern(kToolStartPattern)); !start.empty())
+                m_sink->OnMessage(Utf8ToWide(start).c_str(), 0);
+            else if (std::string changed = sources.ChangedProblem(Pattern(kChangedChapterPattern).c_str());
+                     !changed.empty())
+                m_sink->OnMessage(Utf8ToWide(changed).c_str(), 0);
             return hr;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "authoring/chapter_pool.h"
 #include "authoring/tool_commands.h"
+#include "core/build_checks.h"
 #include "core/project.h"
 #include "platform/system/format.h"
 
@@ -19,7 +20,7 @@ std::filesystem::path PageFile(const std::filesystem::path& folder, const char* 
 }
 } // namespace
 
-void CAppModuleDiscwright::StartMenu()
+std::string CAppModuleDiscwright::StartMenu()
 {
     m_menuAhead.reset();
     m_menuFailedPage = 0;
@@ -34,7 +35,9 @@ void CAppModuleDiscwright::StartMenu()
         writeFiles = m_project->m_menuWriter->PrepareMenuFiles(m_project);
     m_menuWritten = m_project->m_hasMenu || writeFiles();
     if (!m_menuWritten || !m_project->m_hasMenu)
-        return;
+        return {};
+    if (std::string problem = MissingToolProblem(GetHostFolder(), {.menu = true}, Pattern(kMissingToolPattern).c_str()); !problem.empty())
+        return problem;
     m_menuAhead = std::make_unique<ChapterPool>(
         1, 1, 1,
         [this, writeFiles = std::move(writeFiles)](size_t, int, const std::atomic<bool>& stop,
@@ -43,6 +46,7 @@ void CAppModuleDiscwright::StartMenu()
                 return E_FAIL;
             return MakeMenuStreams(stop, m_menuFailedPage, m_menuPages);
         });
+    return {};
 }
 
 HRESULT CAppModuleDiscwright::MakeMenu()

@@ -2,10 +2,14 @@
 
 #include "authoring/tool_progress.h"
 #include "core/console_process.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
+#include "platform/system/visible_line.h"
 
 #include <deque>
+#include <mutex>
+#include <utility>
 
 namespace {
 constexpr size_t kTailLines = 12;
@@ -26,7 +30,33 @@ void LogFailure(const ConsoleCommand& command, const std::string& why, const std
         text += L"  | " + Utf8ToWide(line) + L"\n";
     OutputDebugStringW(text.c_str());
 }
+// Process-wide on purpose: tools start on the build's threads, and what
+// stopped one from starting is a matter of the process, told once per build.
+std::mutex g_startFailureLock;
+bool g_startFailed = false;
+std::string g_startFailedTool;
+std::string g_startFailure;
+
+void NoteStartFailure(const ConsoleCommand& command, const std::string& error)
+{
+    std::lock_guard lock(g_startFailureLock);
+    if (g_startFailed)
+        return;
+    g_startFailed = true;
+    g_startFailedTool =
+        VisibleLine(command.args.empty() ? std::string() : WidePath(command.args[0]).filename().string());
+    g_startFailure = VisibleLine(error);
+}
 } // namespace
+
+std::string TakeToolStartFailure(const std::wstring& pattern)
+{
+    std::lock_guard lock(g_startFailureLock);
+    if (!std::exchange(g_startFailed, false))
+        return {};
+    return WideToUtf8(
+        FormatW(pattern.c_str(), Utf8ToWide(g_startFailedTool).c_str(), Utf8ToWide(g_startFailure).c_str()));
+}
 
 HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::filesystem::path& outputPath,
                                       const ToolRunOptions& options, ToolRunReport* report)
@@ -57,6 +87,7 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
     // The build waits on the tool itself, so no settling pause after the start.
     if (!process.Start(command, DETACHED_PROCESS | IDLE_PRIORITY_CLASS, 0)) {
         LogFailure(command, "cannot start", tail);
+        NoteStartFailure(command, process.GetStartError());
         return E_FAIL;
     }
 

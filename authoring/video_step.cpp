@@ -167,7 +167,8 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     }
     if (m_chapterOrder.empty())
         return E_FAIL;
-    StartMenu();
+    if (std::string problem = StartMenu(); !problem.empty())
+        return Refuse(problem);
 
     // Each run's audio follows its video on the same worker, so that it is
     // made while later chapters' video is still encoding.
@@ -414,6 +415,11 @@ HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
         m_cancelled = hr == E_ABORT;
         if (FAILED(hr))
             return hr;
+        // Joined, the chapters' streams go at once: the work folder holds
+        // each title's stream once, not twice.
+        std::error_code ec;
+        for (const auto& part : parts)
+            std::filesystem::remove(part, ec);
     }
     return titleCount > 0 ? S_OK : E_FAIL;
 }

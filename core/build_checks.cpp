@@ -3,7 +3,9 @@
 #include "core/disc_output.h"
 #include "core/project.h"
 #include "core/project_file.h"
+#include "platform/system/format.h"
 #include "platform/system/utf8.h"
+#include "platform/system/visible_line.h"
 
 #include <algorithm>
 #include <fstream>
@@ -57,7 +59,7 @@ std::string MediaFileProblem(const fs::path& file, const std::string& role)
 {
     if (file.empty())
         return "no " + role + " is named";
-    const std::string name = "the " + role + " " + file.string();
+    const std::string name = "the " + role + " " + VisibleLine(file.string());
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (!fs::exists(status))
@@ -66,6 +68,72 @@ std::string MediaFileProblem(const fs::path& file, const std::string& role)
         return name + " is not a regular file";
     if (!std::ifstream(file, std::ios::binary))
         return name + " cannot be read";
+    return {};
+}
+
+std::string MissingToolProblem(const fs::path& folder, const ToolNeeds& needs, const wchar_t* pattern)
+{
+    struct Tool {
+        const char* file;
+        bool needed;
+    };
+    const Tool tools[] = {
+        {"ffmpeg", true},
+        {"mplex", true},
+        {"cat", true},
+        {"dvdauthor", true},
+        {"spumux", needs.menu},
+        {"mkvextract", needs.matroska},
+        {"genisoimage", needs.image},
+    };
+    constexpr auto kRunnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (const Tool& tool : tools) {
+        if (!tool.needed)
+            continue;
+        const fs::path path = folder / tool.file;
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (!fs::is_regular_file(status) || (status.permissions() & kRunnable) == fs::perms::none)
+            return WideToUtf8(FormatW(pattern, Utf8ToWide(tool.file).c_str(), Utf8ToWide(VisibleLine(path.string())).c_str()));
+    }
+    return {};
+}
+
+std::string FullDiskMessage(const fs::path& folder, const wchar_t* pattern)
+{
+    return WideToUtf8(FormatW(pattern, Utf8ToWide(VisibleLine(folder.string())).c_str()));
+}
+
+ChapterFileStamps::Stamp ChapterFileStamps::Take(size_t title, size_t chapter, fs::path file)
+{
+    Stamp stamp{title, chapter, std::move(file), 0, {}};
+    std::error_code ec;
+    stamp.size = fs::file_size(stamp.file, ec);
+    stamp.changed = fs::last_write_time(stamp.file, ec);
+    return stamp;
+}
+
+ChapterFileStamps::ChapterFileStamps(const CProject& project)
+{
+    for (size_t t = 0; t < project.m_titles.size(); ++t) {
+        if (!project.m_titles[t])
+            continue;
+        const auto& chapters = project.m_titles[t]->m_chapters;
+        for (size_t c = 0; c < chapters.size(); ++c) {
+            if (chapters[c])
+                m_stamps.push_back(Take(t, c, WidePath(chapters[c]->m_sourceFile.GetString())));
+        }
+    }
+}
+
+std::string ChapterFileStamps::ChangedProblem(const wchar_t* pattern) const
+{
+    for (const Stamp& was : m_stamps) {
+        const Stamp now = Take(was.title, was.chapter, was.file);
+        if (now.size != was.size || now.changed != was.changed)
+            return WideToUtf8(FormatW(pattern, static_cast<int>(was.title) + 1, static_cast<int>(was.chapter) + 1,
+                                      Utf8ToWide(VisibleLine(was.file.string())).c_str()));
+    }
     return {};
 }
 

@@ -71,10 +71,10 @@ BOOL CConsoleProcess::Start(const ConsoleCommand& command, DWORD creationFlags, 
     m_pending.clear();
     m_skipLineFeed = false;
     m_terminated = false;
-    std::string error;
-    bool started = m_process.Spawn(spec, &error);
+    m_startError.clear();
+    bool started = m_process.Spawn(spec, &m_startError);
     if (!started)
-        OutputDebugStringW((L"Cannot start " + m_commandLine + L": " + Utf8ToWide(error) + L"\n").c_str());
+        OutputDebugStringW((L"Cannot start " + m_commandLine + L": " + Utf8ToWide(m_startError) + L"\n").c_str());
     if (startPauseMs)
         Sleep(startPauseMs);
     return started ? TRUE : FALSE;

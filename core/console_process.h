@@ -103,6 +103,9 @@ public:
 
     // The command line of the last Start, for logs and tests.
     const std::wstring& GetCommandLine() const { return m_commandLine; }
+    // Why the last Start could not start the child ("pipe: Too many open
+    // files"); empty after a start that worked.
+    const std::string& GetStartError() const { return m_startError; }
 
 private:
     // Reads whatever the pipe holds into the read-ahead buffer.
@@ -118,6 +121,7 @@ private:
     bool m_skipLineFeed = false; // a CR ended the last line; drop an LF right after it
     bool m_terminated = false;
     std::wstring m_commandLine;
+    std::string m_startError;
 };
 
 namespace Discwright {

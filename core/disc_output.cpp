@@ -1,5 +1,6 @@
 #include "core/disc_output.h"
 
+#include "core/build_checks.h"
 #include "core/iso_file.h"
 #include "core/project.h"
 #include "core/utilities.h"
@@ -210,6 +211,8 @@ HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
         }
         if (FAILED(result)) {
             sink->OnMessage(L"Create ISO image file failed.", 0);
+            if (result == HRESULT_FROM_WIN32(ERROR_DISK_FULL))
+                sink->OnMessage(Utf8ToWide(FullDiskMessage(output)).c_str(), 0);
             sink->OnFinished(result);
             return result;
         }

@@ -3,8 +3,11 @@
 #include "core/build_checks.h"
 #include "core/chapter_media.h"
 #include "core/media_file_info.h"
+#include "core/work_folder.h"
+#include "platform/system/process_info.h"
 #include "platform/system/text.h"
 #include "platform/system/utf8.h"
+#include "platform/system/visible_line.h"
 
 #include <algorithm>
 
@@ -19,9 +22,10 @@ LoadedProject LoadProject(const std::filesystem::path& projectFile, const std::f
                           std::string& error)
 {
     ProjectFileReadStatus status = ProjectFileReadStatus::NotFound;
-    const ProjectFileRecord record = ReadProjectFile(projectFile, &status);
+    std::string detail;
+    const ProjectFileRecord record = ReadProjectFile(projectFile, &status, &detail);
     if (status != ProjectFileReadStatus::Opened) {
-        error = ProjectFileProblem(projectFile, status);
+        error = ProjectFileProblem(projectFile, status, detail);
         return {};
     }
     return ProjectFromRecord(record, projectFile.parent_path(), output, error);
@@ -88,6 +92,15 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             return {};
     }
 
+    // A build of it needs its tools and a work folder: without them the
+    // probes below would blame the chapters, or the encoding would run for
+    // nothing.
+    if (error = WorkFolderProblem({}); !error.empty())
+        return {};
+    if (error = MissingToolProblem(ProgramFolder(), {.menu = record.templateNum > 1, .image = record.iso != 0});
+        !error.empty())
+        return {};
+
     auto project = std::make_unique<CProject>();
     static_cast<SettingParam&>(*project) = SettingsFromRecord(record);
     project->m_createIso = record.iso != 0;
@@ -123,18 +136,18 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             const CMediaFileInfo& info = *probes[next++];
             const std::string place = ChapterPlace(project->m_titles.size(), title->m_chapters.size()) + ": ";
             if (!info.m_success) {
-                error = place + "cannot read the chapter file " + source.string() +
+                error = place + "cannot read the chapter file " + VisibleLine(source.string()) +
                         ": the encoder finds no length in it";
                 return {};
             }
             if (info.m_width <= 0 || info.m_height <= 0) {
-                error = place + "the chapter file " + source.string() + " holds no video";
+                error = place + "the chapter file " + VisibleLine(source.string()) + " holds no video";
                 return {};
             }
             // Half a frame of margin for lengths the container rounds.
             if (info.m_frameRate > 0 &&
                 static_cast<double>(info.m_durationMs) * info.m_frameRate < (kMinChapterFrames - 0.5) * 1000.0) {
-                error = place + "the chapter file " + source.string() + " is too short: a chapter must hold at least " +
+                error = place + "the chapter file " + VisibleLine(source.string()) + " is too short: a chapter must hold at least " +
                         std::to_string(kMinChapterFrames) + " frames";
                 return {};
             }
@@ -157,6 +170,12 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
         }
         project->AddTitle(title.release());
     }
+    const bool matroska = std::any_of(project->m_titles.begin(), project->m_titles.end(), [](const auto& title) {
+        return std::any_of(title->m_chapters.begin(), title->m_chapters.end(),
+                           [](const auto& chapter) { return chapter->m_matroska; });
+    });
+    if (error = MissingToolProblem(ProgramFolder(), {.matroska = matroska}); !error.empty())
+        return {};
     LoadedProject loaded;
     loaded.templateNumber = record.templateNum;
     loaded.backgroundImage = record.backgroundImage.empty() ? L"" : PathText(resolve(record.backgroundImage));

@@ -23,8 +23,9 @@ struct LoadedProject {
 SettingParam SettingsFromRecord(const ProjectFileRecord& record, SettingParam base = {});
 
 // The project of `record`; relative chapter, picture and music paths are taken
-// from `base`. No project, with `error` set, when a chapter cannot be probed or
-// no title has a chapter.
+// from `base`. No project, with `error` set, when a chapter cannot be probed,
+// no title has a chapter, or a build of it would lack a tool of the program
+// folder or a work folder (both checked before any probe).
 LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::filesystem::path& base,
                                 const std::filesystem::path& output, std::string& error);
 

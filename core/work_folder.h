@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 // The work folder of menus written outside a build: "MenuImage" in `tempFolder`,
 // or in the user's own temporary folder when that is empty. A build's own
@@ -17,6 +18,11 @@ std::filesystem::path MenuWorkFolder(const std::filesystem::path& tempFolder);
 // Creates the folder MenuWorkFolder names (and its parent), each private to
 // the user; false when either cannot be created or is not safe to use.
 bool EnsureMenuWorkFolder(const std::filesystem::path& tempFolder);
+
+// Empty when a build can make its work folder in `tempFolder` (the user's own
+// temporary folder when empty); otherwise why not, naming the folder and,
+// for the user's own, the variable that named it.
+std::string WorkFolderProblem(const std::filesystem::path& tempFolder);
 
 // One build's work folder: made new, private, in `tempFolder` (the user's own
 // temporary folder when empty) when created, removed with everything in it at

@@ -78,7 +78,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
         {"BurnStateDlg",
          {"Title: %d of %d ,chapter: %d of %d", " Encode title: %d ,chapter: %d failed.", " Muxing title %d's streams",
           "Error: menu page %d of %d, with the background picture %s, failed.", "Title: %d of %d,  chapter: %d of %d ",
-          "Error: Encode title: %d ,chapter: %d failed.", "Missing stream of title: %d ,chapter: %d."}},
+          "Error: Encode title: %d ,chapter: %d failed.", "Missing stream of title: %d ,chapter: %d.",
+          "the tool %s is missing: there is no program %s in the program folder",
+          "the disk of the folder %s is full; make room on it or choose another folder",
+          "title %d, chapter %d: the file %s changed or disappeared during the build", "cannot start %s: %s"}},
     };
     return texts;
 }
@@ -380,6 +383,13 @@ const std::map<std::string, std::string>& German()
         {"Title: %d of %d,  chapter: %d of %d ", "Titel %d von %d, Kapitel %d von %d"},
         {"Error: Encode title: %d ,chapter: %d failed.", "Fehler: Titel %d, Kapitel %d: Kodieren fehlgeschlagen."},
         {"Missing stream of title: %d ,chapter: %d.", "Titel %d, Kapitel %d: Ein Datenstrom fehlt."},
+        {"the tool %s is missing: there is no program %s in the program folder",
+         "Das Werkzeug %s fehlt: Das Programm %s ist nicht im Programmordner."},
+        {"the disk of the folder %s is full; make room on it or choose another folder",
+         "Das Laufwerk des Ordners %s ist voll; schaffen Sie dort Platz oder wählen Sie einen anderen Ordner."},
+        {"title %d, chapter %d: the file %s changed or disappeared during the build",
+         "Titel %d, Kapitel %d: Die Datei %s wurde während der Erstellung geändert oder entfernt."},
+        {"cannot start %s: %s", "%s kann nicht gestartet werden: %s"},
         {"Concat audio has finished.", "Der Ton ist zusammengefügt."},
         {"Concat videos Finished.", "Die Videos sind zusammengefügt."},
         {"Encode Audios has finished.", "Der Ton ist kodiert."},

@@ -14,6 +14,12 @@ std::filesystem::path TempFolder()
     return "/tmp";
 }
 
+bool TempFolderFromTmpdir()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/';
+}
+
 std::filesystem::path UserTempFolder()
 {
     return TempFolder() / ("daskeno-" + std::to_string(getuid()));

@@ -7,6 +7,8 @@
 
 // $TMPDIR when set to an absolute path, else /tmp.
 std::filesystem::path TempFolder();
+// Whether TempFolder() is the folder TMPDIR names.
+bool TempFolderFromTmpdir();
 
 // The user's own folder under the temporary folder ("daskeno-<uid>"); not created.
 std::filesystem::path UserTempFolder();

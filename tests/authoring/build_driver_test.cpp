@@ -22,12 +22,13 @@
 #include <thread>
 
 namespace {
-// One script stands in for every tool. It logs its arguments, fails when a file
-// fail_<tool> names a word of its command line, and otherwise writes a little
-// output where the real tool would.
+// One script stands in for every tool. It logs its arguments, removes the file
+// that remove_on_run names, fails when a file fail_<tool> names a word of its
+// command line, and otherwise writes a little output where the real tool would.
 const char* kFakeTool = R"SH(#!/bin/bash
 tool=$(basename "$0"); dir=$(dirname "$0")
 echo "$tool $*" >> "$dir/calls.log"
+[ -f "$dir/remove_on_run" ] && rm -f "$(cat "$dir/remove_on_run")"
 if [ -f "$dir/fail_$tool" ] && [[ " $* " == *"$(cat "$dir/fail_$tool")"* ]]; then
   echo "ERR: failing on purpose" >&2
   case $tool in spumux|dvdauthor) exit 0;; *) exit 1;; esac
@@ -264,6 +265,57 @@ TEST_F(BuildDriver, ABusyOutputFolderOrABrokenMenuPictureStopsTheBuildBeforeAnyT
 
 // The disc image and the burn come after the build, from its project: another
 // build must not replace the disc under them.
+// A tool missing from the program folder is named before any tool runs, not
+// found by the step that would run it after the encoding.
+TEST_F(BuildDriver, AMissingToolIsNamedBeforeAnyToolRuns)
+{
+    struct Case {
+        const char* tool;
+        bool menu;
+        bool image;
+    };
+    const Case cases[] = {
+        {"ffmpeg", false, false},  {"mplex", false, false},      {"dvdauthor", false, false},
+        {"spumux", true, false},   {"genisoimage", false, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(bin / c.tool);
+        RecordingSink refused;
+        module.SetSink(&refused);
+        auto project = MakeProject(1, 1, c.menu ? static_cast<IMenuWriter*>(&menuWriter) : &noMenuWriter);
+        project->m_createIso = c.image;
+        EXPECT_EQ(module.Build(project.get()), E_INVALIDARG) << c.tool;
+        EXPECT_EQ(refused.messages, std::vector<std::wstring>{Utf8ToWide(
+                                        "the tool " + std::string(c.tool) + " is missing: there is no program " +
+                                        (bin / c.tool).string() + " in the program folder")});
+        EXPECT_FALSE(fs::exists(bin / "calls.log")) << c.tool << "\n" << Calls();
+        if (std::string(c.tool) != "genisoimage")
+            WriteScript(bin / c.tool, kFakeTool);
+    }
+    // Without a menu, the subpicture tool is not needed.
+    fs::remove(bin / "spumux");
+    module.SetSink(&sink);
+    auto project = MakeProject(1, 1, &noMenuWriter);
+    EXPECT_EQ(module.Build(project.get()), S_OK);
+}
+
+// A chapter's file that goes while the build runs is named with its title and
+// chapter, not left to the step that failed on it.
+TEST_F(BuildDriver, AChapterFileThatGoesDuringTheBuildIsNamed)
+{
+    const fs::path second = scratch.Path() / "second.mp4";
+    std::ofstream(second) << "clip";
+    std::ofstream(bin / "fail_ffmpeg") << "mpeg2video";
+    auto project = MakeProject(1, 2, &noMenuWriter);
+    project->m_titles[0]->m_chapters[1]->m_sourceFile = PathText(second).c_str();
+    // Gone once the first tool has started, and the encoder fails.
+    std::ofstream(bin / "remove_on_run") << second.string();
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_EQ(sink.messages, (std::vector<std::wstring>{L"Encode video failed.",
+                                                        Utf8ToWide("title 1, chapter 2: the file " + second.string() +
+                                                                   " changed or disappeared during the build")}));
+}
+
 TEST_F(BuildDriver, AGoodBuildsProjectKeepsTheOutputFolderLockedUntilItGoes)
 {
     struct Case {
@@ -504,9 +556,7 @@ TEST_F(BuildDriver, ProblemsFoundBeforeAnyToolRunsSayWhatIsWrong)
     auto project = MakeProject(1, 1, &noMenuWriter);
     EXPECT_EQ(module.Build(project.get()), E_INVALIDARG);
     ASSERT_EQ(refused.messages.size(), 1u);
-    EXPECT_EQ(WideToUtf8(refused.messages[0]), "cannot make a work folder private to you in " +
-                                                    work.parent_path().string() +
-                                                    "; it is not a folder of yours closed to others");
+    EXPECT_EQ(WideToUtf8(refused.messages[0]), "the temporary folder " + work.parent_path().string() + " is not a folder");
     EXPECT_EQ(ReadText(work.parent_path()), "squatted");
 }
 
