@@ -1,5 +1,7 @@
 // The dvdbuild harness end to end: a project file in, a DVD-Video folder out,
 // through Discwright.so loaded from the program folder.
+#include "authoring/app_module_discwright.h"
+#include "authoring/tool_commands.h"
 #include "core/project_file.h"
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
@@ -196,6 +198,104 @@ TEST_F(DvdBuild, FailsWithTheReasonAndNoFolder)
     EXPECT_FALSE(fs::exists(output));
 }
 
+// What the file says is what the disc gets, or the file is refused by name
+// before any work: never silence for a volume, never a title dropped.
+TEST_F(DvdBuild, AProjectFileThatCannotBeTakenAsItSaysIsRefusedByName)
+{
+    const fs::path clip = ShortClip();
+    const fs::path twice = scratch.Path() / "twice.kzv";
+    {
+        const std::string one = ReadText(WriteProject({clip.wstring()}, "one.kzv"));
+        const auto begin = one.find("<titles>"), end = one.find("</titles>") + 9;
+        std::ofstream(twice) << one.substr(0, end) << one.substr(begin, end - begin) << one.substr(end);
+    }
+    const fs::path broken = scratch.Path() / "line\nbreak.mp4";
+    struct Case {
+        fs::path project;
+        std::string says;
+    };
+    const Case cases[] = {
+        {WriteProject({clip.wstring()}, "quiet.kzv", [](ProjectFileRecord& r) { r.volume = L"-50"; }),
+         "cannot read the project file " + (scratch.Path() / "quiet.kzv").string() +
+             ": the volume (Setting/Audio/Volumn) is \"-50\"; it must be 0 to 200 (%)"},
+        {WriteProject({clip.wstring()}, "loud.kzv", [](ProjectFileRecord& r) { r.volume = L"loud"; }),
+         "cannot read the project file " + (scratch.Path() / "loud.kzv").string() +
+             ": the volume (Setting/Audio/Volumn) is \"loud\"; it must be 0 to 200 (%)"},
+        {twice, "cannot read the project file " + twice.string() +
+                    ": the element titles appears more than once; a project file holds one"},
+        {WriteProject({broken.wstring()}, "broken.kzv"),
+         "title 1, chapter 1: the chapter file " + scratch.Path().string() + "/line\\nbreak.mp4 does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        EXPECT_EQ(Run(c.project, printed), 1) << printed;
+        EXPECT_EQ(printed, "dvdbuild: " + c.says + "\nexit=1\n");
+        EXPECT_FALSE(fs::exists(output));
+    }
+
+    // Indented by an editor and saved as UTF-16: the same project.
+    const fs::path pretty = scratch.Path() / "pretty.kzv";
+    ASSERT_TRUE(RunShell("sed -e 's|<FilePath>|<FilePath>\\n\\t\\t|g' -e 's|</FilePath>|\\n\\t</FilePath>|g' " +
+                         Quoted(WriteProject({clip.wstring()}, "plain.kzv")) + " | iconv -f UTF-8 -t UTF-16 >" +
+                         Quoted(pretty)));
+    std::string printed;
+    ASSERT_EQ(Run(pretty, printed), 0) << printed;
+    const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+    EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << lsdvd;
+    ExpectNothingLeft();
+}
+
+// What the build needs beyond the project, the tools of the program folder
+// and a temporary folder to work in, is checked before the chapters are
+// probed, and what is missing is named with where it was looked for.
+TEST_F(DvdBuild, AMissingToolOrTemporaryFolderIsNamedBeforeAnyWork)
+{
+    const fs::path folder = UseProgramCopy().parent_path();
+    const fs::path readOnly = scratch.Path() / "read-only";
+    fs::create_directories(readOnly);
+    const bool mounted = RunShell("mount -t tmpfs -o size=1m,ro tmpfs " + Quoted(readOnly) + " 2>/dev/null");
+    struct Case {
+        const char* tool;    // removed from the program folder
+        fs::path temporary;  // the TMPDIR of the run
+        bool menu;
+        std::string says;
+    };
+    const std::vector<Case> cases = [&] {
+        std::vector<Case> list = {
+            {"ffmpeg", tmp, false,
+             "the tool ffmpeg is missing: there is no program " + (folder / "ffmpeg").string() + " in the program folder"},
+            {"mplex", tmp, false,
+             "the tool mplex is missing: there is no program " + (folder / "mplex").string() + " in the program folder"},
+            {"spumux", tmp, true,
+             "the tool spumux is missing: there is no program " + (folder / "spumux").string() +
+                 " in the program folder"},
+            {nullptr, scratch.Path() / "gone", false,
+             "the temporary folder " + (scratch.Path() / "gone").string() + " (named by TMPDIR) does not exist"},
+        };
+        if (mounted)
+            list.push_back({nullptr, readOnly, false,
+                            "the temporary folder " + readOnly.string() + " (named by TMPDIR) cannot be written to"});
+        return list;
+    }();
+    for (const Case& c : cases) {
+        if (c.tool)
+            fs::rename(folder / c.tool, folder / (std::string(c.tool) + ".away"));
+        tmp = c.temporary;
+        const fs::path project = WriteProject({ShortClip().wstring()}, "project.kzv", [&](ProjectFileRecord& r) {
+            r.templateNum = c.menu ? 2 : 1;
+        });
+        std::string printed;
+        EXPECT_EQ(Run(project, printed), 1) << printed;
+        EXPECT_EQ(printed, "dvdbuild: " + c.says + "\nexit=1\n");
+        EXPECT_FALSE(fs::exists(output));
+        if (c.tool)
+            fs::rename(folder / (std::string(c.tool) + ".away"), folder / c.tool);
+    }
+    if (mounted) {
+        EXPECT_TRUE(RunShell("umount " + Quoted(readOnly)));
+    }
+}
+
 TEST_F(DvdBuild, EveryPathWithLettersBeyondAsciiUnderTheCLocale)
 {
     const fs::path folder = scratch.Path() / "Фильмы 视频 é";
@@ -221,40 +321,77 @@ TEST_F(DvdBuild, EveryPathWithLettersBeyondAsciiUnderTheCLocale)
     ExpectNothingLeft();
 }
 
+// Pictures whose first frame at the finest quantiser is too big for the
+// multiplexer's buffer, and a smooth one that fits at that quantiser.
+struct DetailedPicture {
+    const char* name;
+    const char* source;
+};
+constexpr DetailedPicture kDetailedPictures[] = {
+    {"noise.png", "-f lavfi -i nullsrc=size=720x576,geq=r='random(1)*255':g='random(2)*255':b='random(3)*255' "
+                  "-frames:v 1 -pix_fmt rgb24"},
+    {"cells.png", "-f lavfi -i cellauto=size=720x576 -frames:v 1"},
+    {"mandelbrot.png", "-f lavfi -i mandelbrot=size=720x576 -frames:v 1"},
+    {"photo.jpg", "-f lavfi -i gradients=size=1280x720:seed=3,noise=alls=40:allf=u -frames:v 1"},
+};
+
 TEST_F(DvdBuild, ADetailedPictureUnderTheMenuMakesTheDisc)
 {
-    // Pictures whose first frame at the finest quantiser is too big for the
-    // multiplexer's buffer, and a smooth one that fits at that quantiser.
-    struct Picture {
-        const char* name;
-        const char* source;
-    };
-    const Picture pictures[] = {
-        {"noise.png", "-f lavfi -i nullsrc=size=720x576,geq=r='random(1)*255':g='random(2)*255':b='random(3)*255' "
-                      "-frames:v 1 -pix_fmt rgb24"},
-        {"cells.png", "-f lavfi -i cellauto=size=720x576 -frames:v 1"},
-        {"mandelbrot.png", "-f lavfi -i mandelbrot=size=720x576 -frames:v 1"},
-        {"photo.jpg", "-f lavfi -i gradients=size=1280x720:seed=3,noise=alls=40:allf=u -frames:v 1"},
-    };
-    for (const Picture& picture : pictures) {
-        const fs::path file = Clip(picture.name, picture.source);
-        ASSERT_FALSE(file.empty()) << picture.name;
-        for (const int format : {0, 1}) {
-            const std::string which = std::string(picture.name) + (format == 0 ? " PAL" : " NTSC");
-            const fs::path project = WriteProject({ShortClip().wstring()}, "menu.kzv", [&](ProjectFileRecord& r) {
-                r.templateNum = 2;
-                r.format = format;
-                r.backgroundImage = PathText(file);
-            });
-            std::string printed;
-            EXPECT_EQ(Run(project, printed), 0) << which << "\n" << printed;
-            const fs::path menu = output / "dvd" / "VIDEO_TS" / "VIDEO_TS.VOB";
-            EXPECT_TRUE(fs::is_regular_file(menu) && fs::file_size(menu) > 0) << which;
-            const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
-            EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << which << "\n" << lsdvd;
-        }
+    // The whole program on the noisiest picture and on a photo the menu writer
+    // scales; the menu streams of every picture are the next test's.
+    const std::pair<const DetailedPicture*, int> builds[] = {{&kDetailedPictures[0], 0}, {&kDetailedPictures[3], 1}};
+    for (const auto& [picture, format] : builds) {
+        const fs::path file = Clip(picture->name, picture->source);
+        ASSERT_FALSE(file.empty()) << picture->name;
+        const std::string which = std::string(picture->name) + (format == 0 ? " PAL" : " NTSC");
+        const fs::path project = WriteProject({ShortClip().wstring()}, "menu.kzv", [&](ProjectFileRecord& r) {
+            r.templateNum = 2;
+            r.format = format;
+            r.backgroundImage = PathText(file);
+        });
+        std::string printed;
+        EXPECT_EQ(Run(project, printed), 0) << which << "\n" << printed;
+        const fs::path menu = output / "dvd" / "VIDEO_TS" / "VIDEO_TS.VOB";
+        EXPECT_TRUE(fs::is_regular_file(menu) && fs::file_size(menu) > 0) << which;
+        const std::string lsdvd = CommandOutput("lsdvd " + Quoted(output / "dvd") + " 2>/dev/null");
+        EXPECT_NE(lsdvd.find("Title: 01, Length: 00:00:01"), std::string::npos) << which << "\n" << lsdvd;
     }
     ExpectNothingLeft();
+}
+
+// The menu page's still and its multiplexing, where a detailed picture once
+// failed, for every picture on both TV systems.
+TEST(DetailedMenuPicture, MakesAStillTheMultiplexerTakes)
+{
+    ScratchFolder scratch;
+    const fs::path bin = DASKENO_BIN_DIR;
+    for (const DetailedPicture& picture : kDetailedPictures) {
+        const fs::path file = Clip(picture.name, picture.source);
+        ASSERT_FALSE(file.empty()) << picture.name;
+        for (const bool pal : {true, false}) {
+            const std::string which = std::string(picture.name) + (pal ? " PAL" : " NTSC");
+            // The page picture at the menu's frame size, as the menu writer leaves it.
+            MenuStillArgs still;
+            still.encoder = bin / "ffmpeg";
+            still.picture = scratch.Path() / "background_1.png";
+            still.height = pal ? 576 : 480;
+            still.pal = pal;
+            still.output = scratch.Path() / "background_1.m2v";
+            ASSERT_TRUE(RunShell("ffmpeg -v error -y -i " + Quoted(file) + " -vf scale=720:" + std::to_string(still.height) +
+                                 " -frames:v 1 " + Quoted(still.picture)))
+                << which;
+            ASSERT_EQ(RunToolUntil(MenuStillCommand(still), still.output,
+                                   {.reportProgress = false, .limitSeconds = kMenuStillSeconds}, nullptr, {}, {}),
+                      S_OK)
+                << which;
+            const fs::path stream = scratch.Path() / "Menu_1.mpg";
+            ToolRunReport report;
+            EXPECT_EQ(RunToolUntil(MultiplexCommand(bin / "mplex", still.output, bin / "silence.ac3", stream), stream,
+                                   {.reportProgress = false}, &report, {}, {}),
+                      S_OK)
+                << which << "\n" << ::testing::PrintToString(report.tail);
+        }
+    }
 }
 
 TEST_F(DvdBuild, TwoBuildsAtTheSameTimeEachMakeTheirOwnDisc)
@@ -508,6 +645,45 @@ TEST_F(DvdBuild, AFullDiskIsNamed)
         EXPECT_NE(printed.find("dvdbuild: " + c.says), std::string::npos) << printed;
         ExpectNothingLeft();
     }
+    EXPECT_TRUE(RunShell("umount " + Quoted(small)));
+}
+
+// A limit of the machine that stops a tool from starting reaches the user in
+// the system's words.
+TEST_F(DvdBuild, TooFewOpenFilesAreNamed)
+{
+    const fs::path project = WriteProject({ShortClip().wstring(), ShortClip().wstring()});
+    const fs::path log = scratch.Path() / "run.log";
+    const std::string printed = CommandOutput("(ulimit -n 16; " + Command(project, output) + " >" + Quoted(log) +
+                                              " 2>&1; echo exit=$?); tail -n 1 " + Quoted(log));
+    EXPECT_EQ(printed.rfind("exit=1\ndvdbuild: cannot start ffmpeg: ", 0), 0u) << printed << ReadText(log);
+    EXPECT_NE(printed.find("Too many open files\n"), std::string::npos) << printed << ReadText(log);
+    ExpectNothingLeft();
+}
+
+// Room for the DVD-Video folder, none for its image: the image's disk is named
+// and the folder stays.
+TEST_F(DvdBuild, ADiskThatFillsUpWithTheImageIsNamed)
+{
+    const fs::path small = scratch.Path() / "small";
+    fs::create_directories(small);
+    if (!RunShell("mount -t tmpfs -o size=1m tmpfs " + Quoted(small) + " 2>/dev/null"))
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    output = small / "disc";
+    const fs::path project = WriteProject({ShortClip().wstring()}, "image.kzv", [](ProjectFileRecord& r) {
+        r.iso = 1;
+        r.isoLabel = L"disc.iso";
+    });
+    std::string printed;
+    EXPECT_EQ(Run(project, printed), 1) << printed;
+    EXPECT_NE(printed.find("error Create ISO image file failed.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("dvdbuild: the disk of the folder " + output.string() +
+                           " is full; make room on it or choose another folder\nexit=1\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    EXPECT_FALSE(fs::exists(output / "disc.iso"));
+    ExpectNothingLeft();
     EXPECT_TRUE(RunShell("umount " + Quoted(small)));
 }
 
