@@ -396,6 +396,11 @@ public:
             XFlush(m_display);
             if (XPending(m_display))
                 return;
+            // The flush or the check may be what found the connection gone;
+            // then nothing on it will ever wake the wait, and the loss must
+            // reach the next Poll now, not with the next timer or post.
+            if (X11ConnectionLost() && !m_lossReported)
+                return;
         }
         // A lost connection's socket is always readable: only a wake counts then.
         const int connection = X11ConnectionLost() ? -1 : ConnectionNumber(m_display);
