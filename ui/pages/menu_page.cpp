@@ -197,7 +197,7 @@ void CDlgMenu::ShowTemplateInfo()
         return;
     SetText(L"labAuthor", shown->m_author.c_str());
     SetText(L"labDescription", Translated(shown->m_description.c_str()).c_str());
-    SetText(L"labCopyrights", shown->m_copyrights.c_str());
+    SetText(L"labCopyrights", Translated(shown->m_copyrights.c_str()).c_str());
     if (m_preview && m_preview->GetSafeHwnd())
         m_preview->Invalidate(FALSE);
     Refresh(L"labAuthor,labDescription,labCopyrights");
