@@ -34,6 +34,12 @@ bool IsVideoTsName(const fs::path& path)
     return name == L"VIDEO_TS";
 }
 
+// The page's translation of a report's pattern; as written without a page.
+std::wstring TranslatedPattern(IOutputJobPage* page, const wchar_t* english)
+{
+    return page ? page->TranslatedPattern(english) : std::wstring(english);
+}
+
 // The image's log: its file name with ".log" in place of the ISO extension.
 std::wstring LogNameFor(const std::wstring& isoName)
 {
@@ -86,7 +92,7 @@ fs::path DiscLogFolder()
 }
 
 HRESULT Burn(const std::string& label, const std::string& folder, CBurner* burner, IBurnEventSink* sink,
-             BOOL eraseDisc)
+             BOOL eraseDisc, IOutputJobPage* page)
 {
     if (folder.empty() || !sink || !burner || !burner->IsLoaded() || !burner->GetCurrentDrive() ||
         !burner->GetCurrentBurner())
@@ -103,8 +109,9 @@ HRESULT Burn(const std::string& label, const std::string& folder, CBurner* burne
         if (size > capacity) {
             int sizeMB = static_cast<int>(size / kMegabyte);
             int capacityMB = static_cast<int>((capacity + kMegabyte / 2) / kMegabyte);
-            sink->OnMessage(FormatW(L"Current movie size %d exceeds your specified target size %d, \n"
-                                    L"please remove some unecessary content.\n",
+            sink->OnMessage(FormatW(TranslatedPattern(page, L"Current movie size %d exceeds your specified target "
+                                                            L"size %d, \nplease remove some unecessary content.\n")
+                                        .c_str(),
                                     sizeMB, capacityMB)
                                 .c_str(),
                             kSizeMessageStyle);
@@ -225,7 +232,7 @@ HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
         sink->OnStatusText(L"Begin to burn dvd disc.");
         sink->OnPercent(0);
         page->SetBurningMark(true);
-        result = Burn(label, folder.string(), page->GetJobBurner(), sink, project->m_eraseDisc ? TRUE : FALSE);
+        result = Burn(label, folder.string(), page->GetJobBurner(), sink, project->m_eraseDisc ? TRUE : FALSE, page);
         page->SetBurningMark(false);
         if (FAILED(result)) {
             if (result == E_ABORT)

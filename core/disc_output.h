@@ -13,6 +13,7 @@
 #include <string>
 
 class CProject;
+struct IOutputJobPage;
 
 // The size of the files directly in `path` in MiB (rounded down); 0 unless the
 // path is an existing VIDEO_TS folder (the name compared without letter case).
@@ -27,9 +28,10 @@ BOOL ToVideoTsFolder(std::filesystem::path& path);
 // Burns `folder` (the DVD-Video folder) with `label` on the burner's current
 // drive. A disc that is not blank is erased only when `eraseDisc` is on or the
 // user agrees. E_OUTOFMEMORY when the folder is larger than the disc, E_ABORT
-// when the user cancelled inside Discfire.
+// when the user cancelled inside Discfire. `page`, when given, translates the
+// reports' patterns.
 HRESULT Burn(const std::string& label, const std::string& folder, CBurner* burner, IBurnEventSink* sink,
-             BOOL eraseDisc);
+             BOOL eraseDisc, IOutputJobPage* page = nullptr);
 
 // Makes the ISO image of `folder` at `isoPath` (given the ISO extension) with
 // `label`. The image appears only when it is whole.
@@ -50,6 +52,9 @@ struct IOutputJobPage {
     virtual CBurner* GetJobBurner() = 0;
     // The progress dialog's burning mark, set while the disc burns.
     virtual void SetBurningMark(bool burning) = 0;
+    // A report's pattern in the user's language, to be filled in after: the
+    // progress dialog translates only whole texts. As written by default.
+    virtual std::wstring TranslatedPattern(const wchar_t* english) { return english; }
 
 protected:
     ~IOutputJobPage() = default;

@@ -52,7 +52,7 @@ public:
     MediaHeaders Headers(const std::wstring& file)
     {
         std::lock_guard guard(m_lock);
-        if (!Bind())
+        if (!LoadMediaInfoLibrary())
             return {};
         if (m_open(m_handle, file.c_str()) == 0)
             return {};
@@ -84,7 +84,7 @@ public:
 private:
     // Loads the library and makes the one handle on first use; a failed
     // binding is not tried again.
-    bool Bind()
+    bool LoadMediaInfoLibrary()
     {
         if (m_handle)
             return true;

@@ -23,6 +23,27 @@ RECT Shifted(const RECT& r, const RECT& offsets)
     return {r.left + offsets.left, r.top + offsets.top, r.right + offsets.right, r.bottom + offsets.bottom};
 }
 
+// A state's picture and the part of it the button shows.
+struct StatePicture {
+    const Surface* picture = nullptr;
+    RECT part{};
+};
+
+// One frame of a cross-fade over the client area: the first half of the steps
+// fades `from` out, the second fades `to` in. False when the picture to draw
+// is missing.
+bool BlendStateBitmaps(Painter& dc, const StatePicture& from, const StatePicture& to, int step, const RECT& client)
+{
+    const bool outgoing = step < 128;
+    const StatePicture& shown = outgoing ? from : to;
+    if (!shown.picture)
+        return false;
+    const BYTE alpha = static_cast<BYTE>(outgoing ? 255 - 2 * step : (2 * step + 2) % 256);
+    dc.AlphaBlend(0, 0, client.Width(), client.Height(), *shown.picture, shown.part.left, shown.part.top,
+                  client.Width(), client.Height(), alpha);
+    return true;
+}
+
 }  // namespace
 
 CBitmapBtn::CBitmapBtn()
@@ -311,13 +332,10 @@ void CBitmapBtn::FadeStep()
         Painter dc = MakePainter(*target);
         RECT client;
         GetClientRect(&client);
-        const bool outgoing = m_fadeStep < 128;
-        RECT part;
-        const Surface* picture = StateImage(outgoing ? from : to, &part);
-        BYTE alpha = static_cast<BYTE>(outgoing ? 255 - 2 * m_fadeStep : (2 * m_fadeStep + 2) % 256);
-        if (picture)
-            dc.AlphaBlend(0, 0, client.Width(), client.Height(), *picture, part.left, part.top, client.Width(),
-                          client.Height(), alpha);
+        StatePicture outgoing, incoming;
+        outgoing.picture = StateImage(from, &outgoing.part);
+        incoming.picture = StateImage(to, &incoming.part);
+        BlendStateBitmaps(dc, outgoing, incoming, m_fadeStep, client);
         ::ReleasePaintTarget(m_hWnd, std::move(target));
     }
     m_fadeStep += 60;

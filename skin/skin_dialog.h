@@ -187,6 +187,8 @@ protected:
     void DragFromBackground(POINT client);
     // Frees retired controls whose windows are gone.
     void FreeRetiredControls();
+    // Frees the painted strings, each with its font and picture.
+    void FreeStringInfos();
     // Skin loading steps: the painted strings, the controls of the seven
     // control sections, and re-reading those sections for existing controls.
     void LoadStrings();

@@ -128,9 +128,14 @@ void CSkinDialog::ClearSkinControls()
     RetireControls(m_edits);
     RetireControls(m_listBoxes);
     RetireControls(m_comboBoxes);
-    m_strings.clear();
+    FreeStringInfos();
     if (m_retired.size() > retiredBefore && m_hWnd)
         PostMessage(FreeRetiredMessage());
+}
+
+void CSkinDialog::FreeStringInfos()
+{
+    m_strings.clear();
 }
 
 void CSkinDialog::FreeRetiredControls()

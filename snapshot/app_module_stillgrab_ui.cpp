@@ -19,7 +19,7 @@ Entry Row(const wchar_t* name, Entry::Handler handler = nullptr)
     return row;
 }
 
-Entry g_table[] = {
+Entry SnapshotControlTable[] = {
     Row(L"Close"),
     Row(L"Cancel"),
     Row(L"Title"),
@@ -35,7 +35,7 @@ Entry g_table[] = {
 
 std::span<Entry> CAppModuleStillgrabUI::Table()
 {
-    return g_table;
+    return SnapshotControlTable;
 }
 
 HRESULT CAppModuleStillgrabUI::QueryInterface(const IID& iid, void** out)
@@ -129,7 +129,7 @@ Entry* CAppModuleStillgrabUI::Row(const wchar_t* name)
 {
     if (!name)
         return nullptr;
-    for (Entry& row : g_table)
+    for (Entry& row : SnapshotControlTable)
         if (EqualNoCase(row.name, name))
             return &row;
     return nullptr;
@@ -155,7 +155,7 @@ HRESULT CAppModuleStillgrabUI::Execute(const wchar_t* name, WPARAM a, LPARAM b)
 {
     if (!name)
         return S_OK;
-    for (Entry& row : g_table)
+    for (Entry& row : SnapshotControlTable)
         if (row.handler && EqualNoCase(row.name, name))
             return (this->*row.handler)(name, a, b);
     return S_OK;

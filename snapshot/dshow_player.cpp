@@ -308,87 +308,48 @@ HRESULT CDShowPlayer::SetupVmr7Windowless()
                                              IID_IVMRWindowlessControl, m_pVmr7Control, m_hOwner, m_videoRect);
 }
 
-HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
+bool CDShowPlayer::LoadFileSource(const FilterRecord& record, const wchar_t* file, IFileSourceFilter*& sourceLoad)
 {
-    if (!file)
-        return E_INVALIDARG;
-    m_renderedBySystem = false;
-    HRESULT hr = CreateGraph();
-    IFileSourceFilter* sourceLoad = nullptr;
-    auto lastResort = [&]() {
-        if (sourceLoad)
-            sourceLoad->Release();
-        TearDownGraph();
-        HRESULT created = CreateGraph();
-        if (FAILED(created))
-            return created;
-        m_renderedBySystem = true;
-        return m_pGraph->RenderFile(file, nullptr);
-    };
-    if (FAILED(hr))
-        return lastResort();
-
-    // Step 3: the first source and the file.
     m_buildStatus = S_OK;
-    AddSourceFilter(filter_records::ZntAsyncSource, &m_pSource, &sourceLoad, m_buildStatus);
+    AddSourceFilter(record, &m_pSource, &sourceLoad, m_buildStatus);
     if (SUCCEEDED(m_buildStatus))
         m_buildStatus = sourceLoad->Load(file, nullptr);
-    if (FAILED(m_buildStatus))
-        return lastResort();
+    return SUCCEEDED(m_buildStatus);
+}
 
-    // Step 4: the chain.
-    hr = AddChainFilters(file);
-    if (FAILED(hr))
-        return lastResort();
-    if (m_renderedBySystem) {
-        if (sourceLoad)
-            sourceLoad->Release();
-        return hr;
-    }
-
-    // Step 5: a splitter that reads the file itself.
-    HRESULT splitterLoad = S_OK;
-    if (!m_pSource) {
-        ReleaseAndClear(sourceLoad);
-        IFileSourceFilter* load = nullptr;
-        splitterLoad = m_pSplitter ? m_pSplitter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&load))
-                                   : E_POINTER;
-        if (SUCCEEDED(splitterLoad))
-            splitterLoad = load->Load(file, nullptr);
-        if (load)
-            load->Release();
-    }
-    SaveGraphFile();
-
-    // Step 6: source to splitter.
-    if (!m_pSource) {
-        if (FAILED(splitterLoad))
-            return lastResort();
-    } else {
-        m_buildStatus = S_OK;
-        if (FAILED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus))) {
-            m_pGraph->RemoveFilter(m_pSource);
-            ReleaseAndClear(m_pSource);
-            ReleaseAndClear(sourceLoad);
-            m_buildStatus = S_OK;
-            AddSourceFilter(filter_records::FileSourceAsync, &m_pSource, &sourceLoad, m_buildStatus);
-            if (SUCCEEDED(m_buildStatus))
-                m_buildStatus = sourceLoad->Load(file, nullptr);
-            if (FAILED(m_buildStatus))
-                return lastResort();
-            if (FAILED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus))) {
-                m_buildStatus = S_OK;
-                hr = RenderOutputPins(m_pSource, -1, m_buildStatus);
-                if (FAILED(hr))
-                    return lastResort();
-                ReleaseAndClear(sourceLoad);
-                return hr;
-            }
-        }
-    }
+HRESULT CDShowPlayer::LoadFileIntoSplitter(const wchar_t* file, IFileSourceFilter*& sourceLoad)
+{
     ReleaseAndClear(sourceLoad);
+    IFileSourceFilter* load = nullptr;
+    HRESULT hr = m_pSplitter ? m_pSplitter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&load))
+                             : E_POINTER;
+    if (SUCCEEDED(hr))
+        hr = load->Load(file, nullptr);
+    if (load)
+        load->Release();
+    return hr;
+}
 
-    // Step 7: splitter to decoders.
+CDShowPlayer::SourceLink CDShowPlayer::ConnectSourceToSplitter(const wchar_t* file, IFileSourceFilter*& sourceLoad,
+                                                               HRESULT& rendered)
+{
+    m_buildStatus = S_OK;
+    if (SUCCEEDED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus)))
+        return SourceLink::Connected;
+    m_pGraph->RemoveFilter(m_pSource);
+    ReleaseAndClear(m_pSource);
+    ReleaseAndClear(sourceLoad);
+    if (!LoadFileSource(filter_records::FileSourceAsync, file, sourceLoad))
+        return SourceLink::Failed;
+    if (SUCCEEDED(ConnectFilters(m_pSource, m_pSplitter, m_buildStatus)))
+        return SourceLink::Connected;
+    m_buildStatus = S_OK;
+    rendered = RenderOutputPins(m_pSource, -1, m_buildStatus);
+    return FAILED(rendered) ? SourceLink::Failed : SourceLink::RenderedFromSource;
+}
+
+HRESULT CDShowPlayer::ConnectDecoders()
+{
     HRESULT audioStatus = S_OK, videoStatus = S_OK;
     HRESULT a = ConnectFilters(m_pSplitter, m_pAudioDecoder, audioStatus);
     HRESULT v = ConnectFilters(m_pSplitter, m_pVideoDecoder, videoStatus);
@@ -416,7 +377,7 @@ HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
         return FAILED(audioRender) ? audioRender : S_OK;
     }
     m_buildStatus = S_OK;
-    hr = RenderOutputPins(m_pSplitter, -1, m_buildStatus);
+    HRESULT hr = RenderOutputPins(m_pSplitter, -1, m_buildStatus);
     SaveGraphFile();
     if (SUCCEEDED(a)) {
         m_buildStatus = S_OK;
@@ -428,6 +389,53 @@ HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
     }
     m_buildStatus = S_OK;
     return hr;
+}
+
+HRESULT CDShowPlayer::RenderAsLastResort(const wchar_t* file, IFileSourceFilter*& sourceLoad)
+{
+    ReleaseAndClear(sourceLoad);
+    TearDownGraph();
+    HRESULT created = CreateGraph();
+    if (FAILED(created))
+        return created;
+    m_renderedBySystem = true;
+    return m_pGraph->RenderFile(file, nullptr);
+}
+
+HRESULT CDShowPlayer::BuildGraph(const wchar_t* file)
+{
+    if (!file)
+        return E_INVALIDARG;
+    m_renderedBySystem = false;
+    IFileSourceFilter* sourceLoad = nullptr;
+    if (FAILED(CreateGraph()) || !LoadFileSource(filter_records::ZntAsyncSource, file, sourceLoad))
+        return RenderAsLastResort(file, sourceLoad);
+    HRESULT hr = AddChainFilters(file);
+    if (FAILED(hr))
+        return RenderAsLastResort(file, sourceLoad);
+    if (m_renderedBySystem) {
+        ReleaseAndClear(sourceLoad);
+        return hr;
+    }
+    // A splitter that reads the file itself has taken the source's place.
+    const HRESULT splitterLoad = m_pSource ? S_OK : LoadFileIntoSplitter(file, sourceLoad);
+    SaveGraphFile();
+    if (!m_pSource) {
+        if (FAILED(splitterLoad))
+            return RenderAsLastResort(file, sourceLoad);
+    } else {
+        switch (ConnectSourceToSplitter(file, sourceLoad, hr)) {
+        case SourceLink::Failed:
+            return RenderAsLastResort(file, sourceLoad);
+        case SourceLink::RenderedFromSource:
+            ReleaseAndClear(sourceLoad);
+            return hr;
+        case SourceLink::Connected:
+            break;
+        }
+    }
+    ReleaseAndClear(sourceLoad);
+    return ConnectDecoders();
 }
 
 HRESULT CDShowPlayer::TearDownGraph()

@@ -105,6 +105,20 @@ private:
     FrameDib WindowlessDib();
     FrameDib BasicVideoDib();
     HRESULT CreateGraph();
+
+    // BuildGraph's steps. How the source met the splitter: joined, the graph
+    // rendered from the source's pins instead, or building must fall back.
+    enum class SourceLink { Connected, RenderedFromSource, Failed };
+    // Adds the source filter of `record` and loads the file into it.
+    bool LoadFileSource(const FilterRecord& record, const wchar_t* file, IFileSourceFilter*& sourceLoad);
+    // The file into a splitter that reads it itself, in place of the source.
+    HRESULT LoadFileIntoSplitter(const wchar_t* file, IFileSourceFilter*& sourceLoad);
+    // Source to splitter, with the spare source when the first does not connect.
+    SourceLink ConnectSourceToSplitter(const wchar_t* file, IFileSourceFilter*& sourceLoad, HRESULT& rendered);
+    // Splitter to decoders (the alternate video decoder when the first fails) and on to the renderers.
+    HRESULT ConnectDecoders();
+    // A new graph that renders the file by its own choice of filters.
+    HRESULT RenderAsLastResort(const wchar_t* file, IFileSourceFilter*& sourceLoad);
     void ReleaseMembers();
 };
 

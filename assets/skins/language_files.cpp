@@ -73,7 +73,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Muxing streams has finished.", "No menu pages were written.", "The DVD-Video folder was not made.",
           // Why a job cannot start.
           "Nothing to make: choose \"Create an ISO image\", \"Burn to a disc\" or both.",
-          "No disc drive to burn to was found. Choose \"Create an ISO image\" to make an image instead."}},
+          "No disc drive to burn to was found. Choose \"Create an ISO image\" to make an image instead.",
+          // Patterns, translated before the values go in.
+          "The folder \"%s\" does't exist! Would you like to set the default folder?",
+          " There is %d empty titles which will be removed automatically.",
+          "The ISO file name \"%s\" must be a plain file name without \"/\".",
+          "Current movie size %d exceeds your specified target size %d, \nplease remove some unecessary content.\n",
+          "title %d"}},
         // The build's reports with values: patterns, translated before the values go in.
         {"BurnStateDlg",
          {"Title: %d of %d ,chapter: %d of %d", " Encode title: %d ,chapter: %d failed.", " Muxing title %d's streams",
@@ -158,6 +164,16 @@ const std::map<std::string, std::string>& German()
         {"Begin to burn dvd disc.", "Die DVD wird gebrannt."},
         {"packaging dvd disc finished.", "Die DVD ist fertig."},
         {"Chinese", "Chinesisch"},
+        {"The folder \"%s\" does't exist! Would you like to set the default folder?",
+         "Der Ordner \"%s\" existiert nicht! Soll stattdessen der Standardordner gelten?"},
+        {" There is %d empty titles which will be removed automatically.",
+         "Leere Titel: %d. Sie werden von selbst entfernt."},
+        {"The ISO file name \"%s\" must be a plain file name without \"/\".",
+         "Der Name der ISO-Datei \"%s\" muss ein einfacher Dateiname ohne \"/\" sein."},
+        {"Current movie size %d exceeds your specified target size %d, \nplease remove some unecessary content.\n",
+         "Der Film (%d MB) ist größer als die gewählte Zielgröße (%d MB).\nBitte entfernen Sie Inhalte, die nicht nötig "
+         "sind.\n"},
+        {"title %d", "Titel %d"},
         // Loading dialog.
         {"Adding files", "Dateien werden hinzugefügt"},
         {"Reading the chosen files", "Die gewählten Dateien werden gelesen"},
@@ -219,8 +235,8 @@ const std::map<std::string, std::string>& German()
         {"Normal", "Normal"},
         {"Below normal", "Niedriger als normal"},
         {"Idel", "Leerlauf"},
-        {"Threads", "Threads"},
-        {"Encoder threads", "Threads des Kodierers"},
+        {"Threads", "Rechenstränge"},
+        {"Encoder threads", "Rechenstränge des Kodierers"},
         {"1", "1"},
         {"2", "2"},
         {"3", "3"},
@@ -411,6 +427,7 @@ const std::map<std::string, std::string>& German()
         {"Six titles a page on a dusk gradient — five buttons.",
          "Sechs Titel je Seite vor Abendrot — fünf Tasten."},
         {"Meadow", "Wiese"},
+        {templatetext::kCopyrights, "\xC2\xA9 Daskeno-Entwickler"},
         {"Four titles a page over a green field — three buttons.",
          "Vier Titel je Seite über einer Wiese — drei Tasten."},
     };
@@ -451,6 +468,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CollectTexts()
         add("MenuTemplateList", t.name);
         add("DVDMenu", t.description);
     }
+    add("DVDMenu", templatetext::kCopyrights);
     return sections;
 }
 

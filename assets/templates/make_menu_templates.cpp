@@ -141,7 +141,7 @@ std::string TemplateElement(const TemplateSpec& t)
     x += std::string("\t\t<name>") + t.name + "</name>\r\n";
     x += "\t\t<author>Daskeno</author>\r\n";
     x += std::string("\t\t<Description>") + t.description + "</Description>\r\n";
-    x += "\t\t<Copyrights>\xC2\xA9 Daskeno developers</Copyrights>\r\n";
+    x += std::string("\t\t<Copyrights>") + templatetext::kCopyrights + "</Copyrights>\r\n";
     x += "\t\t<Layout>" + std::to_string(t.slots.size()) + "</Layout>\r\n";
     x += "\t\t<TransColor>0, 0, 0</TransColor>\r\n";
     x += "\t\t<PreviewImage>preview.png</PreviewImage>\r\n";

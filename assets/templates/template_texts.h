@@ -16,4 +16,7 @@ inline constexpr TemplateText kTemplates[] = {
     {3, "Meadow", "Four titles a page over a green field \xE2\x80\x94 three buttons."},
 };
 
+// Whose the shipped templates are, on the menu page beside the description.
+inline constexpr const char* kCopyrights = "\xC2\xA9 Daskeno developers";
+
 }  // namespace templatetext

@@ -60,32 +60,32 @@ void LeaveWindow(WindowSystem& ws, HWND newWindow)
     ws.mouseWindow = newWindow;
 }
 
-}  // namespace
-
-bool RouteOneRawInput()
+// Takes the oldest raw event and brings the key, button and cursor state up to it.
+bool TakeRawInput(WindowSystem& ws, RawInput& in, DWORD& now)
 {
-    WindowSystem& ws = WindowSystem::Get();
-    RawInput in;
-    DWORD now;
-    {
-        std::lock_guard<std::mutex> g(ws.lock);
-        if (ws.raw.empty())
-            return false;
-        in = ws.raw.front();
-        ws.raw.pop_front();
-        now = ws.Now();
-        using K = RawInput::Kind;
-        if (in.kind == K::MouseMove || in.kind == K::ButtonDown || in.kind == K::ButtonUp || in.kind == K::Wheel)
-            ws.cursorPos = in.pt;
-        if (in.kind == K::ButtonDown)
-            ws.keyDown[ButtonVk(in.button)] = 1;
-        if (in.kind == K::ButtonUp)
-            ws.keyDown[ButtonVk(in.button)] = 0;
-        if (in.kind == K::KeyDown && in.vk < 256)
-            ws.keyDown[in.vk] = 1;
-        if (in.kind == K::KeyUp && in.vk < 256)
-            ws.keyDown[in.vk] = 0;
-    }
+    std::lock_guard<std::mutex> g(ws.lock);
+    if (ws.raw.empty())
+        return false;
+    in = ws.raw.front();
+    ws.raw.pop_front();
+    now = ws.Now();
+    using K = RawInput::Kind;
+    if (in.kind == K::MouseMove || in.kind == K::ButtonDown || in.kind == K::ButtonUp || in.kind == K::Wheel)
+        ws.cursorPos = in.pt;
+    if (in.kind == K::ButtonDown)
+        ws.keyDown[ButtonVk(in.button)] = 1;
+    if (in.kind == K::ButtonUp)
+        ws.keyDown[ButtonVk(in.button)] = 0;
+    if (in.kind == K::KeyDown && in.vk < 256)
+        ws.keyDown[in.vk] = 1;
+    if (in.kind == K::KeyUp && in.vk < 256)
+        ws.keyDown[in.vk] = 0;
+    return true;
+}
+
+// Events about a whole window or the display; false when `in` is none of them.
+bool RouteWindowEvent(WindowSystem& ws, const RawInput& in)
+{
     using K = RawInput::Kind;
     switch (in.kind) {
     case K::Close:
@@ -107,127 +107,176 @@ bool RouteOneRawInput()
         LeaveWindow(ws, nullptr);
         return true;
     }
-    case K::KeyDown:
-    case K::KeyUp: {
-        std::lock_guard<std::mutex> g(ws.lock);
-        WindowObject* target = ws.Find(ws.focus);
-        if (!target)
-            target = ws.Find(ws.active);
-        if (!target || !ws.EnabledChain(target))
-            return true;
-        bool down = in.kind == K::KeyDown;
-        LPARAM lp = down ? 1 : static_cast<LPARAM>(0xC0000001u);
-        MSG m{target->handle, down ? WM_KEYDOWN : WM_KEYUP, in.vk, lp, now, ws.cursorPos};
-        PushInput(ws, target, m);
-        if (down && in.ch)
-            if (ThreadQueue* q = ws.Queue(target->thread)) {
-                q->keyChars.emplace_back(m, in.ch);
-                if (q->keyChars.size() > kMaxPendingChars)
-                    q->keyChars.pop_front();
-            }
-        return true;
-    }
     default:
-        break;
+        return false;
     }
+}
 
-    // Pointer events: the capture window takes them all; otherwise the window
-    // under the point, asked for its hit code.
-    HWND target = nullptr;
+// A key goes to the focus window, or the active one when nothing has focus.
+void RouteKey(WindowSystem& ws, const RawInput& in, DWORD now)
+{
+    std::lock_guard<std::mutex> g(ws.lock);
+    WindowObject* target = ws.Find(ws.focus);
+    if (!target)
+        target = ws.Find(ws.active);
+    if (!target || !ws.EnabledChain(target))
+        return;
+    bool down = in.kind == RawInput::Kind::KeyDown;
+    LPARAM lp = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+    MSG m{target->handle, down ? WM_KEYDOWN : WM_KEYUP, in.vk, lp, now, ws.cursorPos};
+    PushInput(ws, target, m);
+    if (down && in.ch)
+        if (ThreadQueue* q = ws.Queue(target->thread)) {
+            q->keyChars.emplace_back(m, in.ch);
+            if (q->keyChars.size() > kMaxPendingChars)
+                q->keyChars.pop_front();
+        }
+}
+
+struct PointerTarget {
+    HWND window = nullptr;
     LRESULT hit = HTCLIENT;
-    bool captured;
+    bool captured = false;
+};
+
+// The capture window takes every pointer event; otherwise the window under
+// the point, asked for its hit code (the wheel goes to the focus window).
+PointerTarget FindPointerTarget(WindowSystem& ws, const RawInput& in)
+{
+    using K = RawInput::Kind;
+    PointerTarget t;
     {
         LockedWindow cap(ws.capture);
-        captured = cap != nullptr;
+        t.captured = cap != nullptr;
         if (cap) {
-            target = cap->handle;
+            t.window = cap->handle;
         } else if (in.kind == K::Wheel) {
             WindowObject* f = ws.Find(ws.focus);
-            target = f ? f->handle : nullptr;
+            t.window = f ? f->handle : nullptr;
         } else if (WindowObject* w = WindowAtScreenPoint(ws, in.pt)) {
-            target = w->handle;
+            t.window = w->handle;
         }
     }
-    if (!captured && target && in.kind != K::Wheel) {
+    if (!t.captured && t.window && in.kind != K::Wheel) {
         for (;;) {
-            hit = SendMessage(target, WM_NCHITTEST, 0, PointToLParam(in.pt));
-            if (hit != HTTRANSPARENT)
+            t.hit = SendMessage(t.window, WM_NCHITTEST, 0, PointToLParam(in.pt));
+            if (t.hit != HTTRANSPARENT)
                 break;
-            HWND parent = GetAncestor(target, GA_PARENT);
+            HWND parent = GetAncestor(t.window, GA_PARENT);
             if (!parent) {
-                target = nullptr;
+                t.window = nullptr;
                 break;
             }
-            target = parent;
+            t.window = parent;
         }
     }
-    {
-        LockedWindow w(target);
-        if (!w || hit == HTERROR || hit == HTNOWHERE) {
-            LeaveWindow(ws, nullptr);
-            return true;
-        }
-        // A disabled window (or one inside a disabled window) gets no input.
-        if (!ws.EnabledChain(w)) {
-            LeaveWindow(ws, nullptr);
-            return true;
-        }
-        LeaveWindow(ws, target);
-        if (ws.trackHover == target && in.kind == K::MouseMove &&
-            (std::abs(in.pt.x - ws.hoverPoint.x) > 2 || std::abs(in.pt.y - ws.hoverPoint.y) > 2)) {
-            ws.hoverStart = now;
-            ws.hoverPoint = in.pt;
-        }
-    }
-    UINT mouseMsg = in.kind == K::MouseMove ? WM_MOUSEMOVE : ButtonMessage(in.button, in.kind == K::ButtonDown, false);
-    if (!captured && in.kind != K::Wheel)
-        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(mouseMsg)));
-    if (in.kind == K::ButtonDown && !captured) {
-        HWND top = GetAncestor(target, GA_ROOT);
-        if (top && top != GetActiveWindow()) {
-            LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(mouseMsg)));
-            if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT)
-                SetActiveWindow(top);
-            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT)
-                return true;
-        }
-    }
+    return t;
+}
 
-    LockedWindow w(target);
-    if (!w)
+// Moves the pointer into the target's window and restarts hover timing when
+// it moved; false when the target takes no input.
+bool EnterPointerWindow(WindowSystem& ws, const PointerTarget& t, const RawInput& in, DWORD now)
+{
+    LockedWindow w(t.window);
+    // A disabled window (or one inside a disabled window) gets no input.
+    if (!w || t.hit == HTERROR || t.hit == HTNOWHERE || !ws.EnabledChain(w)) {
+        LeaveWindow(ws, nullptr);
+        return false;
+    }
+    LeaveWindow(ws, t.window);
+    if (ws.trackHover == t.window && in.kind == RawInput::Kind::MouseMove &&
+        (std::abs(in.pt.x - ws.hoverPoint.x) > 2 || std::abs(in.pt.y - ws.hoverPoint.y) > 2)) {
+        ws.hoverStart = now;
+        ws.hoverPoint = in.pt;
+    }
+    return true;
+}
+
+// Asks for the cursor shape and, on a click into an inactive top window, whether
+// to activate it; false when the window eats the click.
+bool ActivateOnClick(const PointerTarget& t, const RawInput& in)
+{
+    using K = RawInput::Kind;
+    UINT mouseMsg = in.kind == K::MouseMove ? WM_MOUSEMOVE : ButtonMessage(in.button, in.kind == K::ButtonDown, false);
+    if (!t.captured && in.kind != K::Wheel)
+        SendMessage(t.window, WM_SETCURSOR, reinterpret_cast<WPARAM>(t.window),
+                    MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(mouseMsg)));
+    if (in.kind != K::ButtonDown || t.captured)
         return true;
-    MSG m{target, 0, 0, 0, now, in.pt};
+    HWND top = GetAncestor(t.window, GA_ROOT);
+    if (!top || top == GetActiveWindow())
+        return true;
+    LRESULT ma = SendMessage(t.window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                             MAKELPARAM(static_cast<WORD>(t.hit), static_cast<WORD>(mouseMsg)));
+    if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT)
+        SetActiveWindow(top);
+    return ma != MA_ACTIVATEANDEAT && ma != MA_NOACTIVATEANDEAT;
+}
+
+// Whether this press makes a double click with the last one, which it then becomes.
+bool RecordClick(WindowSystem& ws, const WindowObject& w, const RawInput& in, DWORD now)
+{
+    bool dbl = (w.cls->style & CS_DBLCLKS) && ws.lastClickWindow == w.handle && ws.lastClickButton == in.button &&
+               !ws.lastClickWasDouble && now - ws.lastClickTime <= kDoubleClickTime &&
+               std::abs(in.pt.x - ws.lastClickPoint.x) <= 2 && std::abs(in.pt.y - ws.lastClickPoint.y) <= 2;
+    ws.lastClickWindow = w.handle;
+    ws.lastClickButton = in.button;
+    ws.lastClickTime = now;
+    ws.lastClickPoint = in.pt;
+    ws.lastClickWasDouble = dbl;
+    return dbl;
+}
+
+// Queues the pointer message itself: wheel, client-area or frame message.
+void PostPointerMessage(WindowSystem& ws, const PointerTarget& t, const RawInput& in, DWORD now)
+{
+    using K = RawInput::Kind;
+    LockedWindow w(t.window);
+    if (!w)
+        return;
+    MSG m{t.window, 0, 0, 0, now, in.pt};
     if (in.kind == K::Wheel) {
         m.message = WM_MOUSEWHEEL;
         m.wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys(ws)), static_cast<WORD>(static_cast<SHORT>(in.wheel)));
         m.lParam = PointToLParam(in.pt);
         PushInput(ws, w, m);
-        return true;
+        return;
     }
-    bool dbl = false;
-    if (in.kind == K::ButtonDown) {
-        dbl = (w->cls->style & CS_DBLCLKS) && ws.lastClickWindow == target && ws.lastClickButton == in.button &&
-              !ws.lastClickWasDouble && now - ws.lastClickTime <= kDoubleClickTime &&
-              std::abs(in.pt.x - ws.lastClickPoint.x) <= 2 && std::abs(in.pt.y - ws.lastClickPoint.y) <= 2;
-        ws.lastClickWindow = target;
-        ws.lastClickButton = in.button;
-        ws.lastClickTime = now;
-        ws.lastClickPoint = in.pt;
-        ws.lastClickWasDouble = dbl;
-    }
+    bool dbl = in.kind == K::ButtonDown && RecordClick(ws, *w, in, now);
     UINT clientMsg = in.kind == K::MouseMove ? WM_MOUSEMOVE : ButtonMessage(in.button, in.kind == K::ButtonDown, dbl);
-    if (hit == HTCLIENT) {
+    if (t.hit == HTCLIENT) {
         POINT o = ws.ClientScreenOrigin(w);
         m.message = clientMsg;
         m.wParam = MouseKeys(ws);
         m.lParam = PointToLParam({in.pt.x - o.x, in.pt.y - o.y});
     } else {
         m.message = clientMsg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        m.wParam = static_cast<WPARAM>(hit);
+        m.wParam = static_cast<WPARAM>(t.hit);
         m.lParam = PointToLParam(in.pt);
     }
     PushInput(ws, w, m);
+}
+
+}  // namespace
+
+bool RouteOneRawInput()
+{
+    WindowSystem& ws = WindowSystem::Get();
+    RawInput in;
+    DWORD now;
+    if (!TakeRawInput(ws, in, now))
+        return false;
+    if (RouteWindowEvent(ws, in))
+        return true;
+    if (in.kind == RawInput::Kind::KeyDown || in.kind == RawInput::Kind::KeyUp) {
+        RouteKey(ws, in, now);
+        return true;
+    }
+    PointerTarget target = FindPointerTarget(ws, in);
+    if (!EnterPointerWindow(ws, target, in, now))
+        return true;
+    if (ActivateOnClick(target, in))
+        PostPointerMessage(ws, target, in, now);
     return true;
 }
 

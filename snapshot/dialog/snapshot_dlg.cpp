@@ -52,6 +52,11 @@ ISnapshotDialog* MakeSnapshotDlg()
 CSnapshotDlg::CSnapshotDlg() : CSkinDialogInfo(CSkinDialogEx::DefaultTemplate{})
 {
     RegisterSnapshotTemplates();
+    InitTempFolder();
+}
+
+void CSnapshotDlg::InitTempFolder()
+{
     // The grabbed pictures live in a folder of this dialog's own.
     tempFolder.Create();
     DebugTrace(L"Snapshot temp folder: %s\n", PathText(tempFolder.Path()).c_str());
@@ -65,6 +70,13 @@ CSnapshotDlg::~CSnapshotDlg()
     preview.reset();
     if (player && player->m_pSink == this)
         player->m_pSink = nullptr;
+}
+
+LRESULT CSnapshotDlg::OnGraphNotify()
+{
+    if (player)
+        player->OnGraphEvent();
+    return 0;
 }
 
 void CSnapshotDlg::Setup(const SnapshotDialogSetup& setup)
@@ -429,9 +441,7 @@ BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
         *result = 0;
         return TRUE;
     case CDShowPlayer::WM_GRAPH_NOTIFY:
-        if (player)
-            player->OnGraphEvent();
-        *result = 0;
+        *result = OnGraphNotify();
         return TRUE;
     case WM_SYSCOMMAND:
         // The desktop's close (the window manager's button, its key) does what

@@ -79,6 +79,10 @@ public:
     int stopBurst = 0;
 
 private:
+    // Makes the private folder of grabbed pictures.
+    void InitTempFolder();
+    // The player's graph has events waiting.
+    LRESULT OnGraphNotify();
     BOOL OnImageClicked(const wchar_t* name);
     void OnPlay();
     void OpenAndPlay();

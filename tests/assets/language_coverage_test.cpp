@@ -56,11 +56,49 @@ std::wstring Joined(const std::string& literals)
     return text;
 }
 
+// The sources of the folders whose texts reach the user, each with its file name.
+std::vector<std::pair<std::string, std::string>> ShownSources()
+{
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const char* folder : {"ui", "core", "authoring", "app", "outside/Prefhub", "platform/controls"})
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(DASKENO_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream code;
+            code << in.rdbuf();
+            sources.emplace_back(entry.path().filename().string(), code.str());
+        }
+    return sources;
+}
+
+// A run of adjacent literals, as one group.
+const std::string kLiterals = R"re(((?:L"(?:[^"\\]|\\.)*"\s*)+))re";
+
+// Patterns filled in with FormatW and then shown: the text reaches the call
+// that translates it with its values in, so no line of a language file can
+// match it. Directly as the call's argument, or through a variable.
+std::vector<Text> FilledBeforeTranslation(const std::string& source, const std::string& where)
+{
+    const std::string shows = R"re((?:SkinMessageBox|Translated|OnStatusText|OnMessage|\bStatus)\()re";
+    const std::regex direct(shows + R"re(\s*FormatW\(\s*)re" + kLiterals);
+    const std::regex throughVariable(R"re(std::wstring\s+(\w+)\s*=\s*FormatW\(\s*)re" + kLiterals +
+                                     R"re([^;]*;\s*[^;]*?)re" + shows + R"re(\s*\1\b)re");
+    std::vector<Text> texts;
+    for (const auto& [form, group] : {std::pair{&direct, 1}, std::pair{&throughVariable, 2}})
+        for (std::sregex_iterator it(source.begin(), source.end(), *form), end; it != end; ++it)
+            texts.push_back({L"MiscStrings", Joined((*it)[group]), where});
+    return texts;
+}
+
 // The texts quoted to the calls that show them: message boxes, translated
 // titles and texts, progress reports and the build's step reports (shared section), the menu resource
 // (the menu bar's section), the common dialogs' texts and the file types the
 // program offers (their section), and a text put in a variable that is
-// translated on the next line (any section: the call does not name it).
+// translated on the next line (any section: the call does not name it). Inside
+// a formatting call, the pattern a translating call gives it (the build's
+// patterns in their section, others in the shared one), and a pattern filled
+// in before it is shown.
 std::vector<Text> QuotedTexts()
 {
     const std::string literal = R"re(L"((?:[^"\\]|\\.)*)")re";
@@ -75,46 +113,46 @@ std::vector<Text> QuotedTexts()
     const std::regex translatedNext(R"re(std::wstring\s+(\w+)\s*=\s*([^;]*);\s*(?:\w+->)?TranslateText\(\s*\1\b)re");
     const std::regex loaderTitles(R"re(kTitles\[\]\s*=\s*\{([^}]*)\})re");
     const std::regex anyLiteral(literal);
+    // FormatW(translator(L"...")...), the translator perhaps a member and given the page first.
+    const std::regex translatedPattern(R"re(FormatW\(\s*(?:\w+(?:->|\.))*(\w+)\(\s*(?:\w+\s*,\s*)?)re" + kLiterals);
     std::vector<Text> texts;
-    for (const char* folder : {"ui", "core", "authoring", "app", "outside/Prefhub", "platform/controls"})
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(DASKENO_SOURCE_DIR) / folder)) {
-            if (entry.path().extension() != ".cpp")
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream code;
-            code << in.rdbuf();
-            const std::string source = code.str();
-            const std::string where = entry.path().filename().string();
-            for (const auto& [call, section] : calls)
-                for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
-                    texts.push_back({section, Unquote((*it)[1]), where});
-            // "Name(*.ext)|*.ext|...||": every name.
-            for (std::sregex_iterator it(source.begin(), source.end(), filter), end; it != end; ++it) {
-                const std::wstring pairs = Joined((*it)[1]);
-                size_t start = 0;
-                for (bool name = true; start < pairs.size(); name = !name) {
-                    size_t bar = pairs.find(L'|', start);
-                    if (bar == std::wstring::npos)
-                        bar = pairs.size();
-                    if (name && bar > start)
-                        texts.push_back({L"CommonDialogs", pairs.substr(start, bar - start), where});
-                    start = bar + 1;
-                }
+    for (const auto& shown : ShownSources()) {
+        const std::string& where = shown.first;
+        const std::string& source = shown.second;
+        for (std::sregex_iterator it(source.begin(), source.end(), translatedPattern), end; it != end; ++it)
+            texts.push_back({(*it)[1] == "Pattern" ? L"BurnStateDlg" : L"MiscStrings", Joined((*it)[2]), where});
+        for (Text& filled : FilledBeforeTranslation(source, where))
+            texts.push_back(std::move(filled));
+        for (const auto& [call, section] : calls)
+            for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
+                texts.push_back({section, Unquote((*it)[1]), where});
+        // "Name(*.ext)|*.ext|...||": every name.
+        for (std::sregex_iterator it(source.begin(), source.end(), filter), end; it != end; ++it) {
+            const std::wstring pairs = Joined((*it)[1]);
+            size_t start = 0;
+            for (bool name = true; start < pairs.size(); name = !name) {
+                size_t bar = pairs.find(L'|', start);
+                if (bar == std::wstring::npos)
+                    bar = pairs.size();
+                if (name && bar > start)
+                    texts.push_back({L"CommonDialogs", pairs.substr(start, bar - start), where});
+                start = bar + 1;
             }
-            auto eachLiteral = [&](const std::regex& block, int group, const wchar_t* section) {
-                for (std::sregex_iterator it(source.begin(), source.end(), block), end; it != end; ++it) {
-                    const std::string inside = (*it)[group];
-                    for (std::sregex_iterator l(inside.begin(), inside.end(), anyLiteral), e; l != e; ++l)
-                        texts.push_back({section, Unquote((*l)[1]), where});
-                }
-            };
-            eachLiteral(translatedNext, 2, L"");
-            eachLiteral(loaderTitles, 1, L"LoadingFileDlg");
         }
+        auto eachLiteral = [&](const std::regex& block, int group, const wchar_t* section) {
+            for (std::sregex_iterator it(source.begin(), source.end(), block), end; it != end; ++it) {
+                const std::string inside = (*it)[group];
+                for (std::sregex_iterator l(inside.begin(), inside.end(), anyLiteral), e; l != e; ++l)
+                    texts.push_back({section, Unquote((*l)[1]), where});
+            }
+        };
+        eachLiteral(translatedNext, 2, L"");
+        eachLiteral(loaderTitles, 1, L"LoadingFileDlg");
+    }
     return texts;
 }
 
-// The names and descriptions of the built menu templates (a UTF-16 list).
+// The names, descriptions and copyrights of the built menu templates (a UTF-16 list).
 std::vector<Text> TemplateTexts()
 {
     std::ifstream in(fs::path(DASKENO_BIN_DIR) / "Template" / "Template.xml", std::ios::binary);
@@ -124,6 +162,7 @@ std::vector<Text> TemplateTexts()
     const std::pair<std::wregex, const wchar_t*> fields[] = {
         {std::wregex(L"<name>([^<]*)</name>"), L"MenuTemplateList"},
         {std::wregex(L"<Description>([^<]*)</Description>"), L"DVDMenu"},
+        {std::wregex(L"<Copyrights>([^<]*)</Copyrights>"), L"DVDMenu"},
     };
     std::vector<Text> texts;
     for (const auto& [field, section] : fields)
@@ -200,10 +239,11 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
     // The collection itself must find what it looks for.
     ASSERT_GT(quoted, 20u);
     ASSERT_GT(combos.size(), 30u);
-    ASSERT_EQ(templates.size(), 6u);
+    ASSERT_EQ(templates.size(), 9u);
     for (const wchar_t* known : {L"Project file(*.kzv)", L"About %s", L"%d chapters", L"Open File",
                                  L"loading each file as a new title:", L"Save As",
-                                 L"It is generaling dvd files", L"Title: %d of %d ,chapter: %d of %d"})
+                                 L"It is generaling dvd files", L"Title: %d of %d ,chapter: %d of %d",
+                                 L" There is %d empty titles which will be removed automatically."})
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == known; }))
             << "the collection misses \"" << WideToUtf8(known) << "\"";
     std::set<std::wstring> seen;
@@ -218,6 +258,16 @@ TEST(LanguageCoverage, EveryShippedLanguageHasEveryTextTheProgramShows)
                                       << WideToUtf8(EscapeProfileText(t.text)) << "\" (" << t.where << ")";
         }
     }
+}
+
+// A pattern shown with its values already in is never translated: the
+// language files can only hold the pattern.
+TEST(LanguageCoverage, NoShownTextIsFilledInBeforeItIsTranslated)
+{
+    for (const auto& [where, source] : ShownSources())
+        for (const Text& t : FilledBeforeTranslation(source, where))
+            ADD_FAILURE() << where << " fills in \"" << WideToUtf8(EscapeProfileText(t.text))
+                          << "\" before it is translated";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "support/pages_fixture.h"
 #include "tests/support/x_probe.h"
 
+#include "platform/controls/common_dialogs.h"
 #include "platform/graphics/picture.h"
+#include "platform/system/format.h"
+#include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_backend.h"
@@ -16,6 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A message box as it showed: its text and its picture.
+struct ShownBox {
+    std::wstring text;
+    SurfacePtr shot;
+};
 
 // What the progress dialog showed while its job stood at one step.
 struct MidJob {
@@ -156,6 +165,90 @@ TEST_F(PagesOnX, TheProgressDialogMidJobInGerman)
     EXPECT_EQ(seen.result, 2);
     EXPECT_EQ(seen.status, L"Die DVD wird gebrannt.");
     Save(seen.shot, "de_progress_mid_job.png");
+}
+
+// The messages that carry values, in German: each pattern is translated before
+// its values go in. The boxes show for real; each is shot, then closed.
+TEST_F(PagesOnX, MessagesWithValuesInGerman)
+{
+    fs::copy(fs::path(DASKENO_BIN_DIR) / "Language", layout.Folder() / "Language", fs::copy_options::recursive);
+    Click(L"MenuID", static_cast<INT_PTR>(LANGUAGE_COMMAND_BASE + 1031));
+    module->SwitchTab(3);
+    Settle();
+    std::vector<ShownBox> shown;
+    SetCommonDialogHook(nullptr);
+    SetCommonDialogShownHook([&](const CommonDialogRequest& request, HWND box) {
+        SetWindowPos(box, nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle();
+        shown.push_back({request.text, ProbeScreenshot(X11WindowOf(box))});
+        // Cancel where there is one: the page keeps what it had.
+        const int close = (request.flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+        PostMessage(box, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(close), BN_CLICKED), 0);
+    });
+    struct Reset {
+        ~Reset() { SetCommonDialogShownHook(nullptr); }
+    } reset;
+
+    // A folder that does not exist, typed into the folder edit and left.
+    CWnd* folder = Burning()->FindSkinControl(L"editDestFolder");
+    CWnd* label = Burning()->FindSkinControl(L"editDiscLabel");
+    ASSERT_TRUE(folder && folder->m_hWnd && label && label->m_hWnd);
+    Burning()->OnButtonClicked(L"checkCreateISO");
+    Settle();
+    folder->SetFocus();
+    folder->SetWindowText(L"/no/such");
+    label->SetFocus();
+    Settle();
+
+    // The build's checks of the job, reported through the progress dialog: a
+    // title without chapters, and an image name with a folder in it.
+    CJobDocument& job = module->Document();
+    job.AddTitle();
+    JobChapter chapter;
+    chapter.media.m_name = L"clip";
+    chapter.media.m_sourceFile = L"/videos/clip.mpg";
+    job.AddChapter(job.AddTitle(), chapter);
+    JobOutput output = job.Output();
+    output.m_createIso = TRUE;
+    output.m_isoFileName = L"Urlaub/Sommer.iso";
+    job.SetOutput(output);
+    RecordingBurnState* dialog = Burning()->Recorder();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetJob([&] {
+        RunOnWindowThread(dialog->m_hWnd, [&]() -> LRESULT {
+            CProject titles, outputs;
+            job.FillProject(&titles, dialog);
+            job.FillOutput(&outputs, dialog);
+            return 0;
+        });
+        // The disc job's size check, with the pattern the page translates.
+        dialog->OnMessage(FormatW(Burning()
+                                      ->TranslatedPattern(L"Current movie size %d exceeds your specified target size "
+                                                          L"%d, \nplease remove some unecessary content.\n")
+                                      .c_str(),
+                                  4620, 4483)
+                              .c_str(),
+                          0x40040);
+        dialog->OnFinished(E_FAIL);
+    });
+    dialog->m_pParentWnd = Burning();
+    dialog->DoModal();
+
+    const std::wstring expected[] = {
+        L"Der Ordner \"/no/such\" existiert nicht! Soll stattdessen der Standardordner gelten?",
+        L"Leere Titel: 1. Sie werden von selbst entfernt.",
+        L"Der Name der ISO-Datei \"Urlaub/Sommer.iso\" muss ein einfacher Dateiname ohne \"/\" sein.",
+        L"Der Film (4620 MB) ist größer als die gewählte Zielgröße (4483 MB).\nBitte entfernen Sie Inhalte, die nicht "
+        L"nötig sind.\n",
+        L"Der Auftrag ist fehlgeschlagen.",
+    };
+    ASSERT_EQ(shown.size(), std::size(expected));
+    const char* files[] = {"de_missing_folder.png", "de_empty_titles.png", "de_iso_name.png", "de_movie_size.png",
+                           "de_job_failed.png"};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].text, expected[i]) << i;
+        Save(shown[i].shot, files[i]);
+    }
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST_F(SourcePageTest, LoadsChangeTheDocumentOnlyOnThePagesThread)
     AddWith(L"BtnCreateTitleGroup", {clips[0], clips[1]});
     AddWith(L"BtnAddTitle", {clips[2]});
     ProjectFileRecord record;
-    page->SaveProject(record);
-    page->LoadProject(record);
+    page->ExportTitles(record);
+    page->ImportTitles(record);
     page->Document().Forget(observer);
     ASSERT_EQ(Rows().size(), 6u);
     ASSERT_FALSE(changedOn.empty());
@@ -402,9 +402,9 @@ TEST_F(SourcePageTest, BuildTitlesAreNumberedByPositionPastAnEmptyTitle)
     EXPECT_EQ(sink.messages[0], L" There is 1 empty titles which will be removed automatically.");
     EXPECT_EQ(sink.styles[0], 0x40040u);
     // The menu's title numbers reach the same files.
-    EXPECT_EQ(page->TitleFiles(0), (std::vector<std::wstring>{clips[0]}));
-    EXPECT_EQ(page->TitleFiles(1), (std::vector<std::wstring>{clips[1]}));
-    EXPECT_TRUE(page->TitleFiles(2).empty());
+    EXPECT_EQ(page->CollectTitleFiles(0), (std::vector<std::wstring>{clips[0]}));
+    EXPECT_EQ(page->CollectTitleFiles(1), (std::vector<std::wstring>{clips[1]}));
+    EXPECT_TRUE(page->CollectTitleFiles(2).empty());
     ASSERT_EQ(page->MenuTitles().size(), 2u);
 
     CProject cancelled;

@@ -117,6 +117,9 @@ protected:
 
     // Fires a command through the executive; dropped while unbound.
     void Fire(const wchar_t* name, int kind, const ControlEventParams* params);
+    // A view's event `code` fires the control `name` as a command; E_FAIL while
+    // the dialog has no executive.
+    LRESULT OnViewEvent(WPARAM code, const wchar_t* name);
     // Shows, enables and raises the dialog by its own row; a full refresh of
     // the embedded view of that name.
     void UpdateNamedView(const wchar_t* name);

@@ -473,21 +473,9 @@ template <class SkinDialog, class Executive>
 BOOL CSkinDialogBaseT<SkinDialog, Executive>::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
-    case WM_VIEW_EVENT: {
-        if (!executive) {
-            *result = E_FAIL;
-            return TRUE;
-        }
-        const auto* name = reinterpret_cast<const wchar_t*>(lParam);
-        if (wParam == WM_LBUTTONUP || wParam == 6)
-            Fire(name, 0, nullptr);
-        else if (wParam == WM_CONTEXTMENU)
-            Fire(name, 1, nullptr);
-        else if (wParam == VIEW_EVENT_CODE)
-            Fire(name, 5, nullptr);
-        *result = 0;
+    case WM_VIEW_EVENT:
+        *result = OnViewEvent(wParam, reinterpret_cast<const wchar_t*>(lParam));
         return TRUE;
-    }
     case WM_LBUTTONUP: {
         ControlEventParams params{this->m_hWnd, 0, 0, 0, 0, 0};
         Fire(this->m_skinSection.c_str(), 0, &params);
@@ -513,6 +501,20 @@ BOOL CSkinDialogBaseT<SkinDialog, Executive>::OnWndMsg(UINT msg, WPARAM wParam, 
         break;
     }
     return SkinDialog::OnWndMsg(msg, wParam, lParam, result);
+}
+
+template <class SkinDialog, class Executive>
+LRESULT CSkinDialogBaseT<SkinDialog, Executive>::OnViewEvent(WPARAM code, const wchar_t* name)
+{
+    if (!executive)
+        return E_FAIL;
+    if (code == WM_LBUTTONUP || code == 6)
+        Fire(name, 0, nullptr);
+    else if (code == WM_CONTEXTMENU)
+        Fire(name, 1, nullptr);
+    else if (code == VIEW_EVENT_CODE)
+        Fire(name, 5, nullptr);
+    return 0;
 }
 
 template <class SkinDialog, class Executive>

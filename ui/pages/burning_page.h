@@ -68,6 +68,7 @@ public:
     IBurnEventSink* GetJobSink() override { return m_progress.get(); }
     CBurner* GetJobBurner() override { return &m_burner; }
     void SetBurningMark(bool burning) override;
+    std::wstring TranslatedPattern(const wchar_t* english) override { return Translated(english); }
 
     CDlgBurnState* ProgressDialog() const { return m_progress.get(); }
     const std::wstring& DestFolder() const { return Output().folder; }

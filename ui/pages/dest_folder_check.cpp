@@ -46,8 +46,10 @@ void DestFolderCheck::Check(CSkinDialogEx& page, std::wstring& folder, const std
         return;
     }
     m_asking = true;
-    std::wstring question =
-        FormatW(L"The folder \"%s\" does't exist! Would you like to set the default folder?", typed.c_str());
+    // The pattern is translated before the folder goes in.
+    std::wstring question = FormatW(
+        page.Translated(L"The folder \"%s\" does't exist! Would you like to set the default folder?").c_str(),
+        typed.c_str());
     int answer = page.SkinMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONHAND);
     if (answer == IDYES) {
         folder = fallback;

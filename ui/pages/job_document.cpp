@@ -53,6 +53,11 @@ void CJobDocument::Changed(JobPart part)
     }
 }
 
+std::wstring CJobDocument::Translated(const wchar_t* text) const
+{
+    return m_translator ? m_translator(text) : std::wstring(text);
+}
+
 JobTitle* CJobDocument::TitleAt(int title)
 {
     return title >= 0 && title < TitleCount() ? &m_titles[static_cast<size_t>(title)] : nullptr;
@@ -61,7 +66,7 @@ JobTitle* CJobDocument::TitleAt(int title)
 int CJobDocument::AddTitle()
 {
     JobTitle title;
-    title.name = FormatW(L"title %d", TitleCount() + 1);
+    title.name = FormatW(Translated(L"title %d").c_str(), TitleCount() + 1);
     title.key = m_nextKey++;
     m_titles.push_back(std::move(title));
     Changed();
@@ -317,7 +322,8 @@ HRESULT CJobDocument::FillProject(CProject* project, IBurnEventSink* sink) const
     }
     if (emptyTitles > 0 && sink)
         sink->OnMessage(
-            FormatW(L" There is %d empty titles which will be removed automatically.", emptyTitles).c_str(),
+            FormatW(Translated(L" There is %d empty titles which will be removed automatically.").c_str(), emptyTitles)
+                .c_str(),
             0x40040);
     if (project->m_titles.empty()) {
         if (sink)
@@ -339,8 +345,9 @@ HRESULT CJobDocument::FillOutput(CProject* project, IBurnEventSink* sink) const
     }
     if (m_output.m_createIso && !IsPlainFileName(m_output.m_isoFileName.GetString())) {
         if (sink) {
-            std::wstring text = FormatW(L"The ISO file name \"%s\" must be a plain file name without \"/\".",
-                                        m_output.m_isoFileName.GetString());
+            std::wstring text =
+                FormatW(Translated(L"The ISO file name \"%s\" must be a plain file name without \"/\".").c_str(),
+                        m_output.m_isoFileName.GetString());
             sink->OnMessage(text.c_str(), MB_OK | MB_ICONERROR);
         }
         return E_INVALIDARG;

@@ -73,6 +73,11 @@ public:
     int Observe(Observer observer);
     void Forget(int id);
 
+    // Puts a text the document shows (a new title's name, a report's pattern)
+    // into the user's language; texts stand as written until one is given.
+    using Translator = std::function<std::wstring(const wchar_t* text)>;
+    void SetTranslator(Translator translator) { m_translator = std::move(translator); }
+
     const std::vector<JobTitle>& Titles() const { return m_titles; }
     int TitleCount() const { return static_cast<int>(m_titles.size()); }
 
@@ -138,6 +143,7 @@ public:
 private:
     JobTitle* TitleAt(int title);
     void Changed(JobPart part = JobPart::Titles);
+    std::wstring Translated(const wchar_t* text) const;
 
     std::vector<JobTitle> m_titles;
     SettingParam m_settings;
@@ -150,4 +156,5 @@ private:
     // Changes not yet told, while observers are being told of one.
     std::deque<JobPart> m_untold;
     bool m_telling = false;
+    Translator m_translator;
 };

@@ -197,7 +197,7 @@ void CDlgMenu::ShowTemplateInfo()
         return;
     SetText(L"labAuthor", shown->m_author.c_str());
     SetText(L"labDescription", Translated(shown->m_description.c_str()).c_str());
-    SetText(L"labCopyrights", shown->m_copyrights.c_str());
+    SetText(L"labCopyrights", Translated(shown->m_copyrights.c_str()).c_str());
     if (m_preview && m_preview->GetSafeHwnd())
         m_preview->Invalidate(FALSE);
     Refresh(L"labAuthor,labDescription,labCopyrights");
@@ -221,7 +221,7 @@ void CDlgMenu::SetDocument(std::shared_ptr<CJobDocument> document)
         return;
     m_observer = m_document->Observe([this](JobPart part) {
         if (part == JobPart::Job)
-            ShowLoadedMenu(m_document->LoadedMenu());
+            LoadMenuRecord(m_document->LoadedMenu());
         if (part == JobPart::Titles || part == JobPart::Job)
             SetTitles(m_document->MenuTitles());
     });
@@ -267,7 +267,7 @@ void CDlgMenu::StopPrePlayer()
         ShowPreview();
 }
 
-void CDlgMenu::PrePlay(const std::vector<std::wstring>& files)
+void CDlgMenu::PlayTitleFiles(const std::vector<std::wstring>& files)
 {
     if (!m_prePlayer || files.empty())
         return;
@@ -384,7 +384,7 @@ BOOL CDlgMenu::OnSkinCommand(const wchar_t* name)
 
 // --- project file ------------------------------------------------------------------
 
-void CDlgMenu::ShowLoadedMenu(const SavedMenu& menu)
+void CDlgMenu::LoadMenuRecord(const SavedMenu& menu)
 {
     SelectAndShow(menu.templateNum);
     if (!menu.backgroundImage.empty() && UseBackgroundImage(menu.backgroundImage)) {

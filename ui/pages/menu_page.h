@@ -36,7 +36,7 @@ public:
     // The preview follows the titles; called when the tab is shown.
     virtual void RefreshPreview();
     // Plays the files of one title in place of the preview.
-    virtual void PrePlay(const std::vector<std::wstring>& files);
+    virtual void PlayTitleFiles(const std::vector<std::wstring>& files);
     // The project's titles as the menu shows them, in title order.
     virtual void SetTitles(std::vector<TitleEntry> titles);
     // The page shows the document's titles from now on, as they change, and the
@@ -69,7 +69,7 @@ public:
 
 private:
     // A project file's menu: its template, picture and music.
-    void ShowLoadedMenu(const SavedMenu& menu);
+    void LoadMenuRecord(const SavedMenu& menu);
     // Makes a child view as the module makes views, at `rect` in the page.
     bool MakeView(CSkinDialogEx* view, const wchar_t* name, HWND parent, const RECT& rect, UINT id, bool show);
     void ToggleCheck(const wchar_t* check, const wchar_t* edit, const wchar_t* button, bool setButtonValue);

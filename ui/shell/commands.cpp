@@ -129,7 +129,7 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
     // titles' files are probed by the source page's loader.
     m_document->LoadProject(record);
     if (m_source)
-        m_source->LoadProject(record);
+        m_source->ImportTitles(record);
     // What the pages made of the file: looking at it changes nothing.
     ProjectFileRecord opened;
     CollectProject(opened);
@@ -256,7 +256,7 @@ HRESULT CZintarAppModuleUIMain::OnMute(const wchar_t*, WPARAM, LPARAM)
     SetValue(L"BtnMute", m_muted ? 0 : 1, TRUE);
     UpdateControls(L"BtnMute");
     if (m_source)
-        m_source->MutePlayer(m_muted, static_cast<int>(GetValue(L"Progress_Volume", 0)));
+        m_source->SetMute(m_muted);
     return 0;
 }
 
@@ -264,7 +264,7 @@ HRESULT CZintarAppModuleUIMain::OnPlayerVolume(const wchar_t*, WPARAM, LPARAM pa
 {
     const ControlEventParams* p = Params(params);
     if (p && m_source && m_source->IsPlaying())
-        m_source->SetPlayerVolume(static_cast<int>(p->value));
+        m_source->SetVolume(static_cast<int>(p->value));
     return 0;
 }
 
@@ -272,7 +272,7 @@ HRESULT CZintarAppModuleUIMain::OnPlayerSeek(const wchar_t*, WPARAM, LPARAM para
 {
     const ControlEventParams* p = Params(params);
     if (p && m_source && m_source->IsPlaying())
-        m_source->SeekPlayer(static_cast<int>(p->value));
+        m_source->SeekPercent(static_cast<int>(p->value));
     return 0;
 }
 
@@ -289,9 +289,9 @@ HRESULT CZintarAppModuleUIMain::OnPrePlayTitle(const wchar_t*, WPARAM, LPARAM pa
     const ControlEventParams* p = Params(params);
     if (!p || !m_source || !m_menuPage)
         return 0;
-    std::vector<std::wstring> files = m_source->TitleFiles(static_cast<int>(p->value));
+    std::vector<std::wstring> files = m_source->CollectTitleFiles(static_cast<int>(p->value));
     if (!files.empty())
-        m_menuPage->PrePlay(files);
+        m_menuPage->PlayTitleFiles(files);
     return 0;
 }
 

@@ -96,6 +96,12 @@ HRESULT CZintarAppModuleUIMain::Init()
         translator->TranslateText(text, L"CommonDialogs");
         return text;
     });
+    // The job's own texts: the names of new titles and its reports' patterns.
+    m_document->SetTranslator([translator = m_translator](const wchar_t* english) {
+        std::wstring text = english;
+        translator->TranslateText(text, L"MiscStrings");
+        return text;
+    });
     if (FAILED(hr = QueryModuleInterface(&CLSID_Verdex, &IID_IVerdexInfo, &out)))
         return hr;
     m_versionInfo = static_cast<IVerdexInfo*>(out);

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-// Answers TitleFiles with one file per title and notes which titles were asked for.
+// Answers CollectTitleFiles with one file per title and notes which titles were asked for.
 class TitleFilesSource : public CDlgSource {
 public:
     explicit TitleFilesSource(std::vector<int>& asked, std::filesystem::path file) : m_asked(asked), m_file(std::move(file)) {}
-    std::vector<std::wstring> TitleFiles(int title) override
+    std::vector<std::wstring> CollectTitleFiles(int title) override
     {
         m_asked.push_back(title);
         return {m_file.wstring()};

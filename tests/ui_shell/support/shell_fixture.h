@@ -34,7 +34,7 @@ public:
     bool HasProject() override { return m_log.hasProject; }
     bool IsBusy() override { return m_log.busy; }
     // The file's titles into the document as the loader puts them, unprobed.
-    void LoadProject(const ProjectFileRecord& r) override
+    void ImportTitles(const ProjectFileRecord& r) override
     {
         m_log.calls.push_back("source.load " + std::to_string(r.titles.size()));
         for (const ProjectFileTitle& saved : r.titles) {

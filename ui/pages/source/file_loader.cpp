@@ -61,33 +61,79 @@ std::optional<JobChapter> ProbeChapter(const std::wstring& path, fs::path* made)
     return chapter;
 }
 
-void LoadFiles(LoadMode mode, const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
-               ILoadingEventSink* sink, const LoadSteps& step)
+namespace {
+
+// What the loading dialog says a load does, by LoadMode.
+constexpr const wchar_t* kTitles[] = {L"loading all file into a new title:", L"loading each file as a new title:",
+                                      L"loading each file as a new chapter as the title:"};
+
+// Probes one file and hands it over as a chapter, after a new title when
+// `newTitle`; false when the probe rejects it, which leaves no empty title.
+bool AddFile(const std::wstring& path, bool newTitle, const LoadSteps& step)
 {
-    static constexpr const wchar_t* kTitles[] = {L"loading all file into a new title:",
-                                                 L"loading each file as a new title:",
-                                                 L"loading each file as a new chapter as the title:"};
+    LoadStep found;
+    std::optional<JobChapter> chapter = ProbeChapter(path, &found.madeThumbnail);
+    if (!chapter)
+        return false;
+    if (newTitle) {
+        LoadStep title;
+        title.newTitle = true;
+        step(std::move(title));
+    }
+    found.chapter = std::move(*chapter);
+    step(std::move(found));
+    return true;
+}
+
+void LoadEach(LoadMode mode, const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+              ILoadingEventSink* sink, const LoadSteps& step)
+{
     if (sink)
         sink->OnTitle(kTitles[static_cast<int>(mode)]);
     const int total = static_cast<int>(files.size());
     for (int k = 0; k < total && !cancel; ++k) {
-        LoadStep found;
-        std::optional<JobChapter> chapter = ProbeChapter(files[static_cast<size_t>(k)], &found.madeThumbnail);
-        if (chapter) {
-            // A rejected file leaves no empty title behind.
-            if (mode == LoadMode::TitlePerFile) {
-                LoadStep title;
-                title.newTitle = true;
-                step(std::move(title));
-            }
-            found.chapter = std::move(*chapter);
-            step(std::move(found));
-        }
+        AddFile(files[static_cast<size_t>(k)], mode == LoadMode::TitlePerFile, step);
         if (sink)
             sink->OnProgress(k + 1, total);
     }
     if (sink)
         sink->OnFinished(1);
+}
+
+} // namespace
+
+void LoadIntoNewTitle(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                      ILoadingEventSink* sink, const LoadSteps& step)
+{
+    LoadEach(LoadMode::OneTitle, files, cancel, sink, step);
+}
+
+void LoadAsNewTitles(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                     ILoadingEventSink* sink, const LoadSteps& step)
+{
+    LoadEach(LoadMode::TitlePerFile, files, cancel, sink, step);
+}
+
+void LoadIntoTitle(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel, ILoadingEventSink* sink,
+                   const LoadSteps& step)
+{
+    LoadEach(LoadMode::IntoTitle, files, cancel, sink, step);
+}
+
+void AddFilesThreadProc(LoadMode mode, const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                        ILoadingEventSink* sink, const LoadSteps& step)
+{
+    switch (mode) {
+    case LoadMode::OneTitle:
+        LoadIntoNewTitle(files, cancel, sink, step);
+        break;
+    case LoadMode::TitlePerFile:
+        LoadAsNewTitles(files, cancel, sink, step);
+        break;
+    case LoadMode::IntoTitle:
+        LoadIntoTitle(files, cancel, sink, step);
+        break;
+    }
 }
 
 void LoadProjectTitles(const std::vector<ProjectFileTitle>& titles, const std::atomic<bool>& cancel,

@@ -37,11 +37,21 @@ enum class LoadMode { OneTitle = 0, TitlePerFile = 1, IntoTitle = 2 };
 // file. `made` gets the picture this call wrote, if any.
 std::optional<JobChapter> ProbeChapter(const std::wstring& path, std::filesystem::path* made);
 
-// The chosen files: a chapter step per accepted file, with a title step before
-// each for TitlePerFile. Reports through `sink`; stops between files once
-// `cancel` is set.
-void LoadFiles(LoadMode mode, const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
-               ILoadingEventSink* sink, const LoadSteps& step);
+// The loads of the chosen files. Each reports through `sink` (what it does,
+// progress after each file, the end), hands over a chapter step per accepted
+// file and stops between files once `cancel` is set.
+// Every file into the one new title the page has made for them.
+void LoadIntoNewTitle(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                      ILoadingEventSink* sink, const LoadSteps& step);
+// Each file as a title of its own: a title step before each chapter.
+void LoadAsNewTitles(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                     ILoadingEventSink* sink, const LoadSteps& step);
+// Each file as a new chapter of the load's target title.
+void LoadIntoTitle(const std::vector<std::wstring>& files, const std::atomic<bool>& cancel, ILoadingEventSink* sink,
+                   const LoadSteps& step);
+// The loader thread's work: the load of `mode`.
+void AddFilesThreadProc(LoadMode mode, const std::vector<std::wstring>& files, const std::atomic<bool>& cancel,
+                        ILoadingEventSink* sink, const LoadSteps& step);
 
 // The titles of a project file, with their names and chapter labels.
 void LoadProjectTitles(const std::vector<ProjectFileTitle>& titles, const std::atomic<bool>& cancel,

@@ -183,7 +183,7 @@ int CDlgSource::AddFiles(LoadMode mode, int titleId)
     const int target = m_loadTarget;
     std::atomic<bool>& cancel = m_tree->cancel;
     int result = RunLoad([this, mode, files = std::move(files), &cancel, steps = StepsToPage()] {
-        LoadFiles(mode, files, cancel, &m_reports, steps);
+        AddFilesThreadProc(mode, files, cancel, &m_reports, steps);
     });
     if (mode == LoadMode::OneTitle && target < m_document->TitleCount() &&
         m_document->Titles()[static_cast<size_t>(target)].chapters.empty())
@@ -293,12 +293,12 @@ bool CDlgSource::HasProject()
     return m_document->TitleCount() > 0;
 }
 
-void CDlgSource::SaveProject(ProjectFileRecord& record)
+void CDlgSource::ExportTitles(ProjectFileRecord& record)
 {
     m_document->SaveTitles(record);
 }
 
-void CDlgSource::LoadProject(const ProjectFileRecord& record)
+void CDlgSource::ImportTitles(const ProjectFileRecord& record)
 {
     if (!m_tree || IsBusy())
         return;
@@ -321,7 +321,7 @@ std::vector<TitleEntry> CDlgSource::MenuTitles()
     return m_document->MenuTitles();
 }
 
-std::vector<std::wstring> CDlgSource::TitleFiles(int title)
+std::vector<std::wstring> CDlgSource::CollectTitleFiles(int title)
 {
     return m_document->TitleFiles(title);
 }
@@ -375,23 +375,24 @@ void CDlgSource::StopPlay()
     OnPlayerEnd();
 }
 
-void CDlgSource::MutePlayer(bool mute, int volume)
+void CDlgSource::SetMute(bool mute)
 {
     if (!m_player.IsPlaying())
         return;
     if (mute)
         PostThreadMessage(m_player.GetThreadId(), PlayerProtocol::kMute, 0, 0);
     else
-        PostThreadMessage(m_player.GetThreadId(), PlayerProtocol::kVolume, static_cast<WPARAM>(volume), 0);
+        PostThreadMessage(m_player.GetThreadId(), PlayerProtocol::kVolume,
+                          static_cast<WPARAM>(GetValue(L"Progress_Volume")), 0);
 }
 
-void CDlgSource::SetPlayerVolume(int volume)
+void CDlgSource::SetVolume(int volume)
 {
     if (m_player.IsPlaying())
         PostThreadMessage(m_player.GetThreadId(), PlayerProtocol::kVolume, static_cast<WPARAM>(volume), 0);
 }
 
-void CDlgSource::SeekPlayer(int percent)
+void CDlgSource::SeekPercent(int percent)
 {
     if (m_player.IsPlaying())
         m_player.Seek(m_player.GetLength() * percent / 100.0);

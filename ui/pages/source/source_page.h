@@ -46,8 +46,8 @@ public:
     // True when the title list holds a title.
     virtual bool HasProject();
     // Replaces the list with the record's titles, names included.
-    virtual void LoadProject(const ProjectFileRecord& record);
-    virtual void SaveProject(ProjectFileRecord& record);
+    virtual void ImportTitles(const ProjectFileRecord& record);
+    virtual void ExportTitles(ProjectFileRecord& record);
     // Loader modes: 0 one new title for the chosen files, 1 a title per file.
     virtual void StartLoader(int mode);
     virtual void AddEmptyTitle();
@@ -57,12 +57,12 @@ public:
     // Stops the player and resets the player controls.
     virtual void StopPlay();
     virtual bool IsPlaying();
-    virtual void MutePlayer(bool mute, int volume);
-    virtual void SetPlayerVolume(int volume);
-    virtual void SeekPlayer(int percent);
+    virtual void SetMute(bool mute);
+    virtual void SetVolume(int volume);
+    virtual void SeekPercent(int percent);
     // The files of the chapters of the `title`-th title that has chapters (the
     // numbering of the menu's title list).
-    virtual std::vector<std::wstring> TitleFiles(int title);
+    virtual std::vector<std::wstring> CollectTitleFiles(int title);
     // A load runs: a close must not cut it short.
     virtual bool IsBusy();
     // Views of the page itself ("DVDTreeList", "LoadingFileDlg", "PlayWnd").
