@@ -1,7 +1,7 @@
 // The tooltip class: a pop-up that shows a tool's text after the pointer has
 // rested over the tool's rectangle for the initial delay. The owner relays its
 // mouse messages (TTM_RELAYEVENT); the tip hides when the pointer leaves the
-// tool, on a click, or after the auto-pop delay.
+// tool, on a click, or after the auto-pop delay when one is set.
 #include "platform/controls/control_internal.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ struct TipModel : WindowClassData {
     std::vector<Tool> tools;
     bool active = true;
     UINT initial = kDefaultInitial;
-    UINT autopop = kDefaultInitial * 10;
+    UINT autopop = kDefaultInitial * 10;  // 0: the tip stays while the pointer rests
     UINT reshow = kDefaultInitial / 5;
     int current = -1;  // tool under the pointer
     bool shown = false;
@@ -110,7 +110,8 @@ void Show(HWND hwnd, TipModel& m)
     SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m.shown = true;
     InvalidateRect(hwnd, nullptr, TRUE);
-    SetTimer(hwnd, kPopTimer, m.autopop, nullptr);
+    if (m.autopop)
+        SetTimer(hwnd, kPopTimer, m.autopop, nullptr);
     SetTimer(hwnd, kLeaveTimer, kLeaveCheck, nullptr);
 }
 
@@ -191,9 +192,11 @@ LRESULT OnSetDelayTime(const WindowMessage& msg, TipModel& m)
 {
     int ms = static_cast<int>(msg.lParam);
     if (msg.wParam == TTDT_AUTOMATIC) {
+        // A short delay to show a tip must not make it vanish before it is
+        // read: the tip stays while the pointer rests on its tool.
         UINT base = ms < 0 ? kDefaultInitial : static_cast<UINT>(ms);
         m.initial = base;
-        m.autopop = base * 10;
+        m.autopop = 0;
         m.reshow = base / 5;
         return 0;
     }

@@ -14,14 +14,18 @@
 
 // One input event in screen coordinates, as the backend saw it.
 struct RawInput {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close, Moved, DisplayLost };
+    enum class Kind {
+        MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, PointerLeft, Close, Moved, DisplayLost,
+        Iconified, Restored  // the desktop iconified or restored `target`
+    };
     Kind kind = Kind::MouseMove;
     POINT pt;
     int button = 0;     // 0 left, 1 right, 2 middle
     int wheel = 0;      // multiples of WHEEL_DELTA
     UINT vk = 0;
     wchar_t ch = 0;     // the character a key-down types, 0 for none
-    HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`
+    HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`;
+                            // Iconified, Restored: the window
 };
 
 // A cursor: a standard shape or a picture with its hot spot.
@@ -59,7 +63,10 @@ public:
     // The window's icon pictures (big and small), for the desktop to show.
     virtual void SetTopLevelIcon(HWND, const std::vector<SurfacePtr>& /*pictures*/) {}
     virtual void RestackTopLevels(const std::vector<HWND>& /*topFirst*/) {}
-    virtual void MinimizeTopLevel(HWND) {}
+    // Asks the screen to iconify the window. True when it is iconic now; false
+    // when whoever decides (a window manager) answers later with Iconified, or
+    // never: then the window stays as it is and keeps working.
+    virtual bool MinimizeTopLevel(HWND) { return true; }
     // A frame (window coordinates) is ready; `dirty` is the part that changed.
     virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
     virtual void SetCursorShape(HWND /*topLevel*/, const CursorData*) {}

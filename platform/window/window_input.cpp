@@ -94,6 +94,10 @@ bool RouteWindowEvent(WindowSystem& ws, const RawInput& in)
     case K::Moved:
         SetWindowPos(in.target, nullptr, in.pt.x, in.pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;
+    case K::Iconified:
+    case K::Restored:
+        FollowDesktopState(in.target, in.kind == K::Iconified);
+        return true;
     case K::DisplayLost: {
         {
             std::lock_guard<std::mutex> g(ws.lock);

@@ -213,3 +213,6 @@ void InvalidateWhole(WindowSystem& ws, WindowObject* w);
 // The part of a window's client area (or whole window) that shows, in its frame's coordinates.
 RectSet VisibleArea(WindowSystem& ws, WindowObject* w, bool wholeWindow);
 WindowObject* WindowAtScreenPoint(WindowSystem& ws, POINT screen);
+// A top-level window turns iconic or back as the desktop says (or, without
+// one to ask, as the program asked): WM_SIZE tells the window.
+void FollowDesktopState(HWND hwnd, bool iconic);

@@ -920,6 +920,38 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }) ? TRUE : FALSE;
 }
 
+void FollowDesktopState(HWND hwnd, bool iconic)
+{
+    RunOnOwnerThread(hwnd, [&]() -> LRESULT {
+        WindowSystem& ws = WindowSystem::Get();
+        WindowPtr w;
+        {
+            LockedWindow found(hwnd);
+            if (!found || found->iconic == iconic || !(found->style & WS_VISIBLE))
+                return 0;
+            w = Shared(ws, found);
+            w->iconic = iconic;
+            if (!iconic)
+                InvalidateWhole(ws, w.get());
+        }
+        if (!iconic) {
+            DeliverMessage(w, WM_SIZE, SIZE_RESTORED,
+                           MAKELPARAM(static_cast<WORD>(w->client.Width()), static_cast<WORD>(w->client.Height())));
+            SetActiveWindow(hwnd);
+            return 0;
+        }
+        DeliverMessage(w, WM_SIZE, SIZE_MINIMIZED, 0);
+        bool hadActive;
+        {
+            std::lock_guard<std::mutex> g(ws.lock);
+            hadActive = ws.active == hwnd;
+        }
+        if (hadActive)
+            SetActiveWindow(nullptr);
+        return 0;
+    });
+}
+
 BOOL BringWindowToTop(HWND hwnd)
 {
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -960,24 +992,22 @@ BOOL ShowWindow(HWND hwnd, int command)
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE: {
+            if (wasIconic)
+                return TRUE;
+            WindowBackend* b = topLevel ? CurrentWindowBackend() : nullptr;
             if (!wasVisible)
                 DeliverMessage(w, WM_SHOWWINDOW, TRUE, 0);
-            {
+            if (!b) {
                 std::lock_guard<std::mutex> g(ws.lock);
                 w->style |= WS_VISIBLE;
-                w->iconic = true;
+            } else if (!wasVisible) {
+                // Only a window on the screen can be iconified by the desktop.
+                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
             }
-            if (topLevel)
-                if (WindowBackend* b = CurrentWindowBackend())
-                    b->MinimizeTopLevel(hwnd);
-            DeliverMessage(w, WM_SIZE, SIZE_MINIMIZED, 0);
-            bool hadActive;
-            {
-                std::lock_guard<std::mutex> g(ws.lock);
-                hadActive = ws.active == hwnd;
-            }
-            if (hadActive)
-                SetActiveWindow(nullptr);
+            // A desktop's window manager decides: the window turns iconic when
+            // it reports so, and stays a working window when nothing answers.
+            if (!b || b->MinimizeTopLevel(hwnd))
+                FollowDesktopState(hwnd, true);
             return wasVisible ? TRUE : FALSE;
         }
         default: {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -77,6 +78,9 @@ public:
         m_utf8 = XInternAtom(display, "UTF8_STRING", False);
         m_netPid = XInternAtom(display, "_NET_WM_PID", False);
         m_netIcon = XInternAtom(display, "_NET_WM_ICON", False);
+        m_wmState = XInternAtom(display, "WM_STATE", False);
+        m_netState = XInternAtom(display, "_NET_WM_STATE", False);
+        m_netHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
         m_gc = XCreateGC(display, m_root, 0, nullptr);
         m_keys = std::make_unique<X11KeyInput>(display);
     }
@@ -111,7 +115,8 @@ public:
         attrs.override_redirect = info.overrideRedirect ? True : False;
         attrs.background_pixel = BlackPixel(m_display, m_screen);
         attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                           KeyReleaseMask | StructureNotifyMask | LeaveWindowMask | FocusChangeMask;
+                           KeyReleaseMask | StructureNotifyMask | LeaveWindowMask | FocusChangeMask |
+                           PropertyChangeMask;
         attrs.bit_gravity = NorthWestGravity;
         unsigned w = static_cast<unsigned>(std::max<LONG>(1, info.rect.Width()));
         unsigned h = static_cast<unsigned>(std::max<LONG>(1, info.rect.Height()));
@@ -182,13 +187,16 @@ public:
         XFlush(m_display);
     }
 
-    void MinimizeTopLevel(HWND hwnd) override
+    // The window manager carries the request out, or nobody does; either
+    // way the window's state follows what the server then reports.
+    bool MinimizeTopLevel(HWND hwnd) override
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
         if (Window xid = Xid(hwnd)) {
             XIconifyWindow(m_display, xid, m_screen);
             XFlush(m_display);
         }
+        return false;
     }
 
     void SetTopLevelShape(HWND hwnd, const std::vector<RECT>* rects) override
@@ -269,11 +277,19 @@ public:
         for (HWND h : topFirst)
             if (Window xid = Xid(h))
                 order.push_back(xid);
-        if (!order.empty()) {
-            XRaiseWindow(m_display, order.front());
-            XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
-            XFlush(m_display);
+        if (order.empty())
+            return;
+        // A window manager keeps its windows in frames of its own, no longer
+        // siblings of each other: each is placed below the one before it
+        // through the manager, as it asks.
+        XRaiseWindow(m_display, order.front());
+        for (size_t i = 1; i < order.size(); ++i) {
+            XWindowChanges below{};
+            below.sibling = order[i - 1];
+            below.stack_mode = Below;
+            XReconfigureWMWindow(m_display, order[i], m_screen, CWSibling | CWStackMode, &below);
         }
+        XFlush(m_display);
     }
 
     void Present(HWND hwnd, const Surface& frame, const RECT& dirty) override
@@ -441,6 +457,7 @@ private:
         SurfacePtr frame;
         // Places the program asked for that the server has not reported yet.
         std::deque<POINT> asked;
+        bool iconic = false;  // as last reported to the window tree
     };
 
     Cursor StandardCursorLocked(int id)
@@ -509,6 +526,53 @@ private:
         Window child;
         XTranslateCoordinates(m_display, xid, m_root, 0, 0, &x, &y, &child);
         return {x, y};
+    }
+
+    // Whether the window manager holds the window iconified now. A window on
+    // the screen never is, whatever a property still says: a window the tree
+    // believed iconic while the user sees it would take no input.
+    bool IconicNow(Window xid)
+    {
+        XWindowAttributes attrs{};
+        if (!XGetWindowAttributes(m_display, xid, &attrs) || attrs.map_state == IsViewable)
+            return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, xid, m_wmState, 0, 2, False, m_wmState, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            const bool iconic = format == 32 && count >= 1 && reinterpret_cast<long*>(data)[0] == IconicState;
+            XFree(data);
+            return iconic;
+        }
+        // A manager that keeps no WM_STATE may still say so among the window's states.
+        bool hidden = false;
+        if (XGetWindowProperty(m_display, xid, m_netState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            if (format == 32)
+                for (unsigned long i = 0; i < count; ++i)
+                    hidden = hidden || reinterpret_cast<Atom*>(data)[i] == m_netHidden;
+            XFree(data);
+        }
+        return hidden;
+    }
+
+    // Reports a change of the window's iconic state to the tree. Every notice
+    // reads the state as it is now, so a late notice cannot undo a newer state.
+    void NoteState(HWND hwnd, Window xid, std::vector<RawInput>& out)
+    {
+        TopLevel& tl = m_windows[hwnd];
+        const bool iconic = IconicNow(xid);
+        if (iconic == tl.iconic)
+            return;
+        tl.iconic = iconic;
+        RawInput in;
+        in.kind = iconic ? RawInput::Kind::Iconified : RawInput::Kind::Restored;
+        in.target = hwnd;
+        out.push_back(in);
     }
 
     // Where the server says a top-level window is. The program's own moves come
@@ -618,6 +682,18 @@ private:
             if (hwnd && ev.xreparent.window == ev.xreparent.event)
                 NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), out);
             return;
+        case MapNotify:
+            if (hwnd && ev.xmap.window == ev.xmap.event)
+                NoteState(hwnd, ev.xmap.window, out);
+            return;
+        case UnmapNotify:
+            if (hwnd && ev.xunmap.window == ev.xunmap.event)
+                NoteState(hwnd, ev.xunmap.window, out);
+            return;
+        case PropertyNotify:
+            if (hwnd && (ev.xproperty.atom == m_wmState || ev.xproperty.atom == m_netState))
+                NoteState(hwnd, ev.xproperty.window, out);
+            return;
         case ClientMessage:
             if (hwnd && static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteWindow) {
                 in.kind = RawInput::Kind::Close;
@@ -637,6 +713,7 @@ private:
     int m_wake = -1;
     bool m_lossReported = false;
     Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8, m_netPid, m_netIcon;
+    Atom m_wmState, m_netState, m_netHidden;
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;
@@ -645,6 +722,17 @@ private:
 };
 
 X11Backend* g_x11 = nullptr;
+
+// A request the server refused (a window another client has just destroyed, a
+// stacking the window manager's frames do not allow) is reported and passed
+// by: the program and the user's unsaved work go on.
+int ReportRefusedRequest(Display* display, XErrorEvent* error)
+{
+    char text[160] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text - 1);
+    std::fprintf(stderr, "X server refused request %d.%d: %s\n", error->request_code, error->minor_code, text);
+    return 0;
+}
 
 }  // namespace
 
@@ -660,6 +748,7 @@ bool UseX11Backend(std::string* error)
         return false;
     }
     WatchForConnectionLoss(display);
+    XSetErrorHandler(ReportRefusedRequest);
     int eventBase, errorBase;
     if (!XShapeQueryExtension(display, &eventBase, &errorBase)) {
         XCloseDisplay(display);

@@ -817,6 +817,55 @@ TEST_F(ControlTest, TooltipShowsAfterItsDelayAndHidesWhenThePointerLeaves)
     EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+// How long a shown tip stays while the pointer rests on its tool.
+TEST_F(ControlTest, TooltipStaysWhileThePointerRestsUnlessAnAutoPopIsSet)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<WPARAM, int>> delays;
+        DWORD shownAfter;     // ms of rest until the tip shows
+        DWORD goneAfter;      // ms more until it goes by itself, 0 never
+    } cases[] = {
+        {"automatic delay of the skinned dialogs", {{TTDT_AUTOMATIC, 100}}, 100, 0},
+        {"the standard delays", {}, 500, 5000},
+        {"an auto-pop set after the automatic delay", {{TTDT_AUTOMATIC, 100}, {TTDT_AUTOPOP, 2000}}, 100, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                  host.m_hWnd, nullptr, nullptr, nullptr);
+        ASSERT_NE(tip, nullptr);
+        TOOLINFO ti;
+        ti.hwnd = host.m_hWnd;
+        ti.uId = 1;
+        ti.rect = {20, 20, 120, 60};
+        ti.lpszText = L"Volume";
+        ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+        for (auto [which, ms] : c.delays)
+            SendMessage(tip, TTM_SETDELAYTIME, which, ms);
+        b->MoveMouse(At(host.m_hWnd, 50, 40));
+        PumpWaitingMessages();
+        MSG m;
+        m.hwnd = host.m_hWnd;
+        m.message = WM_MOUSEMOVE;
+        m.lParam = MAKELPARAM(50, 40);
+        SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+        b->Advance(c.shownAfter);
+        EXPECT_TRUE(IsWindowVisible(tip)) << "shown after the initial delay";
+        if (c.goneAfter) {
+            b->Advance(c.goneAfter - 10);
+            EXPECT_TRUE(IsWindowVisible(tip));
+            b->Advance(20);
+            EXPECT_FALSE(IsWindowVisible(tip)) << "gone after the auto-pop delay";
+        } else {
+            b->Advance(60000);
+            EXPECT_TRUE(IsWindowVisible(tip)) << "still there a minute later";
+        }
+        DestroyWindow(tip);
+        PumpWaitingMessages();
+    }
+}
+
 TEST_F(ControlTest, TooltipKeepsItsToolsByWindowAndId)
 {
     HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, host.m_hWnd,

@@ -212,6 +212,44 @@ ProbedIdentity ProbeIdentity(unsigned long xid)
     return out;
 }
 
+namespace {
+
+// The mapped windows of a process among `parent`'s children; a window
+// manager's frames are looked into, as they hold the program's windows.
+void FindWindowsOfProcess(Display* d, Window parent, long pid, int depth, std::vector<unsigned long>& out)
+{
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attrs;
+        if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable)
+            continue;
+        if (ProbeIdentity(children[i]).pid == pid)
+            out.push_back(children[i]);
+        else if (depth > 0)
+            FindWindowsOfProcess(d, children[i], pid, depth - 1, out);
+    }
+    if (children)
+        XFree(children);
+}
+
+void SendToRoot(Display* d, unsigned long xid, const char* type, long first, long second)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = XInternAtom(d, type, False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = first;
+    ev.xclient.data.l[1] = second;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(d, False);
+}
+
+}  // namespace
+
 std::vector<unsigned long> ProbeWindowsOfProcess(long pid)
 {
     std::vector<unsigned long> out;
@@ -219,20 +257,48 @@ std::vector<unsigned long> ProbeWindowsOfProcess(long pid)
     if (!d)
         return out;
     XSync(d, False);
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return out;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attrs;
-        if (!XGetWindowAttributes(d, children[i], &attrs) || attrs.map_state != IsViewable)
-            continue;
-        if (ProbeIdentity(children[i]).pid == pid)
-            out.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
+    FindWindowsOfProcess(d, DefaultRootWindow(d), pid, 2, out);
     return out;
+}
+
+void ProbeIconify(unsigned long xid)
+{
+    if (Display* d = Probe())
+        SendToRoot(d, xid, "WM_CHANGE_STATE", IconicState, 0);
+}
+
+void ProbeActivate(unsigned long xid)
+{
+    // Source 2: a pager or task bar asks, which a manager always carries out.
+    if (Display* d = Probe())
+        SendToRoot(d, xid, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+long ProbeWmState(unsigned long xid)
+{
+    Display* d = Probe();
+    if (!d)
+        return -1;
+    Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(d, xid, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (format == 32 && count >= 1)
+            state = reinterpret_cast<long*>(data)[0];
+        XFree(data);
+    }
+    return state;
+}
+
+bool ProbeViewable(unsigned long xid)
+{
+    Display* d = Probe();
+    XWindowAttributes attrs;
+    return d && XGetWindowAttributes(d, xid, &attrs) && attrs.map_state == IsViewable;
 }
 
 bool ProbeWindowOrigin(unsigned long xid, int* x, int* y)

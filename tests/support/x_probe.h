@@ -31,8 +31,18 @@ long ProbeOpacity(unsigned long xid);
 bool ProbeWantsDecorations(unsigned long xid);
 void ProbeClick(int x, int y);
 
-// The mapped top-level X windows whose _NET_WM_PID is `pid`.
+// The mapped top-level X windows whose _NET_WM_PID is `pid` (inside a window
+// manager's frames too).
 std::vector<unsigned long> ProbeWindowsOfProcess(long pid);
+// What a task bar does: asks the window manager to iconify the window, or to
+// bring it back and give it the focus.
+void ProbeIconify(unsigned long xid);
+void ProbeActivate(unsigned long xid);
+// The window's WM_STATE as the window manager keeps it (1 normal, 3 iconic),
+// -1 when it has none.
+long ProbeWmState(unsigned long xid);
+// Whether the window shows on the screen (it and all its parents mapped).
+bool ProbeViewable(unsigned long xid);
 // The window's position on the screen.
 bool ProbeWindowOrigin(unsigned long xid, int* x, int* y);
 // Sends the window manager's close request (WM_DELETE_WINDOW) to the window.

@@ -9,9 +9,13 @@
 #include "skin/skin_paths.h"
 #include "skin/skin_value.h"
 
+#include <cwctype>
+
 namespace {
 
 constexpr UINT_PTR kBarTimer = 0;
+// The menu bar's own message: open the pop-up of item wParam (Alt+letter).
+constexpr UINT kOpenItemByKey = WM_APP + 0x3E0;
 
 POINT PointFromLParam(LPARAM lp)
 {
@@ -132,6 +136,19 @@ BOOL CMainAppDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
         break;
     }
     return CSkinDialogInfo::OnWndMsg(msg, wParam, lParam, result);
+}
+
+BOOL CMainAppDlg::PreTranslateMessage(MSG* msg)
+{
+    const bool key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const bool letter = (msg->wParam >= 'A' && msg->wParam <= 'Z') || (msg->wParam >= '0' && msg->wParam <= '9');
+    if (key && letter && GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
+        for (HWND child : GetChildWindows(m_hWnd))
+            if (auto* bar = dynamic_cast<CMainDlgMenu*>(CWnd::FromHandlePermanent(child)))
+                if (bar->OpenByKey(static_cast<wchar_t>(msg->wParam)))
+                    return TRUE;
+    return CSkinDialogInfo::PreTranslateMessage(msg);
 }
 
 // --- the menu bar ---------------------------------------------------------------
@@ -269,6 +286,36 @@ int CMainDlgMenu::HitTest(POINT client) const
         if (PointIn(m_items[i].rect, client.x, client.y))
             return static_cast<int>(i);
     return -1;
+}
+
+int CMainDlgMenu::MnemonicIndex(wchar_t letter) const
+{
+    const wint_t want = std::towlower(letter);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const std::wstring& t = m_items[i].text;
+        for (size_t at = t.find(L'&'); at != std::wstring::npos && at + 1 < t.size(); at = t.find(L'&', at + 2))
+            if (t[at + 1] != L'&') {
+                if (static_cast<wint_t>(std::towlower(t[at + 1])) == want)
+                    return static_cast<int>(i);
+                break;
+            }
+    }
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const std::wstring& t = m_items[i].text;
+        if (!t.empty() && t.find(L'&') == std::wstring::npos && static_cast<wint_t>(std::towlower(t[0])) == want)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CMainDlgMenu::OpenByKey(wchar_t letter)
+{
+    const int index = MnemonicIndex(letter);
+    if (index < 0 || !m_hWnd)
+        return false;
+    // The pop-up runs its own loop: never inside the key's pre-translation.
+    PostMessage(kOpenItemByKey, static_cast<WPARAM>(index), 0);
+    return true;
 }
 
 void CMainDlgMenu::HotTrack(int index)
@@ -434,6 +481,10 @@ BOOL CMainDlgMenu::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
     case WM_LBUTTONDOWN:
         OnLeftButtonDown(PointFromLParam(lParam));
         break;
+    case kOpenItemByKey:
+        OpenPopupAt(static_cast<int>(wParam));
+        *result = 0;
+        return TRUE;
     case WM_DESTROY:
         KillTimer(kBarTimer);
         break;

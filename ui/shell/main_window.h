@@ -30,6 +30,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSkinCommand(const wchar_t* name) override;
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Alt+letter opens the menu bar's pop-up for that letter, wherever the focus is.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Set by the module that owns the window: it switches the tabs.
     std::function<void(int)> switchTab;
@@ -55,6 +57,13 @@ public:
     };
     const std::vector<Item>& Items() const { return m_items; }
     int HitTest(POINT client) const;
+    // The item whose caption marks `letter` with "&", else the first whose
+    // caption starts with it (the keyboard's way to a caption without a
+    // mark); -1 for none.
+    int MnemonicIndex(wchar_t letter) const;
+    // Opens that item's pop-up once the running message is done; false when
+    // no item answers to the letter.
+    bool OpenByKey(wchar_t letter);
     int OpenIndex() const { return m_openIndex; }
     int HotIndex() const { return m_hotIndex; }
     bool MenuMode() const { return m_menuMode; }

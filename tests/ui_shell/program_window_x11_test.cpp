@@ -1,0 +1,204 @@
+// The main window as the desktop treats it: iconified by its own "–" button or
+// by the window manager and brought back, it takes clicks and saves the
+// project; with no window manager to carry the request out, the "–" leaves a
+// window that still works. A button's tip stays while the pointer rests on
+// the button. The keyboard reaches the menus as the captions mark it, in
+// English and German: Alt+letter opens a menu and picks its entry, Escape
+// closes menus and dialogs, Tab and Shift+Tab go round a dialog's fields and
+// Enter presses its default button. Screenshots go to screenshots/ui/.
+#include "support/program_fixture.h"
+#include "tests/support/window_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr POINT kRest{600, 690};
+constexpr POINT kMinimize{958, 24};  // the "–" of the title band
+constexpr int kSettingsTab = 459, kBurningTab = 637, kTabY = 78;
+
+class ProgramOnDesktop : public Program {
+protected:
+    // Waits for the window to show again, and answers where it is now.
+    POINT WaitShown(unsigned long window)
+    {
+        POINT at{0, 0};
+        EXPECT_TRUE(WaitFor([&] { return ProbeViewable(window) && ProbeWmState(window) != 3; }))
+            << "the window comes back";
+        int x = 0, y = 0;
+        if (ProbeWindowOrigin(window, &x, &y))
+            at = {x, y};
+        return at;
+    }
+
+    // Clicks a tab and waits until the window shows it chosen. The pointer
+    // stays on the tab until then, as a person's would: a window manager that
+    // takes each click to focus the window first hands the release on only
+    // after it is done, at wherever the pointer is by then.
+    bool ChooseTab(POINT origin, int tabX)
+    {
+        ProbeClick(origin.x + tabX, origin.y + kTabY);
+        const bool chosen = WaitFor([&] { return TabShownChosen(origin.x, origin.y, tabX); });
+        ProbeMove(origin.x + kRest.x, origin.y + kRest.y);
+        return chosen;
+    }
+};
+
+TEST_F(ProgramOnDesktop, AnIconifiedWindowComesBackWorkingUnderAWindowManager)
+{
+    TestWindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox manages the screen";
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    POINT at = WaitShown(window);
+    ProbeMove(at.x + kRest.x, at.y + kRest.y);
+
+    // The program's own "–", then the manager's own iconify (a task bar's).
+    struct Way {
+        const char* name;
+        std::function<void(POINT)> iconify;
+        int tab;
+    } ways[] = {{"the title band's button", [](POINT o) { ProbeClick(o.x + kMinimize.x, o.y + kMinimize.y); },
+                 kSettingsTab},
+                {"the window manager", [&](POINT) { ProbeIconify(window); }, kBurningTab}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.iconify(at);
+        ASSERT_TRUE(WaitFor([&] { return ProbeWmState(window) == 3 && !ProbeViewable(window); }))
+            << "the manager iconifies the window";
+        ProbeActivate(window);
+        at = WaitShown(window);
+        EXPECT_TRUE(ChooseTab(at, way.tab)) << "a click on a tab of the restored window";
+    }
+    Shoot(window, "restored_under_window_manager.png");
+
+    const fs::path project = config.Path() / "after_restore.kzv";
+    SaveProject(pid, window, project);
+    EXPECT_TRUE(fs::exists(project));
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheMinimiseButtonLeavesAWorkingWindow)
+{
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+
+    // Nobody carries the request out: the window stays on the screen and
+    // takes the next click, twice over.
+    for (int tab : {kSettingsTab, kBurningTab}) {
+        ProbeClick(ox + kMinimize.x, oy + kMinimize.y);
+        EXPECT_TRUE(ChooseTab({ox, oy}, tab)) << tab;
+        EXPECT_TRUE(ProbeViewable(window));
+    }
+    Shoot(window, "minimise_without_window_manager.png");
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(ProgramOnDesktop, AButtonsTipStaysWhileThePointerRestsOnIt)
+{
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); }));
+    ProbeMove(ox + kMinimize.x - 3, oy + kMinimize.y - 3);
+    ProbeMove(ox + kMinimize.x, oy + kMinimize.y);
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows(pid, window).size() == 1; })) << "the tip shows";
+    // Resting well past the old auto-pop of one second, the tip stays.
+    EXPECT_FALSE(WaitFor([&] { return OtherWindows(pid, window).empty(); }, std::chrono::seconds(4)))
+        << "the tip went while the pointer rested";
+    ProbeMove(ox + kRest.x, oy + kRest.y);
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); })) << "the tip goes with the pointer";
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(ProgramOnDesktop, AltLettersTabEnterAndEscapeDriveMenusAndDialogs)
+{
+    struct Case {
+        const char* language;
+        int listIndex;  // in the menu bar's language list
+        unsigned long edit, setting, file, save;  // keys of the marked or first letters
+    } cases[] = {{"en", 0, XK_e, XK_c, XK_f, XK_s}, {"de", 1, XK_b, XK_e, XK_d, XK_s}};
+    constexpr int kSourceTab = 103;
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    auto rest = [&] { ProbeMove(ox + kRest.x, oy + kRest.y); };  // keys go to the window under the pointer
+    auto oneOther = [&] { return OtherWindows(pid, window).size() == 1; };
+    auto noOther = [&] { return OtherWindows(pid, window).empty(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string lang = c.language;
+        if (c.listIndex > 0)
+            SwitchLanguage(pid, window, c.listIndex);
+        ASSERT_TRUE(ChooseTab({ox, oy}, kSourceTab));
+        rest();
+
+        // Alt+letter opens the menu; the entries show their marked letters underlined.
+        ProbeKey(c.edit, XK_Alt_L);
+        ASSERT_TRUE(WaitFor(oneOther)) << "the edit menu opens";
+        const RECT popup = OtherWindows(pid, window)[0].rect;
+        EXPECT_TRUE(WaitFor([&] {
+            SurfacePtr part = ProbeScreenPart({ox, oy, ox + 700, popup.bottom + 10});
+            return part && (part->Pixel(popup.left - ox + 20, popup.top - oy + 6) & 0xFFFFFF) != 0 &&
+                   SavePng(*part, shots / ("keys_" + lang + "_menu_edit.png"));
+        }));
+        // Alt+letter inside the menu picks the entry: the settings page.
+        ProbeKey(c.setting, XK_Alt_L);
+        EXPECT_TRUE(WaitFor(noOther)) << "the menu closes";
+        EXPECT_TRUE(WaitFor([&] { return TabShownChosen(ox, oy, kSettingsTab); })) << "the entry was picked";
+
+        // Escape closes a menu opened from the keyboard.
+        ProbeKey(c.file, XK_Alt_L);
+        ASSERT_TRUE(WaitFor(oneOther)) << "the file menu opens";
+        ProbeKey(XK_Escape);
+        ASSERT_TRUE(WaitFor(noOther)) << "Escape closes the menu";
+
+        // Save Project from the keyboard: Escape cancels the dialog ...
+        ProbeKey(c.file, XK_Alt_L);
+        ASSERT_TRUE(WaitFor(oneOther));
+        ProbeKey(c.save, XK_Alt_L);
+        std::vector<Placed> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = OtherWindows(pid, window)).size() == 1 && dialog[0].rect.Width() > 300; }))
+            << "the save dialog";
+        ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+        ProbeKey(XK_Escape);
+        ASSERT_TRUE(WaitFor(noOther)) << "Escape cancels the dialog";
+        // ... and, opened again, Tab leaves the name field and Shift+Tab comes
+        // back to it; Enter saves under the name typed there.
+        rest();
+        ProbeKey(c.file, XK_Alt_L);
+        ASSERT_TRUE(WaitFor(oneOther));
+        ProbeKey(c.save, XK_Alt_L);
+        ASSERT_TRUE(WaitFor([&] { return (dialog = OtherWindows(pid, window)).size() == 1 && dialog[0].rect.Width() > 300; }));
+        ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+        ProbeKey(XK_Tab);
+        ProbeKey(XK_Tab, XK_Shift_L);
+        const fs::path project = config.Path() / ("keys_" + lang + ".kzv");
+        ASSERT_TRUE(ProbeType(project.string()));
+        Shoot(dialog[0].xid, ("keys_" + lang + "_save_dialog.png").c_str());
+        ProbeKey(XK_Return);
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(project) && noOther(); })) << "Enter saves " << project;
+        rest();
+    }
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+}  // namespace
