@@ -363,7 +363,10 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
         hr = EncodeInPieces(args, m_pieceStarts[item], m_expectedFrames[item], stop, percent, frames);
     } else {
         ToolRunReport report;
-        hr = RunToolUntil(VideoEncodeCommand(args), args.output, {}, &report, stopped, percent);
+        // A track unpacked from Matroska is a bare stream whose banner gives no
+        // length: the chapter's own length lets the run show its progress.
+        hr = RunToolUntil(VideoEncodeCommand(args), args.output, {.limitSeconds = GetChapterDuration(chapter)}, &report,
+                          stopped, percent);
         frames = report.lastFrame;
     }
     if (FAILED(hr))

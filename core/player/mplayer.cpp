@@ -156,7 +156,8 @@ BOOL CMPlayer::Start(const std::vector<std::wstring>& files, HWND parent, const 
         m_queued.clear();
     }
 
-    PlayerJob job{MakePlayerCommand(nativeId, files), files.size() == 1 ? files.front() : std::wstring()};
+    const double boxAspect = rect.Height() > 0 ? static_cast<double>(rect.Width()) / rect.Height() : 0;
+    PlayerJob job{MakePlayerCommand(nativeId, files, boxAspect), files.size() == 1 ? files.front() : std::wstring()};
     job.startPauseMs = m_build.startPauseMs;
     job.positionMayBeMilliseconds = m_build.positionMayBeMilliseconds;
     job.redrawAtEnd = m_build.redrawAtEnd;

@@ -2,6 +2,7 @@
 
 #include "core/media_info.h"
 #include "core/player/player_protocol.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
@@ -36,7 +37,7 @@ std::wstring PlayerProgramPath()
     return PathText(ProgramFolder() / "player" / "dvdplayer");
 }
 
-ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files)
+ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files, double boxAspect)
 {
     ConsoleCommand command{PlayerProgramPath(), L"-slave", L"-identify", L"-quiet",
                            L"-wid", std::to_wstring(windowId), L"-colorkey", L"0",
@@ -44,7 +45,12 @@ ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std:
                            // The video overlay where the display has one, scaled plain X11
                            // where not. The player's OpenGL output picks its own visual and
                            // cannot draw into a window of another one (the box stays blank).
-                           L"-zoom", L"-vo", L"xv,x11", L"--"};
+                           L"-zoom", L"-vo", L"xv,x11"};
+    // The player fills its window whatever the picture's shape: black bars padded
+    // to the box's shape first keep the picture's own.
+    if (boxAspect > 0)
+        command.Add(L"-vf-add").Add(FormatW(L"scale,expand=0:0:-1:-1:0:%.4f:16", boxAspect));
+    command.Add(L"--");
     for (const auto& file : files)
         command.Add(file);
     return command;
@@ -54,8 +60,9 @@ ConsoleCommand TurnedPlayerCommand(ConsoleCommand command, int clockwiseQuarterT
 {
     // The player's rotate filter: 1 turns clockwise, 2 counter-clockwise; a
     // half turn is a vertical flip and a mirror.
-    static const std::vector<std::wstring> kFilters[] = {{}, {L"-vf", L"rotate=1"}, {L"-vf", L"flip,mirror"},
-                                                          {L"-vf", L"rotate=2"}};
+    // It comes before any other filter: the bars are padded to the turned picture.
+    static const std::vector<std::wstring> kFilters[] = {{}, {L"-vf-pre", L"rotate=1"}, {L"-vf-pre", L"flip,mirror"},
+                                                          {L"-vf-pre", L"rotate=2"}};
     const auto& filter = kFilters[((clockwiseQuarterTurns % 4) + 4) % 4];
     // Options go before the "--" that ends them.
     auto end = std::find(command.args.begin(), command.args.end(), L"--");

@@ -59,7 +59,10 @@ std::wstring PlayerProgramPath();
 
 // The player's command for playing `files` into the native window `windowId`.
 // The files come after "--", so a name starting with "-" is never an option.
-ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files);
+// With the box's width / height, the picture keeps its shape in the box, between
+// black bars.
+ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std::wstring>& files,
+                                 double boxAspect = 0);
 
 // `command` with the player's filter that turns the picture by
 // `clockwiseQuarterTurns` (0-3) before it is shown; the player does not read a

@@ -1,6 +1,7 @@
 #include "outside/Prefhub/prefhub_module.h"
 
 #include "outside/Prefhub/chosen_language.h"
+#include "outside/Prefhub/help_page.h"
 #include "outside/Prefhub/prefhub_message.h"
 #include "interfaces/update_credentials.h"
 #include "interfaces/verdex_info.h"
@@ -10,6 +11,7 @@
 #include "platform/system/code_location.h"
 #include "platform/system/desktop_open.h"
 #include "platform/system/detached_start.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/styles.h"
@@ -143,10 +145,12 @@ HRESULT CPrefhubModule::ShowDialog(int which, INT_PTR)
 
 HRESULT CPrefhubModule::ShowHelp()
 {
-    std::filesystem::path readme = ModuleFolder() / "README.md";
-    if (OpenWithDesktop(readme))
+    const std::filesystem::path page = HelpPageFor(ModuleFolder() / "Help", m_languageFile);
+    if (OpenWithDesktop(page))
         return S_OK;
-    ShowPrefhubMessage(L"The help file " + Utf8ToWide(readme.string()) + L" could not be opened.");
+    std::wstring text = L"The help page %s could not be opened.";
+    TranslateText(text, nullptr);
+    ShowPrefhubMessage(FormatW(text.c_str(), Utf8ToWide(page.string()).c_str()));
     return E_FAIL;
 }
 

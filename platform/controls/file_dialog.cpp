@@ -3,6 +3,7 @@
 // checks the flags ask for (the file must exist, confirm an overwrite). A
 // multiple open takes several names from the list. Backspace or Alt+Up goes
 // to the parent folder.
+#include "platform/controls/dialog_folders.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/plain_dialog.h"
 #include "platform/system/text.h"
@@ -377,6 +378,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
     }
     if (request.folder.empty() && ofn->lpstrInitialDir)
         request.folder = ofn->lpstrInitialDir;
+    // The dialog's type list names its purpose: opening projects, adding videos.
+    const std::wstring purpose = FilterFromOfn(ofn->lpstrFilter);
+    if (request.folder.empty())
+        request.folder = PathText(RememberedDialogFolder(purpose));
     int filterIndex = ofn->nFilterIndex > 0 ? static_cast<int>(ofn->nFilterIndex) - 1 : 0;
 
     std::vector<std::wstring> chosen;
@@ -391,6 +396,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open)
         chosen = dialog.m_chosen;
         ofn->nFilterIndex = static_cast<DWORD>(dialog.m_filterIndex + 1);
     }
+    RememberDialogFolder(purpose, WidePath(chosen[0]).parent_path());
     // One path: the path itself. Several: the folder, then each name, '\0'-separated.
     std::wstring out;
     if (chosen.size() == 1) {

@@ -52,6 +52,11 @@ fs::path ClipLong()
     return Clip("long25.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=60 -c:v libx264 -preset "
                               "ultrafast -pix_fmt yuv420p");
 }
+fs::path ClipLongerMatroska()
+{
+    return Clip("long25.mkv", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=12 -c:v libx264 -preset "
+                              "ultrafast -pix_fmt yuv420p");
+}
 fs::path MenuMusic()
 {
     return Clip("music.wav", "-f lavfi -i sine=frequency=220:duration=3");
@@ -405,6 +410,19 @@ TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)
     EXPECT_EQ(titles[1].chapters, 1);
     EXPECT_NEAR(titles[1].length, 2.0, 0.5);
     ExpectVobs(720, 576);
+}
+
+TEST_F(BuildWithTools, AMatroskaChapterShowsItsEncodeAdvancing)
+{
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{ClipLongerMatroska()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+    ASSERT_TRUE(project->m_titles[0]->m_chapters[0]->m_matroska);
+    ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
+    // The unpacked track's banner has no length; the bar still moves before the end.
+    bool between = false;
+    for (auto [step, percent] : sink.stepPercents)
+        between = between || (step == BUILD_STEP_VIDEO && percent > 0 && percent < 100);
+    EXPECT_TRUE(between) << sink.stepPercents.size() << " percentages";
 }
 
 TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)

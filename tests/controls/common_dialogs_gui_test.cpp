@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +27,10 @@ protected:
         folder = fs::path(DASKENO_TEST_DIR) / "dialogs" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         fs::create_directories(folder / "sub" / "deeper");
+        // The folders the dialogs remember are kept with the test, not the user.
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+            oldConfig = config;
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         for (const char* name : {"a.kzv", "B.KZV", "c.txt"})
             std::ofstream(folder / name) << "x";
     }
@@ -34,6 +39,10 @@ protected:
         SetCommonDialogHook(nullptr);
         SetCommonDialogShownHook(nullptr);
         CloseAll();
+        if (oldConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }
 
     std::wstring Folder() const { return Utf8ToWide(folder.string()); }
@@ -42,6 +51,7 @@ protected:
     HeadlessBackend* b = nullptr;
     ControlHost host;
     fs::path folder;
+    std::string oldConfig;
 };
 
 // --- answered by the hook ------------------------------------------------------
@@ -105,6 +115,34 @@ TEST_F(DialogTest, HookAnswersEachDialogWithoutAWindow)
     EXPECT_EQ(seen[2].kind, CommonDialogRequest::Kind::SaveFile);
     EXPECT_EQ(seen[2].defaultExtension, L"kzv");
     EXPECT_EQ(seen[3].text, L"Select dest folder");
+}
+
+TEST_F(DialogTest, AFileDialogStartsWhereTheLastOneOfItsPurposeWasLeft)
+{
+    std::vector<CommonDialogRequest> seen;
+    std::vector<std::wstring> next;
+    SetCommonDialogHook([&](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
+        seen.push_back(r);
+        return CommonDialogAnswer{IDOK, {next}};
+    });
+    auto open = [&](const wchar_t* filter, const std::wstring& answer) {
+        next = {answer};
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, filter, &host);
+        dialog.DoModal();
+        return seen.back().folder;
+    };
+    const wchar_t* projects = L"Project file(*.kzv)|*.kzv||";
+    const wchar_t* pictures = L"PNG(*.PNG)|*.png||";
+    const std::wstring sub = Utf8ToWide((folder / "sub").string());
+    const std::wstring deeper = Utf8ToWide((folder / "sub" / "deeper").string());
+    open(projects, sub + L"/a.kzv");
+    EXPECT_EQ(open(projects, deeper + L"/b.kzv"), sub);
+    EXPECT_EQ(open(projects, sub + L"/c.kzv"), deeper);
+    EXPECT_EQ(open(pictures, deeper + L"/p.png"), L"") << "another purpose starts where it would";
+    EXPECT_EQ(open(projects, sub + L"/c.kzv"), sub);
+    // A folder that went away is not offered.
+    fs::remove_all(folder / "sub");
+    EXPECT_EQ(open(projects, L"/x/c.kzv"), L"");
 }
 
 TEST(FileFilter, ParsesTheFiltersThePagesUse)

@@ -210,38 +210,48 @@ TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
     EXPECT_EQ(sink.Count(Kind::End), 1u);
 }
 
-TEST_F(PlayerX11Test, ThePictureShowsInTheVideoWindow)
+TEST_F(PlayerX11Test, ThePictureKeepsItsShapeInTheVideoWindow)
 {
-    fs::path red = MakeClip(L"color=c=red:size=1280x720:rate=25", L"20");
-    ASSERT_TRUE(fs::exists(red) && fs::file_size(red) > 0);
-    ASSERT_TRUE(player->Play(red.wstring(), owner, videoRect));
-    // The owner is a popup at (40, 40) and the video fills its top-left 320x240,
-    // scaled down from the clip's 1280x720: the whole box turns red, corners included.
-    std::uint32_t centre = 0, corner = 0;
-    bool shown = PumpUntil([&] {
-        SurfacePtr box = ProbeScreenPart({40, 40, 360, 280});
-        if (!box)
-            return false;
-        centre = box->Pixel(160, 120);
-        corner = box->Pixel(300, 220);
-        return IsRed(centre) && IsRed(corner);
-    });
-    player->Stop();
-    EXPECT_TRUE(shown) << std::hex << "centre 0x" << centre << ", corner 0x" << corner
-                       << "; command: " << WideToUtf8(player->GetCommandLine());
+    // The owner is a popup at (40, 40) and the video fills its top-left 320x240.
+    // A clip of the box's shape fills it, corners included; a narrower one sits
+    // between bars at the sides.
+    const struct {
+        const wchar_t* size;
+        bool cornerShown;
+    } cases[] = {{L"640x480", true}, {L"90x160", false}};
+    for (const auto& c : cases) {
+        fs::path red = MakeClip(std::wstring(L"color=c=red:size=") + c.size + L":rate=25", L"20");
+        ASSERT_TRUE(fs::exists(red) && fs::file_size(red) > 0);
+        ASSERT_TRUE(player->Play(red.wstring(), owner, videoRect));
+        std::uint32_t centre = 0, corner = 0;
+        bool shown = PumpUntil([&] {
+            SurfacePtr box = ProbeScreenPart({40, 40, 360, 280});
+            if (!box)
+                return false;
+            centre = box->Pixel(160, 120);
+            corner = box->Pixel(300, 220);
+            return IsRed(centre) && IsRed(corner) == c.cornerShown;
+        });
+        player->Stop();
+        EXPECT_TRUE(shown) << WideToUtf8(c.size) << std::hex << ": centre 0x" << centre << ", corner 0x" << corner
+                           << "; command: " << WideToUtf8(player->GetCommandLine());
+    }
 }
 
 TEST_F(PlayerX11Test, AClipFilmedUprightIsShownAsTheEncoderTurnsIt)
 {
     // The disc and the title pictures get the picture the encoder turns while it
-    // decodes; the preview must show the same. Points a quarter in from each side.
+    // decodes, in its own shape; the preview must show the same. Points a quarter
+    // in from each side.
     const POINT points[] = {{160, 60}, {160, 180}, {80, 120}, {240, 120}};
     for (int degrees : {90, 180, 270}) {
         fs::path clip = MakeTurnedClip(degrees);
         ASSERT_TRUE(fs::exists(clip) && fs::file_size(clip) > 0) << degrees;
         const fs::path still = clip.parent_path() / "still.rgb";
         ConsoleCommand decode{(fs::path(DASKENO_BIN_DIR) / "ffmpeg").wstring(), L"-v", L"error", L"-y", L"-i",
-                              clip.wstring(), L"-frames:v", L"1", L"-vf", L"scale=320:240", L"-f", L"rawvideo",
+                              clip.wstring(), L"-frames:v", L"1", L"-vf",
+                              L"scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2",
+                              L"-f", L"rawvideo",
                               L"-pix_fmt", L"rgb24", still.wstring()};
         CConsoleProcess encoder;
         ASSERT_TRUE(encoder.Start(decode, NORMAL_PRIORITY_CLASS, 0));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -107,6 +108,13 @@ TEST(PlayerCommandTest, ProgramComesFromTheProgramFolderAndFilesAfterTheOptions)
                                        L"-wid", L"77", L"-colorkey", L"0", L"-osdlevel", L"0", L"-nokeepaspect",
                                        L"-framedrop", L"-zoom", L"-vo", L"xv,x11", L"--", L"-vo.avi", L"b c.mkv"};
     EXPECT_EQ(command.args, expected);
+
+    // A box's shape pads the picture to it before the player fills the box.
+    ConsoleCommand boxed = MakePlayerCommand(77, {L"a.avi"}, 4.0 / 3.0);
+    auto end = std::find(boxed.args.begin(), boxed.args.end(), L"--");
+    ASSERT_GE(end - boxed.args.begin(), 2);
+    EXPECT_EQ(*(end - 2), L"-vf-add");
+    EXPECT_EQ(*(end - 1), L"scale,expand=0:0:-1:-1:0:1.3333:16");
 }
 
 TEST(PlayerCommandTest, ATurnIsAFilterAmongTheOptions)
@@ -117,10 +125,10 @@ TEST(PlayerCommandTest, ATurnIsAFilterAmongTheOptions)
         std::vector<std::wstring> args;
     } cases[] = {
         {0, {L"dvdplayer", L"-slave", L"--", L"-vf.avi"}},
-        {1, {L"dvdplayer", L"-slave", L"-vf", L"rotate=1", L"--", L"-vf.avi"}},
-        {2, {L"dvdplayer", L"-slave", L"-vf", L"flip,mirror", L"--", L"-vf.avi"}},
-        {3, {L"dvdplayer", L"-slave", L"-vf", L"rotate=2", L"--", L"-vf.avi"}},
-        {5, {L"dvdplayer", L"-slave", L"-vf", L"rotate=1", L"--", L"-vf.avi"}},
+        {1, {L"dvdplayer", L"-slave", L"-vf-pre", L"rotate=1", L"--", L"-vf.avi"}},
+        {2, {L"dvdplayer", L"-slave", L"-vf-pre", L"flip,mirror", L"--", L"-vf.avi"}},
+        {3, {L"dvdplayer", L"-slave", L"-vf-pre", L"rotate=2", L"--", L"-vf.avi"}},
+        {5, {L"dvdplayer", L"-slave", L"-vf-pre", L"rotate=1", L"--", L"-vf.avi"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TurnedPlayerCommand(plain, c.turns).args, c.args) << c.turns;

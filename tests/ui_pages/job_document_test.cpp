@@ -2,6 +2,8 @@
 // takes from it.
 #include "ui/pages/job_document.h"
 
+#include "core/chapter_media.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,6 +175,30 @@ TEST(JobDocument, KeysFollowRowsThroughMovesAndDeletes)
     EXPECT_EQ(doc.Find(a2), std::make_pair(1, 0));
     doc.DeleteChapter(1, 0);
     EXPECT_EQ(doc.Find(a2), std::make_pair(-1, -1));
+}
+
+TEST(JobDocument, ATitleLastsItsChaptersExactLengthsAddedThenRounded)
+{
+    struct Case {
+        std::vector<double> chapters;
+        int seconds;
+    };
+    const Case cases[] = {
+        {{29.976, 20.02, 25.02, 15.0}, 90},  // whole seconds each would give 89
+        {{0.6, 0.6, 0.6}, 2},
+        {{1.4}, 1},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        JobTitle title;
+        for (double length : c.chapters) {
+            JobChapter chapter = Clip(L"a");
+            SetChapterDuration(chapter.media, length);
+            chapter.seconds = static_cast<int>(length);
+            title.chapters.push_back(chapter);
+        }
+        EXPECT_EQ(title.Seconds(), c.seconds) << c.chapters.size() << " chapters";
+    }
 }
 
 TEST(JobDocument, AnObserverMayForgetItselfWhileTold)

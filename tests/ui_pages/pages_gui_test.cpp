@@ -480,6 +480,42 @@ TEST_F(BurningPage, TypedDestinationIsCheckedWhenTheFieldLosesFocus)
     }
 }
 
+TEST_F(BurningPage, TheChosenDestinationIsKeptForTheNextStart)
+{
+    const fs::path kept = home.Path() / "Kept";
+    fs::create_directories(kept);
+    WriteDefaults(DefaultsFile(), "[Project]\nDestFolder=" + kept.string() + "\n");
+    Start();
+    EXPECT_EQ(Burning()->DestFolder(), PathText(kept));
+    auto stored = [&] { return ReadIni(DefaultsFile())[L"Project"][L"DestFolder"]; };
+
+    const fs::path typed = home.Path() / "Videos";
+    fs::create_directories(typed);
+    Burning()->OnEditChanged(L"editDestFolder", PathText(typed).c_str());
+    Burning()->OnEditKillFocus();
+    EXPECT_EQ(stored(), PathText(typed));
+
+    // A missing folder picked in the folder picker is offered to be made.
+    struct Case {
+        const char* folder;
+        int answer;
+        bool made;
+    } cases[] = {{"New/Deeper", IDYES, true}, {"Declined", IDNO, false}};
+    for (const Case& c : cases) {
+        const fs::path picked = home.Path() / c.folder;
+        const std::wstring before = Burning()->DestFolder();
+        asked.clear();
+        Answer({{IDOK, {PathText(picked)}}, {c.answer, {}}});
+        Burning()->OnSkinCommand(L"BtnSelectDestFolder");
+        ASSERT_EQ(asked.size(), 2u) << c.folder;
+        EXPECT_EQ(asked[1].text,
+                  L"The folder \"" + PathText(picked) + L"\" does not exist. Do you want to make it?");
+        EXPECT_EQ(fs::is_directory(picked), c.made) << c.folder;
+        EXPECT_EQ(Burning()->DestFolder(), c.made ? PathText(picked) : before) << c.folder;
+        EXPECT_EQ(stored(), c.made ? PathText(picked) : before) << c.folder;
+    }
+}
+
 TEST_F(BurningPage, NoToTheMissingFolderQuestionGivesTheEditBackWithItsTextSelected)
 {
     builtSkin = true;

@@ -337,6 +337,34 @@ TEST_F(ShellTest, ASavedProjectHoldsWhatThePagesGave)
     EXPECT_EQ(back.titles[0].alias, L"Holiday");
 }
 
+TEST_F(ShellTest, TheSaveDialogOffersTheFileLastOpenedOrSaved)
+{
+    asked.clear();
+    fs::path first = layout.Folder() / "first.kzv";
+    Answer({CommonDialogAnswer{IDOK, {first.wstring()}}});
+    Click(L"BtnSaveProject");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fileName, L"") << "nothing opened or saved yet";
+
+    fs::path opened = layout.Folder() / "projects" / "holiday.kzv";
+    fs::create_directories(opened.parent_path());
+    fs::copy_file(first, opened);
+    Answer({CommonDialogAnswer{IDOK, {opened.wstring()}}, CommonDialogAnswer{IDCANCEL, {}}});
+    Click(L"BtnOpenProject");
+    Click(L"BtnSaveProject");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].folder, opened.parent_path().wstring());
+    EXPECT_EQ(asked[2].fileName, L"holiday.kzv");
+
+    fs::path renamed = layout.Folder() / "renamed.kzv";
+    Answer({CommonDialogAnswer{IDOK, {renamed.wstring()}}, CommonDialogAnswer{IDCANCEL, {}}});
+    Click(L"BtnSaveProject");
+    Click(L"BtnSaveProject");
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[4].folder, layout.Folder().wstring());
+    EXPECT_EQ(asked[4].fileName, L"renamed.kzv");
+}
+
 TEST_F(ShellTest, TheUpgradeButtonAndMenuSayWhyNoUpdateIsLookedFor)
 {
     // The settings module of the program folder has no update address.

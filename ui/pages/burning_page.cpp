@@ -266,8 +266,31 @@ void CDlgBurning::SelectDestFolder()
         return;
     bool found = SHGetPathFromIDList(picked, chosen);
     CoTaskMemFree(picked);
-    if (found && IsExistingFolder(chosen))
-        SetDestFolder(std::wstring(chosen).substr(0, kFolderLimit));
+    const std::wstring folder = std::wstring(chosen).substr(0, kFolderLimit);
+    if (found && (IsExistingFolder(folder) || OfferToMakeFolder(folder)))
+        ChooseDestFolder(folder);
+}
+
+bool CDlgBurning::OfferToMakeFolder(const std::wstring& folder)
+{
+    const std::wstring question = FormatW(Translated(L"The folder \"%s\" does not exist. Do you want to make it?").c_str(),
+                                          folder.c_str());
+    if (SkinMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    std::error_code ec;
+    fs::create_directories(WidePath(folder), ec);
+    if (IsExistingFolder(folder))
+        return true;
+    const std::wstring failure =
+        FormatW(Translated(L"The folder \"%s\" could not be made.").c_str(), folder.c_str());
+    SkinMessageBox(failure.c_str(), MB_OK | MB_ICONHAND);
+    return false;
+}
+
+void CDlgBurning::ChooseDestFolder(const std::wstring& folder)
+{
+    SetDestFolder(folder);
+    JobDefaults(m_defaultsFile).WriteText(L"Project", L"DestFolder", folder);
 }
 
 void CDlgBurning::TakeDiscTitle(const std::wstring& title)
@@ -313,7 +336,7 @@ void CDlgBurning::OnEditKillFocus()
     std::wstring folder = Output().folder;
     m_folderCheck.Check(*this, folder, m_defaultFolder);
     if (folder != Output().folder)
-        EditOutput([&](JobOutput& o) { o.folder = folder; });
+        ChooseDestFolder(folder);
 }
 
 void CDlgBurning::OnComboSelChanged(const wchar_t* name, int selection, const wchar_t* text)

@@ -105,6 +105,10 @@ private:
     // it was clear before.
     bool FlipCheck(const wchar_t* name);
     void SetDestFolder(const std::wstring& folder);
+    // A folder the user chose: the destination now and at the next start.
+    void ChooseDestFolder(const std::wstring& folder);
+    // Asks whether to make a missing folder the user picked, and makes it.
+    bool OfferToMakeFolder(const std::wstring& folder);
     void EnableOutputControls();
     // Changes the job's outputs through `edit`; the document tells its observers.
     void EditOutput(const std::function<void(JobOutput&)>& edit);

@@ -55,3 +55,11 @@ std::wstring JobDefaults::ReadText(const wchar_t* section, const wchar_t* key, c
     m_ini.WriteString(section, key, fallback);
     return fallback;
 }
+
+void JobDefaults::WriteText(const wchar_t* section, const wchar_t* key, const std::wstring& value)
+{
+    if (m_ini.Path().empty())
+        return;
+    PrepareFolder();
+    m_ini.WriteString(section, key, value);
+}

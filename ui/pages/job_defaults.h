@@ -1,6 +1,6 @@
 // The job defaults in DefaultParam.ini in the user's configuration folder: the
-// settings and burning pages start from it, and write back only the defaults of
-// keys the file lacks.
+// settings and burning pages start from it, and write back the defaults of keys
+// the file lacks and the destination folder the user last chose.
 #pragma once
 
 #include "skin/ini_file.h"
@@ -23,6 +23,8 @@ public:
     // The key's text; a missing key (or the sentinel "lost value") gets
     // `fallback` written back and answers it.
     std::wstring ReadText(const wchar_t* section, const wchar_t* key, const std::wstring& fallback);
+    // Stores the key's text for the next start.
+    void WriteText(const wchar_t* section, const wchar_t* key, const std::wstring& value);
 
 private:
     CIniFile m_ini;

@@ -1,5 +1,6 @@
 #include "ui/pages/job_document.h"
 
+#include "core/chapter_media.h"
 #include "core/disc_output.h"
 #include "core/project_loader.h"
 #include "core/utilities.h"
@@ -7,14 +8,17 @@
 #include "platform/system/format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 int JobTitle::Seconds() const
 {
-    int total = 0;
+    // The chapters' exact lengths are added before rounding: whole seconds each
+    // would lose up to a second per chapter against what the disc plays.
+    double total = 0;
     for (const JobChapter& chapter : chapters)
-        total += chapter.seconds;
-    return total;
+        total += GetChapterDuration(chapter.media);
+    return static_cast<int>(std::lround(total));
 }
 
 int CJobDocument::Observe(Observer observer)

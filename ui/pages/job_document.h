@@ -20,7 +20,7 @@ struct JobChapter {
     Chapter media;           // name, file and stream details; m_id is set by position
     std::wstring summary;    // the probe's one-line description
     std::wstring thumbnail;  // the picture shown for it
-    int seconds = 0;         // length in whole seconds
+    int seconds = 0;         // the probe's whole seconds, as the chapter's row shows them
     int key = -1;            // names the chapter while it exists; given by the document
 };
 
@@ -29,6 +29,7 @@ struct JobTitle {
     std::vector<JobChapter> chapters;
     int key = -1;  // names the title while it exists; given by the document
 
+    // The title's length: its chapters' exact lengths added, then rounded.
     int Seconds() const;
 };
 

@@ -134,6 +134,7 @@ HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
     ProjectFileRecord opened;
     CollectProject(opened);
     m_keptProject = std::move(opened);
+    m_projectPath = path;
     return 0;
 }
 
@@ -155,7 +156,8 @@ void CZintarAppModuleUIMain::CollectProject(ProjectFileRecord& record)
 
 bool CZintarAppModuleUIMain::SaveProjectInteractive()
 {
-    CFileDialog dialog(FALSE, L"kzv", nullptr, OFN_OVERWRITEPROMPT, kProjectFilter, m_source);
+    CFileDialog dialog(FALSE, L"kzv", m_projectPath.empty() ? nullptr : m_projectPath.c_str(), OFN_OVERWRITEPROMPT,
+                       kProjectFilter, m_source);
     const std::wstring title = m_mainWindow ? m_mainWindow->Translated(L"Save File") : L"Save File";
     dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
@@ -165,6 +167,7 @@ bool CZintarAppModuleUIMain::SaveProjectInteractive()
     CollectProject(record);
     if (WriteProjectFile(WidePath(path), record)) {
         m_keptProject = std::move(record);
+        m_projectPath = path;
         return true;
     }
     CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());

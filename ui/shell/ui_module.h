@@ -164,6 +164,8 @@ private:
     std::array<std::wstring, 4> m_tabNames;
     // The pages' project as last opened or saved.
     std::optional<ProjectFileRecord> m_keptProject;
+    // The file the job was last opened from or saved to: the save dialog offers it.
+    std::wstring m_projectPath;
     int m_currentTab = 4;
     bool m_muted = false;
     bool m_closeAfterJob = false;

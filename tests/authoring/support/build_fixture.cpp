@@ -12,6 +12,7 @@
 void RecordingSink::OnPercent(int percent)
 {
     percents.push_back(percent);
+    stepPercents.emplace_back(m_step, percent);
     if (cancelAtPercent >= 0 && percent >= cancelAtPercent && percent < 100)
         RequestCancel();
 }
@@ -24,6 +25,8 @@ void RecordingSink::OnMessage(const wchar_t* text, UINT)
 void RecordingSink::OnStep(int step, BOOL finished)
 {
     steps.emplace_back(step, finished != FALSE);
+    if (!finished)
+        m_step = step;
     if (!finished && step == cancelAtStep)
         RequestCancel();
 }

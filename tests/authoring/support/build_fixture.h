@@ -35,6 +35,11 @@ public:
     std::vector<std::wstring> statusTexts;
     std::vector<std::pair<int, bool>> steps;
     std::vector<int> percents;
+    // Each percentage with the step that was last started when it came.
+    std::vector<std::pair<int, int>> stepPercents;
+
+private:
+    int m_step = -1;
 };
 
 // Writes dvdauthor.xml (and, with pages, the subpicture files and pictures) in

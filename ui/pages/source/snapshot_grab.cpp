@@ -28,9 +28,14 @@ bool GrabSnapshot(const fs::path& input, const fs::path& output, double seconds,
     if (height < 1 || height > 1080)
         height = 480;
 
+    // The picture keeps its shape in the box, between black bars: square pixels
+    // first, then fitted and centred (a clip filmed upright is already turned).
+    const std::wstring fit = FormatW(L"scale=trunc(iw*sar/2)*2:ih,setsar=1,"
+                                     L"scale=%d:%d:force_original_aspect_ratio=decrease,"
+                                     L"pad=%d:%d:(ow-iw)/2:(oh-ih)/2",
+                                     width, height, width, height);
     ConsoleCommand command{PathText(toolPath), L"-i", PathText(input), L"-f", L"image2", L"-vframes", L"1",
-                           L"-ss", FormatW(L"%0.4f", seconds), L"-s",
-                           FormatW(L"%dx%d", width, height), PathText(output)};
+                           L"-ss", FormatW(L"%0.4f", seconds), L"-vf", fit, PathText(output)};
     CConsoleProcess process;
     if (!process.Start(command, IDLE_PRIORITY_CLASS, 0))
         return false;

@@ -6,9 +6,9 @@
 #include <string>
 
 // Runs the encoder (`tool`, relative to the program folder) at idle priority to
-// write the frame at `seconds` of `input`, scaled to width x height, to
-// `output`. A time outside 0..20 becomes 4 s, a width outside 1..1280 640, a
-// height outside 1..1080 480. True when the encoder reports a video frame
+// write the frame at `seconds` of `input`, fitted into width x height between
+// black bars, to `output`. A time outside 0..20 becomes 4 s, a width outside
+// 1..1280 640, a height outside 1..1080 480. True when the encoder reports a video frame
 // written; false when the tool or the input is missing.
 bool GrabSnapshot(const std::filesystem::path& input, const std::filesystem::path& output, double seconds, int width,
                   int height, const std::wstring& tool);
