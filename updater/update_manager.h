@@ -34,8 +34,11 @@ public:
     CUpdateManager& operator=(const CUpdateManager&) = delete;
     virtual ~CUpdateManager();
 
-    // 0 when the update is ready for the extraction command, 1 when there is
-    // nothing to install, else the failure (E_ABORT: cancelled).
+    // Downloads and checks the package, then asks the host program to close
+    // (it may ask its user to save first). 0 when the update is ready for the
+    // extraction command, 1 when there is nothing to install, else the failure
+    // (E_ABORT: cancelled, or the program stayed open, with the reason in
+    // GetFailure; UPDATE_E_NO_PACKAGE: none for this edition).
     virtual HRESULT Install();
     // Returns at once: the manager runs no thread of its own.
     virtual void WaitForDownload();
@@ -49,9 +52,8 @@ public:
     HRESULT CheckForUpdate(const CCommandLineUpdate& commandLine);
 
     // After the extraction: checks the unpacked files against the package,
-    // closes the host program and installs them as one step (see
-    // CFileManager::FinishInstall). A failure leaves the old version and the
-    // host program running.
+    // closes the host program should it run again, and installs them as one
+    // step (see CFileManager::FinishInstall). A failure leaves the old version.
     HRESULT FinishInstall();
     std::wstring GetTitle() { return m_fileManager.GetTitle(); }
     std::wstring GetVersionText() { return m_fileManager.GetVersionText(); }

@@ -375,7 +375,7 @@ TEST_F(UpgradeFromMenu, UnsavedWorkIsOfferedForSavingAndCancelKeepsTheProgram)
     const unsigned long question = WaitFor<unsigned long>([&] { return OtherProgramWindow(main); });
     ASSERT_NE(question, 0u) << "no question from the program; it " << (m_program.HasEnded() ? "ended" : "runs on");
     EXPECT_FALSE(m_program.HasEnded());
-    SaveBoth(question, dialog, "install_asks_to_save.png");
+    SaveBoth(main, question, "install_asks_to_save.png");
 
     // Cancel (Escape over the question): the program stays with its work, and
     // the update dialog says that the install was cancelled.
