@@ -24,11 +24,14 @@ BOOL CMainAppApp::InitInstance()
         m_exitCode = 1;
         return FALSE;
     }
+    if (CWnd* main = AfxGetMainWnd())
+        m_closeRequests.Start(main->m_hWnd);
     return TRUE;
 }
 
 int CMainAppApp::ExitInstance()
 {
+    m_closeRequests.Stop();
     m_instanceLock.Release();
     if (m_coreStarted) {
         SkinSB_UninitializeApp();

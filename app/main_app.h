@@ -4,6 +4,7 @@
 // undoes everything at exit.
 #pragma once
 
+#include "app/close_requests.h"
 #include "core/application.h"
 #include "platform/system/instance_lock.h"
 #include "platform/window/winapp.h"
@@ -23,9 +24,13 @@ public:
     int ExitInstance() override;
 
     CApplication* Core() const { return m_core.get(); }
+    // From any thread: a stop signal asks the program to close as its close
+    // button does.
+    void RequestClose() { m_closeRequests.SignalReceived(); }
 
 private:
     InstanceLock m_instanceLock;
     std::unique_ptr<CApplication> m_core;
     bool m_coreStarted = false;
+    ProgramCloseRequests m_closeRequests;
 };

@@ -192,6 +192,8 @@ BOOL CDlgUpdateStatus::OnInitDialog()
         if (std::wstring text = LocalText(L"CancelDesc"); !text.empty())
             ::SetWindowText(::GetDlgItem(m_hWnd, IDCANCEL), text.c_str());
     }
+    // Nothing to install before the check has found something.
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
     SetTimer(kCheckTimer, kCheckDelayMs);
     if (HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(IDI_UPDATE))) {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -204,9 +206,17 @@ BOOL CDlgUpdateStatus::OnInitDialog()
 void CDlgUpdateStatus::Check()
 {
     KillTimer(kCheckTimer);
+    m_checking = true;
     if (m_commandLine.silent || m_automatic)
         ShowWindow(SW_HIDE);
     const HRESULT hr = m_manager.CheckForUpdate(m_commandLine);
+    m_checking = false;
+    m_checked = true;
+    if (m_ended) {
+        // Cancelled while the check ran.
+        m_result = E_ABORT;
+        return;
+    }
     if (hr == S_OK && !m_manager.HasProOffer()) {
         if (m_automatic) {
             m_automatic = false;
@@ -346,13 +356,32 @@ void CDlgUpdateStatus::ShowWebPage(const std::wstring& text)
 
 void CDlgUpdateStatus::OnOK()
 {
+    // Enter or the program's request while the check runs: nothing is known yet.
+    if (!m_checked || m_checking || m_ended || m_installing)
+        return;
+    m_closingShown = false;
+    m_installing = true;
     m_result = m_manager.Install();
+    m_installing = false;
+    // The program stayed open (its user kept unsaved work): the dialog stays
+    // and says why, and the install can be tried again.
+    if (m_result == E_ABORT && !m_manager.GetFailure().empty() && ::IsWindow(m_hWnd) && !m_ended) {
+        SetStatusText(m_manager.GetFailure());
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
+        // The program's question covered the dialog: shown afresh, it comes
+        // back on top of the program's windows, where the answer is seen.
+        ShowWindow(SW_HIDE);
+        ShowWindow(SW_SHOW);
+        RunHook(*this, Stage::InstallCancelled);
+        return;
+    }
     EndDialog(IDOK);
 }
 
 void CDlgUpdateStatus::OnCancel()
 {
     m_cancelled = true;
+    m_ended = true;
     m_result = E_ABORT;
     const std::filesystem::path info = UpdateIniPath();
     std::error_code ec;
@@ -394,6 +423,13 @@ BOOL CDlgUpdateStatus::OnEvent(int kind, int a, int b, int c)
             SetStatusText(text);
             RunHook(*this, Stage::Downloading);
         }
+    } else if (kind == UPDATE_EVENT_CLOSING_PROGRAM && ::IsWindow(m_hWnd) && !m_closingShown) {
+        m_closingShown = true;
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
+        std::wstring program = ProcessBaseName(m_commandLine.pid);
+        SetStatusText(FormatW(TranslateUpdateText(L"Waiting for %s to close...").c_str(),
+                              program.empty() ? L"the program" : program.c_str()));
+        RunHook(*this, Stage::ClosingProgram);
     }
     PumpMessages();
     const bool cancelled = m_cancelled;

@@ -51,7 +51,7 @@ public:
     void ShowWebPage(const std::wstring& text);
 
     // The stages a test follows the dialog through, on the dialog's thread.
-    enum class Stage { Opened, Checked, Downloading };
+    enum class Stage { Opened, Checked, Downloading, ClosingProgram, InstallCancelled };
     using Hook = std::function<void(CDlgUpdateStatus&, Stage)>;
     static void SetHook(Hook hook);
 
@@ -65,6 +65,11 @@ private:
     HWND m_progress = nullptr;
     HWND m_page = nullptr;
     bool m_cancelled = false;
+    bool m_ended = false;          // Cancel ended the dialog
+    bool m_checking = false;
+    bool m_checked = false;
+    bool m_installing = false;
+    bool m_closingShown = false;   // the wait for the program is on show
     std::wstring m_text;
     bool m_automatic;
     CCommandLineUpdate m_commandLine;

@@ -61,6 +61,7 @@ void CFileDownloadHttp::DownloadProc()
     options.url = UrlBytes(m_url);
     options.caFile = m_caFile;
     options.maxBytes = m_maxBytes;
+    options.totalTimeoutMs = m_deadlineMs;
     const HttpResult result = HttpDownloadFile(options, m_destination, [this](std::uint64_t received, std::uint64_t) {
         m_received = received;
         return !m_cancel.load();

@@ -32,6 +32,8 @@ public:
     void SetTrustedAuthorities(const std::filesystem::path& caFile) { m_caFile = caFile; }
     // The largest file accepted; a longer answer fails the download. 0: no limit.
     void SetMaxBytes(std::uint64_t bytes) { m_maxBytes = bytes; }
+    // The time the whole download may take; 0: no limit.
+    void SetDeadline(long milliseconds) { m_deadlineMs = milliseconds; }
 
     // 1 once the file is in place.
     BOOL IsDone() const { return State() == DownloadState::Done; }
@@ -58,6 +60,7 @@ private:
     std::filesystem::path m_destination;
     std::filesystem::path m_caFile;
     std::uint64_t m_maxBytes = 0;
+    long m_deadlineMs = 0;
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
     std::atomic<std::uint64_t> m_received{0};

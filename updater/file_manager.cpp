@@ -38,6 +38,7 @@ constexpr std::uint64_t kMaxInfoBytes = 1 << 20;
 constexpr std::uint64_t kMaxSignatureBytes = 64 << 10;
 // The dialog's web page: the page view reads no more of a page than this.
 constexpr std::uint64_t kMaxPageBytes = 1 << 20;
+constexpr const wchar_t* kCannotDownload = L"The update could not be downloaded. Check the connection and try again later.";
 // What the user is told when a server answers with an empty file.
 constexpr const wchar_t* kFileError = L"文件错误";
 
@@ -100,23 +101,27 @@ CLocalUpdateInfo* CFileManager::LoadLocal()
     return m_local.get();
 }
 
-bool CFileManager::Refuse(const std::wstring& text)
+bool CFileManager::Refuse(const std::wstring& text, const std::wstring& details)
 {
-    m_failure = text;
-    Log(text);
+    m_failure = TranslateUpdateText(text);
+    m_failureDetails = details;
+    Log(details.empty() ? text : text + L" (" + details + L")");
     return false;
 }
 
 HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path& destination,
-                            std::uint64_t maxBytes, const std::function<bool(ULONG received)>& keepGoing, bool quiet)
+                            std::uint64_t maxBytes, long deadlineMs,
+                            const std::function<bool(ULONG received)>& keepGoing, bool quiet)
 {
     CFileDownloadHttp download;
+    download.SetDeadline(deadlineMs);
     std::error_code ec;
     if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
     download.SetMaxBytes(maxBytes);
     if (FAILED(download.Start(url, destination))) {
-        ReportUpdateError(L"Cannot download " + ShownUrl(url), m_silent || quiet);
+        Log(L"Cannot download " + ShownUrl(url));
+        ReportUpdateError(TranslateUpdateText(kCannotDownload), m_silent || quiet);
         return E_FAIL;
     }
     while (!download.WaitForEnd(kPollMs)) {
@@ -130,17 +135,19 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
     case DownloadState::Done:
         // The server answered with nothing: said at once, though the check
         // of what came decides.
-        if (download.Received() == 0)
-            ReportUpdateError(TranslateUpdateText(kFileError) + L" (" + ShownUrl(url) + L")", m_silent || quiet);
+        if (download.Received() == 0) {
+            Log(L"Empty answer from " + ShownUrl(url));
+            ReportUpdateError(TranslateUpdateText(kFileError), m_silent || quiet);
+        }
         return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
     default: {
-        const std::wstring failure = L"Cannot download " + ShownUrl(url) + L": " + download.Error();
+        const std::wstring details = ShownUrl(url) + L": " + download.Error();
         if (quiet) {
-            Log(failure);
+            Log(L"Cannot download " + details);
             return E_FAIL;
         }
-        m_failure = failure;
+        Refuse(kCannotDownload, details);
         ReportUpdateError(m_failure, m_silent);
         return E_FAIL;
     }
@@ -152,12 +159,12 @@ bool CFileManager::VerifySignedFile(const std::filesystem::path& file)
     const std::filesystem::path certificate = PublisherCertificatePath();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(certificate, ec))
-        return Refuse(L"No publisher certificate is installed (" + certificate.wstring() +
-                      L"), so no update can be trusted. Install the publisher's certificate there.");
+        return Refuse(L"No publisher certificate is installed, so no update can be trusted.",
+                      L"expected at " + certificate.wstring());
     std::string reason;
     if (!VerifyDetachedSignature(file, SignatureFileOf(file), certificate, &reason))
-        return Refuse(L"The update file " + file.filename().wstring() + L" is not signed by the publisher: " +
-                      Utf8ToWide(reason));
+        return Refuse(L"The update is not signed by its publisher and is not used.",
+                      file.filename().wstring() + L": " + Utf8ToWide(reason));
     return true;
 }
 
@@ -168,7 +175,7 @@ bool CFileManager::IsFresh(const std::filesystem::path& info)
         lastSeen = ParseSequence(m_local->GetText(L"Update", L"Sequence")).value_or(0);
     const ReleaseCheck check = CheckReleaseFreshness(info, lastSeen, static_cast<std::int64_t>(std::time(nullptr)));
     if (!check.fresh)
-        return Refuse(L"The update information is refused: " + check.reason + L".");
+        return Refuse(L"The update information is out of date or not genuine and is not used.", check.reason);
     if (m_local)
         WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(check.sequence), m_local->GetFile());
     return true;
@@ -181,7 +188,7 @@ std::filesystem::path CFileManager::DownloadPage(const std::wstring& url)
         return {};
     const std::filesystem::path page = folder / "page.html";
     auto keepGoing = [this](ULONG) { return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0); };
-    if (FAILED(Fetch(url, page, kMaxPageBytes, keepGoing, true)))
+    if (FAILED(Fetch(url, page, kMaxPageBytes, m_deadlines.infoMs, keepGoing, true)))
         return {};
     return page;
 }
@@ -193,13 +200,13 @@ CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)
         Log(L"The update folder cannot be trusted: " + (UpdaterLibraryFolder() / "update").wstring());
         return nullptr;
     }
-    m_failure.clear();
+    ClearFailure();
     auto keepGoing = [this](ULONG) { return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0); };
-    bool fetched = SUCCEEDED(Fetch(url, ini, kMaxInfoBytes, keepGoing));
-    if (fetched && FAILED(Fetch(url + L".p7s", SignatureFileOf(ini), kMaxSignatureBytes, keepGoing))) {
+    bool fetched = SUCCEEDED(Fetch(url, ini, kMaxInfoBytes, m_deadlines.infoMs, keepGoing));
+    if (fetched && FAILED(Fetch(url + L".p7s", SignatureFileOf(ini), kMaxSignatureBytes, m_deadlines.infoMs, keepGoing))) {
         fetched = false;
         if (!m_failure.empty())
-            m_failure = L"The update information is not signed: " + m_failure;
+            Refuse(L"The update is not signed by its publisher and is not used.", L"no signature: " + m_failureDetails);
     }
     m_remote.reset();
     if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini)) {
@@ -380,7 +387,8 @@ std::optional<std::vector<SwitchChange>> CFileManager::PlanInstall(const std::fi
     const std::filesystem::path& log = m_local->GetFile();
     const std::filesystem::path nextLog = UpdateFileIn(folder, L"update.log.next");
     if (!std::filesystem::copy_file(log, nextLog, std::filesystem::copy_options::overwrite_existing, ec)) {
-        Refuse(L"cannot copy " + log.wstring() + L": " + Utf8ToWide(ec.message()));
+        Refuse(L"The update could not be installed; the installed version is unchanged.",
+               L"cannot copy " + log.wstring() + L": " + Utf8ToWide(ec.message()));
         return std::nullopt;
     }
     const wchar_t* packKey = m_pro ? L"ServiceProPack" : L"ServicePack";
@@ -438,7 +446,7 @@ std::optional<std::vector<SwitchChange>> CFileManager::PlanInstall(const std::fi
 
 HRESULT CFileManager::FinishInstall()
 {
-    m_failure.clear();
+    ClearFailure();
     const std::filesystem::path ini = UpdateIniPath();
     m_remote.reset();
     if (!LoadLocal() || ini.empty() || !VerifySignedFile(ini))
@@ -454,7 +462,7 @@ HRESULT CFileManager::FinishInstall()
     std::vector<std::filesystem::path> laterRemovals;
     const std::optional<std::vector<SwitchChange>> planned = PlanInstall(folder, laterEdits, laterRemovals);
     const std::vector<SwitchChange> changes = planned.value_or(std::vector<SwitchChange>{});
-    std::wstring error = m_failure;
+    std::wstring error = m_failureDetails;
     const bool switched = planned && SwitchFiles(folder, changes, UpdateJournalPath(), &error);
 
     std::error_code ec;
@@ -463,7 +471,7 @@ HRESULT CFileManager::FinishInstall()
         if (!change.newFile.empty())
             std::filesystem::remove(change.newFile, ec);
     if (!switched) {
-        Refuse(L"The update could not be installed (" + error + L"); the installed version is unchanged.");
+        Refuse(L"The update could not be installed; the installed version is unchanged.", error);
         return E_FAIL;
     }
     for (const IniEdit& edit : laterEdits)
@@ -484,14 +492,15 @@ HRESULT CFileManager::DownloadCab()
     const std::filesystem::path cab = UpdateCabPath();
     if (cab.empty())
         return E_FAIL;
-    m_failure.clear();
+    ClearFailure();
     const std::wstring url = m_remote->GetText(m_pro ? L"URL_PRO" : L"URL");
     const int size = m_remote->GetCount(m_pro ? L"ProCABFileSize" : L"CABFileSize");
     const std::wstring pinnedDigest = m_remote->GetText(m_pro ? L"ProCABFileSHA256" : L"CABFileSHA256");
     if (url.empty())
         return E_INVALIDARG;
     if (size <= 0 || pinnedDigest.size() != 64) {
-        Refuse(L"The update information does not pin its package (length and SHA-256); nothing is downloaded.");
+        Refuse(L"The update information does not name its package exactly; nothing is downloaded.",
+               L"no length and SHA-256 for " + url);
         TellUser(m_failure, m_silent);
         return E_FAIL;
     }
@@ -500,16 +509,19 @@ HRESULT CFileManager::DownloadCab()
     auto progress = [this, size](ULONG received) {
         return !m_sink || !m_sink->OnEvent(UPDATE_EVENT_CABINET, ClampToInt(received), size, 0);
     };
-    HRESULT hr = Fetch(url, cab, static_cast<std::uint64_t>(size), progress);
+    const std::uint64_t rate = std::max<std::uint64_t>(1, m_deadlines.packageBytesPerSecond);
+    const long packageMs = m_deadlines.infoMs + static_cast<long>(std::min<std::uint64_t>(
+                                                    static_cast<std::uint64_t>(size) * 1000 / rate, LONG_MAX / 2));
+    HRESULT hr = Fetch(url, cab, static_cast<std::uint64_t>(size), packageMs, progress);
     if (SUCCEEDED(hr))
-        hr = Fetch(url + L".p7s", SignatureFileOf(cab), kMaxSignatureBytes,
+        hr = Fetch(url + L".p7s", SignatureFileOf(cab), kMaxSignatureBytes, m_deadlines.infoMs,
                    [&progress, size](ULONG) { return progress(size); });
     if (SUCCEEDED(hr)) {
         std::error_code ec;
         const std::optional<std::string> digest = Sha256OfFile(cab);
         if (std::filesystem::file_size(cab, ec) != static_cast<std::uintmax_t>(size) || !digest ||
             !EqualNoCase(Utf8ToWide(*digest), pinnedDigest)) {
-            Refuse(L"The downloaded package is not the one the update information names; it is not installed.");
+            Refuse(L"The downloaded update is not the one announced and is not installed.", ShownUrl(url));
             TellUser(m_failure, m_silent);
             hr = E_FAIL;
         }

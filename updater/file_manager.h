@@ -27,6 +27,14 @@ struct IniEdit {
     std::wstring value;
 };
 
+// How long the downloads may take, however slowly a server sends: the
+// information, its signatures and the page each within a time, the package at
+// no less than an average rate (on top of that time).
+struct DownloadDeadlines {
+    long infoMs = 60000;
+    std::uint64_t packageBytesPerSecond = 2048;
+};
+
 class CFileManager {
 public:
     CFileManager() = default;
@@ -87,12 +95,20 @@ public:
     // certificate beside the library.
     bool VerifySignedFile(const std::filesystem::path& file);
 
-    // Why the last check or download was refused, for the user; empty when
-    // nothing was refused.
+    // Why the last check or download was refused: one sentence for the user,
+    // in their language; empty when nothing was refused.
     const std::wstring& GetFailure() const { return m_failure; }
-    void ClearFailure() { m_failure.clear(); }
-    // Records `text` as the failure, logs it and returns false.
-    bool Refuse(const std::wstring& text);
+    // What went wrong in detail (paths, the server's or the library's words),
+    // for the log.
+    const std::wstring& GetFailureDetails() const { return m_failureDetails; }
+    void ClearFailure()
+    {
+        m_failure.clear();
+        m_failureDetails.clear();
+    }
+    // Records `text` (the sentence as written; it is translated) as the
+    // failure and `details` beside it, logs both and returns false.
+    bool Refuse(const std::wstring& text, const std::wstring& details = {});
 
     // Reloads the professional flag from Carepoint.ini.
     void ReadProFlag();
@@ -101,13 +117,15 @@ public:
     void SetEventSink(IUpdateEventSink* sink) { m_sink = sink; }
     IUpdateEventSink* GetEventSink() const { return m_sink; }
     void SetSilent(bool silent) { m_silent = silent; }
+    void SetDeadlines(const DownloadDeadlines& deadlines) { m_deadlines = deadlines; }
+    const DownloadDeadlines& GetDeadlines() const { return m_deadlines; }
 
 private:
     // Runs one download to its end; `keepGoing` is asked between waits with the
     // bytes received and may cancel it. Failures are reported to the user.
     // `quiet`: a failure is logged only.
     HRESULT Fetch(const std::wstring& url, const std::filesystem::path& destination, std::uint64_t maxBytes,
-                  const std::function<bool(ULONG received)>& keepGoing, bool quiet = false);
+                  long deadlineMs, const std::function<bool(ULONG received)>& keepGoing, bool quiet = false);
     bool IsFresh(const std::filesystem::path& info);
     // The changes of the install below `folder`; edits and removals outside it
     // are handed back to be done after the switch.
@@ -120,6 +138,8 @@ private:
     bool m_pro = false;
     bool m_silent = true;
     std::wstring m_failure;
+    std::wstring m_failureDetails;
+    DownloadDeadlines m_deadlines;
 };
 
 // Removes a downloaded file together with its signature.

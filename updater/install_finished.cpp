@@ -19,7 +19,7 @@ HRESULT OnInstallFinished(CUpdateManager& manager)
     if (SUCCEEDED(hr))
         TellUser(InstallFinishedText(), manager.IsSilent());
     else
-        TellUser(manager.GetFailure().empty() ? L"The update could not be installed." : manager.GetFailure(),
+        TellUser(manager.GetFailure().empty() ? TranslateUpdateText(L"The update could not be installed.") : manager.GetFailure(),
                  manager.IsSilent());
     return hr;
 }

@@ -69,7 +69,8 @@ void CZqUpdateApp::ShowMessage(const std::wstring& text)
         Log(L"Update: " + text);
         return;
     }
-    MessageBox(nullptr, text.c_str(), L"Update", MB_OK | MB_ICONINFORMATION);
+    // The caption of the update dialog, in the user's language.
+    MessageBox(nullptr, text.c_str(), TranslateUpdateText(L"更新").c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CZqUpdateApp::OpenWebPage(const std::wstring& url)

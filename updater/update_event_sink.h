@@ -7,6 +7,7 @@
 // OnEvent kinds.
 constexpr int UPDATE_EVENT_WAITING_FOR_INFO = 1; // a, b and c are 0
 constexpr int UPDATE_EVENT_CABINET = 2;          // a = -1: range 0..c; else a received of b
+constexpr int UPDATE_EVENT_CLOSING_PROGRAM = 3;  // waiting for the host program to close; a, b, c are 0
 
 struct IUpdateEventSink {
     // Returns non-zero when the user cancelled.

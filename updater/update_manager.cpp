@@ -5,17 +5,26 @@
 #include "updater/program_switch.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
+#include "updater/update_results.h"
+#include "updater/update_strings.h"
 
-#include "platform/net/http_download.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
-#include "platform/system/program_closer.h"
 #include "platform/system/utf8.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 // The notification's answer is one line; anything longer is not read.
 constexpr std::size_t kMaxLineAnswer = 64 * 1024;
+// How often a running request's caller is asked whether to go on.
+constexpr int kPollMs = 50;
+constexpr const wchar_t* kServerUnreachable = L"The update server cannot be reached. Check the connection and try again later.";
 // Room kept free beside an unpacked update.
 constexpr std::uint64_t kSpareBytes = 16 << 20;
 
@@ -40,19 +49,30 @@ std::filesystem::path CabinetExtractorPath()
     return "/usr/bin/cabextract";
 }
 
-BOOL CKillProcessHelper::Kill(std::int32_t pid, const std::filesystem::path& programFolder, int graceMs)
+CloseProgramResult CKillProcessHelper::Close(std::int32_t pid, const std::filesystem::path& programFolder,
+                                             const CloseProgramOptions& options)
 {
-    switch (CloseProgramProcess(pid, programFolder, graceMs)) {
-    case CloseProgramResult::Ended: return TRUE;
+    const CloseProgramResult result = CloseProgramProcess(pid, programFolder, options);
+    switch (result) {
     case CloseProgramResult::NotAllowed:
         Log(L"Process " + std::to_wstring(pid) + L" is not this user's program; it is left running");
-        return FALSE;
-    case CloseProgramResult::NotFound: return FALSE;
-    case CloseProgramResult::Failed:
-        Log(L"Process " + std::to_wstring(pid) + L" could not be ended");
-        return FALSE;
+        break;
+    case CloseProgramResult::EndedByForce:
+        Log(L"Process " + std::to_wstring(pid) + L" did not answer and was ended");
+        break;
+    case CloseProgramResult::Refused: Log(L"Process " + std::to_wstring(pid) + L" stays open"); break;
+    case CloseProgramResult::Failed: Log(L"Process " + std::to_wstring(pid) + L" could not be ended"); break;
+    default: break;
     }
-    return FALSE;
+    return result;
+}
+
+BOOL CKillProcessHelper::Kill(std::int32_t pid, const std::filesystem::path& programFolder, int answerMs)
+{
+    CloseProgramOptions options;
+    options.answerMs = answerMs;
+    const CloseProgramResult result = Close(pid, programFolder, options);
+    return result == CloseProgramResult::Ended || result == CloseProgramResult::EndedByForce;
 }
 
 CUpdateManager::CUpdateManager() = default;
@@ -63,14 +83,14 @@ bool CUpdateManager::TakeUpdateFolder()
         return true;
     const std::filesystem::path folder = UpdateFolder();
     if (folder.empty())
-        return m_fileManager.Refuse(L"The update folder " + (UpdaterLibraryFolder() / "update").wstring() +
-                                    L" cannot be trusted (others may write to it); nothing is updated.");
+        return m_fileManager.Refuse(L"The update folder cannot be trusted (others may write to it); nothing is updated.",
+                                    (UpdaterLibraryFolder() / "update").wstring());
     switch (m_lock.Acquire(folder)) {
     case FolderLock::Result::Acquired: break;
     case FolderLock::Result::HeldElsewhere:
         return m_fileManager.Refuse(L"Another updater is already at work; try again when it has finished.");
     case FolderLock::Result::Failed:
-        return m_fileManager.Refuse(L"The update folder " + folder.wstring() + L" cannot be locked.");
+        return m_fileManager.Refuse(L"The update folder cannot be locked; nothing is updated.", folder.wstring());
     }
     std::wstring error;
     switch (RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error)) {
@@ -79,7 +99,7 @@ bool CUpdateManager::TakeUpdateFolder()
     case SwitchRecovery::Finished: Log(L"An interrupted install was finished"); break;
     case SwitchRecovery::Failed:
         m_lock.Release();
-        return m_fileManager.Refuse(L"An interrupted install cannot be brought to an end: " + error);
+        return m_fileManager.Refuse(L"An interrupted install cannot be brought to an end.", error);
     }
     return true;
 }
@@ -90,21 +110,56 @@ void CUpdateManager::WaitForDownload()
     // Every download is followed to its end by the operation that started it.
 }
 
-std::wstring CUpdateManager::HttpGetLine(const std::wstring& url)
+HttpOutcome CUpdateManager::GetLine(const std::wstring& url, std::wstring& line, std::wstring& error)
 {
     HttpRequestOptions options;
     options.url = WideToUtf8(url);
+    options.totalTimeoutMs = m_fileManager.GetDeadlines().infoMs;
     std::error_code ec;
     if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
         options.caFile = ServerAuthoritiesPath();
+    // On a worker: the dialog stays alive, and its Cancel is heard, however
+    // slowly the server answers.
+    std::atomic<bool> cancel{false};
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
     std::string body;
-    const HttpResult result = HttpGetText(options, body, kMaxLineAnswer);
-    if (result.outcome != HttpOutcome::Done) {
-        ReportUpdateError(L"Cannot reach " + ShownUrl(url) + L": " + Utf8ToWide(result.error), m_silent);
-        return {};
+    HttpResult result;
+    std::thread worker([&] {
+        HttpResult got = HttpGetText(options, body, kMaxLineAnswer, [&cancel](std::uint64_t, std::uint64_t) {
+            return !cancel.load();
+        });
+        std::lock_guard guard(lock);
+        result = std::move(got);
+        done = true;
+        ended.notify_all();
+    });
+    for (;;) {
+        std::unique_lock guard(lock);
+        if (ended.wait_for(guard, std::chrono::milliseconds(kPollMs), [&done] { return done; }))
+            break;
+        guard.unlock();
+        IUpdateEventSink* sink = m_fileManager.GetEventSink();
+        if (!cancel && sink && sink->OnEvent(UPDATE_EVENT_WAITING_FOR_INFO, 0, 0, 0))
+            cancel = true;
     }
-    const std::size_t end = body.find_first_of("\r\n");
-    return Utf8ToWide(body.substr(0, end));
+    worker.join();
+    if (result.outcome == HttpOutcome::Done)
+        line = Utf8ToWide(body.substr(0, body.find_first_of("\r\n")));
+    else
+        error = Utf8ToWide(result.error);
+    return result.outcome;
+}
+
+std::wstring CUpdateManager::HttpGetLine(const std::wstring& url)
+{
+    std::wstring line, error;
+    if (GetLine(url, line, error) == HttpOutcome::Failed) {
+        Log(L"Cannot reach " + ShownUrl(url) + L": " + error);
+        ReportUpdateError(TranslateUpdateText(kServerUnreachable), m_silent);
+    }
+    return line;
 }
 
 HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
@@ -124,11 +179,20 @@ HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
 
     const std::wstring notification = FormatW(L"%s&version=%s&SP=%d", commandLine.url.c_str(),
                                               Encoded(local->GetVersion()).c_str(), local->GetServicePack());
-    HttpGetLine(notification);
+    std::wstring answer, error;
+    const HttpOutcome notified = GetLine(notification, answer, error);
+    if (notified == HttpOutcome::Cancelled)
+        return E_ABORT;
+    if (notified == HttpOutcome::Failed)
+        Log(L"Cannot reach " + ShownUrl(notification) + L": " + error);
 
     const std::wstring infoUrl = notification.substr(0, notification.find(L'&'));
     if (!m_fileManager.DownloadRemote(infoUrl))
         return E_FAIL;
+    // One failure, one message: a server that cannot be reached at all was
+    // reported by the download just now.
+    if (notified == HttpOutcome::Failed)
+        ReportUpdateError(TranslateUpdateText(kServerUnreachable), m_silent);
     if (m_fileManager.Analyse(FALSE))
         return S_OK;
     if (!m_fileManager.IsPro() && m_fileManager.Analyse(TRUE)) {
@@ -151,6 +215,13 @@ HRESULT CUpdateManager::Install()
         return E_FAIL;
     }
     HRESULT hr = m_fileManager.DownloadCab();
+    if (hr == E_INVALIDARG) {
+        // Not the caller's fault: the release has no package for this edition.
+        m_fileManager.Refuse(m_fileManager.IsPro() ? L"This update has no package for the professional edition."
+                                                   : L"This update has no package to install.");
+        TellUser(m_fileManager.GetFailure(), m_silent);
+        return UPDATE_E_NO_PACKAGE;
+    }
     if (FAILED(hr))
         return hr;
 
@@ -158,7 +229,7 @@ HRESULT CUpdateManager::Install()
     std::wstring reason;
     if (!m_fileManager.VerifySignedFile(cabinet)) {
         RemoveWithSignature(cabinet);
-        TellUser(L"The downloaded update does not carry a valid signature; it is not installed.", m_silent);
+        TellUser(m_fileManager.GetFailure(), m_silent);
         return E_FAIL;
     }
     // The package is unpacked next to the program: it must fit there, with a
@@ -168,7 +239,7 @@ HRESULT CUpdateManager::Install()
     const std::uint64_t available = ec || space.available < kSpareBytes ? 0 : space.available - kSpareBytes;
     if (!CheckUpdateCabinet(cabinet, available, &reason)) {
         RemoveWithSignature(cabinet);
-        m_fileManager.Refuse(L"The downloaded update cannot be installed: " + reason);
+        m_fileManager.Refuse(L"The downloaded update cannot be installed.", reason);
         TellUser(m_fileManager.GetFailure(), m_silent);
         return E_FAIL;
     }
@@ -182,6 +253,13 @@ HRESULT CUpdateManager::Install()
     }
     std::filesystem::permissions(staging, std::filesystem::perms::owner_all, ec);
 
+    // The program goes last, when nothing but the unpacking is left: it asks its
+    // user about unsaved work, and a "no" there keeps it and cancels the install.
+    if (m_pid != 0 && (hr = CloseHostProgram()) != S_OK) {
+        std::filesystem::remove_all(staging, ec);
+        RemoveWithSignature(cabinet);
+        return hr;
+    }
     m_staging = staging;
     m_cabinet = cabinet;
     m_extractArgs = FormatW(L"\"%s\" \"%s\"", staging.wstring().c_str(), cabinet.wstring().c_str());
@@ -198,14 +276,49 @@ HRESULT CUpdateManager::FinishInstall()
     if (staging.empty() || !CheckExtractedCabinet(UpdateCabPath(), staging, &reason)) {
         std::error_code ec;
         std::filesystem::remove_all(staging, ec);
-        m_fileManager.Refuse(L"The update was not unpacked as it should be (" + reason +
-                             L"); the installed version is unchanged.");
+        m_fileManager.Refuse(L"The update was not unpacked as it should be; the installed version is unchanged.",
+                             reason);
         return E_FAIL;
     }
-    // Only now, with the new files ready, does the host program have to go.
-    if (m_pid != 0)
-        CKillProcessHelper().Kill(m_pid, UpdaterLibraryFolder(), m_closeGraceMs);
+    // The program was closed for the install; one started again since must go too.
+    if (m_pid != 0 && CloseHostProgram() != S_OK) {
+        std::error_code ec;
+        std::filesystem::remove_all(staging, ec);
+        m_fileManager.Refuse(L"The program could not be closed; the installed version is unchanged.",
+                             m_fileManager.GetFailure());
+        return E_FAIL;
+    }
     return m_fileManager.FinishInstall();
+}
+
+HRESULT CUpdateManager::CloseHostProgram()
+{
+    std::wstring program = ProcessBaseName(m_pid);
+    if (program.empty())
+        program = L"The program";
+    CloseProgramOptions options;
+    options.answerMs = m_closeAnswerMs;
+    options.keepWaiting = [this] {
+        IUpdateEventSink* sink = m_fileManager.GetEventSink();
+        return !sink || !sink->OnEvent(UPDATE_EVENT_CLOSING_PROGRAM, 0, 0, 0);
+    };
+    switch (CKillProcessHelper().Close(m_pid, UpdaterLibraryFolder(), options)) {
+    case CloseProgramResult::Ended:
+    case CloseProgramResult::NotFound:
+    case CloseProgramResult::NotAllowed: return S_OK;
+    case CloseProgramResult::EndedByForce:
+        TellUser(FormatW(TranslateUpdateText(L"%s did not answer for %d seconds and was ended; changes it had not saved are lost.").c_str(),
+                         program.c_str(), m_closeAnswerMs / 1000),
+                 m_silent);
+        return S_OK;
+    case CloseProgramResult::Refused:
+        m_fileManager.Refuse(L"The install was cancelled; the program stays open.", program);
+        return E_ABORT;
+    case CloseProgramResult::StoppedWaiting: return E_ABORT;
+    case CloseProgramResult::Failed: break;
+    }
+    m_fileManager.Refuse(L"The program could not be closed; nothing is installed.", program);
+    return E_FAIL;
 }
 
 std::vector<std::wstring> CUpdateManager::GetExtractCommand() const

@@ -7,7 +7,9 @@
 #include "updater/command_line_update.h"
 #include "updater/file_manager.h"
 
+#include "platform/net/http_download.h"
 #include "platform/system/folder_lock.h"
+#include "platform/system/program_closer.h"
 #include "platform/system/types.h"
 
 #include <string>
@@ -16,9 +18,13 @@
 // Closes the host program for the install.
 class CKillProcessHelper {
 public:
-    // Ends process `pid` when it is this user's and runs from `programFolder`:
-    // SIGTERM, up to `graceMs` for it to quit, then SIGKILL. TRUE once it has ended.
-    BOOL Kill(std::int32_t pid, const std::filesystem::path& programFolder, int graceMs);
+    // Asks process `pid`, when it is this user's and runs from `programFolder`,
+    // to close as its own close does; a program that stays silent for
+    // `answerMs` is killed. TRUE once it has ended.
+    BOOL Kill(std::int32_t pid, const std::filesystem::path& programFolder, int answerMs);
+    // The same with the outcome in full.
+    CloseProgramResult Close(std::int32_t pid, const std::filesystem::path& programFolder,
+                             const CloseProgramOptions& options);
 };
 
 class CUpdateManager {
@@ -28,12 +34,16 @@ public:
     CUpdateManager& operator=(const CUpdateManager&) = delete;
     virtual ~CUpdateManager();
 
-    // 0 when the update is ready for the extraction command, 1 when there is
-    // nothing to install, else the failure (E_ABORT: cancelled).
+    // Downloads and checks the package, then asks the host program to close
+    // (it may ask its user to save first). 0 when the update is ready for the
+    // extraction command, 1 when there is nothing to install, else the failure
+    // (E_ABORT: cancelled, or the program stayed open, with the reason in
+    // GetFailure; UPDATE_E_NO_PACKAGE: none for this edition).
     virtual HRESULT Install();
     // Returns at once: the manager runs no thread of its own.
     virtual void WaitForDownload();
-    // The first line of the answer to `url`; empty on failure.
+    // The first line of the answer to `url`; empty on failure or cancel (the
+    // failure is reported to the user).
     virtual std::wstring HttpGetLine(const std::wstring& url);
 
     // S_OK: an update (or the professional offer); E_ABORT: none; E_FAIL: no
@@ -42,9 +52,8 @@ public:
     HRESULT CheckForUpdate(const CCommandLineUpdate& commandLine);
 
     // After the extraction: checks the unpacked files against the package,
-    // closes the host program and installs them as one step (see
-    // CFileManager::FinishInstall). A failure leaves the old version and the
-    // host program running.
+    // closes the host program should it run again, and installs them as one
+    // step (see CFileManager::FinishInstall). A failure leaves the old version.
     HRESULT FinishInstall();
     std::wstring GetTitle() { return m_fileManager.GetTitle(); }
     std::wstring GetVersionText() { return m_fileManager.GetVersionText(); }
@@ -63,17 +72,26 @@ public:
     bool HasProOffer() const { return m_proOffer; }
     void SetHostWindow(HWND window) { m_hostWindow = window; }
     HWND GetHostWindow() const { return m_hostWindow; }
-    // How long the host program gets to quit before it is killed.
-    void SetCloseGraceMs(int milliseconds) { m_closeGraceMs = milliseconds; }
+    // How long the host program may stay silent when asked to close before it
+    // is killed (never while it asks its user).
+    void SetCloseAnswerMs(int milliseconds) { m_closeAnswerMs = milliseconds; }
 
     // Why the last step failed, for the user; empty when it did not.
     const std::wstring& GetFailure() const { return m_fileManager.GetFailure(); }
+    const std::wstring& GetFailureDetails() const { return m_fileManager.GetFailureDetails(); }
 
 private:
     // Takes the update folder for this updater alone and brings an install
     // that an earlier updater left unfinished to its end. False, with the
     // failure set, when another updater works there.
     bool TakeUpdateFolder();
+    // Asks the host program to close, with the waits reported through the
+    // sink. S_OK once it is gone; E_ABORT, with the reason in GetFailure when
+    // the program stays, or when the user stopped waiting.
+    HRESULT CloseHostProgram();
+    // Fetches the first line of `url` on a worker, asking the sink between
+    // waits whether to go on. Cancelled, Failed (the reason in `error`) or Done.
+    HttpOutcome GetLine(const std::wstring& url, std::wstring& line, std::wstring& error);
 
     FolderLock m_lock;
     CFileManager m_fileManager;
@@ -84,7 +102,7 @@ private:
     bool m_silent = true;
     HWND m_hostWindow = nullptr;
     bool m_proOffer = false;
-    int m_closeGraceMs = 5000;
+    int m_closeAnswerMs = 60000;
 };
 
 // The extraction program the command runs: the program folder's link when there

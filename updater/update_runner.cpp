@@ -1,6 +1,7 @@
 #include "updater/update_runner.h"
 
 #include "updater/extraction_command.h"
+#include "updater/update_results.h"
 
 #include "platform/net/http_download.h"
 #include "platform/system/child_process.h"
@@ -93,6 +94,10 @@ int RunUpdate(const UpdateLibraryExports& exports, const std::vector<std::wstrin
     const HRESULT hr = exports.updateMain(argv.data(), static_cast<int>(owned.size()));
     if (hr == E_INVALIDARG)
         return 2;
+    if (hr == UPDATE_E_NO_PACKAGE) {
+        Log(L"the release has no package for this edition");
+        return 3;
+    }
     if (hr == E_ABORT || hr == S_FALSE)
         return 0;  // cancelled, nothing found or nothing to install
     if (hr != S_OK) {

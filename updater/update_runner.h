@@ -23,8 +23,8 @@ struct UpdateLibraryExports {
 };
 
 // The program's exit status: 0 when the update was installed or there was
-// nothing to install or the user cancelled; 2 for a bad command line; 1 for any
-// failure.
+// nothing to install or the user cancelled; 2 for a bad command line; 3 when
+// the release has no package for this edition; 1 for any other failure.
 int RunUpdate(const UpdateLibraryExports& exports, const std::vector<std::wstring>& arguments);
 
 // Asks GetUpdates for the extraction command with a growing buffer. Empty when

@@ -95,6 +95,8 @@ void Configure(CURL* curl, const HttpRequestOptions& options, BodySink& sink)
     // second for that many whole seconds.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (options.receiveTimeoutMs + 999) / 1000));
+    if (options.totalTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
@@ -202,11 +204,13 @@ HttpResult HttpDownloadFile(const HttpRequestOptions& options, const std::filesy
     return result;
 }
 
-HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes)
+HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes,
+                       const HttpProgress& progress)
 {
     body.clear();
     BodySink sink;
     sink.text = &body;
+    sink.progress = &progress;
     sink.maxBytes = options.maxBytes != 0 ? std::min<std::uint64_t>(options.maxBytes, maxBytes) : maxBytes;
     HttpResult result = Perform(options, sink);
     if (result.outcome != HttpOutcome::Done)

@@ -18,6 +18,9 @@ struct HttpRequestOptions {
     long connectTimeoutMs = 5000;
     // The transfer fails when no byte arrives for this long.
     long receiveTimeoutMs = 5000;
+    // The whole transfer must be over within this, however slowly the bytes
+    // come; 0: no limit.
+    long totalTimeoutMs = 0;
     // Further attempts when the connection cannot be made.
     int connectRetries = 5;
     int maxRedirects = 3;
@@ -48,7 +51,8 @@ HttpResult HttpDownloadFile(const HttpRequestOptions& options, const std::filesy
 
 // Fetches `options.url` into `body`, at most `maxBytes` of it (a longer answer
 // fails). The same rules of success as for a file.
-HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes);
+HttpResult HttpGetText(const HttpRequestOptions& options, std::string& body, std::size_t maxBytes,
+                       const HttpProgress& progress = {});
 
 // `url` without its user name and password, for logs and messages; a text that
 // does not parse as an address is given back with everything up to its last

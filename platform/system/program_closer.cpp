@@ -1,6 +1,10 @@
 #include "platform/system/program_closer.h"
 
+#include "platform/system/close_request.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <poll.h>
@@ -27,6 +31,7 @@ public:
     {
         return ::syscall(SYS_pidfd_send_signal, m_fd, signal, nullptr, 0) == 0;
     }
+    int Descriptor() const { return m_fd; }
     // The pidfd turns readable when the process ends (reaped or not).
     bool WaitForEnd(int milliseconds) const
     {
@@ -84,15 +89,27 @@ bool ExecutableInside(pid_t pid, const std::filesystem::path& folder)
     return true;
 }
 
+// Ends the process by force; `Ended` once it is gone.
+CloseProgramResult Kill(const PidFd& process)
+{
+    if (!process.Signal(SIGKILL) && !process.WaitForEnd(0))
+        return CloseProgramResult::Failed;
+    return process.WaitForEnd(5000) ? CloseProgramResult::EndedByForce : CloseProgramResult::Failed;
+}
+
 } // namespace
 
-CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& programFolder, int graceMs)
+CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& programFolder,
+                                       const CloseProgramOptions& options)
 {
     if (pid <= 0)
         return CloseProgramResult::NotFound;
     PidFd process(pid);
     if (!process.IsOpen())
         return errno == ESRCH ? CloseProgramResult::NotFound : CloseProgramResult::Failed;
+    // An ended process that nobody has reaped yet is gone for good.
+    if (process.WaitForEnd(0))
+        return CloseProgramResult::Ended;
     // The checks read /proc by number; the pidfd was taken first, so a signal 0
     // through it afterwards proves the number still meant the same process.
     const bool allowed = SameUserThroughout(pid) && ExecutableInside(pid, programFolder);
@@ -100,11 +117,34 @@ CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& p
         return CloseProgramResult::Ended;
     if (!allowed)
         return CloseProgramResult::NotAllowed;
-    if (!process.Signal(SIGTERM))
+
+    CloseRequestAsker request(pid);
+    if (request.State() == CloseRequestState::NoChannel && !process.Signal(SIGTERM))
         return process.WaitForEnd(0) ? CloseProgramResult::Ended : CloseProgramResult::Failed;
-    if (process.WaitForEnd(graceMs))
-        return CloseProgramResult::Ended;
-    if (!process.Signal(SIGKILL) && !process.WaitForEnd(0))
-        return CloseProgramResult::Failed;
-    return process.WaitForEnd(5000) ? CloseProgramResult::Ended : CloseProgramResult::Failed;
+    // The time of silence runs while the request is not taken and again once
+    // the program said it closes; not while its user is asked.
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSliceMs = 100;
+    auto silentSince = Clock::now();
+    CloseRequestState seen = request.State();
+    for (;;) {
+        pollfd p[2] = {{process.Descriptor(), POLLIN, 0}, {request.Descriptor(), POLLIN, 0}};
+        const int n = poll(p, request.Descriptor() >= 0 ? 2 : 1, kSliceMs);
+        if (n < 0 && errno != EINTR)
+            return CloseProgramResult::Failed;
+        if (p[0].revents)
+            return CloseProgramResult::Ended;
+        const CloseRequestState now = p[1].revents ? request.Read() : request.State();
+        if (now == CloseRequestState::Refused)
+            return CloseProgramResult::Refused;
+        if (now != seen) {
+            seen = now;
+            silentSince = Clock::now();
+        }
+        if (seen != CloseRequestState::Heard &&
+            Clock::now() - silentSince >= std::chrono::milliseconds(options.answerMs))
+            return Kill(process);
+        if (options.keepWaiting && !options.keepWaiting())
+            return CloseProgramResult::StoppedWaiting;
+    }
 }

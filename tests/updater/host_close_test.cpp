@@ -1,5 +1,7 @@
 // Closing the program being updated: only this user's program from the
-// program folder, SIGTERM first, SIGKILL when it does not quit.
+// program folder; a program with a close channel is asked and its answer
+// holds (it is never killed while it asks its user); one without gets SIGTERM;
+// only a program silent past the time is killed.
 #include "support/update_test_support.h"
 
 #include "updater/update_manager.h"
@@ -8,21 +10,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <csignal>
 
 namespace {
 
 // The dummy host copied into a program folder, running.
 struct RunningHost {
-    explicit RunningHost(const std::filesystem::path& folder, bool ignoreTerm = false)
+    explicit RunningHost(const std::filesystem::path& folder, const std::string& mode = "")
     {
         const auto exe = folder / "host";
         std::filesystem::copy_file(DASKENO_TEST_DIR "/update_dummy_host", exe,
                                    std::filesystem::copy_options::overwrite_existing);
         ChildProcessSpec spec;
         spec.argv = {exe.string()};
-        if (ignoreTerm)
-            spec.argv.push_back("--ignore-term");
+        if (!mode.empty())
+            spec.argv.push_back(mode);
         process.Spawn(spec);
         process.WaitForOutputOrEnd(10000);
     }
@@ -36,24 +38,62 @@ struct RunningHost {
 
 } // namespace
 
-TEST(HostClose, EndsProgramFromTheFolderWithSigterm)
+TEST(HostClose, EachKindOfProgramEndsOrStaysAsItAnswers)
 {
-    ScratchFolder folder;
-    RunningHost host(folder.Path());
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(CKillProcessHelper().Kill(host.process.Id(), folder.Path(), 5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-    EXPECT_TRUE(host.process.WaitForEnd(1000));
-    EXPECT_EQ(host.process.ExitCode(), 128 + SIGTERM);
+    enum class Waiter { Patient, SignalsAfterAWhile, GivesUp };
+    struct Case {
+        const char* mode;
+        Waiter waiter;
+        CloseProgramResult result;
+        int exitCode;  // -1: still running
+    };
+    const Case cases[] = {
+        {"", Waiter::Patient, CloseProgramResult::Ended, 128 + SIGTERM},
+        {"--ignore-term", Waiter::Patient, CloseProgramResult::EndedByForce, 128 + SIGKILL},
+        {"--close", Waiter::Patient, CloseProgramResult::Ended, 0},
+        {"--refuse", Waiter::Patient, CloseProgramResult::Refused, -1},
+        {"--deaf", Waiter::Patient, CloseProgramResult::EndedByForce, 128 + SIGKILL},
+        // Its user takes longer than the time of silence to say no: not killed.
+        {"--refuse-on-usr1", Waiter::SignalsAfterAWhile, CloseProgramResult::Refused, -1},
+        {"--refuse-on-usr1", Waiter::GivesUp, CloseProgramResult::StoppedWaiting, -1},
+    };
+    constexpr int kSilenceMs = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(static_cast<int>(c.waiter)));
+        ScratchFolder folder;
+        RunningHost host(folder.Path(), c.mode);
+        ASSERT_FALSE(host.process.HasEnded());
+        CloseProgramOptions options;
+        options.answerMs = kSilenceMs;
+        int waits = 0;
+        if (c.waiter == Waiter::SignalsAfterAWhile)
+            // Waits come every 100 ms or so: twenty are far past the silence allowed.
+            options.keepWaiting = [&] {
+                if (++waits == 20)
+                    kill(host.process.Id(), SIGUSR1);
+                return true;
+            };
+        else if (c.waiter == Waiter::GivesUp)
+            options.keepWaiting = [&] { return ++waits < 20; };
+        EXPECT_EQ(CloseProgramProcess(host.process.Id(), folder.Path(), options), c.result);
+        if (c.exitCode < 0) {
+            EXPECT_FALSE(host.process.HasEnded());
+        } else {
+            ASSERT_TRUE(host.process.WaitForEnd(10000));
+            EXPECT_EQ(host.process.ExitCode(), c.exitCode);
+        }
+    }
 }
 
-TEST(HostClose, KillsProgramThatIgnoresSigterm)
+TEST(HostClose, KillHelperAnswersWhetherTheProgramEnded)
 {
     ScratchFolder folder;
-    RunningHost host(folder.Path(), true);
-    EXPECT_TRUE(CKillProcessHelper().Kill(host.process.Id(), folder.Path(), 300));
-    EXPECT_TRUE(host.process.WaitForEnd(1000));
-    EXPECT_EQ(host.process.ExitCode(), 128 + SIGKILL);
+    RunningHost ending(folder.Path());
+    EXPECT_TRUE(CKillProcessHelper().Kill(ending.process.Id(), folder.Path(), 5000));
+    ScratchFolder other;
+    RunningHost staying(other.Path(), "--refuse");
+    EXPECT_FALSE(CKillProcessHelper().Kill(staying.process.Id(), other.Path(), 5000));
+    EXPECT_FALSE(staying.process.HasEnded());
 }
 
 TEST(HostClose, LeavesProgramFromElsewhereRunning)
@@ -61,19 +101,19 @@ TEST(HostClose, LeavesProgramFromElsewhereRunning)
     ScratchFolder folder;
     ScratchFolder other;
     RunningHost host(other.Path());
-    EXPECT_EQ(CloseProgramProcess(host.process.Id(), folder.Path(), 300), CloseProgramResult::NotAllowed);
+    EXPECT_EQ(CloseProgramProcess(host.process.Id(), folder.Path(), {}), CloseProgramResult::NotAllowed);
     EXPECT_FALSE(host.process.HasEnded());
 }
 
 TEST(HostClose, NoSuchProcess)
 {
     ScratchFolder folder;
-    EXPECT_EQ(CloseProgramProcess(0, folder.Path(), 10), CloseProgramResult::NotFound);
+    EXPECT_EQ(CloseProgramProcess(0, folder.Path(), {}), CloseProgramResult::NotFound);
     ChildProcess ended;
     ChildProcessSpec spec;
     spec.argv = {"/bin/true"};
     ASSERT_TRUE(ended.Spawn(spec));
     const pid_t id = ended.Id();
     ended.WaitForEnd(-1);
-    EXPECT_EQ(CloseProgramProcess(id, folder.Path(), 10), CloseProgramResult::NotFound);
+    EXPECT_EQ(CloseProgramProcess(id, folder.Path(), {}), CloseProgramResult::NotFound);
 }

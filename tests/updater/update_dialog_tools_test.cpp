@@ -14,7 +14,12 @@
 #include "platform/window/icon.h"
 #include "platform/system/profile.h"
 
+#include "tests/support/event_wait.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -144,7 +149,7 @@ TEST_F(UpdateDialog, CheckFailedTextAndSilentEnd)
     // No update information on the server: the check fails, and says why
     // rather than "nothing new".
     EXPECT_EQ(CallUpdateMain(Arguments()), E_ABORT);
-    EXPECT_EQ(status.rfind(L"Cannot download ", 0), 0u) << WideToUtf8(status);
+    EXPECT_EQ(status.rfind(L"The update could not be downloaded.", 0), 0u) << WideToUtf8(status);
     EXPECT_FALSE(driver.messages.empty()) << "the failed transfer was reported";
     // Silent: the dialog ends by itself with the check's answer, never a success.
     const size_t reported = driver.messages.size();
@@ -165,8 +170,8 @@ TEST_F(UpdateDialog, OutOfTheBoxSaysWhatIsWrong)
         {"no publisher certificate", [&] { std::filesystem::remove(Folder() / "UpdatePublisher.pem"); },
          L"No publisher certificate is installed"},
         {"unsigned information", [&] { std::filesystem::remove(Web() / "update.ini.p7s"); },
-         L"The update information is not signed"},
-        {"signed by another", [&] { SignFile(Web() / "update.ini", true); }, L"is not signed by the publisher"},
+         L"not signed by its publisher"},
+        {"signed by another", [&] { SignFile(Web() / "update.ini", true); }, L"not signed by its publisher"},
     };
     for (const Case& c : cases) {
         PublishUpdate();
@@ -257,6 +262,127 @@ TEST_F(UpdateDialog, CancelDuringTheDownload)
     EXPECT_FALSE(m_host.HasEnded());
 }
 
+TEST_F(UpdateDialog, TheProgramIsAskedToCloseAndItsAnswerHolds)
+{
+    struct Case {
+        const char* mode;
+        bool installed;
+    };
+    // The refusal first: the install replaces the program.
+    const Case cases[] = {
+        // Its user kept unsaved work: the dialog stays and says so; Cancel ends it.
+        {"--refuse", false},
+        {"--close", true},
+    };
+    PublishUpdate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ChildProcess host;
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "Daskeno").string(), c.mode};
+        ASSERT_TRUE(host.Spawn(spec));
+        host.WaitForOutputOrEnd(10000);
+        DialogDriver driver;
+        std::wstring cancelled;
+        driver.onOpened = [&](CDlgUpdateStatus& dialog) {
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK))) << "nothing to install yet";
+            // OK (or Enter) while the check runs does nothing.
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        };
+        driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
+        driver.onInstallCancelled = [&](CDlgUpdateStatus& dialog) {
+            cancelled = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK))) << "the install can be tried again";
+            driver.ClickButton(dialog, IDCANCEL);
+        };
+        const std::string before = ReadText(Folder() / "Daskeno");
+        EXPECT_EQ(RunUpdate(Exports(), Arguments({L"/pid", std::to_wstring(host.Id())})), 0);
+        EXPECT_EQ(driver.checked, 1);
+        if (c.installed) {
+            EXPECT_TRUE(host.WaitForEnd(5000));
+            EXPECT_EQ(host.ExitCode(), 0) << "the program closed by itself";
+            EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
+            EXPECT_TRUE(cancelled.empty());
+        } else {
+            EXPECT_FALSE(host.HasEnded()) << "the program was ended";
+            EXPECT_EQ(cancelled, L"The install was cancelled; the program stays open.");
+            EXPECT_EQ(ReadText(Folder() / "Daskeno"), before);
+            EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+            host.KillGroup();
+            host.WaitForEnd(5000);
+        }
+    }
+}
+
+TEST_F(UpdateDialog, CancelWhileTheServerDripsTheNotification)
+{
+    PublishUpdate();
+    DialogDriver driver;
+    std::thread canceller;
+    driver.onOpened = [&](CDlgUpdateStatus& dialog) {
+        RECT cancel;
+        ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDCANCEL), &cancel);
+        // Once the server has the notification, which it answers a byte every
+        // half second, Cancel is pressed.
+        canceller = std::thread([&, cancel] {
+            WaitUntil([&] { return !m_http->Requests().empty(); }, kEventPatience, std::chrono::milliseconds(20));
+            driver.backend.Click({(cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2});
+        });
+    };
+    std::vector<std::wstring> arguments{L"Updater", m_http->Url("/drip/update.ini")};
+    EXPECT_EQ(CallUpdateMain(arguments), E_ABORT);
+    canceller.join();
+    EXPECT_EQ(driver.checked, 0);
+    const std::vector<std::string> requests = m_http->Requests();
+    ASSERT_EQ(requests.size(), 1u) << "the check went on after Cancel";
+    EXPECT_NE(requests[0].find('&'), std::string::npos);
+    EXPECT_TRUE(driver.messages.empty());
+}
+
+TEST_F(UpdateDialog, OneFailureOneMessageInTheUsersLanguage)
+{
+    ScratchFolder config;
+    config.WriteFile("Daskeno/Prefhub.ini", "[Settings]\nLanguageId=1031\n");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    // The translator with its language files, beside the library.
+    std::filesystem::copy_file(DASKENO_BIN_DIR "/Lingbox.so", Folder() / "Lingbox.so");
+    std::filesystem::copy(DASKENO_BIN_DIR "/Lingbox", Folder() / "Lingbox");
+    m_app.reset();
+    m_app = std::make_unique<CZqUpdateApp>();
+    DialogDriver driver;
+    std::wstring status;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) {
+        status = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+        driver.ClickButton(dialog, IDCANCEL);
+    };
+    // Nothing listens on port 1: the notification and the information both fail.
+    EXPECT_EQ(CallUpdateMain({L"Updater", L"http://127.0.0.1:1/update.ini"}), E_ABORT);
+    ASSERT_EQ(driver.messages.size(), 1u) << "one failure, one message";
+    EXPECT_EQ(driver.messages[0], L"Die Aktualisierung konnte nicht heruntergeladen werden. Prüfen Sie die Verbindung "
+                                  L"und versuchen Sie es später erneut.");
+    EXPECT_EQ(driver.captions[0], L"Aktualisierung");
+    EXPECT_EQ(status, driver.messages[0]);
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(UpdateDialog, AProfessionalInstallOfferedNoPackageOfItsEditionSaysSo)
+{
+    m_layout.WriteLog("1.0", 1, 0);
+    WriteText(Folder() / "Carepoint.ini", "[Config]\nIsProUpdate=1\n");
+    // A professional service pack, but the package only for the standard edition.
+    Publish(m_http->Url("/update.cab"), PackageFrom::Source, "ServiceProPack=2\n");
+    DialogDriver driver;
+    driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
+    EXPECT_EQ(RunUpdate(Exports(), Arguments()), 3) << "not the code of a bad command line";
+    EXPECT_EQ(driver.messages, std::vector<std::wstring>{L"This update has no package for the professional edition."});
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "update" / "update.cab"));
+}
+
 TEST_F(UpdateDialog, AutomaticCheck)
 {
     PublishUpdate();
@@ -344,7 +470,7 @@ TEST_F(UpdateDialog, PageWithUpgradeLink)
     };
     EXPECT_EQ(CallUpdateMain(Arguments({L"/pid", std::to_wstring(m_host.Id())})), S_OK);
     EXPECT_EQ(program.asked, std::vector<HWND>{dialogWindow});
-    EXPECT_FALSE(m_host.HasEnded()) << "closed only once the unpacked package is installed";
+    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "closed by the install the page's link started";
     EXPECT_FALSE(m_app->GetManager()->GetExtractCommand().empty());
     program.DestroyWindow();
 }

@@ -139,7 +139,9 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
                                                 [](const auto& e) { return e[0] == UPDATE_EVENT_CABINET; });
     ASSERT_NE(firstCabinetEvent, sink.events.end());
     EXPECT_EQ(*firstCabinetEvent, (std::array<int, 4>{2, -1, 0, size}));
-    EXPECT_FALSE(m_host.HasEnded()) << "the host program was closed before the package was unpacked";
+    // Closed as the last step of the install, before the unpacking.
+    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_EQ(m_host.ExitCode(), 128 + SIGTERM);
 
     const std::vector<std::wstring> command = manager.GetExtractCommand();
     ASSERT_FALSE(command.empty());
@@ -153,7 +155,6 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
 
     EXPECT_FALSE(std::filesystem::exists(Folder() / "Daskeno.ini")) << "INI edits before the unpacking";
     ASSERT_EQ(OnInstallFinished(manager), S_OK);
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_NE(Inode(Folder() / "lib" / "Update.so"), oldInode);
@@ -364,8 +365,8 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
         const std::string before = TreeFingerprint(Folder());
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
-        EXPECT_NE(manager.GetFileManager().GetFailure().find(c.reason), std::wstring::npos)
-            << c.what << ": " << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(c.reason), std::wstring::npos)
+            << c.what << ": " << WideToUtf8(manager.GetFileManager().GetFailureDetails());
         EXPECT_EQ(manager.Install(), 1) << c.what;
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
         EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), L"200") << c.what;
@@ -403,8 +404,8 @@ TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
         const std::string before = TreeFingerprint(Folder());
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
-        EXPECT_NE(manager.GetFileManager().GetFailure().find(L"publisher certificate"), std::wstring::npos)
-            << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
+            << WideToUtf8(manager.GetFileManager().GetFailureDetails());
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
     }
 }
@@ -447,8 +448,8 @@ TEST_F(UpdateServer, OversizedInformationIsNeverStored)
             SignFile(Web() / "update.ini");
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
-        EXPECT_NE(manager.GetFileManager().GetFailure().find(L"larger than"), std::wstring::npos)
-            << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"larger than"), std::wstring::npos)
+            << WideToUtf8(manager.GetFileManager().GetFailureDetails());
         EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"}) << c.what;
     }
 }
@@ -476,7 +477,37 @@ TEST_F(UpdateServer, UnpackedFilesThatDifferFromThePackageAreNotInstalled)
         EXPECT_EQ(OnInstallFinished(manager), E_FAIL) << c.what;
         EXPECT_NE(manager.GetFailure().find(L"unchanged"), std::wstring::npos) << WideToUtf8(manager.GetFailure());
         EXPECT_EQ(ProgramFingerprint(Folder()), before) << c.what;
-        EXPECT_FALSE(m_host.HasEnded()) << c.what << ": the host program was closed for nothing";
+        EXPECT_TRUE(m_host.HasEnded()) << c.what << ": the host program is closed by the install, before the unpacking";
+    }
+}
+
+TEST_F(UpdateServer, ASlowServerCannotHoldTheUpdaterBeyondItsDeadlines)
+{
+    // Deadlines far below the real ones, so that the test need not wait them out.
+    DownloadDeadlines deadlines;
+    deadlines.infoMs = 1500;
+    deadlines.packageBytesPerSecond = 1 << 20;
+    {
+        // The server sends a byte every half second: fast enough for the rule
+        // of silence, never for the information's deadline.
+        PublishUpdate();
+        CUpdateManager manager;
+        manager.GetFileManager().SetDeadlines(deadlines);
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/drip/update.ini"))), E_FAIL);
+        EXPECT_NE(manager.GetFailureDetails().find(L"imeout"), std::wstring::npos)
+            << WideToUtf8(manager.GetFailureDetails());
+        EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+    }
+    {
+        // The package comes far below the least average rate.
+        Publish(m_http->Url("/trickle/update.cab"));
+        CUpdateManager manager;
+        manager.GetFileManager().SetDeadlines(deadlines);
+        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+        EXPECT_EQ(manager.Install(), E_FAIL);
+        EXPECT_NE(manager.GetFailureDetails().find(L"imeout"), std::wstring::npos)
+            << WideToUtf8(manager.GetFailureDetails());
+        EXPECT_TRUE(manager.GetExtractCommand().empty());
     }
 }
 
@@ -527,7 +558,7 @@ TEST_F(UpdateServer, DecompressionBombOnASmallDisk)
     CUpdateManager manager;
     ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
     EXPECT_EQ(manager.Install(), E_FAIL);
-    EXPECT_NE(manager.GetFailure().find(L"expands to"), std::wstring::npos) << WideToUtf8(manager.GetFailure());
+    EXPECT_NE(manager.GetFailureDetails().find(L"expands to"), std::wstring::npos) << WideToUtf8(manager.GetFailureDetails());
     EXPECT_TRUE(manager.GetExtractCommand().empty());
     EXPECT_EQ(ProgramFingerprint(Folder()), before);
     EXPECT_FALSE(std::filesystem::exists(update / "staging"));

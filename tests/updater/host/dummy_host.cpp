@@ -1,16 +1,52 @@
-// A stand-in for the program being updated: it waits to be ended. With
-// "--ignore-term" it does not end on SIGTERM, so only SIGKILL stops it.
+// A stand-in for the program being updated: it waits to be ended. Modes:
+//   --ignore-term     SIGTERM does not end it, so only SIGKILL stops it
+//   --close           takes close requests and closes (exit 0)
+//   --refuse          takes close requests and stays
+//   --deaf            has a close channel but never takes a request (a hung
+//                     program); SIGTERM does not end it either
+//   --refuse-on-usr1  takes a request, then "asks its user" until SIGUSR1
+//                     comes, and stays
+#include "platform/system/close_request.h"
+
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--ignore-term") == 0)
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--ignore-term" || mode == "--deaf")
         std::signal(SIGTERM, SIG_IGN);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+    // Requests a deaf program holds without a word.
+    std::vector<std::unique_ptr<CloseRequest>> unheard;
+    CloseRequestListener listener;
+    if (mode == "--close" || mode == "--refuse" || mode == "--deaf" || mode == "--refuse-on-usr1") {
+        const bool started = listener.Start([mode, usr1, &unheard](std::unique_ptr<CloseRequest> request) {
+            if (mode == "--deaf") {
+                unheard.push_back(std::move(request));
+                return;
+            }
+            request->Heard();
+            if (mode == "--refuse-on-usr1") {
+                int signal = 0;
+                sigwait(&usr1, &signal);
+            }
+            request->Answer(mode == "--close");
+            if (mode == "--close")
+                _exit(0);
+        });
+        if (!started)
+            return 1;
+    }
     // Ends by itself after a while, should a test never stop it.
     alarm(120);
-    // Tells the test that the signal disposition is in place.
+    // Tells the test that the signal disposition and the channel are in place.
     static const char ready[] = "ready\n";
     if (write(1, ready, sizeof ready - 1) < 0)
         return 1;

@@ -6,6 +6,7 @@ its standard input closes or its lifetime is over, whichever comes first.
 Paths:
   /<file>                 the file, or 404
   /trickle/<file>         the file, 16 bytes every 100 ms
+  /drip/<path>            what <path> answers, one byte every 500 ms
   /short/<file>           the file with a Content-Length 100 bytes too large
   /redirect/<file>        302 to /<file>
   /redirect-to-file       302 to a file: address
@@ -47,6 +48,12 @@ def main():
             self.send_header("Content-Length", str(len(data) if length is None else length))
             self.send_header("Connection", "close")
             self.end_headers()
+            if self.drip:
+                for at in range(len(data)):
+                    self.wfile.write(data[at:at + 1])
+                    self.wfile.flush()
+                    time.sleep(0.5)
+                return
             if not trickle:
                 self.wfile.write(data)
                 return
@@ -74,6 +81,9 @@ def main():
             self.record()
             self.close_connection = True
             path = self.path
+            self.drip = path.startswith("/drip/")
+            if self.drip:
+                path = path[len("/drip"):]
             try:
                 if "&" in path:
                     self.send_body(b"OK\r\nsecond line\r\n")

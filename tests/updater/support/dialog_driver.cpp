@@ -10,6 +10,7 @@ DialogDriver::DialogDriver() : backend(UseHeadlessBackend())
     InitCommonControls();
     SetCommonDialogHook([this](const CommonDialogRequest& request) -> std::optional<CommonDialogAnswer> {
         messages.push_back(request.text);
+        captions.push_back(request.caption);
         return CommonDialogAnswer{IDOK, {}};
     });
     CDlgUpdateStatus::SetHook([this](CDlgUpdateStatus& dialog, CDlgUpdateStatus::Stage stage) {
@@ -23,8 +24,12 @@ DialogDriver::DialogDriver() : backend(UseHeadlessBackend())
             ++checked;
             if (onChecked)
                 onChecked(dialog);
-        } else if (onDownloading) {
-            onDownloading(dialog);
+        } else if (stage == CDlgUpdateStatus::Stage::Downloading) {
+            if (onDownloading)
+                onDownloading(dialog);
+        } else if (stage == CDlgUpdateStatus::Stage::InstallCancelled) {
+            if (onInstallCancelled)
+                onInstallCancelled(dialog);
         }
     });
 }

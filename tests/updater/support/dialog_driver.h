@@ -26,6 +26,8 @@ public:
     std::function<void(CDlgUpdateStatus&)> onChecked;
     // Called on each report of received cabinet bytes.
     std::function<void(CDlgUpdateStatus&)> onDownloading;
+    // Called when an install ended without closing the dialog (the program stayed).
+    std::function<void(CDlgUpdateStatus&)> onInstallCancelled;
 
     void Click(HWND control);
     void ClickButton(CDlgUpdateStatus& dialog, int id) { Click(::GetDlgItem(dialog.m_hWnd, id)); }
@@ -38,6 +40,7 @@ public:
     int opened = 0;
     int checked = 0;
     std::vector<std::wstring> messages;
+    std::vector<std::wstring> captions;
 
 private:
     std::vector<std::thread> m_clock;

@@ -113,10 +113,13 @@ protected:
         Publish(m_http->Url("/update.cab"), PackageFrom::Source, "", release);
     }
 
-    void StartHost()
+    // The stand-in program; `mode` as the dummy host takes it ("--refuse", ...).
+    void StartHost(const std::string& mode = "")
     {
         ChildProcessSpec spec;
         spec.argv = {(Folder() / "Daskeno").string()};
+        if (!mode.empty())
+            spec.argv.push_back(mode);
         ASSERT_TRUE(m_host.Spawn(spec));
         m_host.WaitForOutputOrEnd(10000);
     }
