@@ -309,9 +309,18 @@ BOOL CSkinDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
         *result = TRUE;
         return TRUE;
     }
-    case WM_LBUTTONDOWN:
-        DragFromBackground({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_LBUTTONDOWN: {
+        // A press on a disabled control reaches the dialog, yet it was not
+        // meant for the background: the control swallows it.
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const HWND under = ::ChildWindowFromPoint(m_hWnd, at);
+        if (under && under != m_hWnd && ::IsWindowVisible(under) && !::IsWindowEnabled(under)) {
+            *result = 0;
+            return TRUE;
+        }
+        DragFromBackground(at);
         break;
+    }
     case WM_SIZE:
         if (m_windowType == 0) {
             RepositionControls();

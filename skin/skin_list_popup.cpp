@@ -122,6 +122,19 @@ bool CSkinListPopup::Make(const RECT& anchor, BOOL layered)
     return true;
 }
 
+void CSkinListPopup::UseStepScrollRange()
+{
+    if (!m_hWnd)
+        return;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(m_hWnd, SB_VERT, &si);
+    si.fMask = SIF_ALL;
+    si.nMax = std::max(0, GetCount() - kVisibleRows);
+    si.nPage = 1;
+    SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+}
+
 void CSkinListPopup::Close()
 {
     if (m_closing || !m_hWnd)

@@ -44,6 +44,11 @@ public:
                                 CWnd* owner, BOOL layered, const nsSkin::ListColors& colors, BOOL completion,
                                 CSkinListPopup** holder);
 
+    // Sets the scroll bar up to count the steps the list can move, one a page
+    // (range 0 to count - 10, page 1), in place of its rows with a page of ten;
+    // the rows scroll alike either way.
+    void UseStepScrollRange();
+
     // Registers another pointer to clear when the list goes, or forgets one.
     void AddHolder(CSkinListPopup** holder);
     void RemoveHolder(CSkinListPopup** holder);

@@ -45,13 +45,26 @@ void SnapshotPictureFolder::Remove()
     m_path.clear();
 }
 
-bool MoveFileToFolder(const fs::path& file, const fs::path& folder, std::error_code& error)
+fs::path MoveFileToFolder(const fs::path& file, const fs::path& folder, std::error_code& error)
 {
     error.clear();
     if (!fs::is_regular_file(fs::symlink_status(file, error)) || !fs::is_directory(folder, error)) {
         if (!error)
             error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
+        return {};
     }
-    return MoveFileNoReplace(file, folder / file.filename(), error);
+    const fs::path stem = file.stem();
+    const fs::path extension = file.extension();
+    // Bounded: a folder holding thousands of copies of one name gets no more.
+    constexpr int kMaxCopies = 10000;
+    for (int copy = 1; copy <= kMaxCopies; ++copy) {
+        fs::path target = folder / file.filename();
+        if (copy > 1)
+            target = folder / (stem.string() + " (" + std::to_string(copy) + ")" + extension.string());
+        if (MoveFileNoReplace(file, target, error))
+            return target;
+        if (error != std::errc::file_exists)
+            return {};
+    }
+    return {};
 }

@@ -35,7 +35,10 @@ private:
     unsigned m_counter = 0;
 };
 
-// Moves `file` into `folder` under its own name; an existing file of that name
-// is never replaced (std::errc::file_exists), and across file systems the file
-// is copied into a new file. Nothing moves when `file` or `folder` is missing.
-bool MoveFileToFolder(const std::filesystem::path& file, const std::filesystem::path& folder, std::error_code& error);
+// Moves `file` into `folder` under its own name, or when a file of that name is
+// there, under the first free name "name (2).ext", "name (3).ext" ... so that
+// nothing in the folder is ever replaced; across file systems the file is
+// copied into a new file. Answers the new path, or empty with the reason when
+// nothing moved (`file` or `folder` missing, the folder not writable).
+std::filesystem::path MoveFileToFolder(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                       std::error_code& error);

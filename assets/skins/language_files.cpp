@@ -1,6 +1,7 @@
 #include "assets/skins/language_files.h"
 
 #include "assets/skins/layout.h"
+#include "assets/skins/snapshot_language.h"
 #include "assets/templates/template_texts.h"
 #include "platform/system/profile_escape.h"
 #include "platform/system/utf8.h"
@@ -515,8 +516,19 @@ void WriteLanguageFiles(const fs::path& folder)
 {
     fs::create_directories(folder);
     auto sections = CollectTexts();
+    // The snapshot module's windows; a section name both programs use is one section.
+    for (auto& [name, texts] : SnapshotTexts()) {
+        auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == name; });
+        if (it == sections.end())
+            it = sections.insert(sections.end(), {name, {}});
+        for (const std::string& text : texts)
+            if (std::find(it->second.begin(), it->second.end(), text) == it->second.end())
+                it->second.push_back(text);
+    }
+    std::map<std::string, std::string> german = German();
+    german.insert(SnapshotGerman().begin(), SnapshotGerman().end());
     WriteFile(folder / "English.ini", "1033", "English", sections, nullptr);
-    WriteFile(folder / "Deutsch.ini", "1031", "Deutsch", sections, &German());
+    WriteFile(folder / "Deutsch.ini", "1031", "Deutsch", sections, &german);
 }
 
 }  // namespace skinart

@@ -50,9 +50,10 @@ using CommonDialogShownHook = std::function<void(const CommonDialogRequest&, HWN
 void SetCommonDialogShownHook(CommonDialogShownHook hook);
 
 // The dialogs' own texts (buttons, labels, complaints) are English; a program
-// with languages of its own gives a translator, null for none.
+// with languages of its own gives a translator, null for none. Answers the
+// translator it replaces, for a module that installs one only for a while.
 using CommonDialogTranslator = std::function<std::wstring(const std::wstring& english)>;
-void SetCommonDialogTranslator(CommonDialogTranslator translator);
+CommonDialogTranslator SetCommonDialogTranslator(CommonDialogTranslator translator);
 
 // --- message box -------------------------------------------------------------
 

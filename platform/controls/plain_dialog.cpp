@@ -52,10 +52,11 @@ void SetCommonDialogShownHook(CommonDialogShownHook hook)
     g_shownHook = std::move(hook);
 }
 
-void SetCommonDialogTranslator(CommonDialogTranslator translator)
+CommonDialogTranslator SetCommonDialogTranslator(CommonDialogTranslator translator)
 {
     std::lock_guard<std::mutex> g(g_hookLock);
-    g_translator = std::move(translator);
+    std::swap(g_translator, translator);
+    return translator;
 }
 
 std::wstring CommonDialogText(const wchar_t* english)

@@ -1,5 +1,6 @@
 #include "snapshot/dialog/snapshot_dlg.h"
 
+#include "platform/controls/common_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/system/format.h"
 #include "platform/system/text.h"
@@ -7,12 +8,14 @@
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/file_drop.h"
+#include "platform/window/window.h"
 #include "platform/window/x11_backend.h"
 #include "snapshot/browse_for_folder.h"
 #include "snapshot/dialog/play_wnd.h"
 #include "snapshot/module_utils.h"
 #include "snapshot/skin/skin_values.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Stillgrab {
@@ -101,7 +104,19 @@ INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file
     InitCommonControls();
     player = runPlayer;
     videoFile = file;
-    return DoModal();
+    // The folder picker and the message boxes speak the dialog's language,
+    // also in a host that gave them no translator.
+    CommonDialogTranslator previous;
+    if (language)
+        previous = SetCommonDialogTranslator([translater = language](const std::wstring& english) {
+            std::wstring text = english;
+            translater->TranslateText(text, L"CommonDialogs");
+            return text;
+        });
+    const INT_PTR result = DoModal();
+    if (language)
+        SetCommonDialogTranslator(std::move(previous));
+    return result;
 }
 
 BOOL CSnapshotDlg::OnInitDialog()
@@ -159,9 +174,82 @@ void CSnapshotDlg::OnPosition(double, int percent)
 
 void CSnapshotDlg::OnVideoSize(int, int, int, int)
 {
-    if (player && player->m_pVideoWindow)
-        player->m_pVideoWindow->SetWindowPosition(playerRect.left, playerRect.top, playerRect.right - playerRect.left,
-                                                  playerRect.bottom - playerRect.top);
+    PlaceVideo();
+}
+
+RECT CSnapshotDlg::FitVideo(const RECT& box, int width, int height)
+{
+    const int boxWidth = box.right - box.left;
+    const int boxHeight = box.bottom - box.top;
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return box;
+    // Full width when the video is wider than the box, else full height;
+    // the rest is split evenly into bars.
+    RECT place = box;
+    if (static_cast<long long>(width) * boxHeight >= static_cast<long long>(height) * boxWidth) {
+        const int fitted = static_cast<int>(static_cast<long long>(boxWidth) * height / width);
+        place.top = box.top + (boxHeight - fitted) / 2;
+        place.bottom = place.top + fitted;
+    } else {
+        const int fitted = static_cast<int>(static_cast<long long>(boxHeight) * width / height);
+        place.left = box.left + (boxWidth - fitted) / 2;
+        place.right = place.left + fitted;
+    }
+    return place;
+}
+
+void CSnapshotDlg::PlaceVideo()
+{
+    if (!player)
+        return;
+    // The pictures come upright from the player, turned clips included: their
+    // size gives the shape to keep.
+    int width = 0, height = 0;
+    videoPlace = SUCCEEDED(player->GetVideoSize(&width, &height)) ? FitVideo(playerRect, width, height) : playerRect;
+    if (player->m_pVmr9Control)
+        player->m_pVmr9Control->SetVideoPosition(nullptr, &videoPlace);
+    else if (player->m_pVmr7Control)
+        player->m_pVmr7Control->SetVideoPosition(nullptr, &videoPlace);
+    if (player->m_pVideoWindow)
+        player->m_pVideoWindow->SetWindowPosition(videoPlace.left, videoPlace.top, videoPlace.right - videoPlace.left,
+                                                  videoPlace.bottom - videoPlace.top);
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, &playerRect, TRUE);
+}
+
+void CSnapshotDlg::PaintVideoBox()
+{
+    const bool playing = player && player->m_pGraph && player->m_hOwner == m_hWnd;
+    if (playerRect.IsEmpty() || (!playing && m_videoMessage.empty()))
+        return;
+    auto target = GetPaintTarget(m_hWnd);
+    if (!target)
+        return;
+    {
+        Painter painter = MakePainter(*target);
+        const COLORREF black = RGB(0, 0, 0);
+        if (playing) {
+            // The bars beside or above and below a video of another shape.
+            const RECT& v = videoPlace;
+            const RECT& b = playerRect;
+            for (const RECT& bar : {RECT{b.left, b.top, b.right, v.top}, RECT{b.left, v.bottom, b.right, b.bottom},
+                                    RECT{b.left, v.top, v.left, v.bottom}, RECT{v.right, v.top, b.right, v.bottom}})
+                if (bar.right > bar.left && bar.bottom > bar.top)
+                    painter.FillRect(bar, black);
+        } else {
+            painter.FillRect(playerRect, black);
+            painter.SetBkMode(TRANSPARENT);
+            painter.SetTextColor(RGB(255, 255, 255));
+            // Word-wrapped, centred both ways.
+            constexpr int kMargin = 12;
+            RECT text{playerRect.left + kMargin, playerRect.top, playerRect.right - kMargin, playerRect.bottom};
+            RECT measured = text;
+            painter.DrawText(m_videoMessage, measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+            text.top += std::max(0, (text.bottom - text.top - (measured.bottom - measured.top)) / 2);
+            painter.DrawText(m_videoMessage, text, DT_CENTER | DT_WORDBREAK);
+        }
+    }
+    ReleasePaintTarget(m_hWnd, std::move(target));
 }
 
 void CSnapshotDlg::OnEnd()
@@ -254,9 +342,15 @@ void CSnapshotDlg::OpenAndPlay()
     if (!player)
         return;
     player->m_windowless = true;
-    if (FAILED(player->Open(videoFile.c_str(), this, &playerRect)))
+    if (FAILED(player->Open(videoFile.c_str(), this, &playerRect))) {
+        // In place of the player's "Loading...", which would stay for good.
+        m_videoMessage = Translated(L"This video cannot be played.");
+        if (m_hWnd)
+            ::InvalidateRect(m_hWnd, &playerRect, TRUE);
         return;
-    OnVideoSize(0, 0, 0, 0);
+    }
+    m_videoMessage.clear();
+    PlaceVideo();
     SetValue(L"Play", 4);
     UpdateControls(L"Play");
 }
@@ -378,7 +472,7 @@ void CSnapshotDlg::SaveSnapshots()
             std::filesystem::create_directories(pictures, ignored);
         folder = PathText(pictures);
     }
-    CBrowseForFolder picker(L"Save");
+    CBrowseForFolder picker(Translated(L"Save").c_str());
     picker.SetFlags(kSaveFolderFlags);
     picker.SetStartFolder(folder);
     // A cancelled picker moves nothing.
@@ -390,11 +484,39 @@ void CSnapshotDlg::SaveSnapshots()
     if (!preview)
         return;
     const std::vector<std::wstring> pictures = preview->startList.empty() ? preview->files : preview->startList;
+    std::vector<std::wstring> failed;
     for (const std::wstring& file : pictures) {
+        const std::filesystem::path source = WidePath(file);
         std::error_code error;
-        if (!MoveFileToFolder(WidePath(file), WidePath(folder), error))
-            DebugTrace(L"Snapshot not saved: %s\n", file.c_str());
+        // A picture an earlier save moved is in its folder already.
+        if (!std::filesystem::exists(source, error))
+            continue;
+        if (MoveFileToFolder(source, WidePath(folder), error).empty())
+            failed.push_back(PathText(source.filename()));
     }
+    if (!failed.empty())
+        ReportUnsavedPictures(folder, failed);
+}
+
+void CSnapshotDlg::ReportUnsavedPictures(const std::wstring& folder, const std::vector<std::wstring>& names)
+{
+    // The pictures stay in the dialog's folder and in the list, so the user
+    // can save them into another folder before closing.
+    std::wstring text = Translated(L"These pictures could not be saved in %s:");
+    if (size_t at = text.find(L"%s"); at != std::wstring::npos)
+        text.replace(at, 2, folder);
+    text += L"\n";
+    for (const std::wstring& name : names)
+        text += L"\n" + name;
+    text += L"\n\n" + Translated(L"They stay in the list; save them into another folder.");
+    MessageBox(m_hWnd, text.c_str(), Translated(L"Save").c_str(), MB_OK | MB_ICONWARNING);
+}
+
+std::wstring CSnapshotDlg::Translated(const wchar_t* english)
+{
+    std::wstring text = english;
+    TranslateText(text, nullptr);
+    return text;
 }
 
 // --- controls ----------------------------------------------------------------------
@@ -438,6 +560,7 @@ BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
             ::BeginPaint(m_hWnd, &ps);
             ::EndPaint(m_hWnd, &ps);
         }
+        PaintVideoBox();
         *result = 0;
         return TRUE;
     case CDShowPlayer::WM_GRAPH_NOTIFY:

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Stillgrab {
 
@@ -63,6 +64,13 @@ public:
     static LONGLONG BurstPosition(double seconds);
     // A burst is being taken (its pictures are grabbed between message pumps).
     bool BurstRunning() const { return m_burstRunning; }
+    // The largest rectangle of the video's shape centred in `box`.
+    static RECT FitVideo(const RECT& box, int width, int height);
+    // Where the video is shown inside `playerRect`.
+    const RECT& VideoPlace() const { return videoPlace; }
+    // What the video box says instead of a video (a file that cannot be
+    // played); empty while none is due.
+    const std::wstring& VideoMessage() const { return m_videoMessage; }
 
     BOOL OnInitDialog() override;
     BOOL OnSkinCommand(const wchar_t* name) override;
@@ -85,11 +93,19 @@ private:
     LRESULT OnGraphNotify();
     BOOL OnImageClicked(const wchar_t* name);
     void OnPlay();
+    // Shows the video at its own shape in the player's box.
+    void PlaceVideo();
+    // Bars around the video, or the message in its place.
+    void PaintVideoBox();
     void OpenAndPlay();
     void TakeSnapshot();
     void TakeSnapshotBurst();
     void RunBurst();
     void SaveSnapshots();
+    // Tells the user which pictures stayed unsaved (by file name).
+    void ReportUnsavedPictures(const std::wstring& folder, const std::vector<std::wstring>& names);
+    // A text of this dialog in the user's language.
+    std::wstring Translated(const wchar_t* english);
     void HideImages();
     void DisableImages();
     // The player's graph exists and is not stopped.
@@ -98,6 +114,8 @@ private:
     // The frame on screen as a new picture file; empty when there is none.
     std::filesystem::path GrabPicture();
 
+    RECT videoPlace{};
+    std::wstring m_videoMessage;
     bool m_burstRunning = false;
     bool m_burstPending = false;
 };

@@ -192,8 +192,11 @@ void CSkinComboBox::SetStateImages(const RECT& part, const Surface* normal, cons
 void CSkinComboBox::ShowDropDown()
 {
     ::nsSkin::CSkinComboBox::ShowDropDown();
-    if (m_bLayeredList && m_pDropDown && m_pDropDown->m_hWnd)
+    if (!m_pDropDown || !m_pDropDown->m_hWnd)
+        return;
+    if (m_bLayeredList)
         m_pDropDown->SetLayeredWindowAttributes(0, kListAlpha, LWA_ALPHA);
+    m_pDropDown->UseStepScrollRange();
 }
 
 const Surface* CSkinComboBox::StateImage(int state, RECT* part) const

@@ -84,6 +84,7 @@ public:
     void SetStateImages(const RECT& part, const Surface* normal, const Surface* over, const Surface* down,
                         const Surface* disabled);
     const Surface* StateBitmap(int state) const { return m_images[state & 3].get(); }
+    // The list of this build: four fifths opaque, its scroll bar counting steps.
     void ShowDropDown() override;
 
 protected:

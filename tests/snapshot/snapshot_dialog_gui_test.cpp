@@ -2,12 +2,17 @@
 // starts half a second after the dialog opens, a pause takes a burst of twelve
 // pictures that match ffmpeg's own frames, a snapshot and a picture button add
 // rows to the preview strip, and "Save" moves real JPEG files into the picked
-// folder without replacing any, while a cancelled picker moves nothing.
+// folder under free names without replacing any, names in a box the pictures
+// it could not save and keeps them, while a cancelled picker moves nothing. A
+// file that cannot be played says so in the player's box, an upright clip keeps
+// its shape between bars, and a press on the disabled seek slider drags nothing.
 #include "platform/controls/common_dialogs.h"
 #include "tests/support/event_wait.h"
 #include "platform/controls/controls.h"
 #include "platform/graphics/picture.h"
+#include "platform/graphics/color.h"
 #include "platform/graphics/surface_ops.h"
+#include "platform/window/window.h"
 #include "platform/system/utf8.h"
 #include "platform/window/headless_backend.h"
 #include "snapshot/app_module_stillgrab.h"
@@ -22,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <chrono>
@@ -240,7 +246,8 @@ TEST_F(SnapshotDialogTest, SnapshotsAndPictureButtonsAddRowsAndSaveMovesThemWith
         ASSERT_EQ(rowFiles.size(), 2u);
         EXPECT_EQ(rowFiles[1], dialog->snapshots[L"Image_3"].file);
 
-        // A file of the first row's name is already in the folder: it stays.
+        // A file of the first row's name is already in the folder: it stays,
+        // and the picture gets the next free name.
         WriteText(target / WidePath(rowFiles[0]).filename(), "the user's own picture");
         // A cancelled picker moves nothing and keeps the setting.
         SetCommonDialogHook([&](const CommonDialogRequest& request) {
@@ -265,12 +272,159 @@ TEST_F(SnapshotDialogTest, SnapshotsAndPictureButtonsAddRowsAndSaveMovesThemWith
     EXPECT_EQ(asked[0].text, L"Save");
     EXPECT_TRUE(fs::is_directory(scratch / "home" / "Pictures"));  // the folder proposed first
     EXPECT_EQ(settings.values[L"LastSnapshotSaveFolder"], PathText(target));
-    // The first row's picture met a file of its name: neither moved nor replaced.
-    EXPECT_EQ(ReadText(target / WidePath(rowFiles[0]).filename()), "the user's own picture");
-    EXPECT_TRUE(fs::exists(WidePath(rowFiles[0])));
+    // The first row's picture met a file of its name: that file stays, the
+    // picture moved under the next free name.
+    const fs::path first = WidePath(rowFiles[0]);
+    EXPECT_EQ(ReadText(target / first.filename()), "the user's own picture");
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(HasJpegSignature(target / (first.stem().string() + " (2)" + first.extension().string())));
+    // Everything was saved: no message.
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const auto& r) { return r.kind == CommonDialogRequest::Kind::MessageBox; }),
+              0);
     // The burst picture moved as a real JPEG.
     EXPECT_FALSE(fs::exists(WidePath(rowFiles[1])));
     EXPECT_TRUE(HasJpegSignature(target / WidePath(rowFiles[1]).filename()));
+}
+
+TEST_F(SnapshotDialogTest, APictureThatCannotBeSavedIsNamedInABoxAndStaysInTheList)
+{
+    const fs::path clip = StandardClip("dialog_save_fails.mp4");
+    ASSERT_FALSE(clip.empty());
+    // The picked folder is gone by the time the pictures move.
+    const fs::path gone = scratch / "Gone";
+    std::vector<CommonDialogRequest> asked;
+    std::vector<std::wstring> rowFiles;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        Click(L"TakeSnapshot");
+        ASSERT_TRUE(Eventually([&] { return dialog->Preview()->rows.size() == 1; }));
+        SetCommonDialogHook([&](const CommonDialogRequest& request) {
+            asked.push_back(request);
+            if (request.kind == CommonDialogRequest::Kind::Folder)
+                return std::optional<CommonDialogAnswer>(CommonDialogAnswer{IDOK, {PathText(gone)}});
+            return std::optional<CommonDialogAnswer>(CommonDialogAnswer{IDOK, {}});
+        });
+        Click(L"Save");
+        ASSERT_TRUE(Eventually([&] { return asked.size() == 2; }));
+        OnUi([&] { rowFiles = dialog->Preview()->files; });
+    });
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].kind, CommonDialogRequest::Kind::MessageBox);
+    ASSERT_EQ(rowFiles.size(), 1u);
+    const fs::path picture = WidePath(rowFiles[0]);
+    // The box names the folder and the picture.
+    EXPECT_NE(asked[1].text.find(PathText(gone)), std::wstring::npos) << WideToUtf8(asked[1].text);
+    EXPECT_NE(asked[1].text.find(PathText(picture.filename())), std::wstring::npos) << WideToUtf8(asked[1].text);
+    EXPECT_TRUE(HasJpegSignature(picture)) << "the picture is still there to be saved elsewhere";
+}
+
+TEST_F(SnapshotDialogTest, AFileThatCannotBePlayedSaysSoAndTheDialogStillCloses)
+{
+    const fs::path broken = scratch / "broken.mp4";
+    WriteText(broken, "this is no video at all");
+    // The player's box: 10,10 320 x 240 in the test skin.
+    const RECT box{10, 10, 330, 250};
+    auto count = [&](const Surface& frame, auto&& test) {
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                n += test(frame.Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto white = [](std::uint32_t p) { return RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200; };
+    SurfacePtr shown;
+    Run(broken, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        // The box says the file cannot be played, in light text on black.
+        ASSERT_TRUE(Eventually([&] {
+            shown = CaptureWindowFrame(dialog->m_hWnd);
+            return shown && count(*shown, white) > 20;
+        })) << "no message in the player's box";
+    });
+    ASSERT_NE(shown, nullptr);
+    // "Loading..." (green) is gone, the box is black behind the text.
+    EXPECT_EQ(count(*shown, [](std::uint32_t p) { return GreenOf(p) > 200 && RedOf(p) < 60 && BlueOf(p) < 60; }), 0);
+    EXPECT_GT(count(*shown, [](std::uint32_t p) { return (p & 0xFFFFFFu) == 0; }), 320 * 240 / 2);
+    EXPECT_FALSE(dialog->m_hWnd) << "Close ended the dialog";
+}
+
+TEST_F(SnapshotDialogTest, AnUprightClipKeepsItsShapeBetweenBars)
+{
+    // Stored lying on its side, shown turned upright: 120 x 160.
+    const fs::path lying = StandardClip("dialog_lying.mp4");
+    ASSERT_FALSE(lying.empty());
+    const fs::path turned = Clip("dialog_turned.mp4", {"-i", lying.string(), "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    ASSERT_FALSE(turned.empty());
+    SurfacePtr shown;
+    Run(turned, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        // Played a little: the renderer has a picture.
+        for (int i = 0; i < 10; ++i)
+            backend->Advance(20);
+        ASSERT_TRUE(Eventually([&] {
+            shown = CaptureWindowFrame(dialog->m_hWnd);
+            if (!shown)
+                return false;
+            for (int y = 20; y < 240; y += 20)
+                if ((shown->Pixel(170, y) & 0xFFFFFFu) != 0)
+                    return true;
+            return false;
+        }));
+    });
+    ASSERT_NE(shown, nullptr);
+    // The box is 320 x 240 at 10,10: the video 180 x 240 in its middle, black
+    // bars of 70 at either side.
+    for (int y = 12; y < 248; y += 7)
+        for (int x : {12, 40, 78, 262, 300, 327})
+            ASSERT_EQ(shown->Pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
+    int lit = 0;
+    for (int y = 12; y < 248; y += 7)
+        for (int x = 84; x < 256; x += 8)
+            lit += (shown->Pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 100) << "the video fills the middle";
+}
+
+TEST_F(SnapshotDialogTest, PressingTheDisabledSeekSliderWhilePausedLeavesTheWindowWhereItIs)
+{
+    const fs::path clip = StandardClip("dialog_slider_press.mp4");
+    ASSERT_FALSE(clip.empty());
+    RECT before{}, slider{};
+    bool moved = false;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return ui.m_player.m_paused; }));
+        backend->Advance(10);
+        ASSERT_TRUE(Eventually([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
+        OnUi([&] {
+            dialog->GetWindowRect(&before);
+            if (CWnd* control = dialog->FindSkinControl(L"ProgressSlider")) {
+                control->GetWindowRect(&slider);
+                EXPECT_FALSE(control->IsWindowEnabled());
+            }
+        });
+        ASSERT_GT(slider.right, slider.left);
+        // A drag along the slider, as when trying to move its thumb.
+        const POINT start{(slider.left + slider.right) / 2, (slider.top + slider.bottom) / 2};
+        backend->MoveMouse(start);
+        backend->Press(start);
+        for (int step = 1; step <= 4; ++step)
+            backend->MoveMouse(POINT{start.x + 20 * step, start.y});
+        backend->Release(POINT{start.x + 80, start.y});
+        // A click on Play after the drag: once it has been handled, so has the drag.
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] {
+            RECT now{};
+            dialog->GetWindowRect(&now);
+            moved = now.left != before.left || now.top != before.top;
+            return moved || ui.GetValue(L"Play", 0) == 4;
+        }));
+    });
+    EXPECT_FALSE(moved) << "the press on the slider dragged the window";
 }
 
 TEST_F(SnapshotDialogTest, ABurstAskedForDuringABurstRunsAfterIt)

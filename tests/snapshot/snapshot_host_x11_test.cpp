@@ -3,7 +3,10 @@
 // the display, playing the video, and its close button ends it with status 0;
 // started without one it asks for the video with the open dialog; without a
 // display it says the dialog could not be shown and fails instead of waiting
-// on a dialog nobody sees. The dialog is saved for a person to look at.
+// on a dialog nobody sees. Opened twice on two videos, each opening saves its
+// picture into the remembered folder without losing the other. In German the
+// dialog and its folder picker speak German. The dialogs are saved for a
+// person to look at.
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
 #include "tests/support/event_wait.h"
@@ -129,9 +132,77 @@ protected:
         return ExitStatus();
     }
 
+    // A window of the host other than `dialog` once one is up; 0 when none comes.
+    unsigned long OtherWindow(unsigned long dialog)
+    {
+        unsigned long other = 0;
+        WaitUntil([&] {
+            for (unsigned long window : ProbeWindowsOfProcess(pid))
+                if (window != dialog)
+                    other = window;
+            return other != 0;
+        });
+        return other;
+    }
+
+    // Clicks the default skin's "Take a picture" (300,388 212 x 36) and waits
+    // for the picture's row in the preview strip (536,72; its first row's
+    // picture from 562,80).
+    bool TakePicture(unsigned long dialog, int x, int y)
+    {
+        SurfacePtr before = ProbeScreenshot(dialog);
+        if (!before)
+            return false;
+        ProbeClick(x + 406, y + 406);
+        return WaitUntil([&] {
+            SurfacePtr now = ProbeScreenshot(dialog);
+            if (!now)
+                return false;
+            int changed = 0;
+            for (int py = 90; py < 180; py += 6)
+                for (int px = 570; px < 720; px += 6)
+                    changed += now->Pixel(px, py) != before->Pixel(px, py) ? 1 : 0;
+            return changed > 100;
+        });
+    }
+
+    // Clicks "Save" (528,488 128 x 36); the folder picker, 0 when none comes.
+    unsigned long OpenSave(unsigned long dialog, int x, int y)
+    {
+        ProbeClick(x + 592, y + 506);
+        return OtherWindow(dialog);
+    }
+
+    // Enter in the folder picker: it answers the folder it proposes. True
+    // once the picker is gone.
+    bool AcceptPicker(unsigned long picker)
+    {
+        int px = 0, py = 0, width = 0, height = 0;
+        unsigned long parent = 0;
+        if (!ProbeWindowOrigin(picker, &px, &py) || !ProbeWindowSize(picker, &width, &height, &parent))
+            return false;
+        // Keys go to the window under the pointer.
+        ProbeMove(px + width / 2, py + 12);
+        ProbeKey(XK_Return);
+        return WaitUntil([&] {
+            const std::vector<unsigned long> windows = ProbeWindowsOfProcess(pid);
+            return std::find(windows.begin(), windows.end(), picker) == windows.end();
+        });
+    }
+
+    // The settings file of the host's settings module.
+    fs::path SettingsFile() const { return home.Path() / ".config" / "Daskeno" / "Prefhub.ini"; }
+
     ScratchFolder home;
     pid_t pid = -1;
 };
+
+bool IsJpeg(const fs::path& file)
+{
+    const std::string bytes = ReadText(file);
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
 
 TEST_F(SnapshotHostOnX, StartedOnAVideoItShowsTheSnapshotDialogPlayingIt)
 {
@@ -167,6 +238,75 @@ TEST_F(SnapshotHostOnX, StartedWithoutAVideoItAsksForOne)
     // Closed from the desktop this time, as with a window manager's close button.
     ProbeCloseRequest(dialog);
     EXPECT_EQ(ExitStatus(), 0) << "the desktop's close ends the host";
+}
+
+TEST_F(SnapshotHostOnX, TwoOpeningsOnTwoVideosSaveEveryPictureIntoTheRememberedFolder)
+{
+    const std::vector<fs::path> clips{StandardClip("host_save_one.mp4", 320, 240),
+                                      StandardClip("host_save_two.mkv", 320, 240)};
+    const fs::path pictures = home.Path() / "Pictures";
+    for (const fs::path& clip : clips) {
+        SCOPED_TRACE(clip.filename().string());
+        ASSERT_FALSE(clip.empty());
+        ASSERT_TRUE(Start(clip, true));
+        unsigned long dialog = 0;
+        ASSERT_NE(PlayingDialog(&dialog), nullptr);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+        ASSERT_TRUE(TakePicture(dialog, x, y)) << "the picture's row";
+        // The first time the Pictures folder is proposed, the second time
+        // the folder remembered from the first.
+        const unsigned long picker = OpenSave(dialog, x, y);
+        ASSERT_NE(picker, 0u) << "the folder picker";
+        ASSERT_TRUE(AcceptPicker(picker));
+        EXPECT_EQ(ProbeWindowsOfProcess(pid), std::vector<unsigned long>{dialog}) << "no complaint";
+        EXPECT_EQ(CloseDialog(dialog), 0);
+    }
+    EXPECT_NE(ReadText(SettingsFile()).find("LastSnapshotSaveFolder=" + pictures.string()), std::string::npos)
+        << ReadText(SettingsFile());
+    // Both openings named their picture alike; both are there.
+    std::vector<std::string> saved;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        saved.push_back(entry.path().filename().string());
+        EXPECT_TRUE(IsJpeg(entry.path())) << entry.path();
+    }
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (std::vector<std::string>{"znt1 (2).jpg", "znt1.jpg"}));
+}
+
+TEST_F(SnapshotHostOnX, InGermanTheDialogAndItsFolderPickerSpeakGerman)
+{
+    const fs::path clip = StandardClip("host_x11.mp4", 320, 240);
+    ASSERT_FALSE(clip.empty());
+    fs::create_directories(SettingsFile().parent_path());
+    WriteText(SettingsFile(), "[Settings]\nLanguageId=1031\n");
+    ASSERT_TRUE(Start(clip, true));
+    unsigned long dialog = 0;
+    SurfacePtr shot = PlayingDialog(&dialog);
+    ASSERT_NE(shot, nullptr);
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    EXPECT_TRUE(SavePng(*shot, out / "host_dialog_german.png"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+    const unsigned long picker = OpenSave(dialog, x, y);
+    ASSERT_NE(picker, 0u) << "the folder picker";
+    EXPECT_EQ(ProbeIdentity(picker).netName, "Ordner wählen");
+    // Once drawn, the picker is mostly its light background.
+    SurfacePtr pickerShot;
+    ASSERT_TRUE(WaitUntil([&] {
+        pickerShot = ProbeScreenshot(picker);
+        if (!pickerShot)
+            return false;
+        int light = 0, all = 0;
+        for (int y = 0; y < pickerShot->Height(); y += 4)
+            for (int x = 0; x < pickerShot->Width(); x += 4, ++all)
+                light += GreenOf(pickerShot->Pixel(x, y)) > 200 ? 1 : 0;
+        return light * 2 > all;
+    })) << "the picker is drawn";
+    EXPECT_TRUE(SavePng(*pickerShot, out / "host_folder_picker_german.png"));
+    ASSERT_TRUE(AcceptPicker(picker));
+    EXPECT_EQ(CloseDialog(dialog), 0);
 }
 
 TEST_F(SnapshotHostOnX, WithoutADisplayItFailsSayingTheDialogCouldNotBeShown)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -107,15 +109,15 @@ TEST(SnapshotPictures, AnEmptyPictureOrAMissingFolderWritesNothing)
 
 struct MoveCase {
     const char* name;
-    bool targetExists;
+    std::vector<std::string> taken;  // names already in the folder
     bool folderExists;
     bool sourceExists;
-    bool moved;
+    const char* movedTo;  // the name the picture gets; null: it does not move
 };
 
 class MoveToFolder : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveToFolder, MovesOnlyIntoAFreeName)
+TEST_P(MoveToFolder, MovesIntoAFreeNameAndNeverReplaces)
 {
     const MoveCase& c = GetParam();
     ScratchFolder scratch;
@@ -125,36 +127,39 @@ TEST_P(MoveToFolder, MovesOnlyIntoAFreeName)
         WriteText(source, "new picture");
     if (c.folderExists)
         fs::create_directory(folder);
-    if (c.targetExists)
-        WriteText(folder / "znt1.jpg", "the user's picture");
+    for (const std::string& name : c.taken)
+        WriteText(folder / name, "the user's " + name);
     std::error_code error;
-    EXPECT_EQ(MoveFileToFolder(source, folder, error), c.moved) << c.name;
-    if (c.moved) {
-        EXPECT_FALSE(error);
+    const fs::path moved = MoveFileToFolder(source, folder, error);
+    for (const std::string& name : c.taken)
+        EXPECT_EQ(ReadText(folder / name), "the user's " + name) << c.name;
+    if (c.movedTo) {
+        EXPECT_FALSE(error) << c.name;
+        EXPECT_EQ(moved, folder / c.movedTo);
         EXPECT_FALSE(fs::exists(source));
-        EXPECT_EQ(ReadText(folder / "znt1.jpg"), "new picture");
+        EXPECT_EQ(ReadText(folder / c.movedTo), "new picture");
         return;
     }
+    EXPECT_TRUE(moved.empty()) << c.name;
     EXPECT_TRUE(error) << c.name;
     EXPECT_EQ(fs::exists(source), c.sourceExists);
-    if (c.targetExists) {
-        EXPECT_EQ(error, std::errc::file_exists);
-        EXPECT_EQ(ReadText(folder / "znt1.jpg"), "the user's picture");
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoveToFolder,
-                         ::testing::Values(MoveCase{"free name", false, true, true, true},
-                                           MoveCase{"name taken", true, true, true, false},
-                                           MoveCase{"no folder", false, false, true, false},
-                                           MoveCase{"no file", false, true, false, false}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (ch == ' ')
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveToFolder,
+    ::testing::Values(MoveCase{"free name", {}, true, true, "znt1.jpg"},
+                      MoveCase{"name taken", {"znt1.jpg"}, true, true, "znt1 (2).jpg"},
+                      MoveCase{"copies taken", {"znt1.jpg", "znt1 (2).jpg", "znt1 (4).jpg"}, true, true, "znt1 (3).jpg"},
+                      MoveCase{"other names only", {"znt2.jpg", "znt1.png"}, true, true, "znt1.jpg"},
+                      MoveCase{"no folder", {}, false, true, nullptr},
+                      MoveCase{"no file", {}, true, false, nullptr}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
 
 TEST(SnapshotPictures, AMoveAcrossFileSystemsCopiesIntoANewFileOnly)
 {
