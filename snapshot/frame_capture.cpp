@@ -56,6 +56,20 @@ private:
     fs::path m_path;
 };
 
+// The encoder's name for the frame files in `folder`: it reads a "%" in the
+// name as the start of the frame number's place, so the folder's own are
+// doubled (a folder named "%d" would otherwise take the number).
+std::wstring FramePattern(const fs::path& folder)
+{
+    std::wstring pattern;
+    for (wchar_t c : PathText(folder)) {
+        if (c == L'%')
+            pattern += L'%';
+        pattern += c;
+    }
+    return pattern + wchar_t(fs::path::preferred_separator) + kFramePattern;
+}
+
 fs::path FramePath(const fs::path& folder, int number)
 {
     return folder / WidePath(FormatW(kFramePattern, number));
@@ -144,7 +158,7 @@ ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file,
                              FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6)});
     }
     command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames), L"-vf", filter, L"-fps_mode",
-                                             L"passthrough", L"-q:v", kJpegQuality, PathText(folder / kFramePattern)});
+                                             L"passthrough", L"-q:v", kJpegQuality, FramePattern(folder)});
     return command;
 }
 

@@ -54,6 +54,17 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
     EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
 }
 
+TEST(FrameCaptureTest, PercentSignsOfTheFolderAreNoPattern)
+{
+    // Only the file name's own place takes the frame number.
+    for (auto [folder, pattern] : {std::pair{"/tmp/a%d", L"/tmp/a%%d/%08d.jpg"},
+                                   std::pair{"/tmp/%%s/x%", L"/tmp/%%%%s/x%%/%08d.jpg"},
+                                   std::pair{"/tmp/plain", L"/tmp/plain/%08d.jpg"}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", FrameLocation{}, 3, folder);
+        EXPECT_EQ(command.args.back(), pattern) << folder;
+    }
+}
+
 TEST(FrameCaptureTest, FramesWithoutStampsAreCountedFromAByte)
 {
     // No seek by time: the reading starts at the byte (the file's start needs
