@@ -84,6 +84,12 @@ VideoDisplaySize VideoProbe::DisplaySize() const
     return {shown.cx, shown.cy};
 }
 
+bool VideoProbe::SquarePixels() const
+{
+    const StreamShape shape = m_demuxer->Shape(m_stream);
+    return shape.aspectNum == shape.aspectDen;
+}
+
 std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
 {
     const AVStream* s = m_demuxer->Stream(m_stream);

@@ -46,6 +46,8 @@ public:
 
     // The first video stream's size with its sample aspect and rotation applied.
     VideoDisplaySize DisplaySize() const;
+    // Whether its pixels are square (or their shape is not told).
+    bool SquarePixels() const;
     // The frame on screen at `seconds` from the first frame's time: the last
     // frame starting at or before it; the first frame for a time before that.
     // None past the end of the last frame's display time.
