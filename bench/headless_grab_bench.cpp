@@ -1,9 +1,10 @@
-// A still taken without a window late in a long file, side by side with the
-// encoder's own fastest seek-and-grab command on the same file and time (the
-// goal: within one and a half times as long). Each round takes both, one after
-// the other, so load on the machine weighs on both alike; the row shows their
-// medians and the ratio. The clips (ten minutes of 1080p, about 1.6 GB) are
-// made on the first run and kept in the temporary folder for later runs.
+// A still taken without a window at 10, 50 and 80 % of a long file, side by
+// side with the encoder's own fastest seek-and-grab command on the same file
+// and time (the goal: within 1.2 times as long). Each round takes both, one
+// after the other, so load on the machine weighs on both alike; the row shows
+// the best of the rounds of each and their ratio. The clips (ten minutes of
+// 1080p) are made on the first run from a ten-second piece repeated, and kept
+// in the temporary folder for later runs.
 #include "bench/support/run_program.h"
 #include "platform/system/utf8.h"
 #include "snapshot/app_module_stillgrab.h"
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kEncoder = "/usr/bin/ffmpeg";
-// Ten minutes: the grab is taken at 80 %.
+// Ten minutes, made of one piece repeated (the piece starts with a key frame).
 constexpr int kSeconds = 600;
-constexpr double kAt = kSeconds * 0.8;
+constexpr int kPieceSeconds = 10;
 
 struct ClipKind {
     const char* name;
@@ -54,15 +55,22 @@ fs::path MakeClip(const ClipKind& kind)
     fs::path file = BenchFolder() / kind.name;
     if (fs::exists(file))
         return file;
-    fs::path partial = BenchFolder() / ("making-" + std::to_string(getpid()) + "-" + kind.name);
-    const std::string length = std::to_string(kSeconds);
+    const std::string tag = "making-" + std::to_string(getpid()) + "-";
+    fs::path piece = BenchFolder() / (tag + "piece-" + kind.name);
+    fs::path partial = BenchFolder() / (tag + kind.name);
+    const std::string length = std::to_string(kPieceSeconds);
     std::vector<std::string> argv = {kEncoder.string(), "-v", "error", "-y", "-f", "lavfi", "-i",
                                      "testsrc2=size=1920x1080:rate=25:duration=" + length, "-f", "lavfi", "-i",
                                      "sine=duration=" + length};
     argv.insert(argv.end(), kind.encode.begin(), kind.encode.end());
-    argv.push_back(partial.string());
+    argv.push_back(piece.string());
     std::error_code ignored;
-    if (RunProgram(argv) != 0) {
+    const bool made =
+        RunProgram(argv) == 0 &&
+        RunProgram({kEncoder.string(), "-v", "error", "-y", "-stream_loop", std::to_string(kSeconds / kPieceSeconds - 1),
+                    "-i", piece.string(), "-c", "copy", partial.string()}) == 0;
+    fs::remove(piece, ignored);
+    if (!made) {
         fs::remove(partial, ignored);
         return {};
     }
@@ -78,14 +86,14 @@ double Milliseconds(Work work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values)
+double Best(const std::vector<double>& values)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind)
+void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind, int percent)
 {
+    const double at = kSeconds * percent / 100.0;
     const fs::path clip = MakeClip(kind);
     if (clip.empty()) {
         state.SkipWithError("the clip could not be made");
@@ -95,10 +103,10 @@ void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind)
     const std::wstring file = PathText(clip);
     const std::wstring headlessOut = PathText(BenchFolder() / "headless.jpg");
     const std::vector<std::string> encoderCommand = {kEncoder.string(), "-v", "error", "-y", "-ss",
-                                                     std::to_string(kAt), "-i", clip.string(), "-frames:v", "1",
+                                                     std::to_string(at), "-i", clip.string(), "-frames:v", "1",
                                                      (BenchFolder() / "encoder.jpg").string()};
     auto headless = [&] {
-        if (module.CaptureImage(file.c_str(), headlessOut.c_str(), static_cast<float>(kAt), nullptr) != S_OK)
+        if (module.CaptureImage(file.c_str(), headlessOut.c_str(), static_cast<float>(at), nullptr) != S_OK)
             state.SkipWithError("the grab failed");
     };
     auto encoder = [&] {
@@ -114,15 +122,21 @@ void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind)
         headlessMs.push_back(Milliseconds(headless));
         encoderMs.push_back(Milliseconds(encoder));
     }
-    const double ours = Median(headlessMs), theirs = Median(encoderMs);
+    const double ours = Best(headlessMs), theirs = Best(encoderMs);
     state.counters["headless_ms"] = ours;
     state.counters["encoder_ms"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, mp4_h264, kMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
-BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, program_stream, kProgramStream)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(7);
+#define GRAB_AT(kind, clip, percent)                                                                      \
+    BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, kind##_at_##percent, clip, percent)                   \
+        ->Unit(benchmark::kMillisecond)                                                                   \
+        ->UseRealTime()                                                                                   \
+        ->Iterations(5)
+GRAB_AT(mp4_h264, kMp4, 10);
+GRAB_AT(mp4_h264, kMp4, 50);
+GRAB_AT(mp4_h264, kMp4, 80);
+GRAB_AT(program_stream, kProgramStream, 10);
+GRAB_AT(program_stream, kProgramStream, 50);
+GRAB_AT(program_stream, kProgramStream, 80);
 
 } // namespace

@@ -56,6 +56,20 @@ private:
     fs::path m_path;
 };
 
+// The encoder's name for the frame files in `folder`: it reads a "%" in the
+// name as the start of the frame number's place, so the folder's own are
+// doubled (a folder named "%d" would otherwise take the number).
+std::wstring FramePattern(const fs::path& folder)
+{
+    std::wstring pattern;
+    for (wchar_t c : PathText(folder)) {
+        if (c == L'%')
+            pattern += L'%';
+        pattern += c;
+    }
+    return pattern + wchar_t(fs::path::preferred_separator) + kFramePattern;
+}
+
 fs::path FramePath(const fs::path& folder, int number)
 {
     return folder / WidePath(FormatW(kFramePattern, number));
@@ -118,21 +132,21 @@ std::wstring FormatSeconds(double seconds)
 }
 
 ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file, const FrameLocation& where,
-                                  int frames, const fs::path& folder)
+                                  bool squarePixels, int frames, const fs::path& folder)
 {
     // An absolute name cannot be read as an option or as a protocol prefix.
     std::error_code ignored;
     fs::path absolute = fs::absolute(file, ignored);
     ConsoleCommand command{PathText(encoder)};
     const std::wstring input = PathText(absolute.empty() ? file : absolute);
-    std::wstring filter = kShapeFilter;
+    std::wstring filter = squarePixels ? L"" : kShapeFilter;
     if (where.startByte >= 0) {
         // Frames without stamps of their own: the encoder reads from the byte
         // and drops the frames before the one asked for, counted as it decodes.
         if (where.startByte > 0)
             command.args.insert(command.args.end(), {L"-skip_initial_bytes", std::to_wstring(where.startByte)});
         command.args.insert(command.args.end(), {L"-i", input, L"-map", L"0:v:0"});
-        filter = L"trim=start_frame=" + std::to_wstring(where.framesBefore) + L"," + filter;
+        filter = L"trim=start_frame=" + std::to_wstring(where.framesBefore) + (filter.empty() ? L"" : L",") + filter;
     } else {
         // Seeking on the input lands on the key frame before the frame, so only
         // the frames from there on are decoded; the output then starts exactly
@@ -143,8 +157,11 @@ ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file,
                             {L"-i", input, L"-map", L"0:v:0", L"-ss",
                              FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6)});
     }
-    command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames), L"-vf", filter, L"-fps_mode",
-                                             L"passthrough", L"-q:v", kJpegQuality, PathText(folder / kFramePattern)});
+    command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames)});
+    if (!filter.empty())
+        command.args.insert(command.args.end(), {L"-vf", filter});
+    command.args.insert(command.args.end(),
+                        {L"-fps_mode", L"passthrough", L"-q:v", kJpegQuality, FramePattern(folder)});
     return command;
 }
 
@@ -170,6 +187,7 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
     if (start < 0)
         start = 0;
     std::optional<FrameLocation> where = probe->LocateFrame(start);
+    const bool squarePixels = probe->SquarePixels();
     probe.reset();
     if (!where)
         return E_FAIL;
@@ -178,7 +196,8 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
     ScratchFolder scratch;
     // Frames of a run that did not end well may be cut short (a full folder).
     const bool written = !scratch.Path().empty() &&
-                         RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), *where, examined + 1, scratch.Path()));
+                         RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), *where, squarePixels, examined + 1,
+                                                    scratch.Path()));
 
     int copied = 0;
     bool black = false;

@@ -51,9 +51,11 @@ private:
 int FramesToExamine(int count);
 
 // The encoder's command: `frames` frames of `file` from the frame at `where`,
-// upright and with square pixels, as numbered JPEG files in `folder`.
+// upright and with square pixels, as numbered JPEG files in `folder`. Pictures
+// whose pixels are square already are written at their own size, unscaled.
 ConsoleCommand MakeCaptureCommand(const std::filesystem::path& encoder, const std::filesystem::path& file,
-                                  const FrameLocation& where, int frames, const std::filesystem::path& folder);
+                                  const FrameLocation& where, bool squarePixels, int frames,
+                                  const std::filesystem::path& folder);
 
 // Seconds as "%f" writes them in the C locale ("2.000000"), whatever the
 // process's locale says.

@@ -28,6 +28,8 @@ public:
     // The stream time that counts as position 0: the first video stream's start
     // (or the file's), in the given stream's time base.
     std::int64_t Origin(int stream) const;
+    // The same in microseconds.
+    std::int64_t OriginMicroseconds() const { return m_originMicroseconds; }
     REFERENCE_TIME Duration() const;
     // The file's own start (the earliest stream's), in microseconds; 0 when unknown.
     std::int64_t StartMicroseconds() const;

@@ -63,7 +63,8 @@ void FrameDecoder::Close()
 
 std::int64_t FrameDecoder::ToStreamTime(REFERENCE_TIME position) const
 {
-    return m_source->Origin() + av_rescale_q(position, kPositionBase, m_codec->pkt_timebase);
+    // Rounded down: a position in the second half of a frame still shows that frame.
+    return m_source->Origin() + av_rescale_q_rnd(position, kPositionBase, m_codec->pkt_timebase, AV_ROUND_DOWN);
 }
 
 REFERENCE_TIME FrameDecoder::ToPosition(std::int64_t ts) const

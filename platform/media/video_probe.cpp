@@ -84,13 +84,20 @@ VideoDisplaySize VideoProbe::DisplaySize() const
     return {shown.cx, shown.cy};
 }
 
+bool VideoProbe::SquarePixels() const
+{
+    const StreamShape shape = m_demuxer->Shape(m_stream);
+    return shape.aspectNum == shape.aspectDen;
+}
+
 std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
 {
     const AVStream* s = m_demuxer->Stream(m_stream);
     const AVRational base = s->time_base;
     const std::int64_t origin = m_demuxer->Origin(m_stream);
     const REFERENCE_TIME position = std::llround(std::max(0.0, seconds) * 1e7);
-    const std::int64_t target = origin + av_rescale_q(position, kPosition, base);
+    // Rounded down: a time in the second half of a frame still shows that frame.
+    const std::int64_t target = origin + av_rescale_q_rnd(position, kPosition, base, AV_ROUND_DOWN);
 
     AVPacket* packet = av_packet_alloc();
     if (!packet)
@@ -178,19 +185,25 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
             break;
     }
 
-    auto microseconds = [&](std::int64_t ts) { return av_rescale_q(ts, base, kMicroseconds) - start; };
-    std::int64_t frame = microseconds(shown->pts);
-    std::int64_t gap = kFrameGapMicroseconds;
-    if (shown != packets.begin())
-        gap = std::min(gap, (frame - microseconds((shown - 1)->pts)) / 2);
     // Rounded down, so the key frame is not earlier than the seek; a reader
     // turns the time back into the stream's units to the nearest, which is the
     // key frame's own time.
     std::int64_t seek = av_rescale_q_rnd(key, base, kMicroseconds, AV_ROUND_DOWN) - start;
     if (m_demuxer->TimestampsMayJump())
         seek -= std::llround(kJumpyLandingMargin * 1e6);
+    seek = std::max<std::int64_t>(0, seek);
+    // Without a seek the encoder starts the clock of these containers at the
+    // video (the one stream it reads), however early another stream starts.
+    const std::int64_t clockStart =
+        seek == 0 && m_demuxer->TimestampsMayJump() ? std::max(start, m_demuxer->OriginMicroseconds()) : start;
+
+    auto microseconds = [&](std::int64_t ts) { return av_rescale_q(ts, base, kMicroseconds) - clockStart; };
+    std::int64_t frame = microseconds(shown->pts);
+    std::int64_t gap = kFrameGapMicroseconds;
+    if (shown != packets.begin())
+        gap = std::min(gap, (frame - microseconds((shown - 1)->pts)) / 2);
     FrameLocation location;
-    location.seek = std::max<std::int64_t>(0, seek);
+    location.seek = seek;
     location.first = std::max<std::int64_t>(0, frame - std::max<std::int64_t>(gap, 1));
     return location;
 }

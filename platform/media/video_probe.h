@@ -15,13 +15,16 @@ struct VideoDisplaySize {
     int height = 0;
 };
 
-// Times in microseconds on the clock of a reader that counts the file's own
-// start as 0 (the encoder program's clock).
+// Times in microseconds on the encoder program's clock.
 struct FrameLocation {
     // Seeking here lands at or before the key frame the frame is decoded from,
-    // and no frame from that key frame on is earlier.
+    // and no frame from that key frame on is earlier. Counted from the file's
+    // own start (its earliest stream's).
     std::int64_t seek = 0;
-    // The frame is the first whose time is at or after this.
+    // The frame is the first whose time is at or after this. Counted from the
+    // file's start too, except where nothing is skipped (seek 0) in a container
+    // whose stamps may jump: the encoder then starts its clock at the first
+    // frame of the streams it reads, which is the video alone.
     std::int64_t first = 0;
     // For streams whose frames are not all stamped (their times depend on where
     // decoding starts) the times above are not used: a reader that reads the
@@ -43,6 +46,8 @@ public:
 
     // The first video stream's size with its sample aspect and rotation applied.
     VideoDisplaySize DisplaySize() const;
+    // Whether its pixels are square (or their shape is not told).
+    bool SquarePixels() const;
     // The frame on screen at `seconds` from the first frame's time: the last
     // frame starting at or before it; the first frame for a time before that.
     // None past the end of the last frame's display time.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -28,7 +29,8 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
 {
     // Count 3: six frames examined, seven asked for.
     ConsoleCommand command = MakeCaptureCommand("/opt/app/encoder/ffmpeg", "/clips/it's \"a\" $(x).mp4",
-                                                FrameLocation{1'000'000, 1'999'000}, FramesToExamine(3) + 1, "/tmp/s");
+                                                FrameLocation{1'000'000, 1'999'000}, false, FramesToExamine(3) + 1,
+                                                "/tmp/s");
     std::vector<std::wstring> expected = {L"/opt/app/encoder/ffmpeg",
                                           L"-ss",
                                           L"1.000000",
@@ -49,9 +51,26 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
                                           L"/tmp/s/%08d.jpg"};
     EXPECT_EQ(command.args, expected);
 
+    // Square pixels: no filter at all, the pictures keep their own size.
+    ConsoleCommand square = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", FrameLocation{1'000'000, 1'999'000}, true, 3,
+                                               "/tmp/s");
+    EXPECT_EQ(std::find(square.args.begin(), square.args.end(), L"-vf"), square.args.end());
+    EXPECT_EQ(square.args.back(), L"/tmp/s/%08d.jpg");
+
     // A relative name becomes absolute, so "-x.mp4" is never an option.
-    ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", FrameLocation{}, 3, "/tmp/s");
+    ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", FrameLocation{}, false, 3, "/tmp/s");
     EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
+}
+
+TEST(FrameCaptureTest, PercentSignsOfTheFolderAreNoPattern)
+{
+    // Only the file name's own place takes the frame number.
+    for (auto [folder, pattern] : {std::pair{"/tmp/a%d", L"/tmp/a%%d/%08d.jpg"},
+                                   std::pair{"/tmp/%%s/x%", L"/tmp/%%%%s/x%%/%08d.jpg"},
+                                   std::pair{"/tmp/plain", L"/tmp/plain/%08d.jpg"}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", FrameLocation{}, true, 3, folder);
+        EXPECT_EQ(command.args.back(), pattern) << folder;
+    }
 }
 
 TEST(FrameCaptureTest, FramesWithoutStampsAreCountedFromAByte)
@@ -64,18 +83,23 @@ TEST(FrameCaptureTest, FramesWithoutStampsAreCountedFromAByte)
         std::vector<std::wstring> head;
         std::wstring filter;
     };
-    for (const Case& c : {Case{4'194'304, 7, {L"-skip_initial_bytes", L"4194304", L"-i"}, L"trim=start_frame=7,"},
-                          Case{0, 31, {L"-i"}, L"trim=start_frame=31,"}}) {
+    for (const Case& c : {Case{4'194'304, 7, {L"-skip_initial_bytes", L"4194304", L"-i"}, L"trim=start_frame=7"},
+                          Case{0, 31, {L"-i"}, L"trim=start_frame=31"}}) {
         FrameLocation where{5'000'000, 6'000'000};
         where.startByte = c.startByte;
         where.framesBefore = c.framesBefore;
-        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mpg", where, 3, "/tmp/s");
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mpg", where, false, 3, "/tmp/s");
         std::vector<std::wstring> expected = {L"/e/ffmpeg"};
         expected.insert(expected.end(), c.head.begin(), c.head.end());
         expected.insert(expected.end(), {L"/a.mpg", L"-map", L"0:v:0", L"-vframes", L"3", L"-vf",
-                                         c.filter + L"scale=trunc(iw*sar+0.5):ih,setsar=1", L"-fps_mode",
+                                         c.filter + L",scale=trunc(iw*sar+0.5):ih,setsar=1", L"-fps_mode",
                                          L"passthrough", L"-q:v", L"2", L"/tmp/s/%08d.jpg"});
         EXPECT_EQ(command.args, expected) << c.startByte;
+        // Square pixels need the frame count alone.
+        ConsoleCommand square = MakeCaptureCommand("/e/ffmpeg", "/a.mpg", where, true, 3, "/tmp/s");
+        auto vf = std::find(square.args.begin(), square.args.end(), L"-vf");
+        ASSERT_NE(vf, square.args.end());
+        EXPECT_EQ(*(vf + 1), c.filter) << c.startByte;
     }
 }
 
@@ -90,7 +114,7 @@ TEST(FrameCaptureTest, SeeksAreWrittenInTheCLocale)
     for (const Case& c : {Case{{0, 0}, {L"0.000000"}}, Case{{0, 1'960'000}, {L"1.960000"}},
                           Case{{2'000'000, 1'999'999}, {L"2.000000", L"0.000000"}},
                           Case{{3'725'250'000, 3'726'000'001}, {L"3725.250000", L"0.750001"}}}) {
-        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, 3, "/tmp/s");
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, false, 3, "/tmp/s");
         std::vector<std::wstring> seeks;
         for (size_t i = 0; i + 1 < command.args.size(); ++i)
             if (command.args[i] == L"-ss")

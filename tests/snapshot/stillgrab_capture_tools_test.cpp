@@ -218,6 +218,28 @@ TEST(StillgrabCaptureTest, HostileFileNamesAreJustNames)
     }
 }
 
+TEST(StillgrabCaptureTest, PercentSignsInTheTemporaryFolderAreJustNames)
+{
+    fs::path clip = PictureClip(3);
+    ASSERT_FALSE(clip.empty());
+    fs::path temp = FreshFolder("capture_percent") / "tmp%d %s %%";
+    fs::create_directories(temp);
+    fs::path out = FreshFolder("capture_percent_out") / "frame.jpg";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    CAppModuleStillgrab module(kEncoder);
+    HRESULT hr = module.CaptureImage(W(clip).c_str(), W(out).c_str(), 1.0f, nullptr);
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_GE(MatchWithFrame(out, clip, 25), 30.0);
+    // The scratch folder went where it was told, and went away again.
+    EXPECT_TRUE(fs::is_empty(temp / ("daskeno-" + std::to_string(getuid()))));
+}
+
 TEST(StillgrabCaptureTest, TwoCapturesAtOnceBothSucceed)
 {
     fs::path clip = PictureClip(12);

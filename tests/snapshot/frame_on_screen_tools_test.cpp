@@ -1,0 +1,173 @@
+// The frame on screen at a time is the last one that starts at or before it,
+// counted from the video's first frame, whatever the container and however
+// early its sound starts: taken without a window through the module and from
+// the player the snapshot dialog shows. Each clip's frames carry their own
+// number as a row of light and dark bars, which survives any encoding.
+#include "platform/graphics/picture.h"
+#include "platform/system/utf8.h"
+#include "platform/window/headless_backend.h"
+#include "snapshot/app_module_stillgrab.h"
+#include "snapshot/com_loader.h"
+#include "snapshot/dshow_player.h"
+
+#include "support/snapshot_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+using namespace snapshot_test;
+
+namespace {
+
+const fs::path kEncoder = "/usr/bin/ffmpeg";
+constexpr int kWidth = 160, kHeight = 120;
+constexpr int kBits = 8;
+constexpr int kBarWidth = kWidth / kBits;
+// Bars in the top half; the bottom half stays grey, so no frame is black.
+constexpr int kBarRow = 30;
+
+// Three seconds at 25 fps, frame n showing bar b light when bit b of n is set.
+// The noise makes each frame large enough for a program stream to stamp it.
+const std::string kNumberedFrames =
+    "color=gray:size=160x120:rate=25:duration=3,format=yuv420p,"
+    R"(geq=lum='if(lt(Y\,60)\,if(bitand(floor(N/pow(2\,floor(X/20)))\,1)\,235\,16)\,128)':cb=128:cr=128,)"
+    "noise=alls=30:allf=t";
+
+struct ClipCase {
+    const char* name;
+    const char* extension;
+    // Whether the player's filters read the container.
+    bool playable;
+    // The numbered frames start this many seconds after the sound.
+    const char* videoLate;
+    std::vector<std::string> encoding;
+};
+
+// The number a frame shows; -1 when a bar is neither light nor dark.
+int FrameNumber(const Surface& picture)
+{
+    if (picture.Width() <= 0 || picture.Height() <= 0)
+        return -1;
+    const double sx = double(picture.Width()) / kWidth, sy = double(picture.Height()) / kHeight;
+    int number = 0;
+    for (int bit = 0; bit < kBits; ++bit) {
+        // The mean green of a small square in the middle of the bar.
+        int sum = 0, count = 0;
+        for (int y = kBarRow - 3; y <= kBarRow + 3; ++y)
+            for (int x = bit * kBarWidth + kBarWidth / 2 - 3; x <= bit * kBarWidth + kBarWidth / 2 + 3; ++x) {
+                sum += (picture.Pixel(int(x * sx), int(y * sy)) >> 8) & 0xFF;
+                ++count;
+            }
+        const int level = sum / count;
+        if (level > 180)
+            number |= 1 << bit;
+        else if (level > 70)
+            return -1;
+    }
+    return number;
+}
+
+struct TimeCase {
+    float seconds;
+    int frame;
+};
+
+// Frame starts and the second half of a frame in the first key frame's group,
+// and times within frames of later groups.
+const TimeCase kTimes[] = {{0.0f, 0},  {0.02f, 0},  {0.04f, 1},  {0.07f, 1},  {0.44f, 11},
+                           {0.47f, 11}, {0.5f, 12}, {0.98f, 24}, {1.13f, 28}, {2.07f, 51}};
+
+std::string Seconds(float seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+class FrameOnScreenTest : public ::testing::TestWithParam<ClipCase> {
+protected:
+    void SetUp() override
+    {
+        UseHeadlessBackend();
+        ComLoaderInit(nullptr);
+        const ClipCase& c = GetParam();
+        std::vector<std::string> args = {"-f", "lavfi", "-i", "sine=duration=3.5", "-itsoffset", c.videoLate,
+                                         "-f", "lavfi", "-i", kNumberedFrames, "-map", "1:v", "-map", "0:a",
+                                         "-fps_mode", "passthrough"};
+        args.insert(args.end(), c.encoding.begin(), c.encoding.end());
+        m_clip = Clip(std::string("frame_numbers_") + c.name + c.extension, args);
+        ASSERT_FALSE(m_clip.empty());
+    }
+    void TearDown() override { ComLoaderTerm(); }
+
+    fs::path m_clip;
+};
+
+TEST_P(FrameOnScreenTest, TakenWithoutAWindow)
+{
+    fs::path folder = FreshFolder(std::string("on_screen_headless_") + GetParam().name);
+    CAppModuleStillgrab module(kEncoder);
+    for (const TimeCase& t : kTimes) {
+        fs::path out = folder / (Seconds(t.seconds) + ".jpg");
+        ASSERT_EQ(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), t.seconds, nullptr), S_OK)
+            << t.seconds;
+        SurfacePtr picture = LoadPicture(out);
+        ASSERT_NE(picture, nullptr) << t.seconds;
+        EXPECT_EQ(FrameNumber(*picture), t.frame) << "at " << t.seconds << " s";
+    }
+}
+
+TEST_P(FrameOnScreenTest, ShownByThePlayer)
+{
+    if (!GetParam().playable)
+        GTEST_SKIP() << "the player has no filter for this container";
+    CDShowPlayer player;
+    PlayerWindow window(player, 200, 150);
+    player.m_windowless = true;
+    RECT rect{0, 0, kWidth, kHeight};
+    ASSERT_EQ(player.Open(PathText(m_clip).c_str(), &window, &rect), S_OK);
+    ASSERT_EQ(player.TogglePause(), S_OK);
+    fs::path folder = FreshFolder(std::string("on_screen_player_") + GetParam().name);
+    auto shownAt = [&](double seconds) {
+        LONGLONG target = std::llround(seconds * 10'000'000.0);
+        if (player.m_pMediaSeeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, 0) != S_OK)
+            return -2;
+        fs::path file = folder / "frame.bmp";
+        if (!player.GrabWindowlessImage(PathText(file).c_str()))
+            return -3;
+        SurfacePtr grabbed = ReadBitmapFile(file);
+        return grabbed ? FrameNumber(*grabbed) : -4;
+    };
+    // Forward in small steps, as a burst goes, then each time after a jump
+    // from further on, so that the player lands anew.
+    for (const TimeCase& t : kTimes)
+        EXPECT_EQ(shownAt(t.seconds), t.frame) << "stepping, at " << t.seconds << " s";
+    for (const TimeCase& t : kTimes) {
+        shownAt(2.8);
+        EXPECT_EQ(shownAt(t.seconds), t.frame) << "after a jump, at " << t.seconds << " s";
+    }
+    player.Stop();
+}
+
+// Sound first by 0.42 s in the transport and program streams; the program
+// stream's key frames every 12 frames; an interlaced program stream as the
+// encoder writes it by itself (its sound a little ahead too); the AVI counts
+// time in frames (1/25 s).
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FrameOnScreenTest,
+    ::testing::Values(
+        ClipCase{"mp4", ".mp4", true, "0", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"mkv", ".mkv", true, "0", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"ts", ".ts", true, "0.42", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
+        ClipCase{"ps", ".mpg", true, "0.42",
+                 {"-c:v", "mpeg2video", "-threads", "1", "-g", "12", "-q:v", "1", "-c:a", "mp2", "-f", "vob"}},
+        ClipCase{"ps_interlaced", ".mpg", true, "0",
+                 {"-c:v", "mpeg2video", "-threads", "1", "-flags", "+ildct+ilme", "-top", "1", "-q:v", "1", "-c:a",
+                  "mp2", "-f", "vob"}},
+        ClipCase{"avi", ".avi", true, "0", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
+        ClipCase{"webm", ".webm", false, "0", {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
