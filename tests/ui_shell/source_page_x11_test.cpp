@@ -80,6 +80,11 @@ TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
     Click(L"BtnPlayPause", 0, 100);
     ASSERT_TRUE(page->IsPlaying());
     ASSERT_TRUE(PumpUntil([&] { return TextOf(L"MediaTime") != L"00:00:00/00:00:00"; })) << "no position";
+    // A seek while paused plays on, and the button says so.
+    Click(L"BtnPlayPause");
+    ASSERT_EQ(module->GetValue(L"BtnPlayPause", 0), 0);
+    Click(L"PlayProgress", 50);
+    EXPECT_EQ(module->GetValue(L"BtnPlayPause", 0), 4);
     Click(L"PlayProgress", 98);
     EXPECT_TRUE(PumpUntil([&] { return !page->IsPlaying() && module->GetValue(L"BtnPlayPause", 0) == 0; }));
 }

@@ -394,8 +394,12 @@ void CDlgSource::SetVolume(int volume)
 
 void CDlgSource::SeekPercent(int percent)
 {
-    if (m_player.IsPlaying())
-        m_player.Seek(m_player.GetLength() * percent / 100.0);
+    if (!m_player.IsPlaying())
+        return;
+    m_player.Seek(m_player.GetLength() * percent / 100.0);
+    // A seek sets a paused player playing: the button shows what it does now.
+    SetValue(L"BtnPlayPause", m_player.IsPaused() ? 0 : 4);
+    UpdateControls(L"BtnPlayPause");
 }
 
 void CDlgSource::OnPlayerLength(double seconds)
