@@ -137,6 +137,9 @@ private:
     // its progress; the video stage answers the chapter's own result.
     HRESULT WaitForChapter(size_t item, int stage);
     HRESULT JoinStreams(const wchar_t* extension);
+    // Cuts each chapter's sound of the title to end where its video ends in
+    // the title's timeline, before the join.
+    HRESULT FitTitleSound(int titleIndex);
     // One title's video and audio into its program stream; ends early once `stop` is set.
     HRESULT MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const;
     // The menu's files written and its streams started while the video
@@ -188,9 +191,12 @@ private:
     std::mutex m_audioLock;
     std::vector<size_t> m_audioArrived; // per group: chapters through the audio stage
     std::vector<HRESULT> m_audioResults; // per chapter, set by its group's run
-    // A chapter's audio is cut to its video's length, known once the video is
+    // A chapter's audio must reach its video's length, known once the video is
     // made. Most sources' probed length is that length already: their audio is
-    // made ahead at it, one group at a time, and kept when the lengths agree.
+    // made ahead at it, one group at a time, and kept when it reaches the
+    // video's end. Silence pads it only a little past the source's own sound,
+    // as a probed length may be the container's, hours past the media's end.
+    static constexpr double kAheadPadSeconds = 5;
     std::vector<AudioEncodeArgs> m_audioAheadArgs; // per chapter, at the probed length
     std::unique_ptr<ChapterPool> m_audioAhead;
     // Whether the menu writer wrote its files, and the run making the menu

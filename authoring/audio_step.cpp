@@ -3,6 +3,7 @@
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
+#include "authoring/title_sound.h"
 #include "authoring/tool_commands.h"
 #include "core/chapter_media.h"
 #include "core/console_process.h"
@@ -10,6 +11,7 @@
 #include "platform/system/format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -79,7 +81,16 @@ AudioEncodeArgs CAppModuleDiscwright::ChapterAudioArgs(int titleIndex, const Cha
     args.channels = chapter.m_channels > 0 ? chapter.m_channels : 2;
     args.bitrateSetting = m_project->m_audioBitrate;
     args.volumePercent = m_project->m_volume;
-    args.durationSeconds = GetChapterDuration(chapter);
+    // The chapter's length in whole frames of its title, as its video is made,
+    // rounded up to the millisecond: the sound may only be longer, as the
+    // audio join cuts it to the title's timeline.
+    const float rate = m_project->m_titles[titleIndex]->m_frameRate;
+    if (rate > 0) {
+        const long frames = std::lround(GetChapterDuration(chapter) * rate);
+        args.durationSeconds = std::ceil(frames * 1000.0 / StreamFrameRate(rate) - 1e-6) / 1000.0;
+    } else {
+        args.durationSeconds = GetChapterDuration(chapter);
+    }
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".ac3");
     return args;
 }
@@ -186,7 +197,12 @@ bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioE
         const size_t item = first + i;
         if (m_runs[m_runOf[item]].size() > 1 && !m_soundWithVideo[item])
             return false;
-        if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(m_audioAheadArgs[item]).args)
+        // The same sound, at least as long as the video: the join cuts it.
+        AudioEncodeArgs ahead = m_audioAheadArgs[item];
+        ahead.durationSeconds = batch[i].durationSeconds;
+        ahead.padLimitSeconds = batch[i].padLimitSeconds;
+        if (AudioEncodeCommand(batch[i]).args != AudioEncodeCommand(ahead).args ||
+            ReadAc3Layout(ahead.output).frames < Ac3FramesFor(batch[i].durationSeconds))
             return false;
     }
     return true;
@@ -215,6 +231,10 @@ HRESULT CAppModuleDiscwright::JoinAudio()
         return E_ABORT;
     Status(L"It is concating the Audio...");
     Percent(0);
+    for (int t = 0; t < static_cast<int>(m_project->m_titles.size()); ++t) {
+        if (FAILED(FitTitleSound(t)))
+            return E_FAIL;
+    }
     HRESULT hr = JoinStreams(L".ac3");
     if (CancelRequested() || hr == E_ABORT)
         return E_ABORT;
@@ -222,6 +242,31 @@ HRESULT CAppModuleDiscwright::JoinAudio()
         return hr;
     Percent(100);
     Status(L"Concat audio has finished.");
+    return S_OK;
+}
+
+HRESULT CAppModuleDiscwright::FitTitleSound(int titleIndex)
+{
+    const Title* title = m_project->m_titles[titleIndex].get();
+    if (!title)
+        return E_FAIL;
+    std::vector<ChapterSound> chapters;
+    std::vector<Ac3Layout> layouts;
+    for (size_t c = 0; c < title->m_chapters.size(); ++c) {
+        const Chapter* chapter = title->m_chapters[c].get();
+        layouts.push_back(ReadAc3Layout(ChapterFile(titleIndex, static_cast<int>(c) + 1, L".ac3")));
+        if (!chapter || layouts.back().frames <= 0) {
+            Status(FormatW(Pattern(L"Missing stream of title: %d ,chapter: %d.").c_str(), titleIndex + 1,
+                           static_cast<int>(c) + 1));
+            return E_FAIL;
+        }
+        chapters.push_back({std::lround(GetChapterDuration(*chapter) * title->m_frameRate), layouts.back().frames});
+    }
+    const std::vector<long> keep = TitleSoundFrames(chapters, StreamFrameRate(title->m_frameRate));
+    for (size_t c = 0; c < keep.size(); ++c) {
+        if (!KeepAc3Frames(ChapterFile(titleIndex, static_cast<int>(c) + 1, L".ac3"), layouts[c], keep[c]))
+            return E_FAIL;
+    }
     return S_OK;
 }
 

@@ -84,8 +84,11 @@ FrameGeometry ComputeFrameGeometry(int titleHeight, int titleWidth, bool wide, i
         g.scaleHeight = titleHeight;
         return g;
     }
-    g.scaleWidth = w - w % 8;
-    g.scaleHeight = h - h % 8;
+    // A pixel shape far from square can round one side to nothing, which the
+    // scaler reads as "keep the source's size": at least two pixels stay, and
+    // the padding centres them.
+    g.scaleWidth = std::max(2, w - w % 8);
+    g.scaleHeight = std::max(2, h - h % 8);
     if (g.scaleWidth < titleWidth)
         g.padX = (titleWidth - g.scaleWidth) / 2;
     else if (g.scaleWidth > titleWidth)

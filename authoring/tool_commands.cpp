@@ -128,7 +128,8 @@ void AddAudioOutput(CommandBuilder& c, const AudioEncodeArgs& a, const std::stri
         c.Add("-map").Add(map);
     c.Add("-vn").Add("-acodec").Add("ac3").Add("-b:a").Add(Kbps(AudioBitrateKbps(a.bitrateSetting)));
     c.Add("-ac").Add(std::to_string(silent ? 2 : a.channels)).Add("-ar").Add("48000");
-    c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + ",apad");
+    const std::string pad = a.padLimitSeconds > 0 ? "apad=pad_dur=" + Fmt("%g", a.padLimitSeconds) : "apad";
+    c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + "," + pad);
     c.Add("-t").Add(Fmt("%.3f", a.durationSeconds));
     c.Add("-threads").Add("2");
     c.Add("-f").Add("ac3");

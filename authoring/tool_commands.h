@@ -44,6 +44,10 @@ struct AudioEncodeArgs {
     int bitrateSetting = 0;
     int volumePercent = 100;
     double durationSeconds = 0;
+    // 0: silence pads the sound to durationSeconds. Otherwise it pads at most
+    // this far past the source's sound, for a length that may be the
+    // container's rather than the video's (a start far from zero).
+    double padLimitSeconds = 0;
     std::filesystem::path output;
 };
 ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);

@@ -202,8 +202,10 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_decoderShare = DecoderThreads(std::min(workers, encodes));
     m_encoderShare = EncoderThreads(std::min(workers, encodes));
     m_audioAheadArgs.clear();
-    for (const auto& [t, c] : m_chapterOrder)
+    for (const auto& [t, c] : m_chapterOrder) {
         m_audioAheadArgs.push_back(ChapterAudioArgs(t, *m_project->m_titles[t]->m_chapters[c], c));
+        m_audioAheadArgs.back().padLimitSeconds = kAheadPadSeconds;
+    }
     m_audioAhead = std::make_unique<ChapterPool>(
         m_audioArrived.size(), 1, 1,
         [this](size_t group, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {

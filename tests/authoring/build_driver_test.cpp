@@ -49,11 +49,17 @@ ffmpeg)
   fi
   echo "frame=   50 fps=0.0 q=2.0 size=1kB time=00:00:02.00 bitrate=1k" >&2
   # Every video output holds the 50 picture headers of 2 s, as the driver
-  # counts them after an encoder run that made several chapters.
-  for a in "$@"; do case $a in
-    *.ac3) echo data > "$a";;
+  # counts them after an encoder run that made several chapters; every sound
+  # output the 64 kbit/s AC-3 frames (256 bytes each) of its length.
+  length=2.000
+  for a in "$@"; do
+    [ "$previous" = -t ] && length=$a
+    case $a in
+    *.ac3) for i in $(seq $(( (10#${length/./} * 48 + 1535) / 1536 ))); do printf '\013\167\0\0\010%0251d' 0; done > "$a";;
     *.m2v) for i in $(seq 50); do printf '\0\0\1\0'; done > "$a";;
-  esac; done
+    esac
+    previous=$a
+  done
   case $out in *.ac3|*.m2v) ;; *) echo data > "$out";; esac;;
 mkvextract) echo data > "${3#*:}";;
 mplex)
@@ -573,15 +579,15 @@ TEST_F(BuildDriver, ChapterWithoutSoundGetsSilenceOfItsVideosLength)
 }
 
 // The audio is made alongside the video at the probed length, and kept only
-// when the video came out that long (the stand-in encoder makes 2 s). How the
-// chapters share encoder runs depends on the machine's processors; the lengths
-// each chapter's audio is made at do not.
-TEST_F(BuildDriver, AudioMadeAheadIsKeptOnlyWhenTheVideoHasTheProbedLength)
+// when it reaches the video's end (the stand-in encoder makes 2 s): the audio
+// join cuts it to the video. How the chapters share encoder runs depends on
+// the machine's processors; the lengths each chapter's audio is made at do not.
+TEST_F(BuildDriver, AudioMadeAheadIsKeptOnlyWhenItReachesTheVideosEnd)
 {
     struct Case {
         double probed;
         std::vector<std::string> audioLengths; // each chapter's audio runs, in order
-    } cases[] = {{2.0, {"2.000"}}, {3.0, {"3.000", "2.000"}}, {0, {"2.000"}}};
+    } cases[] = {{2.0, {"2.000"}}, {3.0, {"3.000"}}, {1.0, {"1.000", "2.000"}}, {0, {"2.000"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.probed);
         fs::remove(bin / "calls.log");

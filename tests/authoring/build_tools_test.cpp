@@ -390,10 +390,132 @@ TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
         const auto titles = ReadDvd(output / "dvd");
         ASSERT_EQ(titles.size(), 1u) << c.what;
         EXPECT_EQ(titles[0].chapters, static_cast<int>(chapters.size())) << c.what;
-        // Each chapter's sound ends on a whole AC-3 frame (32 ms), which the
-        // title's length may take in.
-        EXPECT_NEAR(titles[0].length, total, 0.05 + 0.032 * static_cast<double>(chapters.size())) << c.what;
+        EXPECT_NEAR(titles[0].length, total, 0.05) << c.what;
     }
+}
+
+// One second with a clapperboard at its start: a white first picture on black,
+// and a beep over the first 40 ms of silence.
+fs::path Clapperboard(const std::string& name, const std::string& rate)
+{
+    return Clip(name, "-f lavfi -i 'color=c=black:size=64x48:rate=" + rate + ":duration=1,"
+                      "drawbox=color=white:thickness=fill:enable=not(n)' -f lavfi -i "
+                      "'sine=frequency=1000:duration=0.04,apad=whole_dur=1' -c:v libx264 -preset ultrafast "
+                      "-pix_fmt yuv420p -c:a aac -ac 2");
+}
+
+// The title's stream: where its flashes and its beeps begin, after the first
+// (the detectors also end a period at the end of the stream).
+struct Claps {
+    std::vector<double> flashes, beeps;
+};
+Claps FindClaps(const fs::path& stream)
+{
+    const std::string log = CommandOutput("ffmpeg -hide_banner -nostats -i " + Quoted(stream) +
+                                          " -vf blackdetect=d=0.5 -af silencedetect=n=-40dB:d=0.5 -f null - 2>&1");
+    Claps claps;
+    static const std::regex kFlash(R"(black_end:([\d.]+))"), kBeep(R"(silence_end: ([\d.]+))");
+    for (auto [re, times] : {std::pair{&kFlash, &claps.flashes}, std::pair{&kBeep, &claps.beeps}}) {
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), *re); it != std::sregex_iterator(); ++it)
+            times->push_back(std::stod((*it)[1]));
+    }
+    return claps;
+}
+
+// The seconds of the stream's video and sound, by the frames read back.
+std::pair<double, double> StreamLengths(const fs::path& stream, double frameRate)
+{
+    const std::string counts = CommandOutput("ffprobe -v error -count_frames -show_entries "
+                                             "stream=codec_type,nb_read_frames -of csv=p=0 " + Quoted(stream));
+    double video = 0, sound = 0;
+    std::istringstream lines(counts);
+    for (std::string line; std::getline(lines, line);) {
+        // Its navigation packets come as a data stream of no frames.
+        const bool isVideo = line.rfind("video,", 0) == 0;
+        if (!isVideo && line.rfind("audio,", 0) != 0)
+            continue;
+        const double frames = std::stod(line.substr(6));
+        if (isVideo)
+            video = frames / frameRate;
+        else
+            sound = frames * 1536 / 48000.0; // AC-3 frames
+    }
+    return {video, sound};
+}
+
+// The title's sound in its program stream within 40 ms of its video as the
+// build encoded it; the video read back from the stream may lack its last picture.
+void ExpectSoundAsLongAsTheVideo(const Title& title, const fs::path& stream, double frameRate)
+{
+    double encoded = 0;
+    for (const auto& chapter : title.m_chapters)
+        encoded += GetChapterDuration(*chapter);
+    const auto [video, sound] = StreamLengths(stream, frameRate);
+    EXPECT_NEAR(sound, encoded, 0.040);
+    EXPECT_NEAR(video, encoded - 0.5 / frameRate, 0.5 / frameRate + 0.001);
+}
+
+TEST_F(BuildWithTools, TheSoundKeepsToThePictureAtEveryChapterStart)
+{
+    struct Case {
+        const char* what;
+        const char* clip;
+        const char* rate;
+        VideoFormat format;
+        double frameRate; // of the disc
+        size_t chapters;
+    };
+    const Case cases[] = {
+        {"twenty-four one-second chapters at 25", "clap25.mp4", "25", VideoFormat::Pal, 25, 24},
+        {"eight one-second chapters at 29.97", "clap30.mp4", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 8},
+        {"one chapter of 1.00 s at 29.97", "clap30.mp4", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 1},
+    };
+    TestMenuWriter noMenu;
+    for (const Case& c : cases) {
+        const std::vector<fs::path> chapters(c.chapters, Clapperboard(c.clip, c.rate));
+        auto project = MakeProject({chapters}, c.format, AspectRatio::Standard, &noMenu);
+        ASSERT_EQ(module.Build(project.get()), S_OK) << c.what;
+        const fs::path vob = output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB";
+
+        // Each chapter's beep within one AC-3 frame (32 ms) of its flash.
+        const Claps claps = FindClaps(vob);
+        ASSERT_GE(claps.flashes.size(), c.chapters - 1) << c.what;
+        ASSERT_GE(claps.beeps.size(), c.chapters - 1) << c.what;
+        for (size_t i = 0; i + 1 < c.chapters; ++i)
+            EXPECT_NEAR(claps.beeps[i], claps.flashes[i], 0.032) << c.what << ", chapter " << i + 2;
+
+        ExpectSoundAsLongAsTheVideo(*project->m_titles[0], vob, c.frameRate);
+    }
+}
+
+TEST_F(BuildWithTools, ASourceStartingHoursIntoItsContainerGetsSoundOfItsVideosLength)
+{
+    // Three seconds that the container places ten hours in: its length reads
+    // as ten hours and three seconds.
+    const fs::path late = Clip("late.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=3 -f lavfi -i "
+                                           "sine=frequency=440:duration=3 -c:v libx264 -preset ultrafast "
+                                           "-pix_fmt yuv420p -c:a aac -ac 2 -output_ts_offset 36000");
+    // Every sound file the encoder makes is weighed on its way out.
+    const std::string encoder = CommandOutput("command -v ffmpeg");
+    fs::remove(bin / "ffmpeg");
+    WriteText(bin / "ffmpeg", "#!/bin/sh\n" + encoder.substr(0, encoder.find('\n')) +
+                                  " \"$@\"\nmade=$?\nfor a; do case $a in *.ac3) stat -c %s \"$a\" >> \"$(dirname "
+                                  "\"$0\")/sound.log\";; esac; done\nexit $made\n");
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{late}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+    ASSERT_GT(GetChapterDuration(*project->m_titles[0]->m_chapters[0]), 36000);
+    ASSERT_EQ(module.Build(project.get()), S_OK);
+
+    // At 128 kbit/s, three seconds are 48 KB, ten hours 576 MB.
+    std::ifstream sizes(bin / "sound.log");
+    int made = 0;
+    for (long size = 0; sizes >> size; ++made)
+        EXPECT_LT(size, 200 * 1024);
+    EXPECT_GT(made, 0);
+    // The encoder repeats the first picture, as the video starts 24 ms after the sound.
+    EXPECT_NEAR(GetChapterDuration(*project->m_titles[0]->m_chapters[0]), 3.04, 0.001);
+    ExpectSoundAsLongAsTheVideo(*project->m_titles[0], output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB", 25);
 }
 
 TEST_F(BuildWithTools, SourceWithoutSoundAndMatroskaSource)

@@ -74,6 +74,11 @@ TEST(FrameGeometry, ScalesThenPadsOrCropsIntoTheDvdFrame)
         {"anamorphic 4:3 NTSC source into NTSC 16:9", 480, 720, true, 720, 480, 4.0 / 3,
          "scale=536:480,pad=720:480:92:0"},
         {"half width PAL 4:3", 576, 352, false, 640, 480, 0, "scale=352:576"},
+        // Pixels a hundred times taller or wider than square keep a sliver, centred.
+        {"pixel aspect 1:100 into PAL 4:3", 576, 720, false, 320, 240, 320.0 / 240 / 100,
+         "scale=2:576,pad=720:576:359:0"},
+        {"pixel aspect 100:1 into NTSC 16:9", 480, 720, true, 320, 240, 320.0 / 240 * 100,
+         "scale=720:2,pad=720:480:0:239"},
     };
     for (const auto& c : cases) {
         const FrameGeometry g =

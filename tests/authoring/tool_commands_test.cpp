@@ -178,6 +178,13 @@ TEST(ToolCommands, AudioEncodeCutsAndPadsToTheVideo)
     EXPECT_EQ(Text(AudioEncodeCommand(a)),
               "/p/ffmpeg -y -f lavfi -i anullsrc=r=48000:cl=stereo -vn -acodec ac3 -b:a 64k -ac 2 -ar 48000 "
               "-af volume=1.5,apad -t 2.000 -threads 2 -f ac3 /w/1.2.ac3");
+    // A length that may be the container's pads only a little past the sound.
+    a.audioStream = 1;
+    a.durationSeconds = 36003;
+    a.padLimitSeconds = 5;
+    EXPECT_EQ(Text(AudioEncodeCommand(a)),
+              "/p/ffmpeg -y -i /media/a.mp4 -map 0:1 -vn -acodec ac3 -b:a 64k -ac 1 -ar 48000 "
+              "-af volume=1.5,apad=pad_dur=5 -t 36003.000 -threads 2 -f ac3 /w/1.2.ac3");
 }
 
 TEST(ToolCommands, JoinMultiplexAndMenuTools)
