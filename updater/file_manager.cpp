@@ -115,11 +115,20 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
     if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
     download.SetMaxBytes(maxBytes);
+    download.SetHoldAtEmptyAnswer(true);
     if (FAILED(download.Start(url, destination))) {
         ReportUpdateError(L"Cannot download " + ShownUrl(url), m_silent || quiet);
         return E_FAIL;
     }
     while (!download.WaitForEnd(kPollMs)) {
+        if (download.IsWaitingAtEmptyAnswer()) {
+            // The server answered with nothing: said at once, before the
+            // download goes on; the check of what came decides.
+            Log(L"The server's answer is empty: " + ShownUrl(url));
+            ReportUpdateError(TranslateUpdateText(kFileError), m_silent || quiet);
+            download.ContinueAfterEmptyAnswer();
+            continue;
+        }
         if (keepGoing && !keepGoing(download.Received())) {
             download.Cancel();
             download.WaitForEnd(INT_MAX);
@@ -127,12 +136,7 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
         }
     }
     switch (download.State()) {
-    case DownloadState::Done:
-        // The server answered with nothing: said at once, though the check
-        // of what came decides.
-        if (download.Received() == 0)
-            ReportUpdateError(TranslateUpdateText(kFileError) + L" (" + ShownUrl(url) + L")", m_silent || quiet);
-        return S_OK;
+    case DownloadState::Done: return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
     default: {
         const std::wstring failure = L"Cannot download " + ShownUrl(url) + L": " + download.Error();
@@ -161,7 +165,7 @@ bool CFileManager::VerifySignedFile(const std::filesystem::path& file)
     return true;
 }
 
-bool CFileManager::IsFresh(const std::filesystem::path& info)
+bool CFileManager::IsFresh(const std::filesystem::path& info, std::uint64_t* sequence)
 {
     std::uint64_t lastSeen = 0;
     if (m_local)
@@ -169,9 +173,26 @@ bool CFileManager::IsFresh(const std::filesystem::path& info)
     const ReleaseCheck check = CheckReleaseFreshness(info, lastSeen, static_cast<std::int64_t>(std::time(nullptr)));
     if (!check.fresh)
         return Refuse(L"The update information is refused: " + check.reason + L".");
-    if (m_local)
-        WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(check.sequence), m_local->GetFile());
+    *sequence = check.sequence;
     return true;
+}
+
+void CFileManager::RememberSequence(std::uint64_t sequence)
+{
+    if (!m_local || !m_remote || m_local->GetClientName().empty())
+        return;
+    // The sequence is this product's: information without a release for its
+    // client and channel (another product's, signed by the same publisher)
+    // must not make this product's own releases look old.
+    m_remote->SelectClient(m_local->GetClientName());
+    ReadProFlag();
+    const bool ours = !m_remote->GetVersion().empty() &&
+                      (m_remote->GetCanUpdate() == 0 || !m_remote->GetText(m_pro ? L"URL_PRO" : L"URL").empty());
+    if (!ours) {
+        Log(L"The update information holds no release for " + m_remote->GetSection() + L"; its sequence is not kept");
+        return;
+    }
+    WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(sequence), m_local->GetFile());
 }
 
 std::filesystem::path CFileManager::DownloadPage(const std::wstring& url)
@@ -202,11 +223,14 @@ CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)
             m_failure = L"The update information is not signed: " + m_failure;
     }
     m_remote.reset();
-    if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini)) {
+    std::uint64_t sequence = 0;
+    if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini, &sequence)) {
         RemoveWithSignature(ini);
         return nullptr;
     }
-    return ReadRemote(ini);
+    ReadRemote(ini);
+    RememberSequence(sequence);
+    return m_remote.get();
 }
 
 CRemoteUpdateInfo* CFileManager::ReadRemote(const std::filesystem::path& file)

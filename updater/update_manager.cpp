@@ -2,11 +2,13 @@
 
 #include "updater/cabinet_check.h"
 #include "updater/file_download_http.h"
+#include "updater/leftovers/update_leftovers.h"
 #include "updater/program_switch.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
 
 #include "platform/net/http_download.h"
+#include "platform/net/web_address.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/program_closer.h"
@@ -22,11 +24,6 @@ constexpr std::uint64_t kSpareBytes = 16 << 20;
 void Log(const std::wstring& text)
 {
     OutputDebugStringW((text + L"\n").c_str());
-}
-
-std::wstring Encoded(const std::wstring& value)
-{
-    return Utf8ToWide(UrlEncode(WideToUtf8(value)));
 }
 
 } // namespace
@@ -81,6 +78,7 @@ bool CUpdateManager::TakeUpdateFolder()
         m_lock.Release();
         return m_fileManager.Refuse(L"An interrupted install cannot be brought to an end: " + error);
     }
+    RemoveUpdateLeftovers(folder);
     return true;
 }
 CUpdateManager::~CUpdateManager() = default;
@@ -122,12 +120,17 @@ HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
     if (!local)
         return E_FAIL;
 
-    const std::wstring notification = FormatW(L"%s&version=%s&SP=%d", commandLine.url.c_str(),
-                                              Encoded(local->GetVersion()).c_str(), local->GetServicePack());
-    HttpGetLine(notification);
-
-    const std::wstring infoUrl = notification.substr(0, notification.find(L'&'));
-    if (!m_fileManager.DownloadRemote(infoUrl))
+    // The address is taken apart: a user name or password may hold "&".
+    const std::string address = WideToUtf8(commandLine.url);
+    const std::optional<std::string> notification = UrlWithParametersAdded(
+        address, "&version=" + UrlEncode(WideToUtf8(local->GetVersion())) + "&SP=" + std::to_string(local->GetServicePack()));
+    const std::optional<std::string> infoUrl = UrlCutAtFirstAmpersand(address);
+    if (!notification || !infoUrl) {
+        m_fileManager.Refuse(L"The update address is not a web address: " + ShownUrl(commandLine.url));
+        return E_FAIL;
+    }
+    HttpGetLine(Utf8ToWide(*notification));
+    if (!m_fileManager.DownloadRemote(Utf8ToWide(*infoUrl)))
         return E_FAIL;
     if (m_fileManager.Analyse(FALSE))
         return S_OK;
