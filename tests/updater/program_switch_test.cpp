@@ -133,3 +133,25 @@ TEST(SwitchFiles, RefusesNamesWithControlCharacters)
 }
 
 } // namespace
+
+namespace {
+
+// A switch stopped by an earlier version of the updater (whose new code may be
+// the one that finds it) is undone with that version's names.
+TEST(SwitchFiles, RecoversAJournalOfTheEarlierNames)
+{
+    ScratchFolder folder;
+    const fs::path program = folder.Path() / "program";
+    WriteText(program / "a.txt", "new a");
+    WriteText(program / "a.txt.update-old", "old a");
+    WriteText(program / "b.txt.update-new", "new b");
+    WriteText(program / "b.txt", "old b");
+    WriteText(folder.Path() / "journal", "state switching\nput 1 a.txt\nput 1 b.txt\n");
+    EXPECT_EQ(RecoverSwitch(program, folder.Path() / "journal", nullptr), SwitchRecovery::Undone);
+    EXPECT_EQ(ReadText(program / "a.txt"), "old a");
+    EXPECT_EQ(ReadText(program / "b.txt"), "old b");
+    EXPECT_EQ(TreeFingerprint(program), "a.txt file " + std::to_string(std::hash<std::string>{}("old a")) +
+                                            "\nb.txt file " + std::to_string(std::hash<std::string>{}("old b")) + "\n");
+}
+
+} // namespace
