@@ -44,8 +44,16 @@ public:
     // Asks the worker to stop; the request stays until the next Start, so a
     // cancel that comes before the worker looks is never lost.
     void Cancel();
-    // Waits up to `milliseconds` for the download to end; true once it has.
+    // Waits up to `milliseconds` for the download to end (or to wait at an
+    // empty answer); true once it has ended.
     bool WaitForEnd(int milliseconds);
+
+    // Set before Start by an owner that tells the user when the server's
+    // answer holds no bytes: the download then waits at that point, before
+    // anything is stored, until ContinueAfterEmptyAnswer (or a cancel).
+    void SetHoldAtEmptyAnswer(bool hold) { m_holdAtEmptyAnswer = hold; }
+    bool IsWaitingAtEmptyAnswer() const;
+    void ContinueAfterEmptyAnswer();
     // Why the download failed.
     std::wstring Error() const;
 
@@ -53,6 +61,9 @@ protected:
     virtual void DownloadProc();
 
 private:
+    enum class EmptyAnswer { None, Waiting, Seen };
+    // On the worker: true to go on.
+    bool OnAnswer(bool hasBytes);
     void Finish(DownloadState state, const std::string& error);
     void Join();
 
@@ -68,6 +79,8 @@ private:
     std::condition_variable m_ended;
     DownloadState m_state = DownloadState::Idle;
     std::string m_error;
+    bool m_holdAtEmptyAnswer = false;
+    EmptyAnswer m_emptyAnswer = EmptyAnswer::None;
 };
 
 // Wide text to the UTF-8 form transfers use.

@@ -119,12 +119,21 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
     if (std::filesystem::is_regular_file(ServerAuthoritiesPath(), ec))
         download.SetTrustedAuthorities(ServerAuthoritiesPath());
     download.SetMaxBytes(maxBytes);
+    download.SetHoldAtEmptyAnswer(true);
     if (FAILED(download.Start(url, destination))) {
         Log(L"Cannot download " + ShownUrl(url));
         ReportUpdateError(TranslateUpdateText(kCannotDownload), m_silent || quiet);
         return E_FAIL;
     }
     while (!download.WaitForEnd(kPollMs)) {
+        if (download.IsWaitingAtEmptyAnswer()) {
+            // The server answered with nothing: said at once, before the
+            // download goes on; the check of what came decides.
+            Log(L"The server's answer is empty: " + ShownUrl(url));
+            ReportUpdateError(TranslateUpdateText(kFileError), m_silent || quiet);
+            download.ContinueAfterEmptyAnswer();
+            continue;
+        }
         if (keepGoing && !keepGoing(download.Received())) {
             download.Cancel();
             download.WaitForEnd(INT_MAX);
@@ -132,14 +141,7 @@ HRESULT CFileManager::Fetch(const std::wstring& url, const std::filesystem::path
         }
     }
     switch (download.State()) {
-    case DownloadState::Done:
-        // The server answered with nothing: said at once, though the check
-        // of what came decides.
-        if (download.Received() == 0) {
-            Log(L"Empty answer from " + ShownUrl(url));
-            ReportUpdateError(TranslateUpdateText(kFileError), m_silent || quiet);
-        }
-        return S_OK;
+    case DownloadState::Done: return S_OK;
     case DownloadState::Cancelled: return E_ABORT;
     default: {
         const std::wstring details = ShownUrl(url) + L": " + download.Error();
@@ -168,7 +170,7 @@ bool CFileManager::VerifySignedFile(const std::filesystem::path& file)
     return true;
 }
 
-bool CFileManager::IsFresh(const std::filesystem::path& info)
+bool CFileManager::IsFresh(const std::filesystem::path& info, std::uint64_t* sequence)
 {
     std::uint64_t lastSeen = 0;
     if (m_local)
@@ -176,9 +178,26 @@ bool CFileManager::IsFresh(const std::filesystem::path& info)
     const ReleaseCheck check = CheckReleaseFreshness(info, lastSeen, static_cast<std::int64_t>(std::time(nullptr)));
     if (!check.fresh)
         return Refuse(L"The update information is out of date or not genuine and is not used.", check.reason);
-    if (m_local)
-        WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(check.sequence), m_local->GetFile());
+    *sequence = check.sequence;
     return true;
+}
+
+void CFileManager::RememberSequence(std::uint64_t sequence)
+{
+    if (!m_local || !m_remote || m_local->GetClientName().empty())
+        return;
+    // The sequence is this product's: information without a release for its
+    // client and channel (another product's, signed by the same publisher)
+    // must not make this product's own releases look old.
+    m_remote->SelectClient(m_local->GetClientName());
+    ReadProFlag();
+    const bool ours = !m_remote->GetVersion().empty() &&
+                      (m_remote->GetCanUpdate() == 0 || !m_remote->GetText(m_pro ? L"URL_PRO" : L"URL").empty());
+    if (!ours) {
+        Log(L"The update information holds no release for " + m_remote->GetSection() + L"; its sequence is not kept");
+        return;
+    }
+    WritePrivateProfileStringW(L"Update", L"Sequence", std::to_wstring(sequence), m_local->GetFile());
 }
 
 std::filesystem::path CFileManager::DownloadPage(const std::wstring& url)
@@ -209,11 +228,14 @@ CRemoteUpdateInfo* CFileManager::DownloadRemote(const std::wstring& url)
             Refuse(L"The update is not signed by its publisher and is not used.", L"no signature: " + m_failureDetails);
     }
     m_remote.reset();
-    if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini)) {
+    std::uint64_t sequence = 0;
+    if (!fetched || !VerifySignedFile(ini) || !IsFresh(ini, &sequence)) {
         RemoveWithSignature(ini);
         return nullptr;
     }
-    return ReadRemote(ini);
+    ReadRemote(ini);
+    RememberSequence(sequence);
+    return m_remote.get();
 }
 
 CRemoteUpdateInfo* CFileManager::ReadRemote(const std::filesystem::path& file)

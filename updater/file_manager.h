@@ -9,6 +9,7 @@
 
 #include "platform/system/com.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,7 +50,8 @@ public:
 
     // Downloads `url` and its signature `url`.p7s into update.ini, checks the
     // signature and the freshness of the information and reads the file; the
-    // information's sequence number is kept as the last seen. Null when a
+    // information's sequence number is kept as the last seen when it holds a
+    // release for this product's client and channel. Null when a
     // download fails or is cancelled through the sink (kind 1), the signature
     // does not hold or the information is stale; nothing unchecked is left
     // behind then.
@@ -126,7 +128,9 @@ private:
     // `quiet`: a failure is logged only.
     HRESULT Fetch(const std::wstring& url, const std::filesystem::path& destination, std::uint64_t maxBytes,
                   long deadlineMs, const std::function<bool(ULONG received)>& keepGoing, bool quiet = false);
-    bool IsFresh(const std::filesystem::path& info);
+    // Whether the information is current; its sequence into `sequence`.
+    bool IsFresh(const std::filesystem::path& info, std::uint64_t* sequence);
+    void RememberSequence(std::uint64_t sequence);
     // The changes of the install below `folder`; edits and removals outside it
     // are handed back to be done after the switch.
     std::optional<std::vector<SwitchChange>> PlanInstall(const std::filesystem::path& folder, std::vector<IniEdit>& laterEdits,

@@ -14,8 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNewSuffix = ".update-new";
-constexpr const char* kOldSuffix = ".update-old";
+// Where a switch keeps a new file before it is renamed in, and the old one it
+// replaced until the switch is done: beside the target, on its file system,
+// under a name with a control character, which no package entry, INI edit or
+// removal may hold (see IsPlainRelative), so no file of the user's or the
+// update's can be taken for one. Journals of earlier versions used suffixes.
+constexpr const char* kSideMark = "\x01update-";
+constexpr const char* kLegacyNewSuffix = ".update-new";
+constexpr const char* kLegacyOldSuffix = ".update-old";
+constexpr const char* kPrivateNames = "names private";
 constexpr const char* kPrepared = "prepared";
 constexpr const char* kSwitching = "switching";
 constexpr const char* kDone = "done";
@@ -34,15 +41,23 @@ struct Entry {
 
 struct Journal {
     std::string state;
+    bool privateNames = true; // else the suffixes of earlier versions
     std::vector<fs::path> folders; // made by this switch, parents first
     std::vector<Entry> entries;
 };
 
-fs::path With(const fs::path& path, const char* suffix)
+enum class Side { New, Old };
+
+// The new or old copy of the journal's entry `index`.
+fs::path SideFile(const fs::path& folder, const Journal& journal, size_t index, Side side)
 {
-    fs::path result = path;
-    result += suffix;
-    return result;
+    const fs::path target = folder / journal.entries[index].relative;
+    if (!journal.privateNames) {
+        fs::path legacy = target;
+        legacy += side == Side::New ? kLegacyNewSuffix : kLegacyOldSuffix;
+        return legacy;
+    }
+    return target.parent_path() / (kSideMark + std::string(side == Side::New ? "new-" : "old-") + std::to_string(index));
 }
 
 bool Exists(const fs::path& path)
@@ -54,6 +69,8 @@ bool Exists(const fs::path& path)
 bool Save(const fs::path& file, const Journal& journal)
 {
     std::string text = "state " + journal.state + "\n";
+    if (journal.privateNames)
+        text += std::string(kPrivateNames) + "\n";
     for (const fs::path& folder : journal.folders)
         text += "folder " + folder.string() + "\n";
     for (const Entry& entry : journal.entries)
@@ -67,9 +84,12 @@ std::optional<Journal> Load(const fs::path& file)
     if (!in)
         return std::nullopt;
     Journal journal;
+    journal.privateNames = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("state ", 0) == 0) {
             journal.state = line.substr(6);
+        } else if (line == kPrivateNames) {
+            journal.privateNames = true;
         } else if (line.rfind("folder ", 0) == 0) {
             journal.folders.emplace_back(line.substr(7));
         } else if ((line.rfind("put ", 0) == 0 || line.rfind("drop ", 0) == 0)) {
@@ -90,8 +110,12 @@ bool IsPlainRelative(const fs::path& relative)
         return false;
     for (const fs::path& part : relative) {
         const std::string text = part.string();
-        if (text.empty() || text == "." || text == ".." || text.find('\n') != std::string::npos)
+        if (text.empty() || text == "." || text == "..")
             return false;
+        // Control characters mark the switch's own files.
+        for (unsigned char c : text)
+            if (c < 0x20 || c == 0x7F)
+                return false;
     }
     return true;
 }
@@ -103,20 +127,24 @@ void Step(int& step)
         StepHook()(step);
 }
 
-// Puts every target back as the journal found it and forgets the switch.
+// Puts every target back as the journal found it and forgets the switch. Only
+// a switch that had begun renaming has anything to put back, and only from its
+// own side files.
 void Undo(const fs::path& folder, const Journal& journal, const fs::path& journalFile)
 {
     std::error_code ec;
-    for (auto it = journal.entries.rbegin(); it != journal.entries.rend(); ++it) {
-        const fs::path target = folder / it->relative;
-        const fs::path oldCopy = With(target, kOldSuffix);
-        const fs::path newCopy = With(target, kNewSuffix);
-        if (Exists(oldCopy)) {
+    const bool renamed = journal.state == kSwitching;
+    for (size_t i = journal.entries.size(); i-- > 0;) {
+        const Entry& entry = journal.entries[i];
+        const fs::path target = folder / entry.relative;
+        const fs::path oldCopy = SideFile(folder, journal, i, Side::Old);
+        const fs::path newCopy = SideFile(folder, journal, i, Side::New);
+        if (renamed && Exists(oldCopy)) {
             fs::rename(oldCopy, target, ec);
             // Renaming a hard link onto its own file changes nothing.
             if (Exists(oldCopy))
                 fs::remove_all(oldCopy, ec);
-        } else if (it->put && !it->existed && !Exists(newCopy)) {
+        } else if (renamed && entry.put && !entry.existed && !Exists(newCopy)) {
             fs::remove(target, ec);
         }
         if (Exists(newCopy))
@@ -130,8 +158,8 @@ void Undo(const fs::path& folder, const Journal& journal, const fs::path& journa
 void Finish(const fs::path& folder, const Journal& journal, const fs::path& journalFile)
 {
     std::error_code ec;
-    for (const Entry& entry : journal.entries)
-        fs::remove_all(With(folder / entry.relative, kOldSuffix), ec);
+    for (size_t i = 0; i < journal.entries.size(); ++i)
+        fs::remove_all(SideFile(folder, journal, i, Side::Old), ec);
     fs::remove(journalFile, ec);
 }
 
@@ -191,19 +219,20 @@ bool SwitchFiles(const fs::path& folder, const std::vector<SwitchChange>& change
     for (size_t i = 0; i < journal.entries.size(); ++i) {
         const Entry& entry = journal.entries[i];
         const fs::path target = folder / entry.relative;
-        fs::remove_all(With(target, kOldSuffix), ec);
+        const fs::path newCopy = SideFile(folder, journal, i, Side::New);
+        fs::remove_all(SideFile(folder, journal, i, Side::Old), ec);
         if (!entry.put)
             continue;
-        fs::remove(With(target, kNewSuffix), ec);
+        fs::remove(newCopy, ec);
         const auto source = std::find_if(changes.begin(), changes.end(),
                                          [&](const SwitchChange& c) { return c.relative == entry.relative; });
         std::string reason;
-        if (!PlaceFileInto(source->newFile, folder, With(entry.relative, kNewSuffix), &reason)) {
+        if (!PlaceFileInto(source->newFile, folder, newCopy.lexically_relative(folder), &reason)) {
             Undo(folder, journal, journalFile);
             return Fail(error, L"cannot place " + Name(entry.relative) + L": " + Utf8ToWide(reason));
         }
         if (entry.existed && fs::is_regular_file(fs::symlink_status(target, ec)))
-            fs::permissions(With(target, kNewSuffix), fs::status(target, ec).permissions(), ec);
+            fs::permissions(newCopy, fs::status(target, ec).permissions(), ec);
     }
 
     int step = 0;
@@ -214,15 +243,17 @@ bool SwitchFiles(const fs::path& folder, const std::vector<SwitchChange>& change
         return Fail(error, L"cannot write the install journal " + Utf8ToWide(journalFile.string()));
     }
     Step(step);
-    for (const Entry& entry : journal.entries) {
+    for (size_t i = 0; i < journal.entries.size(); ++i) {
+        const Entry& entry = journal.entries[i];
         const fs::path target = folder / entry.relative;
+        const fs::path oldCopy = SideFile(folder, journal, i, Side::Old);
         if (entry.put) {
             if (entry.existed)
-                fs::create_hard_link(target, With(target, kOldSuffix), ec);
+                fs::create_hard_link(target, oldCopy, ec);
             if (!ec)
-                fs::rename(With(target, kNewSuffix), target, ec);
+                fs::rename(SideFile(folder, journal, i, Side::New), target, ec);
         } else {
-            fs::rename(target, With(target, kOldSuffix), ec);
+            fs::rename(target, oldCopy, ec);
         }
         if (ec) {
             const std::wstring reason = Utf8ToWide(ec.message());

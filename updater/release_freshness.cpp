@@ -6,6 +6,10 @@
 
 namespace {
 
+// Information must be signed afresh at least this often: an expiry further
+// ahead would let an old release be served as current for that long.
+constexpr std::int64_t kLongestValiditySeconds = 366LL * 24 * 60 * 60;
+
 std::optional<int> Digits(std::wstring_view text, size_t at, size_t count)
 {
     int value = 0;
@@ -78,6 +82,11 @@ ReleaseCheck CheckReleaseFreshness(const std::filesystem::path& info, std::uint6
     }
     if (*expires <= now) {
         check.reason = L"the update information expired at " + expiresText;
+        return check;
+    }
+    if (*expires - now > kLongestValiditySeconds) {
+        check.reason = L"the update information claims to be valid until " + expiresText +
+                       L", more than a year ahead; information must be signed afresh within a year";
         return check;
     }
     if (*sequence < lastSeen) {

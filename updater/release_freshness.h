@@ -22,6 +22,6 @@ struct ReleaseCheck {
 };
 
 // Reads [Release] Sequence and Expires of `info`: fresh when both are there,
-// the information has not expired at `now` and its sequence is not lower than
-// `lastSeen`.
+// the information has not expired at `now`, does not expire more than a year
+// after it, and its sequence is not lower than `lastSeen`.
 ReleaseCheck CheckReleaseFreshness(const std::filesystem::path& info, std::uint64_t lastSeen, std::int64_t now);

@@ -2,6 +2,7 @@
 
 #include "updater/dlg_update_status.h"
 #include "updater/extraction_command.h"
+#include "updater/file_download_http.h"
 #include "updater/install_finished.h"
 #include "updater/update_paths.h"
 #include "updater/update_strings.h"
@@ -76,7 +77,7 @@ void CZqUpdateApp::ShowMessage(const std::wstring& text)
 void CZqUpdateApp::OpenWebPage(const std::wstring& url)
 {
     if (!OpenUrlWithDesktop(WideToUtf8(url)))
-        Log(L"Update: the page could not be opened: " + url);
+        Log(L"Update: the page could not be opened: " + ShownUrl(url));
 }
 
 HRESULT CZqUpdateApp::UpdateMain(wchar_t** argv, int argc)

@@ -2,12 +2,15 @@
 
 #include "updater/cabinet_check.h"
 #include "updater/file_download_http.h"
+#include "updater/leftovers/update_leftovers.h"
 #include "updater/program_switch.h"
 #include "updater/update_notices.h"
 #include "updater/update_paths.h"
 #include "updater/update_results.h"
 #include "updater/update_strings.h"
 
+#include "platform/net/http_download.h"
+#include "platform/net/web_address.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -31,11 +34,6 @@ constexpr std::uint64_t kSpareBytes = 16 << 20;
 void Log(const std::wstring& text)
 {
     OutputDebugStringW((text + L"\n").c_str());
-}
-
-std::wstring Encoded(const std::wstring& value)
-{
-    return Utf8ToWide(UrlEncode(WideToUtf8(value)));
 }
 
 } // namespace
@@ -101,6 +99,7 @@ bool CUpdateManager::TakeUpdateFolder()
         m_lock.Release();
         return m_fileManager.Refuse(L"An interrupted install cannot be brought to an end.", error);
     }
+    RemoveUpdateLeftovers(folder);
     return true;
 }
 CUpdateManager::~CUpdateManager() = default;
@@ -177,17 +176,23 @@ HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
     if (!local)
         return E_FAIL;
 
-    const std::wstring notification = FormatW(L"%s&version=%s&SP=%d", commandLine.url.c_str(),
-                                              Encoded(local->GetVersion()).c_str(), local->GetServicePack());
+    // The address is taken apart: a user name or password may hold "&".
+    const std::string address = WideToUtf8(commandLine.url);
+    const std::optional<std::string> notification = UrlWithParametersAdded(
+        address, "&version=" + UrlEncode(WideToUtf8(local->GetVersion())) + "&SP=" + std::to_string(local->GetServicePack()));
+    const std::optional<std::string> infoUrl = UrlCutAtFirstAmpersand(address);
+    if (!notification || !infoUrl) {
+        m_fileManager.Refuse(L"The update address is not a web address.", ShownUrl(commandLine.url));
+        return E_FAIL;
+    }
     std::wstring answer, error;
-    const HttpOutcome notified = GetLine(notification, answer, error);
+    const HttpOutcome notified = GetLine(Utf8ToWide(*notification), answer, error);
     if (notified == HttpOutcome::Cancelled)
         return E_ABORT;
     if (notified == HttpOutcome::Failed)
-        Log(L"Cannot reach " + ShownUrl(notification) + L": " + error);
+        Log(L"Cannot reach " + ShownUrl(Utf8ToWide(*notification)) + L": " + error);
 
-    const std::wstring infoUrl = notification.substr(0, notification.find(L'&'));
-    if (!m_fileManager.DownloadRemote(infoUrl))
+    if (!m_fileManager.DownloadRemote(Utf8ToWide(*infoUrl)))
         return E_FAIL;
     // One failure, one message: a server that cannot be reached at all was
     // reported by the download just now.

@@ -1,5 +1,7 @@
 #include "updater/update_notices.h"
 
+#include "updater/file_download_http.h"
+
 #include "platform/system/process_info.h"
 
 #include <atomic>
@@ -40,7 +42,7 @@ void OpenPageForUser(const std::wstring& url, bool silent)
 {
     IUpdateUserInterface* ui = g_ui;
     if (silent || !ui) {
-        Log(L"page to open: " + url);
+        Log(L"page to open: " + ShownUrl(url));
         return;
     }
     ui->OpenWebPage(url);

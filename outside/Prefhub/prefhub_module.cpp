@@ -5,6 +5,7 @@
 #include "outside/Prefhub/prefhub_message.h"
 #include "interfaces/update_credentials.h"
 #include "interfaces/verdex_info.h"
+#include "updater/leftovers/update_leftovers.h"
 #include "platform/controls/control_codes.h"
 #include "platform/controls/menu.h"
 #include "platform/net/http_download.h"
@@ -81,6 +82,8 @@ HRESULT CPrefhubModule::QueryInterface(const IID& iid, void** out)
 
 HRESULT CPrefhubModule::Init()
 {
+    // What a killed updater left beside the program goes at the next start.
+    TidyUpdateFolder(ModuleFolder() / "update");
     return S_OK;
 }
 

@@ -5,6 +5,9 @@
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <cstdint>
 
 #include <memory>
 
@@ -76,6 +79,18 @@ bool VerifyDetachedSignature(const std::filesystem::path& content, const std::fi
         return Fail(reason, "the publisher certificate is not valid yet");
     if (X509_cmp_current_time(X509_get0_notAfter(pinned.get())) <= 0)
         return Fail(reason, "the publisher certificate has expired");
+
+    // Only a key meant for signing code may sign an update: not one for key
+    // encipherment, for TLS servers or for a certificate authority.
+    const std::uint32_t usage = X509_get_key_usage(pinned.get()); // all bits without the extension
+    const std::uint32_t extendedUsage = X509_get_extended_key_usage(pinned.get());
+    const bool hasUsage = (X509_get_extension_flags(pinned.get()) & EXFLAG_KUSAGE) != 0;
+    if (!(usage & KU_DIGITAL_SIGNATURE))
+        return Fail(reason, "the publisher certificate's key is not meant for signatures (no digitalSignature usage)");
+    if ((X509_get_extension_flags(pinned.get()) & EXFLAG_XKUSAGE) && !(extendedUsage & XKU_CODE_SIGN))
+        return Fail(reason, "the publisher certificate is not meant for code signing (extended key usage)");
+    if ((X509_get_extension_flags(pinned.get()) & EXFLAG_CA) && !hasUsage)
+        return Fail(reason, "the publisher certificate is a certificate authority's, not a signing certificate");
 
     auto cms = ReadSignature(signature);
     if (!cms)

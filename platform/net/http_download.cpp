@@ -1,5 +1,7 @@
 #include "platform/net/http_download.h"
 
+#include "platform/net/web_address.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -32,13 +34,35 @@ struct BodySink {
     std::uint64_t received = 0;
     bool failed = false;
     bool tooLarge = false;
+    bool cancelled = false;
     const HttpProgress* progress = nullptr;
+    // For the milestones the caller is told of.
+    CURL* curl = nullptr;
+    const HttpRequestOptions* options = nullptr;
+    bool connected = false;
+    bool answered = false;
 };
+
+// The answer's first bytes: told before they are stored.
+bool TellAnswer(BodySink& sink, bool hasBytes)
+{
+    if (sink.answered)
+        return true;
+    sink.answered = true;
+    return !sink.options || !sink.options->onAnswer || sink.options->onAnswer(hasBytes);
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
+    long status = 0;
+    if (bytes > 0 && !sink->answered && sink->curl &&
+        curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status / 100 == 2 &&
+        !TellAnswer(*sink, true)) {
+        sink->cancelled = true;
+        return 0;
+    }
     if (sink->maxBytes != 0 && sink->received + bytes > sink->maxBytes) {
         sink->failed = true;
         sink->tooLarge = true;
@@ -61,6 +85,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     }
     sink->received += bytes;
     return bytes;
+}
+
+// Called once a connection is made (or reused), before each request is sent.
+int OnConnected(void* user, char*, char*, int, int)
+{
+    auto* sink = static_cast<BodySink*>(user);
+    if (!sink->connected && sink->options && sink->options->onConnection)
+        sink->options->onConnection(true);
+    sink->connected = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
@@ -102,6 +136,10 @@ void Configure(CURL* curl, const HttpRequestOptions& options, BodySink& sink)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sink);
+    sink.curl = curl;
+    sink.options = &options;
 }
 
 // Starts the body afresh before another attempt.
@@ -117,9 +155,16 @@ bool Rewind(BodySink& sink)
     return ftruncate(sink.fd, 0) == 0 && lseek(sink.fd, 0, SEEK_SET) == 0;
 }
 
-HttpResult Perform(const HttpRequestOptions& options, BodySink& sink)
+HttpResult Perform(const HttpRequestOptions& given, BodySink& sink)
 {
     HttpResult result;
+    HttpRequestOptions options = given;
+    if (const std::optional<std::string> ascii = UrlWithAsciiHost(given.url)) {
+        options.url = *ascii;
+    } else {
+        result.error = "not a web address, or its host name cannot be used";
+        return result;
+    }
     InitialiseCurlOnce();
     CurlHandle curl(curl_easy_init());
     if (!curl) {
@@ -147,9 +192,11 @@ HttpResult Perform(const HttpRequestOptions& options, BodySink& sink)
         }
     }
 
+    if (!sink.connected && options.onConnection)
+        options.onConnection(false);
     result.received = sink.received;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.status);
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
+    if (code == CURLE_ABORTED_BY_CALLBACK || sink.cancelled) {
         result.outcome = HttpOutcome::Cancelled;
         result.error = "cancelled";
         return result;
@@ -170,6 +217,11 @@ HttpResult Perform(const HttpRequestOptions& options, BodySink& sink)
     curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0 && static_cast<std::uint64_t>(length) != sink.received) {
         result.error = "body shorter or longer than announced";
+        return result;
+    }
+    if (sink.received == 0 && !TellAnswer(sink, false)) {
+        result.outcome = HttpOutcome::Cancelled;
+        result.error = "cancelled";
         return result;
     }
     result.outcome = HttpOutcome::Done;

@@ -26,6 +26,13 @@ struct HttpRequestOptions {
     int maxRedirects = 3;
     // The largest body accepted; a longer one fails the transfer. 0: no limit.
     std::uint64_t maxBytes = 0;
+    // Told on the transfer's thread, once: whether a connection to the server
+    // was made.
+    std::function<void(bool made)> onConnection;
+    // Told on the transfer's thread, once, before any of the body is stored:
+    // whether the successful answer carries any bytes. False cancels the
+    // transfer.
+    std::function<bool(bool hasBytes)> onAnswer;
 };
 
 enum class HttpOutcome { Done, Failed, Cancelled };

@@ -1,9 +1,12 @@
 #include "core/application.h"
 #include "interfaces/app_config.h"
 #include "support/core_test_support.h"
+#include "platform/system/folder_lock.h"
+#include "tests/support/text_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -113,6 +116,32 @@ TEST_F(Prefhub, UpgradeNeedsTheUpdaterProgram)
     EXPECT_EQ(run.config->CheckForUpgrade(), E_FAIL);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "The updater " + (m_layout.Folder() / "Updater").string() + " could not be started.\n");
+}
+
+// A killed updater's leftovers beside the program go when it starts, unless an
+// updater is at work in the folder.
+TEST_F(Prefhub, TheStartRemovesWhatAKilledUpdaterLeft)
+{
+    const auto update = m_layout.Folder() / "update";
+    for (bool updaterAtWork : {true, false}) {
+        for (const char* name : {"update.cab.Xy12Zq", "update.cab", "update.log.tmp123", "install.journal.tmp4"})
+            WriteText(update / name, "part");
+        WriteText(update / "staging" / "Daskeno", "unpacked");
+        WriteText(update / "update.log", "[Files]\nVersion=1.0\n");
+        FolderLock updater;
+        if (updaterAtWork) {
+            ASSERT_EQ(updater.Acquire(update), FolderLock::Result::Acquired);
+        }
+        {
+            Running run;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(update))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names.size(), updaterAtWork ? 6u : 1u) << updaterAtWork;
+        EXPECT_NE(std::find(names.begin(), names.end(), "update.log"), names.end());
+    }
 }
 
 // The locale variables as a test sets them; the caller's come back at the end.

@@ -54,6 +54,10 @@ TEST(ReleaseFreshness, Decides)
         {"Sequence=6\nExpires=2027-02-01T00:00:00Z\n", 5, true},
         {"Sequence=4\nExpires=2027-02-01T00:00:00Z\n", 5, false},
         {"Sequence=5\nExpires=2027-01-31T12:30:05Z\n", 0, false},
+        // At most a year (of 366 days) ahead.
+        {"Sequence=5\nExpires=2028-02-01T12:30:05Z\n", 0, true},
+        {"Sequence=5\nExpires=2028-02-01T12:30:06Z\n", 0, false},
+        {"Sequence=5\nExpires=9999-12-31T23:59:59Z\n", 0, false},
         {"Expires=2027-02-01T00:00:00Z\n", 0, false},
         {"Sequence=5\n", 0, false},
     };

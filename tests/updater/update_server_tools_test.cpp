@@ -5,6 +5,7 @@
 
 #include "updater/extraction_command.h"
 #include "updater/file_download_http.h"
+#include "updater/file_manager.h"
 #include "updater/install_finished.h"
 #include "updater/program_switch.h"
 #include "updater/update_manager.h"
@@ -98,6 +99,58 @@ TEST_F(UpdateServer, DownloadsAndRefusals)
     EXPECT_EQ(download.Start(L"file:///etc/hostname", destination), E_FAIL);
 }
 
+// The download's steps go to the debug log in their order, and an answer
+// without bytes raises the file-error box at once: before the download goes
+// on and its (empty) file is put in place.
+TEST_F(UpdateServer, DownloadStepsOnTheDebugLog)
+{
+    WriteText(Web() / "empty.ini", "");
+    WriteText(Web() / "full.ini", "[Release]\nSequence=1\n");
+    const std::string setOption = "m_pInternetSession->SetOption()!";
+    const std::string start = "start TRY TO Download...";
+    struct Case {
+        std::wstring url;
+        std::vector<std::string> steps; // the first download's, "BOX" where the box is up
+    };
+    const Case cases[] = {
+        {m_http->Url("/full.ini"), {setOption, start, "Get Connection Success", "file right", "Begin DownloadImpl Thread!!!"}},
+        {m_http->Url("/empty.ini"), {setOption, start, "Get Connection Success", "BOX", "Begin DownloadImpl Thread!!!"}},
+        {L"http://127.0.0.1:1/update.ini", {setOption, start, "Get Connection False"}},
+        {L"ftp://127.0.0.1/update.ini", {"AfxParseURL FALSE!"}},
+    };
+    const std::vector<std::string> known = {setOption, start, "Get Connection Success", "Get Connection False",
+                                            "file right", "Begin DownloadImpl Thread!!!", "AfxParseURL FALSE!", "BOX"};
+    for (const Case& c : cases) {
+        bool inPlaceAtBox = true;
+        m_layout.ui.messages.clear();
+        m_layout.ui.onMessage = [&](const std::wstring& text) {
+            if (text == L"\u6587\u4EF6\u9519\u8BEF") {
+                std::fputs("BOX\n", stderr);
+                inPlaceAtBox = std::filesystem::exists(m_layout.UpdateFile("update.ini"));
+            }
+        };
+        CFileManager files;
+        files.SetSilent(false);
+        testing::internal::CaptureStderr();
+        files.DownloadRemote(c.url);
+        std::istringstream log(testing::internal::GetCapturedStderr());
+        m_layout.ui.onMessage = nullptr;
+        std::vector<std::string> steps;
+        for (std::string line; std::getline(log, line) && steps.size() < c.steps.size();)
+            for (const std::string& text : known)
+                if (line.rfind(text, 0) == 0)
+                    steps.push_back(text);
+        EXPECT_EQ(steps, c.steps) << WideToUtf8(c.url);
+        const bool empty = c.url.find(L"empty") != std::wstring::npos;
+        EXPECT_EQ(std::count(m_layout.ui.messages.begin(), m_layout.ui.messages.end(), L"\u6587\u4EF6\u9519\u8BEF"),
+                  empty ? 1 : 0)
+            << WideToUtf8(c.url);
+        if (empty) {
+            EXPECT_FALSE(inPlaceAtBox) << "the box came after the download";
+        }
+    }
+}
+
 TEST_F(UpdateServer, CancelDuringTrickleLeavesNoFile)
 {
     WriteText(Web() / "big.bin", Payload(20000));
@@ -182,6 +235,56 @@ TEST_F(UpdateServer, NotificationValuesAreEncoded)
     const auto requests = m_http->Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0], "/update.ini?channel=x&version=1.0%20b%26c%3Dd&SP=1");
+}
+
+// A password may hold "&": the address is still the whole one, and neither
+// the user name nor the password shows in a log or a message.
+TEST_F(UpdateServer, CredentialsWithAnAmpersand)
+{
+    PublishUpdate();
+    const std::string authority = "alice:pa&ss@127.0.0.1:" + std::to_string(m_http->Port());
+    struct Case {
+        std::string path;
+        HRESULT check;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {"/update.ini", S_OK, {"/update.ini&version=1.0&SP=1", "/update.ini", "/update.ini.p7s"}},
+        {"/missing.ini?a=b&c=d", E_FAIL, {"/missing.ini?a=b&c=d&version=1.0&SP=1", "/missing.ini?a=b"}},
+    };
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        CUpdateManager manager;
+        CCommandLineUpdate line = CommandLine(Utf8ToWide("http://" + authority + c.path));
+        line.silent = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(manager.CheckForUpdate(line), c.check) << c.path;
+        const std::string log = testing::internal::GetCapturedStderr();
+        const auto requests = m_http->Requests();
+        EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(seen), requests.end()), c.requests);
+        seen = requests.size();
+        std::vector<std::wstring> shown = m_layout.ui.messages;
+        shown.push_back(manager.GetFailure());
+        shown.push_back(Utf8ToWide(log));
+        for (const std::wstring& text : shown)
+            for (const wchar_t* secret : {L"alice", L"pa&ss", L"pa%26ss"})
+                EXPECT_EQ(text.find(secret), std::wstring::npos) << c.path << ": " << WideToUtf8(text);
+    }
+}
+
+// A host name beyond ASCII is asked for in its ASCII form (here of the test
+// server as the proxy, so that no name has to resolve).
+TEST_F(UpdateServer, UnicodeHostName)
+{
+    PublishUpdate();
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(m_http->Port());
+    setenv("http_proxy", proxy.c_str(), 1);
+    CUpdateManager manager;
+    const HRESULT check = manager.CheckForUpdate(CommandLine(L"http://b\u00FCcher.example/update.ini"));
+    unsetenv("http_proxy");
+    EXPECT_EQ(check, S_OK) << WideToUtf8(manager.GetFailure());
+    const auto requests = m_http->Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "http://xn--bcher-kva.example/update.ini"), requests.end());
 }
 
 TEST_F(UpdateServer, UnsignedUpdateInformationChangesNothing)
@@ -349,6 +452,7 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
     const Case cases[] = {
         {"an older release served again", [&] { PublishUpdate({199, ""}); }, L"older"},
         {"expired", [&] { PublishUpdate({300, "2020-01-01T00:00:00Z"}); }, L"expired"},
+        {"valid for ever", [&] { PublishUpdate({300, "9999-12-31T23:59:59Z"}); }, L"more than a year ahead"},
         {"no release stamp",
          [&] {
              PublishUpdate({300, ""});
@@ -381,6 +485,49 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
     }
 }
 
+// The sequence is per product and channel: a newer release that is not for
+// this client, or not for its channel, leaves the last seen one as it was.
+TEST_F(UpdateServer, AnotherProductsReleaseDoesNotFreezeOurs)
+{
+    const auto log = m_layout.UpdateFile("update.log");
+    struct Case {
+        const char* what;
+        std::function<void()> publish;
+        const char* path;
+        HRESULT check;
+        const wchar_t* sequenceKept;
+    };
+    const Case cases[] = {
+        {"another product's newer release",
+         [&] {
+             Release other{500, ""};
+             other.client = "Verdex";
+             other.folder = "other";
+             Publish(m_http->Url("/other/update.cab"), PackageFrom::Source, "", other);
+         },
+         "/other/update.ini", E_ABORT, L""},
+        {"our release, for the standard channel only, seen by a professional client",
+         [&] {
+             WriteText(Folder() / "Carepoint.ini", "[Config]\nIsProUpdate=1\n");
+             PublishUpdate({400, ""});
+         },
+         "/update.ini", E_ABORT, L""},
+        {"our own release, lower in number",
+         [&] {
+             std::filesystem::remove(Folder() / "Carepoint.ini");
+             PublishUpdate({300, ""});
+         },
+         "/update.ini", S_OK, L"300"},
+    };
+    for (const Case& c : cases) {
+        c.publish();
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url(c.path))), c.check)
+            << c.what << ": " << WideToUtf8(manager.GetFileManager().GetFailure());
+        EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), c.sequenceKept) << c.what;
+    }
+}
+
 TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
 {
     struct Case {
@@ -407,6 +554,38 @@ TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
         EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
             << WideToUtf8(manager.GetFileManager().GetFailureDetails());
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
+    }
+}
+
+TEST_F(UpdateServer, PublisherCertificateMustBeForSigning)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> extensions;
+        HRESULT check;
+    };
+    const Case cases[] = {
+        {"key encipherment only", {"keyUsage=critical,keyEncipherment"}, E_FAIL},
+        {"TLS servers only", {"keyUsage=critical,digitalSignature", "extendedKeyUsage=serverAuth"}, E_FAIL},
+        {"a certificate authority only",
+         {"basicConstraints=critical,CA:TRUE", "keyUsage=critical,keyCertSign,cRLSign"}, E_FAIL},
+        {"a certificate authority, usage unsaid", {"basicConstraints=critical,CA:TRUE"}, E_FAIL},
+        {"code signing", {"keyUsage=critical,digitalSignature", "extendedKeyUsage=codeSigning"}, S_OK},
+        {"signatures, no extended usage", {"basicConstraints=CA:FALSE", "keyUsage=digitalSignature"}, S_OK},
+    };
+    PublishUpdate();
+    for (const Case& c : cases) {
+        ScratchFolder keys;
+        const DatedPublisher publisher = MakePublisherWith(keys.Path(), c.extensions);
+        std::filesystem::copy_file(publisher.certificate, Folder() / "UpdatePublisher.pem",
+                                   std::filesystem::copy_options::overwrite_existing);
+        SignFileWith(Web() / "update.ini", publisher);
+        CUpdateManager manager;
+        EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), c.check) << c.what;
+        if (c.check == E_FAIL) {
+            EXPECT_NE(manager.GetFailure().find(L"publisher certificate"), std::wstring::npos)
+                << c.what << ": " << WideToUtf8(manager.GetFailure());
+        }
     }
 }
 
@@ -565,6 +744,23 @@ TEST_F(UpdateServer, DecompressionBombOnASmallDisk)
     EXPECT_FALSE(m_host.HasEnded());
 }
 
+// What kills during downloads and file writes leave behind goes with the next
+// run; files the updater does not make stay.
+TEST_F(UpdateServer, LeftoversOfKilledRunsAreRemoved)
+{
+    PublishUpdate();
+    const auto update = Folder() / "update";
+    for (const char* leftover : {"update.cab.Xy12Zq", "update.cab", "update.cab.p7s", "update.ini.p7s.a1B2c3",
+                                 "page.html.Qw3rty", "update.log.tmp123456789", "install.journal.tmp42",
+                                 "update.log.next", "update.log.next.tmp7", "ini-0.next", "ini-1.next.tmp99"})
+        WriteText(update / leftover, "part");
+    WriteText(update / "staging" / "lib" / "Update.so", "unpacked");
+    WriteText(update / "notes.txt", "not the updater's");
+    CUpdateManager manager;
+    EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+    EXPECT_EQ(Names(update), (std::vector<std::string>{"notes.txt", "update.ini", "update.ini.p7s", "update.log"}));
+}
+
 // Eight steps: the journal's switch state, six renames (three files, the
 // update log, the INI file and the removed file) and the journal's end.
 constexpr int kStepsPastTheEnd = 9;
@@ -620,7 +816,11 @@ TEST_P(KilledInstall, LeavesTheFolderWhollyOldOrWhollyNew)
     EXPECT_EQ(check, isNew ? E_ABORT : S_OK) << "the restarted updater sees the version it left";
     EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder()))
-        EXPECT_EQ(entry.path().string().find(".update-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find('\x01'), std::string::npos) << entry.path();
+    // Neither the unpacked package nor the package stays behind.
+    EXPECT_EQ(Names(Folder() / "update"), isNew ? std::vector<std::string>{"update.log"}
+                                                : (std::vector<std::string>{"update.ini", "update.ini.p7s", "update.log"}))
+        << "step " << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, KilledInstall, ::testing::Range(1, kStepsPastTheEnd + 1));

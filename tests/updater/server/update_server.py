@@ -12,7 +12,8 @@ Paths:
   /redirect-to-file       302 to a file: address
   /redirect-http/<port>/<file>  302 to http://127.0.0.1:<port>/<file>
   any path with "&"       a notification: answers "OK"
-Every request's path is appended to the log file."""
+  http://host/<path>      asked of it as a proxy: the path, as above
+Every request's path (whole, when asked as a proxy) is appended to the log file."""
 
 import argparse
 import http.server
@@ -81,6 +82,8 @@ def main():
             self.record()
             self.close_connection = True
             path = self.path
+            if path.startswith("http://"):
+                path = "/" + path.split("/", 3)[3] if path.count("/") >= 3 else "/"
             self.drip = path.startswith("/drip/")
             if self.drip:
                 path = path[len("/drip"):]

@@ -33,8 +33,14 @@ inline std::string Payload(size_t size)
 
 // What a published release's [Release] section says.
 struct PublishedRelease {
-    std::uint64_t sequence = 100;
+    PublishedRelease(std::uint64_t sequenceNumber = 100, std::string expiry = {})
+        : sequence(sequenceNumber), expires(std::move(expiry))
+    {
+    }
+    std::uint64_t sequence;
     std::string expires; // empty: 30 days from now
+    std::string client = "Daskeno";
+    std::string folder; // below Web(); empty: Web() itself
 };
 
 class UpdateServerFixture : public ::testing::Test {
@@ -80,20 +86,20 @@ protected:
     using Release = PublishedRelease;
     enum class PackageFrom { Source, Cabinet };
 
-    // Publishes version 2.0 for the client Daskeno through scripts/make-update:
+    // Publishes version 2.0 for the release's client (Daskeno) through scripts/make-update:
     // the package packed from Source() (or the cabinet the test wrote to
     // Web()/update.cab) is pinned in update.ini, and both are signed.
     void Publish(const std::wstring& cabUrl, PackageFrom from = PackageFrom::Source, const std::string& extra = "",
                  const Release& release = {})
     {
         const auto info = m_web.Path() / "update.ini.in";
-        WriteText(info, "[OEMClient_Daskeno]\nMajorVerson=2.0\nServicePack=2\nCanUpdate=1\nUpdateInfo=Faster+Safer\n"
+        WriteText(info, "[OEMClient_" + release.client + "]\nMajorVerson=2.0\nServicePack=2\nCanUpdate=1\nUpdateInfo=Faster+Safer\n"
                         "URL=" + WideToUtf8(cabUrl) + "\n"
                         "DelFileCount=2\nDelFile1=old.txt\nDelFile2=..\\" + Folder().filename().string() + "-outside.txt\n"
                         "IniItemCount=1\nIniItem0=Filename:<app>\\Daskeno.ini,Section:Main,Keyname:Updated,Value:yes\n" +
                             extra);
         std::vector<std::string> argv = {DASKENO_SOURCE_DIR "/scripts/make-update", "--info", info.string(), "--out",
-                                         Web().string(), "--key", Keys().publisherKey.string(), "--cert",
+                                         (Web() / release.folder).string(), "--key", Keys().publisherKey.string(), "--cert",
                                          Keys().publisherCertificate.string(), "--sequence",
                                          std::to_string(release.sequence)};
         if (from == PackageFrom::Source) {

@@ -47,13 +47,25 @@ void MakeKey(const std::filesystem::path& key)
     RunProgram({kOpenssl, "genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", key.string()});
 }
 
-void MakeAuthority(const std::filesystem::path& key, const std::filesystem::path& cert, const std::string& name)
+void MakeSelfSigned(const std::filesystem::path& key, const std::filesystem::path& cert, const std::string& name,
+                    const std::vector<std::string>& extensions)
 {
     MakeKey(key);
-    RunProgram({kOpenssl, "req", "-x509", "-new", "-key", key.string(), "-out", cert.string(), "-days", "2",
-                "-subj", "/CN=" + name, "-addext", "basicConstraints=critical,CA:TRUE",
-                "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    std::vector<std::string> argv = {kOpenssl, "req", "-x509", "-new", "-key", key.string(), "-out", cert.string(),
+                                     "-days", "2", "-subj", "/CN=" + name};
+    for (const std::string& extension : extensions)
+        argv.insert(argv.end(), {"-addext", extension});
+    RunProgram(argv);
 }
+
+void MakeAuthority(const std::filesystem::path& key, const std::filesystem::path& cert, const std::string& name)
+{
+    MakeSelfSigned(key, cert, name, {"basicConstraints=critical,CA:TRUE", "keyUsage=critical,keyCertSign,cRLSign"});
+}
+
+const std::vector<std::string> kSigningExtensions = {"basicConstraints=critical,CA:FALSE",
+                                                     "keyUsage=critical,digitalSignature",
+                                                     "extendedKeyUsage=codeSigning"};
 
 void MakeServerCertificate(const std::filesystem::path& folder, const std::string& stem,
                            const std::filesystem::path& caKey, const std::filesystem::path& caCert)
@@ -81,8 +93,8 @@ struct KeyStore {
         MakeAuthority(f / "rogue-ca.key", f / "rogue-ca.pem", "Updater Rogue CA");
         MakeServerCertificate(f, "server", f / "ca.key", f / "ca.pem");
         MakeServerCertificate(f, "rogue", f / "rogue-ca.key", f / "rogue-ca.pem");
-        MakeAuthority(f / "publisher.key", f / "publisher.pem", "Updater Test Publisher");
-        MakeAuthority(f / "other.key", f / "other.pem", "Updater Other Publisher");
+        MakeSelfSigned(f / "publisher.key", f / "publisher.pem", "Updater Test Publisher", kSigningExtensions);
+        MakeSelfSigned(f / "other.key", f / "other.pem", "Updater Other Publisher", kSigningExtensions);
         keys = {f / "ca.pem",        f / "server.pem",    f / "server.key",
                 f / "rogue.pem",     f / "rogue.key",     f / "publisher.pem",
                 f / "publisher.key", f / "other.pem",     f / "other.key"};
@@ -110,6 +122,13 @@ void SignFileWith(const std::filesystem::path& file, const DatedPublisher& signe
     signature += ".p7s";
     RunProgram({kOpenssl, "cms", "-sign", "-binary", "-in", file.string(), "-signer", signer.certificate.string(),
                 "-inkey", signer.key.string(), "-outform", "DER", "-out", signature.string()});
+}
+
+DatedPublisher MakePublisherWith(const std::filesystem::path& folder, const std::vector<std::string>& extensions)
+{
+    DatedPublisher made{folder / "publisher.pem", folder / "publisher.key"};
+    MakeSelfSigned(made.key, made.certificate, "Updater Usage Publisher", extensions);
+    return made;
 }
 
 DatedPublisher MakeDatedPublisher(const std::filesystem::path& folder, const std::string& notBefore,

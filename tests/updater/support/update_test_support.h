@@ -40,6 +40,9 @@ struct DatedPublisher {
 };
 DatedPublisher MakeDatedPublisher(const std::filesystem::path& folder, const std::string& notBefore,
                                   const std::string& notAfter);
+// A self-signed publisher certificate with these extensions ("keyUsage=…" as
+// openssl's -addext takes them), with its key, made in `folder`.
+DatedPublisher MakePublisherWith(const std::filesystem::path& folder, const std::vector<std::string>& extensions);
 // Writes `file`.p7s signed with `signer`.
 void SignFileWith(const std::filesystem::path& file, const DatedPublisher& signer);
 

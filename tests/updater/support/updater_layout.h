@@ -7,15 +7,23 @@
 
 #include "updater/update_notices.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class RecordingUserInterface : public IUpdateUserInterface {
 public:
-    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+    void ShowMessage(const std::wstring& text) override
+    {
+        messages.push_back(text);
+        if (onMessage)
+            onMessage(text);
+    }
     void OpenWebPage(const std::wstring& url) override { pages.push_back(url); }
     std::vector<std::wstring> messages;
     std::vector<std::wstring> pages;
+    // Called while the box is up.
+    std::function<void(const std::wstring&)> onMessage;
 };
 
 class UpdaterLayout {
