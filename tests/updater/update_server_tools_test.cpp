@@ -583,8 +583,8 @@ TEST_F(UpdateServer, PublisherCertificateMustBeForSigning)
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), c.check) << c.what;
         if (c.check == E_FAIL) {
-            EXPECT_NE(manager.GetFailure().find(L"publisher certificate"), std::wstring::npos)
-                << c.what << ": " << WideToUtf8(manager.GetFailure());
+            EXPECT_NE(manager.GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
+                << c.what << ": " << WideToUtf8(manager.GetFailureDetails());
         }
     }
 }
