@@ -3,7 +3,10 @@
 #include "tests/support/event_wait.h"
 #include "tests/support/x_probe.h"
 
+#include "platform/graphics/painter.h"
 #include "platform/graphics/picture.h"
+#include "platform/window/dialog.h"
+#include "platform/window/dialog_template.h"
 #include "platform/system/process_info.h"
 #include "platform/window/icon.h"
 #include "platform/window/x11_backend.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -202,6 +206,110 @@ TEST_F(X11Window, ANativeChildWindowExistsWithTheSizeAskedFor)
     EXPECT_EQ(w, 160);
     EXPECT_EQ(h, 120);
     EXPECT_EQ(parent, X11WindowOf(top));
+}
+
+// Whether every pixel of a screen part has one colour.
+bool AllOf(const SurfacePtr& part, std::uint32_t colour)
+{
+    if (!part)
+        return false;
+    for (std::uint32_t p : part->Pixels())
+        if (p != colour)
+            return false;
+    return true;
+}
+
+// A worker ends a modal dialog and part of the owner changes when the run
+// returns; the waiting loop gets no input after that, yet the screen shows the
+// owner again where the dialog was, and the changed part new.
+TEST_F(X11Window, AModalDialogEndedByAWorkerLeavesTheOwnerRepaintedWithoutInput)
+{
+    constexpr UINT kEndFromWorker = WM_USER + 31;
+    constexpr UINT kQuitLoop = WM_USER + 32;
+    constexpr UINT kDialogId = 139;
+    DialogTemplate t;
+    t.width = 160;
+    t.height = 90;
+    t.style = WS_POPUP | WS_BORDER;
+    RegisterDialogTemplate(kDialogId, t);
+
+    const RECT place{940, 620, 1240, 820};
+    constexpr std::uint32_t kOld = 0xFF2050A0u, kNew = 0xFF30A040u;
+    constexpr int kStrip = 30;  // what changes of the owner, above the dialog
+    std::atomic<std::uint32_t> colour{kOld};
+    RecordingWnd owner("owner");
+    owner.m_handlers[WM_ERASEBKGND] = [](WPARAM, LPARAM) { return 1; };
+    owner.m_handlers[WM_PAINT] = [&](WPARAM, LPARAM) {
+        PAINTSTRUCT ps;
+        if (BeginPaint(owner.m_hWnd, &ps)) {
+            const std::uint32_t c = colour;
+            MakePainter(*ps.target).FillRect(RECT{0, 0, place.Width(), place.Height()},
+                                            RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+            EndPaint(owner.m_hWnd, &ps);
+        }
+        return 0;
+    };
+    owner.m_handlers[kQuitLoop] = [](WPARAM, LPARAM) {
+        PostQuitMessage(0);
+        return 0;
+    };
+    ASSERT_TRUE(MakeWindow(owner, kPopup, place));
+
+    std::atomic<HWND> shown{nullptr};
+    class WorkerEndedDialog : public CDialog {
+    public:
+        WorkerEndedDialog(UINT id, CWnd* owner, std::atomic<HWND>& made) : CDialog(id, owner), m_made(made) {}
+        BOOL OnInitDialog() override
+        {
+            m_made = m_hWnd;
+            return CDialog::OnInitDialog();
+        }
+        BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+        {
+            if (msg == kEndFromWorker) {
+                EndDialog(IDOK);
+                *result = 1;
+                return TRUE;
+            }
+            return CDialog::OnWndMsg(msg, wParam, lParam, result);
+        }
+
+    private:
+        std::atomic<HWND>& m_made;
+    } dialog(kDialogId, &owner, shown);
+
+    bool dialogSeen = false, ownerSeen = false;
+    std::thread worker([&] {
+        // The dialog reaches the screen, then the worker reports the end.
+        dialogSeen = WaitUntil([&] {
+            if (!shown.load() || !IsWindowVisible(shown.load()))
+                return false;
+            const RECT corner{place.left, place.top, place.left + 20, place.top + 20};
+            return AllOf(ProbeScreenPart(corner), kOld) && !AllOf(ProbeScreenPart(place), kOld);
+        });
+        PostMessage(shown.load(), kEndFromWorker, 0, 0);
+        // The changed strip shows its new content, the rest (the dialog's
+        // place included) the owner as it was.
+        ownerSeen = WaitUntil(
+            [&] {
+                return AllOf(ProbeScreenPart({place.left, place.top, place.right, place.top + kStrip}), kNew) &&
+                       AllOf(ProbeScreenPart({place.left, place.top + kStrip, place.right, place.bottom}), kOld);
+            },
+            std::chrono::seconds(60));
+        const auto shots = std::filesystem::path(DASKENO_TEST_DIR) / "screenshots" / "window";
+        std::filesystem::create_directories(shots);
+        if (SurfacePtr screen = ProbeScreenPart(place))
+            SavePng(*screen, shots / "owner_after_modal_end.png");
+        PostMessage(owner.m_hWnd, kQuitLoop, 0, 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    colour = kNew;
+    const RECT strip{0, 0, place.Width(), kStrip};
+    owner.InvalidateRect(&strip, FALSE);
+    RunMessageLoop();
+    worker.join();
+    EXPECT_TRUE(dialogSeen) << "the dialog was on the screen";
+    EXPECT_TRUE(ownerSeen) << "the owner was repainted on the screen with no input";
 }
 
 }  // namespace
