@@ -187,8 +187,9 @@ HRESULT CUpdateManager::CheckForUpdate(const CCommandLineUpdate& commandLine)
     }
     std::wstring answer, error;
     const HttpOutcome notified = GetLine(Utf8ToWide(*notification), answer, error);
+    // Cancelled while waiting: as a cancel during the information's download.
     if (notified == HttpOutcome::Cancelled)
-        return E_ABORT;
+        return E_FAIL;
     if (notified == HttpOutcome::Failed)
         Log(L"Cannot reach " + ShownUrl(Utf8ToWide(*notification)) + L": " + error);
 
