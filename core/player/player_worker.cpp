@@ -49,7 +49,7 @@ ConsoleCommand MakePlayerCommand(std::uintptr_t windowId, const std::vector<std:
     // The player fills its window whatever the picture's shape: black bars padded
     // to the box's shape first keep the picture's own.
     if (boxAspect > 0)
-        command.Add(L"-vf-add").Add(FormatW(L"scale,expand=0:0:-1:-1:0:%.4f:16", boxAspect));
+        command.Add(L"-vf-add").Add(FormatW(L"scale,expand=0:0:-1:-1:0:%.4f:2", boxAspect));
     command.Add(L"--");
     for (const auto& file : files)
         command.Add(file);

@@ -114,7 +114,7 @@ TEST(PlayerCommandTest, ProgramComesFromTheProgramFolderAndFilesAfterTheOptions)
     auto end = std::find(boxed.args.begin(), boxed.args.end(), L"--");
     ASSERT_GE(end - boxed.args.begin(), 2);
     EXPECT_EQ(*(end - 2), L"-vf-add");
-    EXPECT_EQ(*(end - 1), L"scale,expand=0:0:-1:-1:0:1.3333:16");
+    EXPECT_EQ(*(end - 1), L"scale,expand=0:0:-1:-1:0:1.3333:2");
 }
 
 TEST(PlayerCommandTest, ATurnIsAFilterAmongTheOptions)
