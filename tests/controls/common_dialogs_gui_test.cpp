@@ -27,10 +27,7 @@ protected:
         folder = fs::path(DASKENO_TEST_DIR) / "dialogs" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         fs::create_directories(folder / "sub" / "deeper");
-        // The folders the dialogs remember are kept with the test, not the user.
-        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
-            oldConfig = config;
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+
         for (const char* name : {"a.kzv", "B.KZV", "c.txt"})
             std::ofstream(folder / name) << "x";
     }
@@ -39,10 +36,6 @@ protected:
         SetCommonDialogHook(nullptr);
         SetCommonDialogShownHook(nullptr);
         CloseAll();
-        if (oldConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }
 
     std::wstring Folder() const { return Utf8ToWide(folder.string()); }
@@ -51,7 +44,6 @@ protected:
     HeadlessBackend* b = nullptr;
     ControlHost host;
     fs::path folder;
-    std::string oldConfig;
 };
 
 // --- answered by the hook ------------------------------------------------------
@@ -119,6 +111,24 @@ TEST_F(DialogTest, HookAnswersEachDialogWithoutAWindow)
 
 TEST_F(DialogTest, AFileDialogStartsWhereTheLastOneOfItsPurposeWasLeft)
 {
+    // The folders the dialogs remember are kept with the test, not the user. No
+    // dialog is drawn here: the font library reads this variable when it starts.
+    struct ConfigHome {
+        explicit ConfigHome(const fs::path& home)
+        {
+            if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+                old = config;
+            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        }
+        ~ConfigHome()
+        {
+            if (old.empty())
+                unsetenv("XDG_CONFIG_HOME");
+            else
+                setenv("XDG_CONFIG_HOME", old.c_str(), 1);
+        }
+        std::string old;
+    } config(folder / "config");
     std::vector<CommonDialogRequest> seen;
     std::vector<std::wstring> next;
     SetCommonDialogHook([&](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
