@@ -23,12 +23,13 @@ namespace {
 struct StepEntry {
     HRESULT (CAppModuleDiscwright::*run)();
     const wchar_t* failure;
+    bool readsChapterFiles = false;
 };
 
 constexpr StepEntry kSteps[] = {
-    {&CAppModuleDiscwright::EncodeVideo, L"Encode video failed."},
+    {&CAppModuleDiscwright::EncodeVideo, L"Encode video failed.", true},
     {&CAppModuleDiscwright::JoinVideo, L"Concat video failed."},
-    {&CAppModuleDiscwright::EncodeAudio, L" Encode audio failed."},
+    {&CAppModuleDiscwright::EncodeAudio, L" Encode audio failed.", true},
     {&CAppModuleDiscwright::JoinAudio, L"Concat audio failed."},
     {&CAppModuleDiscwright::Multiplex, L"Mix streams failed."},
     {&CAppModuleDiscwright::MakeMenu, L" Create DVD menu failed."},
@@ -183,6 +184,17 @@ HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolde
                      !changed.empty())
                 m_sink->OnMessage(Utf8ToWide(changed).c_str(), 0);
             return hr;
+        }
+        // An encoder that met a file's new end mid-read may end well on less
+        // than the chapter.
+        if (step.readsChapterFiles) {
+            if (std::string changed = sources.ChangedProblem(Pattern(kChangedChapterPattern).c_str(),
+                                                             ChapterFileStamps::Count::ChangedInPlace);
+                !changed.empty()) {
+                m_sink->OnMessage(step.failure, 0);
+                m_sink->OnMessage(Utf8ToWide(changed).c_str(), 0);
+                return E_FAIL;
+            }
         }
     }
     return S_OK;

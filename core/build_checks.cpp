@@ -106,9 +106,10 @@ std::string FullDiskMessage(const fs::path& folder, const wchar_t* pattern)
 
 ChapterFileStamps::Stamp ChapterFileStamps::Take(size_t title, size_t chapter, fs::path file)
 {
-    Stamp stamp{title, chapter, std::move(file), 0, {}};
+    Stamp stamp{title, chapter, std::move(file), 0, {}, false};
     std::error_code ec;
     stamp.size = fs::file_size(stamp.file, ec);
+    stamp.present = !ec;
     stamp.changed = fs::last_write_time(stamp.file, ec);
     return stamp;
 }
@@ -126,10 +127,12 @@ ChapterFileStamps::ChapterFileStamps(const CProject& project)
     }
 }
 
-std::string ChapterFileStamps::ChangedProblem(const wchar_t* pattern) const
+std::string ChapterFileStamps::ChangedProblem(const wchar_t* pattern, Count count) const
 {
     for (const Stamp& was : m_stamps) {
         const Stamp now = Take(was.title, was.chapter, was.file);
+        if (count == Count::ChangedInPlace && !now.present)
+            continue;
         if (now.size != was.size || now.changed != was.changed)
             return WideToUtf8(FormatW(pattern, static_cast<int>(was.title) + 1, static_cast<int>(was.chapter) + 1,
                                       Utf8ToWide(VisibleLine(was.file.string())).c_str()));

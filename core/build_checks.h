@@ -67,10 +67,14 @@ std::string FullDiskMessage(const std::filesystem::path& folder, const wchar_t* 
 class ChapterFileStamps {
 public:
     explicit ChapterFileStamps(const CProject& project);
-    // Empty when every chapter's file is as it was; otherwise the first one
-    // that is not, as "title T, chapter C: the file F changed or disappeared
-    // during the build".
-    std::string ChangedProblem(const wchar_t* pattern = kChangedChapterPattern) const;
+    // A file gone after its reader opened it was still read whole; one
+    // changed in place may have been read in part.
+    enum class Count { ChangedOrGone, ChangedInPlace };
+    // Empty when every chapter's file is as it was (as `count` takes it);
+    // otherwise the first one that is not, as "title T, chapter C: the file F
+    // changed or disappeared during the build".
+    std::string ChangedProblem(const wchar_t* pattern = kChangedChapterPattern,
+                               Count count = Count::ChangedOrGone) const;
 
 private:
     struct Stamp {
@@ -79,6 +83,7 @@ private:
         std::filesystem::path file;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type changed;
+        bool present = false;
     };
     static Stamp Take(size_t title, size_t chapter, std::filesystem::path file);
     std::vector<Stamp> m_stamps;

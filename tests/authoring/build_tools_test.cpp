@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <thread>
 #include <unistd.h>
@@ -545,6 +546,29 @@ TEST_F(BuildWithTools, AMatroskaChapterShowsItsEncodeAdvancing)
     for (auto [step, percent] : sink.stepPercents)
         between = between || (step == BUILD_STEP_VIDEO && percent > 0 && percent < 100);
     EXPECT_TRUE(between) << sink.stepPercents.size() << " percentages";
+}
+
+// A chapter's file cut short while the build reads it: the encoder may end
+// well on what it got, but the disc would lack the rest; the build names it.
+TEST_F(BuildWithTools, AChapterFileCutShortDuringTheBuildIsNamed)
+{
+    TestMenuWriter noMenu;
+    // A transport stream: an encoder reading it sees the cut as the end.
+    const fs::path first = scratch.Path() / "first.ts";
+    fs::copy_file(Clip("long25.ts", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=60 -c:v libx264 -preset "
+                                    "ultrafast -pix_fmt yuv420p"),
+                  first);
+    auto project = MakeProject({{first, Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+    // Its encoder reports once it has read the file's index and started.
+    std::once_flag cut;
+    sink.onPercent = [&](int) {
+        std::call_once(cut, [&] { fs::resize_file(first, fs::file_size(first) / 2); });
+    };
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back(), Utf8ToWide("title 1, chapter 1: the file " + first.string() +
+                                               " changed or disappeared during the build"));
+    EXPECT_FALSE(fs::exists(output / "dvd"));
 }
 
 TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)

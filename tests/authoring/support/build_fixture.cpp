@@ -11,6 +11,8 @@
 
 void RecordingSink::OnPercent(int percent)
 {
+    if (onPercent)
+        onPercent(percent);
     percents.push_back(percent);
     stepPercents.emplace_back(m_step, percent);
     if (cancelAtPercent >= 0 && percent >= cancelAtPercent && percent < 100)

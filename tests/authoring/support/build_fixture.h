@@ -30,6 +30,8 @@ public:
     int cancelAtStep = -1;
     // Cancels once the running tool has reported this percentage.
     int cancelAtPercent = -1;
+    // Called with every percentage, before it is recorded.
+    std::function<void(int percent)> onPercent;
 
     std::vector<std::wstring> messages;
     std::vector<std::wstring> statusTexts;
