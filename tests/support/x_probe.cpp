@@ -343,6 +343,15 @@ void ProbeMove(int x, int y)
     XSync(d, False);
 }
 
+void ProbeButton(bool pressed)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    XTestFakeButtonEvent(d, 1, pressed ? True : False, 0);
+    XSync(d, False);
+}
+
 void ProbeKey(unsigned long keysym, unsigned long modifier)
 {
     Display* d = Probe();

@@ -30,6 +30,9 @@ long ProbeOpacity(unsigned long xid);
 // _MOTIF_WM_HINTS property, or one that does not turn them off).
 bool ProbeWantsDecorations(unsigned long xid);
 void ProbeClick(int x, int y);
+// The first button pressed or released where the pointer is, for a drag
+// made of ProbeMove steps between the two.
+void ProbeButton(bool pressed);
 
 // The mapped top-level X windows whose _NET_WM_PID is `pid` (inside a window
 // manager's frames too).

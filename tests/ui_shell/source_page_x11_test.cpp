@@ -2,8 +2,8 @@
 // page's video window and stops, again and again, without the page waiting on
 // the player; the processor label; a title named with real key events, dead
 // keys included; a chapter deleted with the pointer changes its title's row at
-// once; a clip whose name is not UTF-8 shown escaped and built; and a screenshot
-// of the page with titles.
+// once; the seek bar under the pointer; a clip whose name is not UTF-8 shown
+// escaped and built; and a screenshot of the page with titles.
 #include "support/source_page_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/shell_commands.h"
@@ -16,6 +16,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/x11_backend.h"
+#include "skin/skin_progress.h"
 #include "ui/shell/main_window.h"
 
 #include <X11/keysym.h>
@@ -87,6 +88,60 @@ TEST_F(SourcePageX11Test, AChapterPlaysInTheVideoWindowAndStopsTwentyTimes)
     EXPECT_EQ(module->GetValue(L"BtnPlayPause", 0), 4);
     Click(L"PlayProgress", 98);
     EXPECT_TRUE(PumpUntil([&] { return !page->IsPlaying() && module->GetValue(L"BtnPlayPause", 0) == 0; }));
+}
+
+// The preview's seek bar under the pointer: a click on the track seeks to the
+// point clicked; while the thumb is held the player's reports leave it where
+// the hand puts it, and it ends where it is dropped.
+TEST_F(SourcePageX11Test, TheSeekBarSeeksWhereItIsClickedAndWhereTheThumbIsDropped)
+{
+    AddWith(L"BtnAddTitle", {LongClip()});
+    tree->Select(0, 0);
+    nsSkin::CSkinProgress* bar = nullptr;
+    for (const auto& progress : page->Progresses())
+        if (progress->m_strName == L"PlayProgress")
+            bar = progress.get();
+    ASSERT_NE(bar, nullptr);
+    // Seconds into the clip, as the page shows them.
+    auto playedSeconds = [&] {
+        const std::wstring text = TextOf(L"MediaTime");
+        return std::stoi(text.substr(0, 2)) * 3600 + std::stoi(text.substr(3, 2)) * 60 + std::stoi(text.substr(6, 2));
+    };
+    auto onScreen = [&](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(bar->m_hWnd, &p);
+        return p;
+    };
+    Click(L"BtnPlayPause", 0, 100);
+    ASSERT_TRUE(page->IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(L"MediaTime") != L"00:00:00/00:00:00"; })) << "no position";
+    const int before = playedSeconds();
+    ASSERT_LT(before, 30);
+
+    RECT client{};
+    ::GetClientRect(bar->m_hWnd, &client);
+    const POINT threeQuarters = onScreen(client.right * 3 / 4, client.bottom / 2);
+    ProbeClick(threeQuarters.x, threeQuarters.y);
+    // A jump, not the play reaching it on its own.
+    ASSERT_TRUE(PumpUntil([&] { return playedSeconds() >= 40 || playedSeconds() > before + 5; }));
+    EXPECT_GE(playedSeconds(), 40) << "at " << WideToUtf8(TextOf(L"MediaTime"));
+
+    const POINT grip = onScreen(client.right * static_cast<int>(bar->GetPos()) / bar->GetRangeMax(), client.bottom / 2);
+    ProbeMove(grip.x, grip.y);
+    ProbeButton(true);
+    const POINT fifth = onScreen(client.right / 5, client.bottom / 2);
+    for (int step = 1; step <= 4; ++step)
+        ProbeMove(grip.x + (fifth.x - grip.x) * step / 4, grip.y);
+    ASSERT_TRUE(PumpUntil([&] { return bar->IsDragging() && bar->GetPos() <= 25; })) << bar->GetPos();
+    // The player goes on reporting meanwhile; the held thumb stays.
+    const std::wstring heldAt = TextOf(L"MediaTime");
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(L"MediaTime") != heldAt; }));
+    EXPECT_LE(bar->GetPos(), 25);
+    ProbeButton(false);
+    ProbeMove(0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return playedSeconds() <= 20; })) << "at " << WideToUtf8(TextOf(L"MediaTime"));
+    EXPECT_GE(playedSeconds(), 5);
+    Click(L"BtnStopPlay");
 }
 
 TEST_F(SourcePageX11Test, TheProcessorLabelShowsTheLoad)

@@ -402,7 +402,10 @@ void CSkinDialogBaseT<SkinDialog, Executive>::UpdateControlFromTable(const wchar
         // The high half, when set, is a new maximum; the low half the position.
         if (const int maximum = value >> 16)
             progress->SetRange(maximum);
-        progress->SetLimit(static_cast<unsigned>(executive->GetValue(name, 1)));
+        // A table that keeps no limit of its own answers the position again:
+        // taken as a limit, it would refuse every click or drag ahead of it.
+        const INT_PTR limit = executive->GetValue(name, 1);
+        progress->SetLimit(limit == value ? 0 : static_cast<unsigned>(limit));
         progress->SetPos(static_cast<unsigned>(value & 0xFFFF));
         if (progress->m_hWnd)
             progress->Invalidate(TRUE);
