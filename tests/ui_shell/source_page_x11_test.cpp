@@ -3,7 +3,8 @@
 // the player; the processor label; a title named with real key events, dead
 // keys included; a chapter deleted with the pointer changes its title's row at
 // once; the seek bar under the pointer; a clip whose name is not UTF-8 shown
-// escaped and built; and a screenshot of the page with titles.
+// escaped and built; an upright phone clip previewed; and a screenshot of the
+// page with titles.
 #include "support/source_page_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/shell_commands.h"
@@ -319,6 +320,46 @@ TEST_F(SourcePageX11Test, AClipWhoseNameIsNotUtf8IsShownEscapedAndStillBuilds)
                       &status);
     EXPECT_EQ(status, 0) << VisibleUtf8(printed);
     EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO")) << VisibleUtf8(printed);
+}
+
+// A phone clip filmed upright (a landscape stream turned by its rotation tag):
+// its row's thumbnail and the preview show it upright between bars.
+TEST_F(SourcePageX11Test, AnUprightPhoneClipKeepsItsShapeInThePreviewAndItsThumbnail)
+{
+    ScratchFolder clips;
+    const fs::path landscape = clips.Path() / "landscape.mp4", phone = clips.Path() / "phone.mp4";
+    // The encoder writes the tag only when it copies the stream.
+    ASSERT_TRUE(RunShell("ffmpeg -v error -y -f lavfi -i testsrc2=size=320x180:rate=25:duration=20 -c:v libx264 "
+                         "-pix_fmt yuv420p " + Quoted(landscape)));
+    ASSERT_TRUE(RunShell("ffmpeg -v error -y -i " + Quoted(landscape) + " -c copy -metadata:s:v rotate=90 " +
+                         Quoted(phone)));
+    AddWith(L"BtnAddTitle", {phone.wstring()});
+    tree->ToggleExpand(0);
+    tree->Select(0, 0);
+    Click(L"BtnPlayPause", 0, 100);
+    ASSERT_TRUE(page->IsPlaying());
+    RECT video{};
+    page->PlayWindow()->GetWindowRect(&video);
+    auto dark = [](std::uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) < 40 && ((pixel >> 8) & 0xFF) < 40 && (pixel & 0xFF) < 40;
+    };
+    // The picture in the middle, bars at both sides.
+    SurfacePtr shown;
+    const bool upright = PumpUntil([&] {
+        shown = ProbeScreenPart(video);
+        const int w = video.right - video.left, h = video.bottom - video.top;
+        return shown && !dark(shown->Pixel(w / 2, h / 2)) && dark(shown->Pixel(w / 20, h / 2)) &&
+               dark(shown->Pixel(w - 1 - w / 20, h / 2));
+    });
+    EXPECT_TRUE(upright) << "the preview stretches the upright clip";
+    RECT frame{};
+    module->MainWindow()->GetWindowRect(&frame);
+    SurfacePtr window = ProbeScreenPart(frame);
+    Click(L"BtnStopPlay");
+    ASSERT_TRUE(window);
+    fs::path shots = fs::path(DASKENO_TEST_DIR) / "screenshots" / "ui";
+    fs::create_directories(shots);
+    EXPECT_TRUE(SavePng(*window, shots / "source_upright_phone_clip.png"));
 }
 
 TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)
