@@ -40,6 +40,7 @@ struct TopLevelInfo {
     DWORD style = 0;
     DWORD exStyle = 0;
     bool overrideRedirect = false;  // unmanaged pop-up (menus, drop-downs, tooltips)
+    HWND owner = nullptr;           // the top-level window it belongs to, if any
     std::wstring title;
 };
 

@@ -286,6 +286,7 @@ HWND CreateWindowEx(DWORD exStyle, const wchar_t* className, const wchar_t* text
         info.exStyle = exStyle;
         info.title = w->text;
         info.overrideRedirect = (style & WS_POPUP) && w->owner && w->cls->name != kDialogClass;
+        info.owner = w->owner ? GetAncestor(w->owner->handle, GA_ROOT) : nullptr;
         backend->CreateTopLevel(hwnd, info);
     }
     DeliverMessage(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->client.Width()),

@@ -134,6 +134,10 @@ public:
         size.x = info.rect.left;
         size.y = info.rect.top;
         XSetWMNormalHints(m_display, xid, &size);
+        // A window manager keeps a dialog above the window it belongs to: a
+        // click on that window cannot bury the dialog it waits for.
+        if (Window owner = info.owner ? Xid(info.owner) : 0)
+            XSetTransientForHint(m_display, xid, owner);
         SetIdentityLocked(xid);
         m_windows[hwnd] = {xid, info.rect, nullptr, {}};
         m_byXid[xid] = hwnd;

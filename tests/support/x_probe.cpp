@@ -343,6 +343,15 @@ void ProbeMove(int x, int y)
     XSync(d, False);
 }
 
+unsigned long ProbeTransientFor(unsigned long xid)
+{
+    Display* d = Probe();
+    Window owner = 0;
+    if (!d || !XGetTransientForHint(d, xid, &owner))
+        return 0;
+    return owner;
+}
+
 void ProbeButton(bool pressed)
 {
     Display* d = Probe();

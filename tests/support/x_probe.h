@@ -41,6 +41,8 @@ std::vector<unsigned long> ProbeWindowsOfProcess(long pid);
 // bring it back and give it the focus.
 void ProbeIconify(unsigned long xid);
 void ProbeActivate(unsigned long xid);
+// The window a window manager keeps it above (WM_TRANSIENT_FOR), 0 for none.
+unsigned long ProbeTransientFor(unsigned long xid);
 // The window's WM_STATE as the window manager keeps it (1 normal, 3 iconic),
 // -1 when it has none.
 long ProbeWmState(unsigned long xid);

@@ -222,6 +222,24 @@ bool AllOf(const SurfacePtr& part, std::uint32_t colour)
 // A worker ends a modal dialog and part of the owner changes when the run
 // returns; the waiting loop gets no input after that, yet the screen shows the
 // owner again where the dialog was, and the changed part new.
+// A window owned by another (a dialog, a message box) tells the window manager
+// so, whichever of the owner's windows was named: a click on the owner must
+// not bury it.
+TEST_F(X11Window, AnOwnedWindowIsKeptAboveItsOwnersTopLevelWindow)
+{
+    RecordingWnd owner("owner"), inside("inside"), owned("owned"), byChild("byChild"), alone("alone");
+    ASSERT_TRUE(MakeWindow(owner, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {40, 40, 440, 340}));
+    ASSERT_TRUE(MakeWindow(inside, kChild, {10, 10, 110, 60}, &owner));
+    ASSERT_TRUE(MakeWindow(owned, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {100, 100, 300, 220}, &owner));
+    ASSERT_TRUE(MakeWindow(byChild, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {120, 120, 320, 240}, &inside));
+    ASSERT_TRUE(MakeWindow(alone, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {500, 40, 700, 200}));
+    Settle();
+    EXPECT_EQ(ProbeTransientFor(X11WindowOf(owned)), X11WindowOf(owner));
+    EXPECT_EQ(ProbeTransientFor(X11WindowOf(byChild)), X11WindowOf(owner));
+    EXPECT_EQ(ProbeTransientFor(X11WindowOf(alone)), 0u);
+    EXPECT_EQ(ProbeTransientFor(X11WindowOf(owner)), 0u);
+}
+
 TEST_F(X11Window, AModalDialogEndedByAWorkerLeavesTheOwnerRepaintedWithoutInput)
 {
     constexpr UINT kEndFromWorker = WM_USER + 31;
