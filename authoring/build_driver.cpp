@@ -5,6 +5,7 @@
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
+#include "authoring/disk_need.h"
 #include "authoring/dvd_folder.h"
 #include "core/build_checks.h"
 #include "core/project.h"
@@ -130,6 +131,10 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         std::string problem = WorkFolderProblem(project->m_tempFolder);
         return Refuse(problem.empty() ? "cannot make a work folder in " + VisibleLine(work.Parent().string()) : problem);
     }
+    if (std::string problem = FreeSpaceProblem(EstimateDiskNeed(*project), work.Parent(), output,
+                                               Pattern(kFreeSpacePattern).c_str());
+        !problem.empty())
+        return Refuse(problem);
 
     // Every chapter and menu thread ends before the work folder goes, also
     // when a step throws.
