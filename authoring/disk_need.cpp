@@ -26,6 +26,8 @@ constexpr double kProgramStreamShare = 1.03;
 // holds the background music whole.
 constexpr double kMenuPageWorkBytes = 8.0 * 1024 * 1024;
 constexpr double kMenuPageDiscBytes = 2.0 * 1024 * 1024;
+// What the feeding of a stream keeps on the disk of what it has fed.
+constexpr double kFeedAhead = 32.0 * 1024 * 1024;
 
 double ChapterSeconds(const Chapter& chapter)
 {
@@ -75,11 +77,12 @@ DiskNeed EstimateDiskNeed(const CProject& project)
     }
     const double dvd = programStreams + menuDisc;
 
-    // The work folder holds every title's chapter streams beside their join,
-    // then the joined streams beside the program streams made of them, which
-    // the authoring tool then reads into the DVD-Video folder.
-    const double work = std::max(2 * video + sound, streams + programStreams) + menuWork;
-    const double together = std::max(work, programStreams + menuWork + dvd);
+    // The work folder holds the titles' video streams and their sound, which
+    // is joined beside its chapters' sound. The video is then fed through the
+    // multiplexer into the authoring tool, each stream given back to the disk
+    // as it is fed, while the DVD-Video folder grows by what was fed.
+    const double work = video + 2 * sound + menuWork;
+    const double together = std::max(work, programStreams + kFeedAhead + menuWork + menuDisc);
 
     // The image comes after the build, beside the DVD-Video folder, once the
     // work folder is gone.
