@@ -133,10 +133,11 @@ HRESULT CAppModuleDiscwright::MultiplexTitle(size_t titleIndex, const std::files
         m_failedStep = &CAppModuleDiscwright::JoinVideo;
         return E_FAIL;
     }
-    // A multiplexer whose reader went away failed for the authoring tool.
-    if (FAILED(hr) && report.exitCode == 128 + SIGPIPE)
-        m_authoring->Wait([this] { return m_sink->IsCancelled(); }, {});
-    if (m_authoring->Failed()) {
+    // Ended here as the authoring tool failed; or its reader went away, which
+    // is the authoring tool's failure when that tool ends failing.
+    if (hr == E_ABORT ||
+        (FAILED(hr) && report.exitCode == 128 + SIGPIPE &&
+         m_authoring->Wait([this] { return m_sink->IsCancelled(); }, {}) != E_ABORT && m_authoring->Failed())) {
         m_failedStep = &CAppModuleDiscwright::Author;
         return E_FAIL;
     }

@@ -640,6 +640,11 @@ TEST_F(BuildWithTools, CancelWhileTheStreamsFlowLeavesNoProcessNorPipe)
     auto project = MakeProject({{ClipLong()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     sink.cancelAtPercent = 1;
     sink.cancelInStep = BUILD_STEP_MULTIPLEX;
+    sink.onPercent = [](int step, int percent) {
+        if (step == BUILD_STEP_MULTIPLEX && percent > 0) {
+            EXPECT_LT(percent, 99) << "the cancel came after the streams had all been fed";
+        }
+    };
     EXPECT_EQ(module.Build(project.get()), E_ABORT);
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_FALSE(sink.steps.empty());
@@ -691,8 +696,9 @@ TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
                     once();
             };
         } else {
+            // Below 99 the feeder has more to give, so the multiplexer still runs.
             dying.onPercent = [&](int step, int percent) {
-                if (step == BUILD_STEP_MULTIPLEX && percent > 0 && percent < 100)
+                if (step == BUILD_STEP_MULTIPLEX && percent > 0 && percent < 99)
                     once();
             };
         }
