@@ -1,5 +1,6 @@
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/authoring_run.h"
 #include "authoring/chapter_pool.h"
 #include "core/project.h"
 #include "interfaces/app_config.h"

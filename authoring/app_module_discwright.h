@@ -8,6 +8,7 @@
 #include "interfaces/burn_event_sink.h"
 #include "interfaces/discwright.h"
 #include "core/zntstring.h"
+#include "platform/system/pipe_end.h"
 #include "platform/system/utf8.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CProject;
@@ -35,11 +37,17 @@ struct ToolRunOptions {
     // looping over a picture it cannot read complains on every try and never
     // makes one. It is ended and the run fails. 0: no such bound.
     int stuckLines = 0;
+    // Given the write end of the tool's standard input once it runs, for a
+    // feeder of its own; the tool reads to its end once that end is closed.
+    std::function<void(PipeEnd)> takeInput = {};
+    // Every line the tool prints, as it comes.
+    std::function<void(std::string_view)> onLine = {};
 };
 
 // What a finished tool run printed that the steps look at.
 struct ToolRunReport {
     long lastFrame = 0;
+    long exitCode = 0; // 128 + the signal that ended it; -1 when it was ended here
     std::vector<std::string> tail; // the last lines of its output
 };
 
@@ -57,6 +65,7 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
 inline constexpr const wchar_t* kToolStartPattern = L"cannot start %s: %s";
 std::string TakeToolStartFailure(const std::wstring& pattern = kToolStartPattern);
 
+class AuthoringRun;
 class ChapterPool;
 class ChapterFileStamps;
 
@@ -104,8 +113,10 @@ private:
     HRESULT Refuse(const std::string& problem);
     // One chapter's video and audio; they run on the chapter pool's threads
     // and touch nothing of the module but what is constant during a build.
+    // `parts` gets the chapter's stream: its file, or its pieces' in order.
     HRESULT EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex, size_t item,
-                          const std::atomic<bool>& stop, const std::function<void(int)>& percent) const;
+                          const std::atomic<bool>& stop, const std::function<void(int)>& percent,
+                          std::vector<std::filesystem::path>& parts) const;
     VideoEncodeArgs ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex) const;
     // The video of the pool's run `run`: its chapters in one encoder run, with
     // their sound at the probed lengths, or, when that fails, each on its own,
@@ -140,8 +151,15 @@ private:
     // Cuts each chapter's sound of the title to end where its video ends in
     // the title's timeline, before the join.
     HRESULT FitTitleSound(int titleIndex);
-    // One title's video and audio into its program stream; ends early once `stop` is set.
-    HRESULT MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const;
+    // The authoring tool started on the titles' named pipes, and each title
+    // multiplexed into its pipe as the tool reaches it.
+    HRESULT StreamTitles();
+    // One title's chapter streams fed through the multiplexer, with its
+    // sound, into `stream`, the named pipe the authoring tool reads.
+    HRESULT MultiplexTitle(size_t titleIndex, const std::filesystem::path& stream);
+    // Waits for the menu's streams made meanwhile and writes the authoring
+    // file; the result is kept for the menu step, with what to tell of a failure.
+    HRESULT FinishMenu();
     // The menu's files written and its streams started while the video
     // encodes: they need nothing of it. Why not, when a tool the menu needs
     // is missing.
@@ -171,6 +189,11 @@ private:
     std::vector<std::vector<size_t>> m_runs; // per run: its chapters, in pool order
     std::vector<size_t> m_runOf;             // per chapter: its run
     std::vector<HRESULT> m_videoResults;     // per chapter, set by its run
+    std::vector<std::vector<std::filesystem::path>> m_videoParts; // per chapter, set by its run
+    // Per title: its chapters' stream files in order, and the chapter (index)
+    // of each.
+    std::vector<std::vector<std::filesystem::path>> m_titleVideo;
+    std::vector<std::vector<int>> m_titleVideoChapters;
     // Per chapter, set by its run before its audio stage: its sound was made
     // at the probed length with its video (bytes, not bits: runs on other
     // threads set their own chapters').
@@ -203,6 +226,14 @@ private:
     // streams meanwhile, with the page that failed and the page count.
     bool m_menuWritten = false;
     std::unique_ptr<ChapterPool> m_menuAhead;
+    bool m_menuFinished = false;
+    HRESULT m_menuResult = E_FAIL;
+    std::wstring m_menuFailure;
+    // The authoring tool, from the multiplex step to the end of its own.
+    std::unique_ptr<AuthoringRun> m_authoring;
+    // Set by a step whose failure is another step's: a tool of the chain of
+    // the multiplex and authoring steps failed, or the feeding of the video.
+    HRESULT (CAppModuleDiscwright::*m_failedStep)() = nullptr;
     int m_menuFailedPage = 0;
     int m_menuPages = 0;
 };

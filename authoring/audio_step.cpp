@@ -1,5 +1,5 @@
 // The audio step: each chapter's sound as AC-3 of exactly its video's length
-// (silence when it has none); the audio join; the multiplex of each title.
+// (silence when it has none); the audio join.
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
@@ -33,6 +33,19 @@ HRESULT RunAudioBatch(const std::vector<AudioEncodeArgs>& batch, const std::atom
         return std::filesystem::is_regular_file(a.output, ec) && std::filesystem::file_size(a.output, ec) > 0;
     });
     return made ? S_OK : E_FAIL;
+}
+
+// Joins `parts` byte by byte into `output`; a single part is only renamed.
+HRESULT JoinParts(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& output,
+                  const std::function<bool()>& stopped)
+{
+    if (parts.size() == 1) {
+        std::error_code ec;
+        std::filesystem::rename(parts.front(), output, ec);
+        return ec ? E_FAIL : S_OK;
+    }
+    return RunToolUntil(JoinCommand(CAppModuleDiscwright::GetHostToolPath(L"cat"), parts, output), output,
+                        {.reportProgress = false}, nullptr, stopped, {});
 }
 
 } // namespace
@@ -270,50 +283,36 @@ HRESULT CAppModuleDiscwright::FitTitleSound(int titleIndex)
     return S_OK;
 }
 
-HRESULT CAppModuleDiscwright::Multiplex()
+HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
 {
-    if (!m_project || !m_sink)
-        return E_FAIL;
-    if (CancelRequested())
-        return E_ABORT;
-    Status(L"It is Muxing streams ...");
-    m_sink->OnStep(BUILD_STEP_MULTIPLEX, FALSE);
-
-    // The titles are multiplexed side by side, each on a processor of its own;
-    // their results are reported in order.
-    const size_t titleCount = m_project->m_titles.size();
-    ChapterPool multiplexes(titleCount, 1, ProcessorCount(),
-                            [this](size_t title, int, const std::atomic<bool>& stop, const std::function<void(int)>&) {
-                                return MultiplexTitle(title, stop);
-                            });
-    HRESULT hr = E_FAIL;
-    for (size_t t = 0; t < titleCount; ++t) {
-        Status(FormatW(Pattern(L" Muxing title %d's streams").c_str(), static_cast<int>(t) + 1));
-        Percent(0);
-        hr = multiplexes.Wait(t, 0, [this] { return m_sink->IsCancelled(); }, {});
-        if (CancelRequested() || hr == E_ABORT)
-            return E_ABORT;
+    const int titleCount = static_cast<int>(m_project->m_titles.size());
+    for (int t = 0; t < titleCount; ++t) {
+        const Title* title = m_project->m_titles[t].get();
+        if (!title)
+            return E_FAIL;
+        std::vector<std::filesystem::path> parts;
+        for (size_t c = 0; c < title->m_chapters.size(); ++c) {
+            auto part = ChapterFile(t, static_cast<int>(c) + 1, extension);
+            std::error_code ec;
+            // A missing chapter would silently shorten the title.
+            if (!std::filesystem::is_regular_file(part, ec) || std::filesystem::file_size(part, ec) == 0) {
+                Status(FormatW(Pattern(L"Missing stream of title: %d ,chapter: %d.").c_str(), t + 1, static_cast<int>(c) + 1));
+                return E_FAIL;
+            }
+            parts.push_back(part);
+        }
+        if (parts.empty())
+            return E_FAIL;
+        const HRESULT hr =
+            JoinParts(parts, ChapterFile(t, 0, extension), [this] { return m_sink && m_sink->IsCancelled(); });
+        m_cancelled = hr == E_ABORT;
         if (FAILED(hr))
             return hr;
-        Percent(100);
-    }
-    Status(L"Muxing streams has finished.");
-    m_sink->OnStep(BUILD_STEP_MULTIPLEX, TRUE);
-    return hr;
-}
-
-HRESULT CAppModuleDiscwright::MultiplexTitle(size_t titleIndex, const std::atomic<bool>& stop) const
-{
-    const int t = static_cast<int>(titleIndex);
-    const auto output = WorkPath() / ("title_" + std::to_string(t + 1) + ".mpg");
-    const HRESULT hr = RunToolUntil(MultiplexCommand(GetHostToolPath(L"mplex"), ChapterFile(t, 0, L".m2v"),
-                                                     ChapterFile(t, 0, L".ac3"), output),
-                                    output, {.reportProgress = false}, nullptr, [&stop] { return stop.load(); }, {});
-    // The title's program stream holds its video and audio: they go at once.
-    if (SUCCEEDED(hr)) {
+        // Joined, the chapters' streams go at once: the work folder holds
+        // each title's stream once, not twice.
         std::error_code ec;
-        std::filesystem::remove(ChapterFile(t, 0, L".m2v"), ec);
-        std::filesystem::remove(ChapterFile(t, 0, L".ac3"), ec);
+        for (const auto& part : parts)
+            std::filesystem::remove(part, ec);
     }
-    return hr;
+    return titleCount > 0 ? S_OK : E_FAIL;
 }

@@ -4,7 +4,9 @@
 // old "dvd" is replaced only by a complete new one.
 #include "authoring/app_module_discwright.h"
 
+#include "authoring/authoring_run.h"
 #include "authoring/chapter_pool.h"
+#include "authoring/disk_need.h"
 #include "authoring/dvd_folder.h"
 #include "core/build_checks.h"
 #include "core/project.h"
@@ -131,6 +133,10 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         std::string problem = WorkFolderProblem(project->m_tempFolder);
         return Refuse(problem.empty() ? "cannot make a work folder in " + VisibleLine(work.Parent().string()) : problem);
     }
+    if (std::string problem = FreeSpaceProblem(EstimateDiskNeed(*project), work.Parent(), output,
+                                               Pattern(kFreeSpacePattern).c_str());
+        !problem.empty())
+        return Refuse(problem);
 
     // Every chapter and menu thread ends before the work folder goes, also
     // when a step throws.
@@ -138,14 +144,16 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         std::unique_ptr<ChapterPool>& video;
         std::unique_ptr<ChapterPool>& audioAhead;
         std::unique_ptr<ChapterPool>& menuAhead;
+        std::unique_ptr<AuthoringRun>& authoring;
         void End()
         {
             video.reset();
             audioAhead.reset();
             menuAhead.reset();
+            authoring.reset();
         }
         ~ChaptersEnd() { End(); }
-    } chaptersEnd{m_chapters, m_audioAhead, m_menuAhead};
+    } chaptersEnd{m_chapters, m_audioAhead, m_menuAhead, m_authoring};
 
     m_project = project;
     m_titleCount = static_cast<int>(project->m_titles.size());
@@ -167,6 +175,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
 
 HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolders, const ChapterFileStamps& sources)
 {
+    m_failedStep = nullptr;
     for (const auto& step : kSteps) {
         HRESULT hr = (this->*step.run)();
         if (hr == E_ABORT)
@@ -175,7 +184,9 @@ HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolde
         if (hr == E_INVALIDARG)
             return hr;
         if (FAILED(hr)) {
-            m_sink->OnMessage(step.failure, 0);
+            const auto failed = std::find_if(std::begin(kSteps), std::end(kSteps),
+                                             [this](const StepEntry& entry) { return entry.run == m_failedStep; });
+            m_sink->OnMessage(failed != std::end(kSteps) ? failed->failure : step.failure, 0);
             if (std::string full = FullDiskProblem(writtenFolders, Pattern(kFullDiskPattern)); !full.empty())
                 m_sink->OnMessage(Utf8ToWide(full).c_str(), 0);
             else if (std::string start = TakeToolStartFailure(Pattern(kToolStartPattern)); !start.empty())

@@ -1,6 +1,5 @@
 // The menu step: the menu writer's pictures and XML files turned into menu
-// streams with button highlights, made while the video encodes; the authoring
-// step: the DVD-Video folder.
+// streams with button highlights, made while the video encodes.
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pool.h"
@@ -23,6 +22,8 @@ std::filesystem::path PageFile(const std::filesystem::path& folder, const char* 
 std::string CAppModuleDiscwright::StartMenu()
 {
     m_menuAhead.reset();
+    m_menuFinished = false;
+    m_menuResult = E_FAIL;
     m_menuFailedPage = 0;
     m_menuPages = 0;
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
@@ -49,6 +50,36 @@ std::string CAppModuleDiscwright::StartMenu()
     return {};
 }
 
+HRESULT CAppModuleDiscwright::FinishMenu()
+{
+    if (m_menuFinished)
+        return m_menuResult;
+    HRESULT hr = m_menuWritten ? S_OK : E_FAIL;
+    m_menuFailure.clear();
+    if (m_menuAhead) {
+        hr = m_menuAhead->Wait(0, 0, [this] { return m_sink->IsCancelled(); }, {});
+        m_menuAhead.reset();
+        if (hr == E_ABORT)
+            return E_ABORT;
+        if (FAILED(hr) && m_menuPages == 0) {
+            m_menuFailure = L"No menu pages were written.";
+        } else if (FAILED(hr) && m_menuFailedPage > 0) {
+            const std::wstring picture =
+                m_project->m_backgroundPicture.empty()
+                    ? PathText(PageFile(WorkPath(), "background_", m_menuFailedPage, ".png"))
+                    : m_project->m_backgroundPicture;
+            m_menuFailure = FormatW(Pattern(L"Error: menu page %d of %d, with the background picture %s, failed.").c_str(),
+                                    m_menuFailedPage, m_menuPages, picture.c_str());
+        }
+    }
+    // The chapter marks follow the lengths the video came out at.
+    if (SUCCEEDED(hr) && m_project->m_menuWriter && !m_project->m_menuWriter->WriteAuthoringFile(m_project))
+        hr = E_FAIL;
+    m_menuFinished = true;
+    m_menuResult = hr;
+    return hr;
+}
+
 HRESULT CAppModuleDiscwright::MakeMenu()
 {
     if (!m_project || !m_sink)
@@ -58,32 +89,18 @@ HRESULT CAppModuleDiscwright::MakeMenu()
     Status(L"It is generaling menu video");
     m_sink->OnStep(BUILD_STEP_MENU, FALSE);
     Percent(0);
-
-    HRESULT hr = m_menuWritten ? S_OK : E_FAIL;
-    if (m_menuAhead) {
-        hr = m_menuAhead->Wait(0, 0, [this] { return m_sink->IsCancelled(); }, {});
-        m_menuAhead.reset();
-        if (hr == E_ABORT || CancelRequested())
-            return E_ABORT;
-        if (FAILED(hr) && m_menuPages == 0) {
-            Status(L"No menu pages were written.");
-        } else if (FAILED(hr) && m_menuFailedPage > 0) {
-            const std::wstring picture =
-                m_project->m_backgroundPicture.empty()
-                    ? PathText(PageFile(WorkPath(), "background_", m_menuFailedPage, ".png"))
-                    : m_project->m_backgroundPicture;
-            Status(FormatW(Pattern(L"Error: menu page %d of %d, with the background picture %s, failed.").c_str(),
-                           m_menuFailedPage, m_menuPages, picture.c_str()));
-        }
-    }
+    // Made while the video encoded and finished before the titles were
+    // multiplexed, which the authoring tool reads as they are made.
+    const HRESULT hr = FinishMenu();
+    if (hr == E_ABORT || CancelRequested())
+        return E_ABORT;
+    if (!m_menuFailure.empty())
+        Status(m_menuFailure);
     Percent(50);
-    // The chapter marks follow the lengths the video came out at.
-    if (SUCCEEDED(hr) && m_project->m_menuWriter && !m_project->m_menuWriter->WriteAuthoringFile(m_project))
-        hr = E_FAIL;
     Status(L"General menu video finished.");
     Percent(100);
     m_sink->OnStep(BUILD_STEP_MENU, TRUE);
-    if (CancelRequested() || hr == E_ABORT)
+    if (CancelRequested())
         return E_ABORT;
     return hr;
 }
@@ -150,34 +167,4 @@ HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path
     return RunToolUntil(SubpictureCommand(GetHostToolPath(L"spumux"), PageFile(WorkPath(), "menu_", page, ".xml"),
                                           stream, withButtons),
                         withButtons, {.reportProgress = false, .errLinesFail = true}, nullptr, stopped, {});
-}
-
-HRESULT CAppModuleDiscwright::Author()
-{
-    if (!m_project || !m_sink)
-        return E_FAIL;
-    if (CancelRequested())
-        return E_ABORT;
-    Status(L"It is generaling dvd files");
-    Percent(0);
-    m_sink->OnStep(BUILD_STEP_AUTHORING, FALSE);
-
-    // A new folder of this build's own: the authoring tool adds title sets to
-    // a folder that is already there.
-    const auto& dvd = m_dvdPath;
-    std::error_code ec;
-    Percent(40);
-
-    HRESULT hr = RunTool(AuthoringCommand(GetHostToolPath(L"dvdauthor"), WorkPath() / "dvdauthor.xml", dvd), {},
-                         {.reportProgress = false, .errLinesFail = true});
-    if (SUCCEEDED(hr) && !std::filesystem::is_regular_file(dvd / "VIDEO_TS" / "VIDEO_TS.IFO", ec)) {
-        Status(L"The DVD-Video folder was not made.");
-        hr = E_FAIL;
-    }
-    Percent(100);
-    Status(L"General dvd files finished.");
-    m_sink->OnStep(BUILD_STEP_AUTHORING, TRUE);
-    if (CancelRequested() || hr == E_ABORT)
-        return E_ABORT;
-    return hr;
 }

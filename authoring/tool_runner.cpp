@@ -90,6 +90,8 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
         NoteStartFailure(command, process.GetStartError());
         return E_FAIL;
     }
+    if (options.takeInput)
+        options.takeInput(process.TakeInput());
 
     char line[2048];
     for (;;) {
@@ -100,6 +102,8 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
         }
         if (process.ReadLine(line, sizeof line, TRUE)) {
             std::string_view text(line);
+            if (options.onLine)
+                options.onLine(text);
             if (auto value = progress.OnLine(text); value && percent)
                 percent(*value);
             if (text.substr(0, 4) == "ERR:")
@@ -130,6 +134,7 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
 
     if (report) {
         report->lastFrame = progress.LastFrame();
+        report->exitCode = static_cast<long>(static_cast<int>(exitCode));
         report->tail.assign(tail.begin(), tail.end());
     }
     if (why.empty()) {

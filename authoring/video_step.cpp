@@ -1,5 +1,6 @@
 // The video step: each chapter encoded to an MPEG-2 stream of its title's TV
-// format; the video join: each title's chapter streams joined into one.
+// format (a long one in pieces); the video join: each title's chapter streams
+// gathered in order, to be fed to the multiplexer as one.
 #include "authoring/app_module_discwright.h"
 
 #include "authoring/chapter_pieces.h"
@@ -28,25 +29,14 @@ bool NonEmptyFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
 }
 
-// Joins `parts` byte by byte into `output`; a single part is only renamed.
-HRESULT JoinParts(const std::vector<std::filesystem::path>& parts, const std::filesystem::path& output,
-                  const std::function<bool()>& stopped)
-{
-    if (parts.size() == 1) {
-        std::error_code ec;
-        std::filesystem::rename(parts.front(), output, ec);
-        return ec ? E_FAIL : S_OK;
-    }
-    return RunToolUntil(JoinCommand(CAppModuleDiscwright::GetHostToolPath(L"cat"), parts, output), output,
-                        {.reportProgress = false}, nullptr, stopped, {});
-}
-
 // The chapter `whole` encoded in pieces starting at output frames `starts`,
-// all at once, joined into whole.output; `frames` gets the frames made. A
-// probed length a little longer than the video may leave the last pieces
-// empty: they are left out.
+// all at once; `parts` gets the pieces' streams in order, which follow one
+// another as one stream, and `frames` the frames made. A probed length a
+// little longer than the video may leave the last pieces empty: they are
+// left out.
 HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& starts, long expectedFrames,
-                       const std::atomic<bool>& stop, const std::function<void(int)>& percent, long& frames)
+                       const std::atomic<bool>& stop, const std::function<void(int)>& percent, long& frames,
+                       std::vector<std::filesystem::path>& parts)
 {
     struct Piece {
         VideoEncodeArgs args;
@@ -86,7 +76,7 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         return Made{hr, report.lastFrame};
     });
 
-    std::vector<std::filesystem::path> parts;
+    parts.clear();
     frames = 0;
     bool ended = false;
     for (size_t k = 0; k < count; ++k) {
@@ -102,16 +92,9 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         parts.push_back(pieces[k].args.output);
         frames += made[k].frames;
     }
-    const HRESULT joined = JoinParts(parts, whole.output, stopped);
-    // Joined, the pieces go at once to keep the work folder small. After a failure
-    // they stay for the work folder's clean-up: what filled a disk must still be
-    // there when the build asks the disks why it failed.
-    if (SUCCEEDED(joined)) {
-        std::error_code ec;
-        for (const Piece& piece : pieces)
-            std::filesystem::remove(piece.args.output, ec);
-    }
-    return joined;
+    // Each piece goes once it has been fed to the multiplexer: the pieces are
+    // never joined into a copy of their own.
+    return S_OK;
 }
 TitleFormat FormatOf(const Title& title)
 {
@@ -189,6 +172,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_runs = ChapterRuns(lengths, workers);
     m_runOf.assign(m_chapterOrder.size(), 0);
     m_videoResults.assign(m_chapterOrder.size(), E_FAIL);
+    m_videoParts.assign(m_chapterOrder.size(), {});
     m_soundWithVideo.assign(m_chapterOrder.size(), 0);
     m_expectedFrames.clear();
     for (const ChapterLength& length : lengths)
@@ -258,6 +242,7 @@ HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>
     if (SUCCEEDED(hr)) {
         for (size_t item : items) {
             m_videoResults[item] = S_OK;
+            m_videoParts[item] = {ChapterFile(m_chapterOrder[item].first, m_chapterOrder[item].second + 1, L".m2v")};
             std::error_code ec;
             const auto& sound = m_audioAheadArgs[item];
             m_soundWithVideo[item] = sound.durationSeconds > 0 && std::filesystem::is_regular_file(sound.output, ec) &&
@@ -268,7 +253,7 @@ HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>
     for (size_t item : items) {
         const auto [t, c] = m_chapterOrder[item];
         Title& title = *m_project->m_titles[t];
-        hr = EncodeChapter(title, t, *title.m_chapters[c], c, item, stop, percent);
+        hr = EncodeChapter(title, t, *title.m_chapters[c], c, item, stop, percent, m_videoParts[item]);
         m_videoResults[item] = hr;
         if (FAILED(hr))
             return hr;
@@ -344,7 +329,8 @@ VideoEncodeArgs CAppModuleDiscwright::ChapterVideoArgs(const Title& title, int t
 
 HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, Chapter& chapter, int chapterIndex,
                                             size_t item, const std::atomic<bool>& stop,
-                                            const std::function<void(int)>& percent) const
+                                            const std::function<void(int)>& percent,
+                                            std::vector<std::filesystem::path>& parts) const
 {
     auto stopped = [&stop] { return stop.load(); };
     VideoEncodeArgs args = ChapterVideoArgs(title, titleIndex, chapter, chapterIndex);
@@ -362,8 +348,9 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     long frames = 0;
     HRESULT hr = S_OK;
     if (m_pieceStarts[item].size() > 1) {
-        hr = EncodeInPieces(args, m_pieceStarts[item], m_expectedFrames[item], stop, percent, frames);
+        hr = EncodeInPieces(args, m_pieceStarts[item], m_expectedFrames[item], stop, percent, frames, parts);
     } else {
+        parts = {args.output};
         ToolRunReport report;
         // A track unpacked from Matroska is a bare stream whose banner gives no
         // length: the chapter's own length lets the run show its progress.
@@ -386,45 +373,27 @@ HRESULT CAppModuleDiscwright::JoinVideo()
     if (CancelRequested())
         return E_ABORT;
     Status(L"It is Concating Videos...");
-    HRESULT hr = JoinStreams(L".m2v");
-    if (CancelRequested() || hr == E_ABORT)
-        return E_ABORT;
-    if (FAILED(hr))
-        return hr;
-    Status(L"Concat videos Finished.");
-    return S_OK;
-}
-
-HRESULT CAppModuleDiscwright::JoinStreams(const wchar_t* extension)
-{
-    const int titleCount = static_cast<int>(m_project->m_titles.size());
-    for (int t = 0; t < titleCount; ++t) {
-        const Title* title = m_project->m_titles[t].get();
-        if (!title)
-            return E_FAIL;
-        std::vector<std::filesystem::path> parts;
-        for (size_t c = 0; c < title->m_chapters.size(); ++c) {
-            auto part = ChapterFile(t, static_cast<int>(c) + 1, extension);
+    // A title's chapter streams are joined as they are fed to the multiplexer,
+    // one after another: here they are only gathered, in order.
+    m_titleVideo.assign(m_project->m_titles.size(), {});
+    m_titleVideoChapters.assign(m_project->m_titles.size(), {});
+    for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
+        const auto [t, c] = m_chapterOrder[item];
+        for (const auto& part : m_videoParts[item]) {
             std::error_code ec;
             // A missing chapter would silently shorten the title.
             if (!std::filesystem::is_regular_file(part, ec) || std::filesystem::file_size(part, ec) == 0) {
-                Status(FormatW(Pattern(L"Missing stream of title: %d ,chapter: %d.").c_str(), t + 1, static_cast<int>(c) + 1));
+                Status(FormatW(Pattern(L"Missing stream of title: %d ,chapter: %d.").c_str(), t + 1, c + 1));
                 return E_FAIL;
             }
-            parts.push_back(part);
+            m_titleVideo[t].push_back(part);
+            m_titleVideoChapters[t].push_back(c);
         }
+    }
+    for (const auto& parts : m_titleVideo) {
         if (parts.empty())
             return E_FAIL;
-        const HRESULT hr =
-            JoinParts(parts, ChapterFile(t, 0, extension), [this] { return m_sink && m_sink->IsCancelled(); });
-        m_cancelled = hr == E_ABORT;
-        if (FAILED(hr))
-            return hr;
-        // Joined, the chapters' streams go at once: the work folder holds
-        // each title's stream once, not twice.
-        std::error_code ec;
-        for (const auto& part : parts)
-            std::filesystem::remove(part, ec);
     }
-    return titleCount > 0 ? S_OK : E_FAIL;
+    Status(L"Concat videos Finished.");
+    return S_OK;
 }

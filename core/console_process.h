@@ -73,6 +73,9 @@ public:
     // Writes `text` (UTF-8, without its terminator) to the child's input: the
     // bytes written, 0 on failure or without an input pipe.
     int Write(const char* text);
+    // Hands the write end of the child's input over, for a feeder of its own;
+    // Write writes nothing after it.
+    PipeEnd TakeInput() { return m_process.TakeInput(); }
 
     // When the child still runs, kills it together with its process group and
     // reaps it: TRUE. FALSE when no child runs. Output already written stays

@@ -1,6 +1,6 @@
 #include "updater/dlg_update_status.h"
 
-#include "updater/byte_size_text.h"
+#include "core/byte_size_text.h"
 #include "updater/file_manager.h"
 #include "updater/update_paths.h"
 #include "updater/update_strings.h"

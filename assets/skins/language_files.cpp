@@ -89,6 +89,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Error: Encode title: %d ,chapter: %d failed.", "Missing stream of title: %d ,chapter: %d.",
           "the tool %s is missing: there is no program %s in the program folder",
           "the disk of the folder %s is full; make room on it or choose another folder",
+          "not enough free space in %s for the build: about %s needed, %s free",
           "title %d, chapter %d: the file %s changed or disappeared during the build", "cannot start %s: %s"}},
     };
     return texts;
@@ -409,6 +410,8 @@ const std::map<std::string, std::string>& German()
          "Das Werkzeug %s fehlt: Das Programm %s ist nicht im Programmordner."},
         {"the disk of the folder %s is full; make room on it or choose another folder",
          "Das Laufwerk des Ordners %s ist voll; schaffen Sie dort Platz oder wählen Sie einen anderen Ordner."},
+        {"not enough free space in %s for the build: about %s needed, %s free",
+         "Zu wenig freier Platz in %s für die Erstellung: etwa %s nötig, %s frei."},
         {"title %d, chapter %d: the file %s changed or disappeared during the build",
          "Titel %d, Kapitel %d: Die Datei %s wurde während der Erstellung geändert oder entfernt."},
         {"cannot start %s: %s", "%s kann nicht gestartet werden: %s"},

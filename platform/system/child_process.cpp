@@ -359,6 +359,13 @@ long ChildProcess::WriteInput(const char* data, size_t size)
     return static_cast<long>(done);
 }
 
+PipeEnd ChildProcess::TakeInput()
+{
+    PipeEnd input(m_input);
+    m_input = -1;
+    return input;
+}
+
 bool ChildProcess::Reap(bool block)
 {
     if (m_pid <= 0 || m_ended)

@@ -3,6 +3,7 @@
 // group of their own, a nice value, waits and a kill of the whole group.
 #pragma once
 
+#include "platform/system/pipe_end.h"
 #include "platform/system/types.h"
 
 #include <optional>
@@ -80,6 +81,9 @@ public:
     // -1 on failure (no input pipe, the child closed it). Never raises SIGPIPE.
     long WriteInput(const char* data, size_t size);
     bool HasInputPipe() const { return m_input >= 0; }
+    // Hands the write end of the child's standard input over: the child reads
+    // to its end once the end handed over is closed.
+    PipeEnd TakeInput();
 
     // Whether the child has ended (reaps it without blocking). True when there
     // never was a child.

@@ -23,12 +23,16 @@
 
 namespace {
 // One script stands in for every tool. It logs its arguments, removes the file
-// that remove_on_run names, fails when a file fail_<tool> names a word of its
-// command line, and otherwise writes a little output where the real tool would.
+// that remove_on_run names (and the files remove_with_<tool> matches when that
+// tool runs), fails when a file fail_<tool> names a word of its command line,
+// and otherwise writes a little output where the real tool would, naming the
+// file in it. The authoring tool reads the titles' streams in order, as the
+// real one does, and copies each into its title's VOB.
 const char* kFakeTool = R"SH(#!/bin/bash
 tool=$(basename "$0"); dir=$(dirname "$0")
 echo "$tool $*" >> "$dir/calls.log"
 [ -f "$dir/remove_on_run" ] && rm -f "$(cat "$dir/remove_on_run")"
+[ -f "$dir/remove_with_$tool" ] && rm -f $(cat "$dir/remove_with_$tool")
 if [ -f "$dir/fail_$tool" ] && [[ " $* " == *"$(cat "$dir/fail_$tool")"* ]]; then
   echo "ERR: failing on purpose" >&2
   case $tool in spumux|dvdauthor) exit 0;; *) exit 1;; esac
@@ -56,28 +60,29 @@ ffmpeg)
     [ "$previous" = -t ] && length=$a
     case $a in
     *.ac3) for i in $(seq $(( (10#${length/./} * 48 + 1535) / 1536 ))); do printf '\013\167\0\0\010%0251d' 0; done > "$a";;
-    *.m2v) for i in $(seq 50); do printf '\0\0\1\0'; done > "$a";;
+    *.m2v) { for i in $(seq 50); do printf '\0\0\1\0'; done; echo "$a"; } > "$a";;
     esac
     previous=$a
   done
-  case $out in *.ac3|*.m2v) ;; *) echo data > "$out";; esac;;
+  case $out in *.ac3|*.m2v) ;; *) echo "data $out" > "$out";; esac;;
 mkvextract) echo data > "${3#*:}";;
 mplex)
-  if [ -f "$dir/await_titles" ]; then
-    touch "$dir/mplex_running.$$"
-    for i in $(seq 1200); do
-      [ -f "$dir/titles_side_by_side" ] && break
-      [ "$(ls "$dir" | grep -c '^mplex_running\.')" -ge 2 ] && { echo seen > "$dir/titles_side_by_side"; break; }
-      sleep 0.1
-    done
-  fi
-  while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; shift; done; echo data > "$out"
-  rm -f "$dir/mplex_running.$$";;
+  fed=
+  while [ $# -gt 0 ]; do [ "$1" = -o ] && out="$2"; [ "$1" = /dev/stdin ] && fed=1; shift; done
+  if [ -n "$fed" ]; then /bin/cat > "$out"; else echo data > "$out"; fi;;
 spumux) exec cat;;
 dvdauthor)
   [ "$1" = -o ] && [ "$3" = -x ] || exit 1
   dest="$2"
-  mkdir -p "$dest/VIDEO_TS" && echo ifo > "$dest/VIDEO_TS/VIDEO_TS.IFO";;
+  mkdir -p "$dest/VIDEO_TS"
+  n=0
+  grep -o 'file="[^"]*title_[0-9]*\.mpg"' "$4" | sed 's/^file="//; s/"$//' | while read -r stream; do
+    n=$((n + 1))
+    echo "dvdauthor reaches $(basename "$stream")" >> "$dir/calls.log"
+    echo "STAT: Processing $stream..." >&2
+    /bin/cat "$stream" > "$dest/VIDEO_TS/VTS_0${n}_1.VOB" || exit 1
+  done || exit 1
+  echo ifo > "$dest/VIDEO_TS/VIDEO_TS.IFO";;
 cat) exec /bin/cat "$@";;
 esac
 )SH";
@@ -161,10 +166,18 @@ TEST_F(BuildDriver, SucceedsWithoutReports)
         EXPECT_GE(p, 0);
         EXPECT_LE(p, 100);
     }
-    // The chapter streams are joined per title in chapter order, in the
-    // work folder the menu writer found in the project.
+    // Each title's chapter streams reach its VOB through the multiplexer and
+    // the authoring tool, in chapter order, from the work folder the menu
+    // writer found in the project.
     const fs::path used = menuWriter.workFolder;
-    EXPECT_NE(Calls().find("cat " + (used / "1.1.m2v").string() + " " + (used / "1.2.m2v").string()), std::string::npos);
+    for (const char* title : {"1", "2"}) {
+        const std::string vob = ReadText(output / "dvd" / "VIDEO_TS" / ("VTS_0" + std::string(title) + "_1.VOB"));
+        const size_t first = vob.find((used / (std::string(title) + ".1.m2v")).string());
+        const size_t second = vob.find((used / (std::string(title) + ".2.m2v")).string());
+        EXPECT_NE(first, std::string::npos) << vob;
+        EXPECT_NE(second, std::string::npos) << vob;
+        EXPECT_LT(first, second) << vob;
+    }
     // The build's own work folder, gone at its end.
     EXPECT_EQ(used.parent_path(), work.parent_path());
     EXPECT_FALSE(fs::exists(used));
@@ -191,27 +204,28 @@ TEST_F(BuildDriver, EachJobsWorkGoesWhereTheJobSays)
 TEST_F(BuildDriver, EachFailureIsReportedOnceWithItsStepsText)
 {
     struct {
-        const char* tool;
-        const char* word;
+        std::string file; // written into the program folder
+        std::string content;
         const wchar_t* text;
     } cases[] = {
-        {"ffmpeg", "mpeg2video", L"Encode video failed."},
-        {"cat", ".m2v", L"Concat video failed."},
-        {"ffmpeg", "apad", L" Encode audio failed."},
-        {"cat", ".ac3", L"Concat audio failed."},
-        {"mplex", "title_", L"Mix streams failed."},
-        {"ffmpeg", "-loop", L" Create DVD menu failed."},
-        {"spumux", "menu_", L" Create DVD menu failed."},
-        {"dvdauthor", "-x", L"Generate DVD failed."},
+        {"fail_ffmpeg", "mpeg2video", L"Encode video failed."},
+        // The second chapter's stream, gone before it was fed to the multiplexer.
+        {"remove_with_cat", (work.parent_path() / "*" / "1.2.m2v*").string(), L"Concat video failed."},
+        {"fail_ffmpeg", "apad", L" Encode audio failed."},
+        {"fail_cat", ".ac3", L"Concat audio failed."},
+        {"fail_mplex", "title_", L"Mix streams failed."},
+        {"fail_ffmpeg", "-loop", L" Create DVD menu failed."},
+        {"fail_spumux", "menu_", L" Create DVD menu failed."},
+        {"fail_dvdauthor", "-x", L"Generate DVD failed."},
     };
     for (const auto& c : cases) {
-        std::ofstream(bin / (std::string("fail_") + c.tool)) << c.word;
+        std::ofstream(bin / c.file) << c.content;
         RecordingSink failing;
         module.SetSink(&failing);
         auto project = MakeProject(1, 2, &menuWriter);
-        EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.tool << " " << c.word;
-        EXPECT_EQ(failing.messages, std::vector<std::wstring>{c.text}) << c.tool << " " << c.word;
-        fs::remove(bin / (std::string("fail_") + c.tool));
+        EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.file << " " << c.content;
+        EXPECT_EQ(failing.messages, std::vector<std::wstring>{c.text}) << c.file << " " << c.content << "\n" << Calls();
+        fs::remove(bin / c.file);
     }
 }
 
@@ -403,16 +417,25 @@ TEST_F(BuildDriver, TheMenuFilesAreWrittenWhileTheVideoEncodes)
     EXPECT_NE(Calls().find("spumux"), std::string::npos);
 }
 
-// The titles' streams are multiplexed side by side: the stand-in multiplexer
-// of each title waits until the other's runs too.
-TEST_F(BuildDriver, TitlesAreMultiplexedSideBySide)
+// Each title is multiplexed as the authoring tool reaches it, straight into
+// the pipe the tool reads: the titles one after another.
+TEST_F(BuildDriver, EachTitleIsMultiplexedAsTheAuthoringToolReachesIt)
 {
-    if (ProcessorCount() < 2)
-        GTEST_SKIP() << "one processor";
-    std::ofstream(bin / "await_titles") << "on";
     auto project = MakeProject(2, 1, &noMenuWriter);
-    EXPECT_EQ(module.Build(project.get()), S_OK) << Calls();
-    EXPECT_TRUE(fs::exists(bin / "titles_side_by_side")) << Calls();
+    ASSERT_EQ(module.Build(project.get()), S_OK) << Calls();
+    std::vector<std::string> order;
+    std::istringstream calls(Calls());
+    for (std::string line; std::getline(calls, line);) {
+        for (const char* title : {"1", "2"}) {
+            const std::string stream = std::string("title_") + title + ".mpg";
+            if (line == "dvdauthor reaches " + stream)
+                order.push_back(std::string("reached ") + title);
+            else if (line.rfind("mplex ", 0) == 0 && line.find(stream) != std::string::npos)
+                order.push_back(std::string("multiplexed ") + title);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"reached 1", "multiplexed 1", "reached 2", "multiplexed 2"}))
+        << Calls();
 }
 
 TEST_F(BuildDriver, CancelBeforeAStepReturnsAbortWithoutReport)

@@ -23,6 +23,7 @@
 #include <regex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 fs::path Clip16x9Pal()
@@ -561,7 +562,7 @@ TEST_F(BuildWithTools, AChapterFileCutShortDuringTheBuildIsNamed)
     auto project = MakeProject({{first, Clip16x9Pal()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     // Its encoder reports once it has read the file's index and started.
     std::once_flag cut;
-    sink.onPercent = [&](int) {
+    sink.onPercent = [&](int, int) {
         std::call_once(cut, [&] { fs::resize_file(first, fs::file_size(first) / 2); });
     };
     EXPECT_EQ(module.Build(project.get()), E_FAIL);
@@ -588,5 +589,148 @@ TEST_F(BuildWithTools, CancelDuringTheEncodeThenBuildAgain)
     EXPECT_EQ(module.Build(project.get()), S_OK);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(ReadDvd(output / "dvd").size(), 1u);
+}
+
+// What of the build runs in the scratch folder (its tools), and the named
+// pipes left in it.
+std::string ProcessesIn(const fs::path& folder)
+{
+    const std::string text = folder.string();
+    return CommandOutput("pgrep -af -- " + Quoted("[" + text.substr(0, 1) + "]" + text.substr(1)));
+}
+
+std::vector<std::string> PipesIn(const fs::path& folder)
+{
+    std::vector<std::string> pipes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_fifo())
+            pipes.push_back(entry.path().string());
+    }
+    return pipes;
+}
+
+// The names in the work folder that start with `prefix`.
+std::vector<std::string> WorkFiles(const fs::path& work, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A title's chapter streams go as they are fed to the multiplexer, whose
+// program stream goes straight into the authoring tool: when the second title
+// starts, nothing of the first is left in the work folder.
+TEST_F(BuildWithTools, EachTitlesStreamsAreGoneOnceFedAndNoProgramStreamIsWritten)
+{
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{Clip16x9Pal(), Clip16x9Pal()}, {Clip16x9Pal(), Clip16x9Pal()}}, VideoFormat::Pal,
+                               AspectRatio::Standard, &noMenu);
+    bool seen = false;
+    sink.onStatus = [&](const std::wstring& text) {
+        if (text != L" Muxing title 2's streams")
+            return;
+        seen = true;
+        const fs::path work = project->m_workFolder;
+        EXPECT_EQ(WorkFiles(work, "1."), std::vector<std::string>{});
+        EXPECT_FALSE(WorkFiles(work, "2.1.m2v").empty());
+        EXPECT_FALSE(WorkFiles(work, "2.2.m2v").empty());
+        EXPECT_FALSE(fs::exists(work / "title_1.mpg"));
+        EXPECT_TRUE(fs::is_fifo(work / "title_2.mpg"));
+    };
+    ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
+    EXPECT_TRUE(seen);
+    const auto titles = ReadDvd(output / "dvd");
+    ASSERT_EQ(titles.size(), 2u);
+    for (const auto& title : titles) {
+        EXPECT_EQ(title.chapters, 2);
+        EXPECT_NEAR(title.length, 4.0, 0.5);
+    }
+    // The multiplexing and the authoring showed their progress.
+    bool between = false;
+    for (auto [step, percent] : sink.stepPercents)
+        between = between || (step == BUILD_STEP_MULTIPLEX && percent > 0 && percent < 100);
+    EXPECT_TRUE(between);
+}
+
+// A cancel while the streams flow ends every tool of the chain at once and
+// leaves neither a process nor a pipe.
+TEST_F(BuildWithTools, CancelWhileTheStreamsFlowLeavesNoProcessNorPipe)
+{
+    TestMenuWriter noMenu;
+    auto project = MakeProject({{ClipLong()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+    sink.cancelAtPercent = 1;
+    sink.cancelInStep = BUILD_STEP_MULTIPLEX;
+    sink.onPercent = [](int step, int percent) {
+        if (step == BUILD_STEP_MULTIPLEX && percent > 0) {
+            EXPECT_LT(percent, 99) << "the cancel came after the streams had all been fed";
+        }
+    };
+    EXPECT_EQ(module.Build(project.get()), E_ABORT);
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_FALSE(sink.steps.empty());
+    EXPECT_EQ(sink.steps.back(), std::make_pair(static_cast<int>(BUILD_STEP_MULTIPLEX), false));
+    EXPECT_EQ(ProcessesIn(scratch.Path()), "");
+    EXPECT_EQ(PipesIn(scratch.Path()), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(output / "dvd"));
+}
+
+// Whichever end of a pipe dies while the streams flow, the build ends with the
+// failure of the step whose tool died, and nothing is left behind.
+TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
+{
+    TestMenuWriter noMenu;
+    struct Case {
+        const char* what;
+        bool beforeFeeding; // else while the streams flow
+        std::function<void(const fs::path& work)> kill;
+        const wchar_t* failure;
+    };
+    auto killTool = [this](const char* tool) {
+        const std::string pid = CommandOutput("pgrep -nf -- " + Quoted("^" + (bin / tool).string()));
+        ASSERT_FALSE(pid.empty()) << tool;
+        ASSERT_TRUE(RunShell("kill -KILL " + pid));
+    };
+    const Case cases[] = {
+        {"the multiplexer", false, [&](const fs::path&) { killTool("mplex"); }, L"Mix streams failed."},
+        {"the authoring tool", false, [&](const fs::path&) { killTool("dvdauthor"); }, L"Generate DVD failed."},
+        // The feeder's file gone before it was fed: it cannot read it.
+        {"the feeder", true,
+         [](const fs::path& work) {
+             for (const auto& name : WorkFiles(work, "1.1.m2v"))
+                 fs::remove(work / name);
+         },
+         L"Concat video failed."},
+    };
+    for (const Case& c : cases) {
+        RecordingSink dying;
+        module.SetSink(&dying);
+        auto project = MakeProject({{ClipLong()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+        bool killed = false;
+        auto once = [&] {
+            if (!std::exchange(killed, true))
+                c.kill(project->m_workFolder);
+        };
+        if (c.beforeFeeding) {
+            dying.onStatus = [&](const std::wstring& text) {
+                if (text == L" Muxing title 1's streams")
+                    once();
+            };
+        } else {
+            // Below 99 the feeder has more to give, so the multiplexer still runs.
+            dying.onPercent = [&](int step, int percent) {
+                if (step == BUILD_STEP_MULTIPLEX && percent > 0 && percent < 99)
+                    once();
+            };
+        }
+        EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.what;
+        EXPECT_TRUE(killed) << c.what;
+        EXPECT_EQ(dying.messages, std::vector<std::wstring>{c.failure}) << c.what;
+        EXPECT_EQ(ProcessesIn(scratch.Path()), "") << c.what;
+        EXPECT_EQ(PipesIn(scratch.Path()), std::vector<std::string>{}) << c.what;
+    }
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -618,7 +619,9 @@ TEST_F(DvdBuild, AKilledBuildTakesItsToolsAlongAndTheNextBuildClearsItsFolders)
     ExpectNothingLeft();
 }
 
-TEST_F(DvdBuild, AFullDiskIsNamed)
+// A disk too small for the job is named with what the job needs before any
+// encoding starts, whichever of the work and output folders it holds.
+TEST_F(DvdBuild, ADiskWithoutRoomForTheJobIsNamedBeforeAnyEncoding)
 {
     const fs::path small = scratch.Path() / "small";
     fs::create_directories(small);
@@ -629,12 +632,12 @@ TEST_F(DvdBuild, AFullDiskIsNamed)
     struct Case {
         fs::path output;
         fs::path tmp;
-        std::string says;
+        fs::path named;
     };
     const Case cases[] = {
-        {small / "disc", bigTmp, "the disk of the folder " + (small / "disc").string() + " is full"},
-        {scratch.Path() / "disc", small / "tmp",
-         "the disk of the folder " + (small / "tmp" / ("daskeno-" + std::to_string(getuid()))).string() + " is full"},
+        {small / "disc", bigTmp, small / "disc"},
+        {scratch.Path() / "disc", small / "tmp", small / "tmp" / ("daskeno-" + std::to_string(getuid()))},
+        {small / "disc", small / "tmp", small / "disc"},
     };
     for (const Case& c : cases) {
         tmp = c.tmp;
@@ -642,8 +645,58 @@ TEST_F(DvdBuild, AFullDiskIsNamed)
         output = c.output;
         std::string printed;
         EXPECT_EQ(Run(project, printed), 1) << printed;
+        // A minute at 3 Mbit/s: some 22 MB.
+        const std::regex says("dvdbuild: not enough free space in " + c.named.string() +
+                              " for the build: about [0-9.]+ MB needed, [0-9.]+ [KM]B free\n");
+        EXPECT_TRUE(std::regex_search(printed, says)) << printed;
+        EXPECT_EQ(printed.find("step 0"), std::string::npos) << printed;
+        ExpectNothingLeft();
+    }
+    EXPECT_TRUE(RunShell("umount " + Quoted(small)));
+}
+
+// A disk that fills up while the job runs (something else took the room) is
+// named when the step fails on it: the tool that starts writing there first
+// finds the disk full.
+TEST_F(DvdBuild, ADiskThatFillsUpDuringTheBuildIsNamed)
+{
+    const fs::path small = scratch.Path() / "small";
+    fs::create_directories(small);
+    if (!RunShell("mount -t tmpfs -o size=32m tmpfs " + Quoted(small) + " 2>/dev/null"))
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    UseProgramCopy();
+    const fs::path folder = program.parent_path();
+    const fs::path project = WriteProject({ShortClip().wstring()});
+    const fs::path bigTmp = tmp;
+    struct Case {
+        const char* tool;    // fills the small disk as it starts, when its command line holds
+        const char* word;    // this word
+        fs::path output;
+        fs::path tmp;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"dvdauthor", "-x", small / "disc", bigTmp,
+         "the disk of the folder " + (small / "disc").string() + " is full"},
+        {"ffmpeg", "mpeg2video", scratch.Path() / "disc", small / "tmp",
+         "the disk of the folder " + (small / "tmp" / ("daskeno-" + std::to_string(getuid()))).string() + " is full"},
+    };
+    for (const Case& c : cases) {
+        tmp = c.tmp;
+        fs::create_directories(tmp);
+        output = c.output;
+        const std::string real = fs::read_symlink(folder / c.tool).string();
+        fs::remove(folder / c.tool);
+        WriteScript(folder / c.tool, "#!/bin/sh\ncase \" $* \" in *\" " + std::string(c.word) + " \"*) cat /dev/zero > " +
+                                         Quoted(small / "filler") + " 2>/dev/null;; esac\nexec " + Quoted(real) +
+                                         " \"$@\"\n");
+        std::string printed;
+        EXPECT_EQ(Run(project, printed), 1) << printed;
         EXPECT_NE(printed.find("dvdbuild: " + c.says), std::string::npos) << printed;
         ExpectNothingLeft();
+        fs::remove(small / "filler");
+        fs::remove(folder / c.tool);
+        fs::create_symlink(real, folder / c.tool);
     }
     EXPECT_TRUE(RunShell("umount " + Quoted(small)));
 }
@@ -667,8 +720,20 @@ TEST_F(DvdBuild, ADiskThatFillsUpWithTheImageIsNamed)
 {
     const fs::path small = scratch.Path() / "small";
     fs::create_directories(small);
-    if (!RunShell("mount -t tmpfs -o size=1m tmpfs " + Quoted(small) + " 2>/dev/null"))
+    if (!RunShell("mount -t tmpfs -o size=32m tmpfs " + Quoted(small) + " 2>/dev/null"))
         GTEST_SKIP() << "a small file system cannot be mounted here";
+    // Room for the job when it starts; the disk fills up as the image begins.
+    // The image module runs the image maker beside its own file: a copy.
+    UseProgramCopy();
+    const fs::path imageModule = program.parent_path() / "Imgpress.so";
+    const fs::path moduleFile = fs::read_symlink(imageModule);
+    fs::remove(imageModule);
+    fs::copy_file(moduleFile, imageModule);
+    const fs::path imageMaker = program.parent_path() / "genisoimage";
+    const std::string real = fs::read_symlink(imageMaker).string();
+    fs::remove(imageMaker);
+    WriteScript(imageMaker, "#!/bin/sh\ncat /dev/zero > " + Quoted(small / "filler") + " 2>/dev/null\nexec " +
+                                Quoted(real) + " \"$@\"\n");
     output = small / "disc";
     const fs::path project = WriteProject({ShortClip().wstring()}, "image.kzv", [](ProjectFileRecord& r) {
         r.iso = 1;
@@ -684,6 +749,7 @@ TEST_F(DvdBuild, ADiskThatFillsUpWithTheImageIsNamed)
     EXPECT_TRUE(fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"));
     EXPECT_FALSE(fs::exists(output / "disc.iso"));
     ExpectNothingLeft();
+    fs::remove(small / "filler");
     EXPECT_TRUE(RunShell("umount " + Quoted(small)));
 }
 

@@ -5,7 +5,7 @@
 #include "support/dialog_driver.h"
 #include "support/update_server_fixture.h"
 
-#include "updater/byte_size_text.h"
+#include "core/byte_size_text.h"
 #include "updater/update_app.h"
 #include "updater/update_paths.h"
 #include "updater/update_runner.h"

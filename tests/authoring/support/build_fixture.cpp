@@ -11,12 +11,13 @@
 
 void RecordingSink::OnPercent(int percent)
 {
-    if (onPercent)
-        onPercent(percent);
     percents.push_back(percent);
     stepPercents.emplace_back(m_step, percent);
-    if (cancelAtPercent >= 0 && percent >= cancelAtPercent && percent < 100)
+    if (cancelAtPercent >= 0 && percent >= cancelAtPercent && percent < 100 &&
+        (cancelInStep < 0 || cancelInStep == m_step))
         RequestCancel();
+    if (onPercent)
+        onPercent(m_step, percent);
 }
 
 void RecordingSink::OnMessage(const wchar_t* text, UINT)
@@ -36,6 +37,8 @@ void RecordingSink::OnStep(int step, BOOL finished)
 void RecordingSink::OnStatusText(const wchar_t* text)
 {
     statusTexts.emplace_back(text);
+    if (onStatus)
+        onStatus(text);
 }
 
 TestMenuWriter::TestMenuWriter(int titlesPerPage, fs::path background, fs::path highlight)

@@ -28,10 +28,14 @@ public:
 
     // Cancels as soon as a step starts (OnStep(step, FALSE)).
     int cancelAtStep = -1;
-    // Cancels once the running tool has reported this percentage.
+    // Cancels once the running tool has reported this percentage (in the
+    // step `cancelInStep` when set).
     int cancelAtPercent = -1;
-    // Called with every percentage, before it is recorded.
-    std::function<void(int percent)> onPercent;
+    int cancelInStep = -1;
+    // Told each status text and each percentage with its step as they come,
+    // on the build's thread.
+    std::function<void(const std::wstring&)> onStatus;
+    std::function<void(int step, int percent)> onPercent;
 
     std::vector<std::wstring> messages;
     std::vector<std::wstring> statusTexts;

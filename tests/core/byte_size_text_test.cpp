@@ -1,5 +1,5 @@
-// Byte counts as the download status shows them.
-#include "updater/byte_size_text.h"
+// Byte counts as the download status and the build's messages show them.
+#include "core/byte_size_text.h"
 
 #include "platform/system/utf8.h"
 

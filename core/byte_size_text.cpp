@@ -1,4 +1,4 @@
-#include "updater/byte_size_text.h"
+#include "core/byte_size_text.h"
 
 #include "platform/system/format.h"
 
