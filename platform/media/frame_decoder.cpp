@@ -1,6 +1,7 @@
 #include "platform/media/frame_decoder.h"
 
 #include "platform/graphics/surface_ops.h"
+#include "platform/media/frame_stamps.h"
 
 #include <algorithm>
 #include <thread>
@@ -14,6 +15,9 @@ namespace {
 constexpr AVRational kPositionBase{1, 10000000};
 // How far before the target successive landings start.
 constexpr REFERENCE_TIME kLandingMargins[] = {0, kUnitsPerSecond, 4 * kUnitsPerSecond, 16 * kUnitsPerSecond};
+// Frames decoded past an unstamped key frame in search of a stamp; a program
+// stream stamps at least every packet of a few kilobytes.
+constexpr int kStampReach = 300;
 }
 
 FrameDecoder::~FrameDecoder() { Close(); }
@@ -74,10 +78,17 @@ REFERENCE_TIME FrameDecoder::ToPosition(std::int64_t ts) const
 
 std::int64_t FrameDecoder::FrameTime(const AVFrame* frame)
 {
-    std::int64_t ts = frame->best_effort_timestamp;
-    if (ts == AV_NOPTS_VALUE)
-        ts = m_lastTs == INT64_MIN ? m_source->Origin() : m_lastTs + m_frameStep;
+    std::int64_t ts;
+    if (m_countingLead && !HasOwnStamp(frame)) {
+        ts = m_lastTs == INT64_MIN ? m_leadTs : m_lastTs + m_lastShownFor;
+    } else {
+        m_countingLead = false;
+        ts = frame->best_effort_timestamp;
+        if (ts == AV_NOPTS_VALUE)
+            ts = m_lastTs == INT64_MIN ? m_source->Origin() : m_lastTs + m_frameStep;
+    }
     m_lastTs = ts;
+    m_lastShownFor = ShownFor(m_codec, frame, m_frameStep);
     return ts;
 }
 
@@ -86,6 +97,7 @@ void FrameDecoder::Flush()
     avcodec_flush_buffers(m_codec);
     m_haveCurrent = m_haveAhead = m_inputEnded = m_ended = false;
     m_lastTs = INT64_MIN;
+    m_countingLead = false;
     m_picture.reset();
 }
 
@@ -118,12 +130,13 @@ bool FrameDecoder::NextFrame(AVFrame* out)
     }
 }
 
-bool FrameDecoder::LandBefore(std::int64_t seekTs, std::int64_t target)
+// Seeks, then decodes the first key frame into the current frame; false when
+// the key frame lies beyond the target or none comes before it.
+bool FrameDecoder::StartAtKeyFrame(std::int64_t seekTs, std::int64_t target)
 {
     if (!m_source->SeekBefore(seekTs))
         return false;
     Flush();
-    // Skip to the first key frame; none before the target makes this landing useless.
     for (;;) {
         if (m_source->ReadPacket(m_packet) < 0)
             return false;
@@ -136,8 +149,42 @@ bool FrameDecoder::LandBefore(std::int64_t seekTs, std::int64_t target)
     }
     bool sent = SendPacket(m_packet);
     av_packet_unref(m_packet);
-    if (!sent || !NextFrame(m_current))
+    return sent && NextFrame(m_current);
+}
+
+// The current (key) frame's time: the next frame with a stamp of its own, less
+// the display times of the frames from the key frame to it. Decodes past the
+// key frame; none when no stamp comes.
+std::optional<std::int64_t> FrameDecoder::KeyTimeFromNextStamp()
+{
+    std::int64_t lead = ShownFor(m_codec, m_current, m_frameStep);
+    for (int i = 0; i < kStampReach && NextFrame(m_ahead); ++i) {
+        const bool stamped = HasOwnStamp(m_ahead);
+        const std::int64_t stamp = m_ahead->pts;
+        const std::int64_t shownFor = ShownFor(m_codec, m_ahead, m_frameStep);
+        av_frame_unref(m_ahead);
+        if (stamped)
+            return stamp - lead;
+        lead += shownFor;
+    }
+    return std::nullopt;
+}
+
+bool FrameDecoder::LandBefore(std::int64_t seekTs, std::int64_t target)
+{
+    if (!StartAtKeyFrame(seekTs, target))
         return false;
+    if (!HasOwnStamp(m_current)) {
+        // The stamp is looked for first; then the same landing is decoded
+        // anew, with the key frame's time known.
+        std::optional<std::int64_t> keyTs = KeyTimeFromNextStamp();
+        if (!StartAtKeyFrame(seekTs, target))
+            return false;
+        if (keyTs) {
+            m_countingLead = true;
+            m_leadTs = *keyTs;
+        }
+    }
     m_currentTs = FrameTime(m_current);
     if (m_currentTs > target)
         return false;  // late: the key frame found lies beyond the target

@@ -1,13 +1,16 @@
 // Decodes one video stream from a packet provider with frame-accurate seeking:
 // the frame at a time is the last whose timestamp is at or before it. A seek
 // lands on a key frame before the target and decodes forward; a late landing or
-// one without a key frame tries further back, finally from the start.
+// one without a key frame tries further back, finally from the start. A key
+// frame landed on without a stamp of its own is timed back from the next
+// stamped frame.
 #pragma once
 
 #include "platform/graphics/surface.h"
 #include "platform/media/media_chain.h"
 
 #include <cstdint>
+#include <optional>
 
 struct AVCodecContext;
 struct AVFrame;
@@ -46,6 +49,8 @@ private:
     void Flush();
     bool NextFrame(AVFrame* out);
     bool SendPacket(AVPacket* packet);
+    bool StartAtKeyFrame(std::int64_t seekTs, std::int64_t target);
+    std::optional<std::int64_t> KeyTimeFromNextStamp();
     bool LandBefore(std::int64_t seekTs, std::int64_t target);
     bool ForwardTo(std::int64_t target);
 
@@ -62,6 +67,11 @@ private:
     std::int64_t m_currentTs = 0;
     std::int64_t m_aheadTs = 0;
     std::int64_t m_lastTs = INT64_MIN;
+    std::int64_t m_lastShownFor = 0;
+    // Frames since the landing carry no stamp of their own yet: their times
+    // are counted on from the key frame's.
+    bool m_countingLead = false;
+    std::int64_t m_leadTs = 0;
     std::int64_t m_frameStep = 1;
     StreamShape m_shape;
     SurfacePtr m_picture;

@@ -1,6 +1,7 @@
 #include "platform/media/frames_from_byte.h"
 
 #include "platform/media/demuxer.h"
+#include "platform/media/frame_stamps.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,6 +40,8 @@ public:
             ts = m_lastTs + m_step;
         m_lastTs = ts;
         const int index = m_count++;
+        if (m_firstStamped < 0 && HasOwnStamp(frame))
+            m_firstStamped = index;
         if (ts == AV_NOPTS_VALUE)
             return true;
         if (!m_keySeen && frame->key_frame) {
@@ -55,9 +58,16 @@ public:
         return true;
     }
 
-    std::optional<FramesFromByte> Result(bool ended) const
+    // `fromFileStart`: decoding began at the file's first byte.
+    std::optional<FramesFromByte> Result(bool ended, bool fromFileStart) const
     {
         if (m_late || m_shown < 0)
+            return std::nullopt;
+        // Read from the middle of the file, the frames before the first with a
+        // stamp of its own carry guessed times, a frame late where the bytes
+        // left of a packet count as a frame, and the encoder guesses alike:
+        // two of them can share a time, which its picture writer refuses.
+        if (!fromFileStart && (m_firstStamped < 0 || m_shown < m_firstStamped))
             return std::nullopt;
         FramesFromByte found;
         found.before = m_shown;
@@ -71,6 +81,7 @@ private:
     std::int64_t m_lastTs = AV_NOPTS_VALUE;
     int m_count = 0;
     int m_shown = -1;
+    int m_firstStamped = -1;
     bool m_keySeen = false;
     bool m_late = false;
 };
@@ -109,7 +120,7 @@ std::optional<FramesFromByte> CountFramesFromByte(const std::filesystem::path& f
             const bool goOn = walk.Take(frame.get());
             av_frame_unref(frame.get());
             if (!goOn)
-                return walk.Result(false);
+                return walk.Result(false, byte <= 0);
             continue;
         }
         if (received != AVERROR(EAGAIN) || inputEnded)
@@ -122,5 +133,5 @@ std::optional<FramesFromByte> CountFramesFromByte(const std::filesystem::path& f
         avcodec_send_packet(context.get(), packet.get());
         av_packet_unref(packet.get());
     }
-    return walk.Result(true);
+    return walk.Result(true, byte <= 0);
 }

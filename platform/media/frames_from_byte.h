@@ -17,6 +17,8 @@ struct FramesFromByte {
 // Decodes the first video stream of `file` read from `byte` on, as the encoder
 // program does when told to skip that many bytes, up to the frame on screen at
 // `targetMicroseconds` (on the stream's own clock). None when the file cannot be
-// read from there or no key frame at or before the target is decoded first.
+// read from there, no key frame at or before the target is decoded first, or,
+// read from inside the file, the frame comes before the first frame that
+// carries a stamp of its own (its time there is a guess).
 std::optional<FramesFromByte> CountFramesFromByte(const std::filesystem::path& file, std::int64_t byte,
                                                   std::int64_t targetMicroseconds);

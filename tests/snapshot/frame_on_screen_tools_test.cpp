@@ -29,11 +29,11 @@ constexpr int kBarWidth = kWidth / kBits;
 constexpr int kBarRow = 30;
 
 // Three seconds at 25 fps, frame n showing bar b light when bit b of n is set.
-// The noise makes each frame large enough for a program stream to stamp it.
 const std::string kNumberedFrames =
     "color=gray:size=160x120:rate=25:duration=3,format=yuv420p,"
-    R"(geq=lum='if(lt(Y\,60)\,if(bitand(floor(N/pow(2\,floor(X/20)))\,1)\,235\,16)\,128)':cb=128:cr=128,)"
-    "noise=alls=30:allf=t";
+    R"(geq=lum='if(lt(Y\,60)\,if(bitand(floor(N/pow(2\,floor(X/20)))\,1)\,235\,16)\,128)':cb=128:cr=128)";
+// The noise makes each frame large enough for a program stream to stamp it.
+const std::string kGrain = ",noise=alls=30:allf=t";
 
 struct ClipCase {
     const char* name;
@@ -42,6 +42,9 @@ struct ClipCase {
     bool playable;
     // The numbered frames start this many seconds after the sound.
     const char* videoLate;
+    // Frames without grain are small: a program stream then packs several
+    // into a packet and stamps only the first.
+    bool grain;
     std::vector<std::string> encoding;
 };
 
@@ -75,9 +78,9 @@ struct TimeCase {
 };
 
 // Frame starts and the second half of a frame in the first key frame's group,
-// and times within frames of later groups.
-const TimeCase kTimes[] = {{0.0f, 0},  {0.02f, 0},  {0.04f, 1},  {0.07f, 1},  {0.44f, 11},
-                           {0.47f, 11}, {0.5f, 12}, {0.98f, 24}, {1.13f, 28}, {2.07f, 51}};
+// and times within frames and at frame starts of later groups.
+const TimeCase kTimes[] = {{0.0f, 0},   {0.02f, 0}, {0.04f, 1},  {0.07f, 1},  {0.44f, 11}, {0.47f, 11}, {0.5f, 12},
+                           {0.98f, 24}, {1.0f, 25}, {1.13f, 28}, {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
 
 std::string Seconds(float seconds)
 {
@@ -93,8 +96,9 @@ protected:
         UseHeadlessBackend();
         ComLoaderInit(nullptr);
         const ClipCase& c = GetParam();
+        const std::string frames = kNumberedFrames + (c.grain ? kGrain : "");
         std::vector<std::string> args = {"-f", "lavfi", "-i", "sine=duration=3.5", "-itsoffset", c.videoLate,
-                                         "-f", "lavfi", "-i", kNumberedFrames, "-map", "1:v", "-map", "0:a",
+                                         "-f", "lavfi", "-i", frames, "-map", "1:v", "-map", "0:a",
                                          "-fps_mode", "passthrough"};
         args.insert(args.end(), c.encoding.begin(), c.encoding.end());
         m_clip = Clip(std::string("frame_numbers_") + c.name + c.extension, args);
@@ -152,22 +156,25 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
 }
 
 // Sound first by 0.42 s in the transport and program streams; the program
-// stream's key frames every 12 frames; an interlaced program stream as the
-// encoder writes it by itself (its sound a little ahead too); the AVI counts
-// time in frames (1/25 s).
+// stream's key frames every 12 frames, each frame stamped or, small frames at
+// the encoder's own settings, most of them not; an interlaced program stream as
+// the encoder writes it by itself (its sound a little ahead too); the AVI
+// counts time in frames (1/25 s).
 INSTANTIATE_TEST_SUITE_P(
     Containers, FrameOnScreenTest,
     ::testing::Values(
-        ClipCase{"mp4", ".mp4", true, "0", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
-        ClipCase{"mkv", ".mkv", true, "0", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
-        ClipCase{"ts", ".ts", true, "0.42", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
-        ClipCase{"ps", ".mpg", true, "0.42",
+        ClipCase{"mp4", ".mp4", true, "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"mkv", ".mkv", true, "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"ts", ".ts", true, "0.42", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
+        ClipCase{"ps", ".mpg", true, "0.42", true,
                  {"-c:v", "mpeg2video", "-threads", "1", "-g", "12", "-q:v", "1", "-c:a", "mp2", "-f", "vob"}},
-        ClipCase{"ps_interlaced", ".mpg", true, "0",
+        ClipCase{"ps_few_stamps", ".mpg", true, "0.42", false,
+                 {"-c:v", "mpeg2video", "-threads", "1", "-c:a", "mp2", "-f", "vob"}},
+        ClipCase{"ps_interlaced", ".mpg", true, "0", true,
                  {"-c:v", "mpeg2video", "-threads", "1", "-flags", "+ildct+ilme", "-top", "1", "-q:v", "1", "-c:a",
                   "mp2", "-f", "vob"}},
-        ClipCase{"avi", ".avi", true, "0", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
-        ClipCase{"webm", ".webm", false, "0", {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
+        ClipCase{"avi", ".avi", true, "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
+        ClipCase{"webm", ".webm", false, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
