@@ -2,7 +2,9 @@
 // side with the encoder's own fastest seek-and-grab command on the same file
 // and time (the goal: within 1.2 times as long). Each round takes both, one
 // after the other, so load on the machine weighs on both alike; the row shows
-// the best of the rounds of each and their ratio. The clips (ten minutes of
+// the best of the rounds of each and their ratio. A module keeps what it read
+// of a file for its next grabs; a grab by a module new to the file is shown
+// beside them (fresh_ms, fresh_ratio). The clips (ten minutes of
 // 1080p) are made on the first run from a ten-second piece repeated, and kept
 // in the temporary folder for later runs.
 #include "bench/support/run_program.h"
@@ -117,15 +119,24 @@ void BM_HeadlessGrabBesideEncoder(benchmark::State& state, const ClipKind& kind,
     headless();
     encoder();
 
-    std::vector<double> headlessMs, encoderMs;
+    auto fresh = [&] {
+        CAppModuleStillgrab newModule(kEncoder);
+        if (newModule.CaptureImage(file.c_str(), headlessOut.c_str(), static_cast<float>(at), nullptr) != S_OK)
+            state.SkipWithError("the grab failed");
+    };
+
+    std::vector<double> headlessMs, freshMs, encoderMs;
     for (auto _ : state) {
         headlessMs.push_back(Milliseconds(headless));
+        freshMs.push_back(Milliseconds(fresh));
         encoderMs.push_back(Milliseconds(encoder));
     }
-    const double ours = Best(headlessMs), theirs = Best(encoderMs);
+    const double ours = Best(headlessMs), first = Best(freshMs), theirs = Best(encoderMs);
     state.counters["headless_ms"] = ours;
+    state.counters["fresh_ms"] = first;
     state.counters["encoder_ms"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["fresh_ratio"] = theirs > 0 ? first / theirs : 0;
 }
 #define GRAB_AT(kind, clip, percent)                                                                      \
     BENCHMARK_CAPTURE(BM_HeadlessGrabBesideEncoder, kind##_at_##percent, clip, percent)                   \

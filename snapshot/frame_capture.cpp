@@ -132,36 +132,40 @@ std::wstring FormatSeconds(double seconds)
 }
 
 ConsoleCommand MakeCaptureCommand(const fs::path& encoder, const fs::path& file, const FrameLocation& where,
-                                  bool squarePixels, int frames, const fs::path& folder)
+                                  bool squarePixels, int frames, const fs::path& folder, int skipped)
 {
     // An absolute name cannot be read as an option or as a protocol prefix.
     std::error_code ignored;
     fs::path absolute = fs::absolute(file, ignored);
     ConsoleCommand command{PathText(encoder)};
     const std::wstring input = PathText(absolute.empty() ? file : absolute);
-    std::wstring filter = squarePixels ? L"" : kShapeFilter;
+    // The frames before the one asked for are dropped first thing, so that
+    // nothing (a scale, the picture format's conversion) is done to them.
+    std::vector<std::wstring> filters;
     if (where.startByte >= 0) {
         // Frames without stamps of their own: the encoder reads from the byte
         // and drops the frames before the one asked for, counted as it decodes.
         if (where.startByte > 0)
             command.args.insert(command.args.end(), {L"-skip_initial_bytes", std::to_wstring(where.startByte)});
         command.args.insert(command.args.end(), {L"-i", input, L"-map", L"0:v:0"});
-        filter = L"trim=start_frame=" + std::to_wstring(where.framesBefore) + (filter.empty() ? L"" : L",") + filter;
+        filters.push_back(L"trim=start_frame=" + std::to_wstring(where.framesBefore + skipped));
     } else {
         // Seeking on the input lands on the key frame before the frame, so only
-        // the frames from there on are decoded; the output then starts exactly
-        // at the frame.
+        // the frames from there on are decoded; they start exactly at the frame.
         if (where.seek > 0)
             command.args.insert(command.args.end(), {L"-ss", FormatSeconds(where.seek / 1e6)});
-        command.args.insert(command.args.end(),
-                            {L"-i", input, L"-map", L"0:v:0", L"-ss",
-                             FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6)});
+        command.args.insert(command.args.end(), {L"-i", input, L"-map", L"0:v:0"});
+        filters.push_back(L"trim=start=" + FormatSeconds(std::max<std::int64_t>(0, where.first - where.seek) / 1e6));
+        if (skipped > 0)
+            filters.push_back(L"trim=start_frame=" + std::to_wstring(skipped));
     }
-    command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames)});
-    if (!filter.empty())
-        command.args.insert(command.args.end(), {L"-vf", filter});
-    command.args.insert(command.args.end(),
-                        {L"-fps_mode", L"passthrough", L"-q:v", kJpegQuality, FramePattern(folder)});
+    if (!squarePixels)
+        filters.push_back(kShapeFilter);
+    std::wstring chain;
+    for (const std::wstring& filter : filters)
+        chain += (chain.empty() ? L"" : L",") + filter;
+    command.args.insert(command.args.end(), {L"-vframes", std::to_wstring(frames), L"-vf", chain, L"-fps_mode",
+                                             L"passthrough", L"-q:v", kJpegQuality, FramePattern(folder)});
     return command;
 }
 
@@ -175,7 +179,9 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
 
     // The file is read here first: what cannot be read (a missing file, a
     // pipe that would block) gets no encoder run.
-    std::unique_ptr<VideoProbe> probe = VideoProbe::Open(WidePath(file));
+    const fs::path path = WidePath(file);
+    const FileStamp stamp = StampOf(path);
+    std::unique_ptr<VideoProbe> probe = TakeProbe(path, stamp);
     if (!probe)
         return E_FAIL;
     if (size && size->cx <= 0) {
@@ -188,37 +194,84 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
         start = 0;
     std::optional<FrameLocation> where = probe->LocateFrame(start);
     const bool squarePixels = probe->SquarePixels();
-    probe.reset();
+    KeepProbe(path, stamp, std::move(probe));
     if (!where)
         return E_FAIL;
+    ++m_passes;
     const int examined = FramesToExamine(count);
 
-    ScratchFolder scratch;
-    // Frames of a run that did not end well may be cut short (a full folder).
-    const bool written = !scratch.Path().empty() &&
-                         RunEncoder(MakeCaptureCommand(m_encoder, WidePath(file), *where, squarePixels, examined + 1,
-                                                    scratch.Path()));
-
+    // Frames are looked at in order, from the one at the start on, until the
+    // request is met or `examined` were looked at. The first run writes only as
+    // many as are asked for; the frames after them are needed only when black
+    // ones were among them, and then come from a second run that skips those.
     int copied = 0;
+    int looked = 0;
     bool black = false;
-    for (int i = 1; written && i <= examined && copied < count; ++i) {
-        std::string bytes;
-        SurfacePtr picture = ReadFrame(FramePath(scratch.Path(), i), &bytes);
-        if (!picture)
+    bool fileEnded = false;
+    while (copied < count && looked < examined && !fileEnded && (looked == 0 || black)) {
+        const int wanted = looked == 0 ? count : examined - looked;
+        // A folder of its own per run: no frame of the first can pass for one of the second.
+        ScratchFolder scratch;
+        // Frames of a run that did not end well may be cut short (a full folder).
+        if (scratch.Path().empty() ||
+            !RunEncoder(MakeCaptureCommand(m_encoder, path, *where, squarePixels, wanted, scratch.Path(), looked)))
             break;
-        if (IsBlackPicture(*picture)) {
-            black = true;
-            continue;
+        for (int i = 1; i <= wanted && copied < count; ++i) {
+            std::string bytes;
+            SurfacePtr picture = ReadFrame(FramePath(scratch.Path(), i), &bytes);
+            if (!picture) {
+                fileEnded = true;
+                break;
+            }
+            ++looked;
+            if (IsBlackPicture(*picture)) {
+                black = true;
+                continue;
+            }
+            // Written whole or not at all: a full folder keeps no cut picture.
+            if (!outputs[copied] || !WriteFileAtomically(WidePath(outputs[copied]), bytes))
+                return E_ACCESSDENIED;
+            ++copied;
         }
-        // Written whole or not at all: a full folder keeps no cut picture.
-        if (!outputs[copied] || !WriteFileAtomically(WidePath(outputs[copied]), bytes))
-            return E_ACCESSDENIED;
-        ++copied;
     }
 
     if (black && copied < count)
         return CaptureFrames(file, outputs + copied, count - copied, start + 1.0f, size, depth + 1, limit);
     return copied == 0 ? E_FAIL : S_OK;
+}
+
+FrameCapture::FileStamp FrameCapture::StampOf(const fs::path& file)
+{
+    FileStamp stamp;
+    std::error_code ec;
+    stamp.size = fs::file_size(file, ec);
+    if (ec)
+        return {};
+    stamp.changed = fs::last_write_time(file, ec);
+    if (ec)
+        return {};
+    stamp.known = true;
+    return stamp;
+}
+
+std::unique_ptr<VideoProbe> FrameCapture::TakeProbe(const fs::path& file, const FileStamp& stamp)
+{
+    {
+        std::lock_guard guard(m_probeLock);
+        if (m_probe && stamp.known && m_probeFile == file && m_probeStamp == stamp)
+            return std::move(m_probe);
+    }
+    return VideoProbe::Open(file);
+}
+
+void FrameCapture::KeepProbe(const fs::path& file, const FileStamp& stamp, std::unique_ptr<VideoProbe> probe)
+{
+    if (!stamp.known)
+        return;
+    std::lock_guard guard(m_probeLock);
+    m_probe = std::move(probe);
+    m_probeFile = file;
+    m_probeStamp = stamp;
 }
 
 bool FrameCapture::RunEncoder(const ConsoleCommand& command)

@@ -10,7 +10,10 @@
 #include "platform/system/com.h"
 #include "platform/system/types.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 
 class FrameCapture {
@@ -33,9 +36,27 @@ public:
     const std::filesystem::path& Encoder() const { return m_encoder; }
     // Encoder runs since construction, and the command of the last one.
     int RunCount() const { return m_runs; }
+    // Passes since construction: the first try of each request and each
+    // repetition later in the file. A pass runs the encoder once, or twice
+    // when black frames leave the first run short.
+    int PassCount() const { return m_passes; }
     const std::wstring& LastCommand() const { return m_lastCommand; }
 
 private:
+    // What tells one content of a file from another.
+    struct FileStamp {
+        bool known = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed{};
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::filesystem::path& file);
+    // The last file's probe is kept while the file stays as it was, so later
+    // grabs of it (and a request's repetitions) need not read its headers anew.
+    // A caller takes it out while it works with it and puts it back after.
+    std::unique_ptr<VideoProbe> TakeProbe(const std::filesystem::path& file, const FileStamp& stamp);
+    void KeepProbe(const std::filesystem::path& file, const FileStamp& stamp, std::unique_ptr<VideoProbe> probe);
+
     // Runs the encoder to its end (or ends it when it stalls); true when it
     // ended by itself with success.
     bool RunEncoder(const ConsoleCommand& command);
@@ -43,19 +64,25 @@ private:
     std::filesystem::path m_encoder;
     DWORD m_stallLimitMs = kDefaultStallLimitMs;
     int m_runs = 0;
+    int m_passes = 0;
     std::wstring m_lastCommand;
+    std::mutex m_probeLock;
+    std::unique_ptr<VideoProbe> m_probe;
+    std::filesystem::path m_probeFile;
+    FileStamp m_probeStamp;
 };
 
-// The frames the encoder is asked to write for `count` outputs: one more than
-// are examined (`count` when above 4, else twice as many).
+// The frames looked at for `count` outputs at most: `count` when above 4, else
+// twice as many.
 int FramesToExamine(int count);
 
-// The encoder's command: `frames` frames of `file` from the frame at `where`,
-// upright and with square pixels, as numbered JPEG files in `folder`. Pictures
-// whose pixels are square already are written at their own size, unscaled.
+// The encoder's command: `frames` frames of `file` from the frame at `where`
+// on, past the first `skipped` of them, upright and with square pixels, as
+// numbered JPEG files in `folder`. Pictures whose pixels are square already
+// are written at their own size, unscaled.
 ConsoleCommand MakeCaptureCommand(const std::filesystem::path& encoder, const std::filesystem::path& file,
                                   const FrameLocation& where, bool squarePixels, int frames,
-                                  const std::filesystem::path& folder);
+                                  const std::filesystem::path& folder, int skipped = 0);
 
 // Seconds as "%f" writes them in the C locale ("2.000000"), whatever the
 // process's locale says.

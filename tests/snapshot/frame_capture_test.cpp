@@ -27,10 +27,8 @@ TEST(FrameCaptureTest, ExaminesTwiceTheCountUpToFour)
 
 TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
 {
-    // Count 3: six frames examined, seven asked for.
     ConsoleCommand command = MakeCaptureCommand("/opt/app/encoder/ffmpeg", "/clips/it's \"a\" $(x).mp4",
-                                                FrameLocation{1'000'000, 1'999'000}, false, FramesToExamine(3) + 1,
-                                                "/tmp/s");
+                                                FrameLocation{1'000'000, 1'999'000}, false, 3, "/tmp/s");
     std::vector<std::wstring> expected = {L"/opt/app/encoder/ffmpeg",
                                           L"-ss",
                                           L"1.000000",
@@ -38,12 +36,10 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
                                           L"/clips/it's \"a\" $(x).mp4",
                                           L"-map",
                                           L"0:v:0",
-                                          L"-ss",
-                                          L"0.999000",
                                           L"-vframes",
-                                          L"7",
+                                          L"3",
                                           L"-vf",
-                                          L"scale=trunc(iw*sar+0.5):ih,setsar=1",
+                                          L"trim=start=0.999000,scale=trunc(iw*sar+0.5):ih,setsar=1",
                                           L"-fps_mode",
                                           L"passthrough",
                                           L"-q:v",
@@ -51,15 +47,43 @@ TEST(FrameCaptureTest, CommandIsAnArgumentVectorWithAnAbsoluteName)
                                           L"/tmp/s/%08d.jpg"};
     EXPECT_EQ(command.args, expected);
 
-    // Square pixels: no filter at all, the pictures keep their own size.
+    // Square pixels: the frames before the one asked for are dropped, nothing
+    // else; the pictures keep their own size.
     ConsoleCommand square = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", FrameLocation{1'000'000, 1'999'000}, true, 3,
                                                "/tmp/s");
-    EXPECT_EQ(std::find(square.args.begin(), square.args.end(), L"-vf"), square.args.end());
+    auto vf = std::find(square.args.begin(), square.args.end(), L"-vf");
+    ASSERT_NE(vf, square.args.end());
+    EXPECT_EQ(*(vf + 1), L"trim=start=0.999000");
     EXPECT_EQ(square.args.back(), L"/tmp/s/%08d.jpg");
 
     // A relative name becomes absolute, so "-x.mp4" is never an option.
     ConsoleCommand relative = MakeCaptureCommand("/e/ffmpeg", "-x.mp4", FrameLocation{}, false, 3, "/tmp/s");
     EXPECT_EQ(fs::path(WideToUtf8(relative.args[2])), fs::current_path() / "-x.mp4");
+}
+
+TEST(FrameCaptureTest, ALaterRunSkipsTheFramesAlreadyLookedAt)
+{
+    // After the frames at the start time, the ones that follow them: counted
+    // after the time (or after the frames dropped from the byte), before any scale.
+    FrameLocation timed{1'000'000, 1'999'000};
+    FrameLocation counted{5'000'000, 6'000'000};
+    counted.startByte = 4'194'304;
+    counted.framesBefore = 7;
+    struct Case {
+        FrameLocation where;
+        bool squarePixels;
+        int skipped;
+        std::wstring filter;
+    };
+    for (const Case& c : {Case{timed, true, 1, L"trim=start=0.999000,trim=start_frame=1"},
+                          Case{timed, false, 2, L"trim=start=0.999000,trim=start_frame=2,scale=trunc(iw*sar+0.5):ih,setsar=1"},
+                          Case{counted, true, 2, L"trim=start_frame=9"},
+                          Case{counted, false, 0, L"trim=start_frame=7,scale=trunc(iw*sar+0.5):ih,setsar=1"}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, c.squarePixels, 1, "/tmp/s", c.skipped);
+        auto vf = std::find(command.args.begin(), command.args.end(), L"-vf");
+        ASSERT_NE(vf, command.args.end());
+        EXPECT_EQ(*(vf + 1), c.filter) << c.skipped;
+    }
 }
 
 TEST(FrameCaptureTest, PercentSignsOfTheFolderAreNoPattern)
@@ -105,21 +129,27 @@ TEST(FrameCaptureTest, FramesWithoutStampsAreCountedFromAByte)
 
 TEST(FrameCaptureTest, SeeksAreWrittenInTheCLocale)
 {
-    // The input seek goes only where it moves anything; the output seek is the
-    // rest of the way, never negative.
+    // The input seek goes only where it moves anything; the frames are then
+    // dropped up to the rest of the way, never a negative time.
     struct Case {
         FrameLocation where;
         std::vector<std::wstring> seeks;
+        std::wstring filter;
     };
-    for (const Case& c : {Case{{0, 0}, {L"0.000000"}}, Case{{0, 1'960'000}, {L"1.960000"}},
-                          Case{{2'000'000, 1'999'999}, {L"2.000000", L"0.000000"}},
-                          Case{{3'725'250'000, 3'726'000'001}, {L"3725.250000", L"0.750001"}}}) {
-        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, false, 3, "/tmp/s");
+    for (const Case& c : {Case{{0, 0}, {}, L"trim=start=0.000000"}, Case{{0, 1'960'000}, {}, L"trim=start=1.960000"},
+                          Case{{2'000'000, 1'999'999}, {L"2.000000"}, L"trim=start=0.000000"},
+                          Case{{3'725'250'000, 3'726'000'001}, {L"3725.250000"}, L"trim=start=0.750001"}}) {
+        ConsoleCommand command = MakeCaptureCommand("/e/ffmpeg", "/a.mp4", c.where, true, 3, "/tmp/s");
         std::vector<std::wstring> seeks;
-        for (size_t i = 0; i + 1 < command.args.size(); ++i)
+        std::wstring filter;
+        for (size_t i = 0; i + 1 < command.args.size(); ++i) {
             if (command.args[i] == L"-ss")
                 seeks.push_back(command.args[i + 1]);
+            if (command.args[i] == L"-vf")
+                filter = command.args[i + 1];
+        }
         EXPECT_EQ(seeks, c.seeks) << c.where.seek << " " << c.where.first;
+        EXPECT_EQ(filter, c.filter) << c.where.seek << " " << c.where.first;
     }
     EXPECT_EQ(FormatSeconds(0.1), L"0.100000");
 }

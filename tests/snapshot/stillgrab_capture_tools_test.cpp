@@ -149,8 +149,9 @@ TEST(StillgrabCaptureTest, SeveralFramesFromTheStartTime)
     const wchar_t* outputs[] = {names[0].c_str(), names[1].c_str(), names[2].c_str()};
     CAppModuleStillgrab module(kEncoder);
     ASSERT_EQ(module.CaptureImages(W(clip).c_str(), outputs, 3, 8.0f, nullptr), S_OK);
-    // Seven frames asked for, the first three copied: frames 200, 201, 202.
-    EXPECT_NE(module.Capture().LastCommand().find(L"-vframes 7"), std::wstring::npos);
+    // Three frames asked for and copied, none black: frames 200, 201, 202, from one run.
+    EXPECT_NE(module.Capture().LastCommand().find(L"-vframes 3"), std::wstring::npos);
+    EXPECT_EQ(module.Capture().RunCount(), 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(MatchWithFrame(files[i], clip, 200 + i), 30.0) << i;
 }
@@ -161,11 +162,84 @@ TEST(StillgrabCaptureTest, BlackFramesAreSkippedByRepeatingLater)
     ASSERT_FALSE(clip.empty());
     fs::path out = FreshFolder("capture_black") / "frame.jpg";
     CAppModuleStillgrab module(kEncoder);
-    // A four-second file keeps start 0: runs at 0 s and 1 s meet black frames only.
+    // A four-second file keeps start 0: the passes at 0 s and 1 s meet black
+    // frames only, each in two runs (the frame asked for, then the next).
     ASSERT_EQ(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 0.0f, nullptr), S_OK);
-    EXPECT_EQ(module.Capture().RunCount(), 3);
+    EXPECT_EQ(module.Capture().PassCount(), 3);
+    EXPECT_EQ(module.Capture().RunCount(), 5);
     EXPECT_FALSE(IsBlackFrame(out));
     EXPECT_GE(MatchWithFrame(out, clip, 50), 30.0);
+}
+
+TEST(StillgrabCaptureTest, FramesAfterABlackOneComeFromASecondRun)
+{
+    // Black up to frame 49, pictures from frame 50 on (times in mid-frame). The
+    // frames looked at are the ones a single run of twice the count would give.
+    fs::path clip = BlackThenPicture(2, 2);
+    ASSERT_FALSE(clip.empty());
+    struct Case {
+        const char* name;
+        float start;
+        std::vector<int> frames;  // what each output holds
+        int passes, runs;
+    };
+    for (const Case& c : {
+             // Count 1, frame 1 black, frame 2 not: frame 2, no repetition.
+             Case{"one_after_black", 1.97f, {50}, 1, 2},
+             // Count 1, frames 1 and 2 black: repeated one second later.
+             Case{"two_black", 1.90f, {72}, 2, 3},
+             // Count 2: frame 1 black, 2 copied, 3 from the second run.
+             Case{"count_two", 1.97f, {50, 51}, 1, 2},
+             // Count 2 past the black: one run of two frames.
+             Case{"no_black", 2.01f, {50, 51}, 1, 1},
+         }) {
+        fs::path folder = FreshFolder(std::string("capture_after_black_") + c.name);
+        std::vector<std::wstring> names;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+            names.push_back(W(folder / (std::to_string(i) + ".jpg")));
+        std::vector<const wchar_t*> outputs;
+        for (const std::wstring& name : names)
+            outputs.push_back(name.c_str());
+        CAppModuleStillgrab module(kEncoder);
+        ASSERT_EQ(module.CaptureImages(W(clip).c_str(), outputs.data(), static_cast<int>(outputs.size()), c.start,
+                                       nullptr),
+                  S_OK)
+            << c.name;
+        EXPECT_EQ(module.Capture().PassCount(), c.passes) << c.name;
+        EXPECT_EQ(module.Capture().RunCount(), c.runs) << c.name;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const fs::path file = folder / (std::to_string(i) + ".jpg");
+            const double match = MatchWithFrame(file, clip, c.frames[i]);
+            EXPECT_GE(match, 30.0) << c.name << " " << i;
+            EXPECT_GT(match, MatchWithFrame(file, clip, c.frames[i] + 1)) << c.name << " " << i;
+        }
+    }
+}
+
+TEST(StillgrabCaptureTest, AFileReplacedUnderItsNameIsReadAnew)
+{
+    // What is known of a file is kept between grabs only while the file is the same.
+    fs::path folder = FreshFolder("capture_replaced");
+    fs::path file = folder / "clip.mp4";
+    fs::path out = folder / "frame.jpg";
+    fs::path small = Clip("capture_small_3s.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3",
+                                                   "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    fs::path large = PictureClip(12);
+    ASSERT_FALSE(small.empty());
+    ASSERT_FALSE(large.empty());
+    CAppModuleStillgrab module(kEncoder);
+    SIZE size{};
+    fs::copy_file(large, file);
+    ASSERT_EQ(module.CaptureImage(W(file).c_str(), W(out).c_str(), 8.0f, &size), S_OK);
+    EXPECT_EQ(size, (SIZE{320, 240}));
+    EXPECT_GE(MatchWithFrame(out, large, 200), 30.0);
+
+    fs::copy_file(small, file, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(module.CaptureImage(W(file).c_str(), W(out).c_str(), 1.0f, &size), S_OK);
+    EXPECT_EQ(size, (SIZE{160, 120}));
+    EXPECT_GE(MatchWithFrame(out, small, 25), 30.0);
+    // Eight seconds lie past the end of the file now there.
+    EXPECT_EQ(module.CaptureImage(W(file).c_str(), W(out).c_str(), 8.0f, &size), E_FAIL);
 }
 
 TEST(StillgrabCaptureTest, AllBlackFailsAfterTenRuns)
@@ -179,7 +253,8 @@ TEST(StillgrabCaptureTest, AllBlackFailsAfterTenRuns)
     std::wstring name = W(out);
     outputs[0] = name.c_str();
     EXPECT_EQ(module.CaptureImages(W(clip).c_str(), outputs, 1, 0.0f, nullptr), E_FAIL);
-    EXPECT_EQ(module.Capture().RunCount(), FrameCapture::kDepthLimit);
+    EXPECT_EQ(module.Capture().PassCount(), FrameCapture::kDepthLimit);
+    EXPECT_EQ(module.Capture().RunCount(), 2 * FrameCapture::kDepthLimit);
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -313,7 +388,8 @@ TEST(StillgrabCaptureTest, AFullTemporaryFolderIsAnError)
     ASSERT_FALSE(clip.empty());
     fs::path temp = FreshFolder("capture_full_temp");
     fs::path out = FreshFolder("capture_full_temp_out") / "frame.jpg";
-    int result = InSmallFileSystem(temp, 64 * 1024, [&] {
+    // Room for less than one picture.
+    int result = InSmallFileSystem(temp, 16 * 1024, [&] {
         setenv("TMPDIR", temp.c_str(), 1);
         CAppModuleStillgrab module(kEncoder);
         return CaptureResult(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 1.0f, nullptr));
