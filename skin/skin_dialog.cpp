@@ -333,6 +333,13 @@ BOOL CSkinDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
     case WM_DESTROY:
         ClearSkinControls();
         break;
+    case WM_NCDESTROY:
+        // The controls retired while the dialog went were still windows then;
+        // their windows are gone now, and the message posted to free them
+        // never comes. A dialog kept and shown again would otherwise keep
+        // every earlier showing's controls, and with them its skin pictures.
+        FreeRetiredControls();
+        break;
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "platform/window/winapp.h"
 
+#include "platform/system/heap_policy.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/window/message_queue.h"
@@ -45,6 +46,7 @@ CWnd* AfxGetMainWnd()
 
 int AfxWinMain()
 {
+    ReturnLargeBlocksToTheSystem();
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;

@@ -319,7 +319,7 @@ public:
                   static_cast<unsigned>(r.Height()));
         image->data = nullptr;  // the frame keeps its pixels
         XDestroyImage(image);
-        m_windows[hwnd].frame = std::make_shared<Surface>(frame);
+        KeepShown(m_windows[hwnd], frame, r);
         XFlush(m_display);
     }
 
@@ -463,6 +463,22 @@ private:
         std::deque<POINT> asked;
         bool iconic = false;  // as last reported to the window tree
     };
+
+    // What the server was shown is kept for its Expose events. Only the part
+    // just drawn is copied into the kept frame, which is made anew only when
+    // the window's size changes: a whole new copy on every paint took and gave
+    // back megabytes per paint, which the heap then kept.
+    static void KeepShown(TopLevel& tl, const Surface& frame, const RECT& drawn)
+    {
+        if (tl.frame.get() == &frame)
+            return;
+        if (!tl.frame || tl.frame->Width() != frame.Width() || tl.frame->Height() != frame.Height()) {
+            tl.frame = std::make_shared<Surface>(frame);
+            return;
+        }
+        for (LONG y = drawn.top; y < drawn.bottom; ++y)
+            std::copy(frame.Row(y) + drawn.left, frame.Row(y) + drawn.right, tl.frame->Row(y) + drawn.left);
+    }
 
     Cursor StandardCursorLocked(int id)
     {

@@ -675,4 +675,25 @@ TEST_F(SkinDialogTest, AChangeHandlerThatReloadsTheSkinDoesNotPullTheEditFromUnd
     EXPECT_EQ(ChildrenOfClass(dlg, WC_EDIT).size(), 3u);
 }
 
+// A dialog object kept and shown again, as the progress dialog is for every
+// job: each showing loads the skin's pictures anew, and the ones of the
+// showing before are let go with its controls once its window is gone.
+TEST_F(SkinDialogTest, ADialogShownAgainLetsGoOfTheControlsAndPicturesOfTheShowingBefore)
+{
+    TestDialog dlg;
+    Open(dlg, L"BurnStateDlg");
+    ASSERT_FALSE(dlg.Buttons().empty());
+    std::weak_ptr<Surface> firstMain = dlg.MainImage(), firstOver = dlg.OverImage();
+    ASSERT_FALSE(firstMain.expired());
+    dlg.DestroyWindow();
+    PumpWaitingMessages();
+    ASSERT_EQ(dlg.m_hWnd, nullptr);
+
+    Open(dlg, L"BurnStateDlg");
+    ASSERT_FALSE(dlg.Buttons().empty());
+    EXPECT_NE(dlg.MainImage(), firstMain.lock());
+    EXPECT_TRUE(firstMain.expired()) << "the first showing's pictures are still held";
+    EXPECT_TRUE(firstOver.expired());
+}
+
 }  // namespace

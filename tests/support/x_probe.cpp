@@ -318,6 +318,29 @@ void ProbeMoveWindow(unsigned long xid, int x, int y)
     }
 }
 
+ProbeCover::ProbeCover(const RECT& place)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+    m_window = XCreateWindow(d, DefaultRootWindow(d), static_cast<int>(place.left), static_cast<int>(place.top),
+                             static_cast<unsigned>(place.Width()), static_cast<unsigned>(place.Height()), 0,
+                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, m_window);
+    XSync(d, False);
+}
+
+ProbeCover::~ProbeCover()
+{
+    if (Display* d = Probe(); d && m_window) {
+        XDestroyWindow(d, m_window);
+        XSync(d, False);
+    }
+}
+
 void ProbeCloseRequest(unsigned long xid)
 {
     Display* d = Probe();

@@ -56,6 +56,18 @@ void ProbeMove(int x, int y);
 // Moves a top-level window to a place on the screen, as a window manager or
 // a user's drag would.
 void ProbeMoveWindow(unsigned long xid, int x, int y);
+// Another program's window, white, over a part of the screen (screen
+// coordinates) while it lives: what it covered is exposed when it goes.
+class ProbeCover {
+public:
+    explicit ProbeCover(const RECT& place);
+    ~ProbeCover();
+    ProbeCover(const ProbeCover&) = delete;
+    ProbeCover& operator=(const ProbeCover&) = delete;
+
+private:
+    unsigned long m_window = 0;
+};
 // Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...),
 // with a modifier's key (XK_Control_L, ...) held when one is given.
 void ProbeKey(unsigned long keysym, unsigned long modifier = 0);

@@ -330,4 +330,53 @@ TEST_F(X11Window, AModalDialogEndedByAWorkerLeavesTheOwnerRepaintedWithoutInput)
     EXPECT_TRUE(ownerSeen) << "the owner was repainted on the screen with no input";
 }
 
+// A window painted whole, then in one small part, is covered by another
+// program's window and uncovered: the server asks for the part again, and it
+// comes back from what the window last showed, the small part's new pixels
+// included, without a paint of the program's own.
+TEST_F(X11Window, AnUncoveredWindowShowsWhatItLastDrewWithoutRepainting)
+{
+    const RECT place{60, 640, 300, 800};
+    const RECT changed{20, 30, 70, 60};  // client coordinates
+    constexpr std::uint32_t kOld = 0xFF2050A0u, kNew = 0xFF30A040u, kWrong = 0xFFC02020u;
+    std::uint32_t colour = kOld;
+    int paints = 0;
+    RecordingWnd w("drawn");
+    w.m_handlers[WM_ERASEBKGND] = [](WPARAM, LPARAM) { return 1; };
+    w.m_handlers[WM_PAINT] = [&](WPARAM, LPARAM) {
+        PAINTSTRUCT ps;
+        if (BeginPaint(w.m_hWnd, &ps)) {
+            ++paints;
+            MakePainter(*ps.target).FillRect(ps.rcPaint, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+            EndPaint(w.m_hWnd, &ps);
+        }
+        return 0;
+    };
+    ASSERT_TRUE(MakeWindow(w, kPopup, place));
+    const RECT onScreen{place.left + changed.left, place.top + changed.top, place.left + changed.right,
+                        place.top + changed.bottom};
+    auto shows = [&](std::uint32_t inside, std::uint32_t outside) {
+        return AllOf(ProbeScreenPart(onScreen), inside) &&
+               AllOf(ProbeScreenPart({place.left, place.top, place.right, onScreen.top}), outside) &&
+               AllOf(ProbeScreenPart({place.left, onScreen.bottom, place.right, place.bottom}), outside);
+    };
+    Settle([&] { return shows(kOld, kOld); });
+    colour = kNew;
+    w.InvalidateRect(&changed, FALSE);
+    Settle([&] { return shows(kNew, kOld); });
+    ASSERT_TRUE(shows(kNew, kOld));
+
+    // From here a paint of the program's own would show in another colour.
+    colour = kWrong;
+    const int paintsBefore = paints;
+    {
+        ProbeCover cover(place);
+        EXPECT_TRUE(WaitUntil([&] { return AllOf(ProbeScreenPart(place), 0xFFFFFFFFu); })) << "the cover is on the screen";
+    }
+    bool back = false;
+    Settle([&] { return back = shows(kNew, kOld); });
+    EXPECT_TRUE(back) << "the window came back as it was last drawn";
+    EXPECT_EQ(paints, paintsBefore) << "the server's request was answered from what was shown";
+}
+
 }  // namespace
