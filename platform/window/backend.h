@@ -26,6 +26,7 @@ struct RawInput {
     wchar_t ch = 0;     // the character a key-down types, 0 for none
     HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`;
                             // Iconified, Restored: the window
+    SIZE size;              // Moved: the window's new size; 0 x 0 when it kept its size
 };
 
 // A cursor: a standard shape or a picture with its hot spot.

@@ -129,13 +129,9 @@ public:
         XDefineCursor(m_display, xid, StandardCursorLocked(IDC_ARROW_ID));
         XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
         SetDecorationsLocked(xid, info.style);
-        XSizeHints size{};
-        size.flags = PPosition | USPosition;
-        size.x = info.rect.left;
-        size.y = info.rect.top;
-        XSetWMNormalHints(m_display, xid, &size);
+        SetSizeHintsLocked(xid, info.style, info.rect);
         SetIdentityLocked(xid);
-        m_windows[hwnd] = {xid, info.rect, nullptr, {}};
+        m_windows[hwnd] = {xid, info.rect, nullptr, {}, {}, info.style};
         m_byXid[xid] = hwnd;
         m_drops.Announce(xid);
         SetTitleLocked(xid, info.title);
@@ -180,6 +176,14 @@ public:
             it->second.asked.push_back({r.left, r.top});
             if (it->second.asked.size() > kMaxAskedPlaces)
                 it->second.asked.pop_front();
+        }
+        if (r.Width() != it->second.rect.Width() || r.Height() != it->second.rect.Height()) {
+            it->second.askedSizes.push_back({std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height())});
+            if (it->second.askedSizes.size() > kMaxAskedPlaces)
+                it->second.askedSizes.pop_front();
+            // A manager holds a fixed window to the size its hints name: they
+            // must name the new size before the window asks for it.
+            SetSizeHintsLocked(it->second.xid, it->second.style, r);
         }
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
@@ -239,10 +243,13 @@ public:
     void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD) override
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
-        if (Window xid = Xid(hwnd)) {
-            SetDecorationsLocked(xid, style);
-            XFlush(m_display);
-        }
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end())
+            return;
+        it->second.style = style;
+        SetDecorationsLocked(it->second.xid, style);
+        SetSizeHintsLocked(it->second.xid, style, it->second.rect);
+        XFlush(m_display);
     }
 
     void SetTopLevelIcon(HWND hwnd, const std::vector<SurfacePtr>& pictures) override
@@ -455,8 +462,10 @@ private:
         Window xid = 0;
         RECT rect;
         SurfacePtr frame;
-        // Places the program asked for that the server has not reported yet.
+        // Places and sizes the program asked for that the server has not reported yet.
         std::deque<POINT> asked;
+        std::deque<SIZE> askedSizes;
+        DWORD style = 0;
         bool iconic = false;  // as last reported to the window tree
     };
 
@@ -468,16 +477,43 @@ private:
         return c;
     }
 
-    // Without a caption the window manager adds no decoration: the window draws all of itself.
+    // Without a caption the window manager adds no decoration: the window
+    // draws all of itself. Without a sizing frame or a maximise box the
+    // manager offers no way to resize or maximise it: a skinned window is laid
+    // out for one size.
     void SetDecorationsLocked(Window xid, DWORD style)
     {
-        if (style & WS_CAPTION) {
+        constexpr long kFunctions = 1, kDecorations = 2;
+        constexpr long kAllBut = 1, kResize = 2, kMaximize = 16;
+        long hints[5] = {0, 0, 0, 0, 0};
+        if (!(style & WS_THICKFRAME) || !(style & WS_MAXIMIZEBOX)) {
+            hints[0] |= kFunctions;
+            hints[1] = kAllBut | kMaximize | ((style & WS_THICKFRAME) ? 0 : kResize);
+        }
+        if (!(style & WS_CAPTION))
+            hints[0] |= kDecorations;
+        if (!hints[0]) {
             XDeleteProperty(m_display, xid, m_motifHints);
             return;
         }
-        long hints[5] = {2, 0, 0, 0, 0};
         XChangeProperty(m_display, xid, m_motifHints, m_motifHints, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(hints), 5);
+    }
+
+    // The place the program chose, and for a window without a sizing frame
+    // its one size as both the least and the most.
+    void SetSizeHintsLocked(Window xid, DWORD style, const RECT& rect)
+    {
+        XSizeHints size{};
+        size.flags = PPosition | USPosition;
+        size.x = rect.left;
+        size.y = rect.top;
+        if (!(style & WS_THICKFRAME)) {
+            size.flags |= PMinSize | PMaxSize;
+            size.min_width = size.max_width = std::max<LONG>(1, rect.Width());
+            size.min_height = size.max_height = std::max<LONG>(1, rect.Height());
+        }
+        XSetWMNormalHints(m_display, xid, &size);
     }
 
     // What a desktop reads to group, name and own a program's windows: the
@@ -580,23 +616,42 @@ private:
     // desktop made (the window manager placing it, the user dragging its frame),
     // which the window tree must learn, or pointer input would find the window
     // where it no longer is.
-    void NotePlace(HWND hwnd, POINT at, std::vector<RawInput>& out)
+    // The same holds for the size: one the manager gave (a maximise, a drag
+    // of its frame) becomes the window's, so that painting and hit-testing
+    // agree with what the screen shows.
+    void NotePlace(HWND hwnd, POINT at, SIZE size, std::vector<RawInput>& out)
     {
         TopLevel& tl = m_windows[hwnd];
+        bool moved = false, sized = false;
         auto asked = std::find_if(tl.asked.begin(), tl.asked.end(),
                                   [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
         if (asked != tl.asked.end()) {
             tl.asked.erase(tl.asked.begin(), asked + 1);
-            return;
+        } else {
+            tl.asked.clear();
+            moved = tl.rect.left != at.x || tl.rect.top != at.y;
         }
-        tl.asked.clear();
-        if (tl.rect.left == at.x && tl.rect.top == at.y)
+        auto askedSize = std::find_if(tl.askedSizes.begin(), tl.askedSizes.end(),
+                                      [&](const SIZE& s) { return s.cx == size.cx && s.cy == size.cy; });
+        if (askedSize != tl.askedSizes.end()) {
+            tl.askedSizes.erase(tl.askedSizes.begin(), askedSize + 1);
+        } else {
+            tl.askedSizes.clear();
+            sized = std::max<LONG>(1, tl.rect.Width()) != size.cx || std::max<LONG>(1, tl.rect.Height()) != size.cy;
+        }
+        if (!moved && !sized)
             return;
-        tl.rect = OffsetRectBy(tl.rect, at.x - tl.rect.left, at.y - tl.rect.top);
         RawInput in;
         in.kind = RawInput::Kind::Moved;
         in.target = hwnd;
-        in.pt = at;
+        in.pt = moved ? at : POINT{tl.rect.left, tl.rect.top};
+        if (moved)
+            tl.rect = OffsetRectBy(tl.rect, at.x - tl.rect.left, at.y - tl.rect.top);
+        if (sized) {
+            tl.rect.right = tl.rect.left + size.cx;
+            tl.rect.bottom = tl.rect.top + size.cy;
+            in.size = size;
+        }
         out.push_back(in);
     }
 
@@ -675,12 +730,14 @@ private:
                 POINT at{ev.xconfigure.x, ev.xconfigure.y};
                 if (!ev.xconfigure.send_event)
                     at = ScreenOrigin(ev.xconfigure.window);
-                NotePlace(hwnd, at, out);
+                NotePlace(hwnd, at, {ev.xconfigure.width, ev.xconfigure.height}, out);
             }
             return;
         case ReparentNotify:
-            if (hwnd && ev.xreparent.window == ev.xreparent.event)
-                NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), out);
+            if (hwnd && ev.xreparent.window == ev.xreparent.event) {
+                const RECT& r = m_windows[hwnd].rect;
+                NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), {r.Width(), r.Height()}, out);
+            }
             return;
         case MapNotify:
             if (hwnd && ev.xmap.window == ev.xmap.event)

@@ -1,7 +1,8 @@
 // The main window as the desktop treats it: iconified by its own "–" button or
 // by the window manager and brought back, it takes clicks and saves the
 // project; with no window manager to carry the request out, the "–" leaves a
-// window that still works. A button's tip stays while the pointer rests on
+// window that still works. A maximise leaves it its one size, and after a
+// move by the manager a click lands on the control under it. A button's tip stays while the pointer rests on
 // the button. The keyboard reaches the menus as the captions mark it, in
 // English and German: Alt+letter opens a menu and picks its entry, Escape
 // closes menus and dialogs, Tab and Shift+Tab go round a dialog's fields and
@@ -77,6 +78,48 @@ TEST_F(ProgramOnDesktop, AnIconifiedWindowComesBackWorkingUnderAWindowManager)
     const fs::path project = config.Path() / "after_restore.kzv";
     SaveProject(pid, window, project);
     EXPECT_TRUE(fs::exists(project));
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+// The main window is laid out for one size: a maximise asked of the manager
+// (a task bar's, a key's) leaves it that size, and a move the manager makes
+// takes the window's controls along, so a click lands on the tab under it.
+TEST_F(ProgramOnDesktop, AMaximiseLeavesTheWindowItsSizeAndAMoveTakesItsControlsAlong)
+{
+    TestWindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox manages the screen";
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    POINT at = WaitShown(window);
+    int width = 0, height = 0;
+    unsigned long parent = 0;
+    ASSERT_TRUE(ProbeWindowSize(window, &width, &height, &parent));
+
+    ProbeMaximize(window);
+    // The manager takes requests in order: once the move is done, so is the maximise.
+    const struct {
+        POINT to;
+        int tab;
+    } moves[] = {{{40, 30}, kSettingsTab}, {{200, 260}, kBurningTab}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.to.x);
+        ProbeManagerMove(window, move.to.x, move.to.y);
+        ASSERT_TRUE(WaitFor([&] {
+            int x = -1, y = -1;
+            return ProbeWindowOrigin(window, &x, &y) && x == move.to.x && y == move.to.y;
+        })) << "the manager moves the window";
+        int w = 0, h = 0;
+        ASSERT_TRUE(ProbeWindowSize(window, &w, &h, &parent));
+        EXPECT_EQ(w, width) << "the maximise left the width";
+        EXPECT_EQ(h, height) << "the maximise left the height";
+        at = move.to;
+        ProbeMove(at.x + kRest.x, at.y + kRest.y);
+        EXPECT_TRUE(ChooseTab(at, move.tab)) << "a click on a tab of the moved window";
+    }
+    Shoot(window, "maximise_refused_under_window_manager.png");
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
 }
