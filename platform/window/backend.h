@@ -68,6 +68,9 @@ public:
     // when whoever decides (a window manager) answers later with Iconified, or
     // never: then the window stays as it is and keeps working.
     virtual bool MinimizeTopLevel(HWND) { return true; }
+    // The window became the active one: it should have the keyboard. Where a
+    // window manager gives the focus, the backend leaves that to it.
+    virtual void ActivateTopLevel(HWND) {}
     // A frame (window coordinates) is ready; `dirty` is the part that changed.
     virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
     virtual void SetCursorShape(HWND /*topLevel*/, const CursorData*) {}

@@ -544,6 +544,8 @@ HWND SetActiveWindow(HWND hwnd)
     }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (GetActiveWindow() == hwnd) {
+        if (WindowBackend* b = CurrentWindowBackend())
+            b->ActivateTopLevel(hwnd);
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
         SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
     }

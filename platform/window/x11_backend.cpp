@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +82,7 @@ public:
         m_wmState = XInternAtom(display, "WM_STATE", False);
         m_netState = XInternAtom(display, "_NET_WM_STATE", False);
         m_netHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+        m_managerSelection = XInternAtom(display, ("WM_S" + std::to_string(m_screen)).c_str(), False);
         m_gc = XCreateGC(display, m_root, 0, nullptr);
         m_keys = std::make_unique<X11KeyInput>(display);
     }
@@ -131,7 +133,7 @@ public:
         SetDecorationsLocked(xid, info.style);
         SetSizeHintsLocked(xid, info.style, info.rect);
         SetIdentityLocked(xid);
-        m_windows[hwnd] = {xid, info.rect, nullptr, {}, {}, info.style};
+        m_windows[hwnd] = {xid, info.rect, nullptr, {}, {}, info.style, info.overrideRedirect};
         m_byXid[xid] = hwnd;
         m_drops.Announce(xid);
         SetTitleLocked(xid, info.title);
@@ -146,6 +148,8 @@ public:
             return;
         m_byXid.erase(it->second.xid);
         m_keys->RemoveWindow(it->second.xid);
+        if (m_focusWhenMapped == hwnd)
+            m_focusWhenMapped = nullptr;
         XDestroyWindow(m_display, it->second.xid);
         m_windows.erase(it);
         XFlush(m_display);
@@ -201,6 +205,27 @@ public:
             XFlush(m_display);
         }
         return false;
+    }
+
+    // With no window manager the X focus stays with the pointer: a letter
+    // typed for a question would go to whatever window the pointer rests on,
+    // or nowhere. The active window takes the focus itself, once it is on the
+    // screen; when it goes, the focus falls back to the root, which passes
+    // keys to the window under the pointer again.
+    void ActivateTopLevel(HWND hwnd) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end() || it->second.overrideRedirect || ManagerRunningLocked())
+            return;
+        XWindowAttributes attrs{};
+        if (XGetWindowAttributes(m_display, it->second.xid, &attrs) && attrs.map_state == IsViewable) {
+            m_focusWhenMapped = nullptr;
+            XSetInputFocus(m_display, it->second.xid, RevertToParent, CurrentTime);
+            XFlush(m_display);
+        } else {
+            m_focusWhenMapped = hwnd;
+        }
     }
 
     void SetTopLevelShape(HWND hwnd, const std::vector<RECT>* rects) override
@@ -466,6 +491,7 @@ private:
         std::deque<POINT> asked;
         std::deque<SIZE> askedSizes;
         DWORD style = 0;
+        bool overrideRedirect = false;
         bool iconic = false;  // as last reported to the window tree
     };
 
@@ -595,6 +621,9 @@ private:
         }
         return hidden;
     }
+
+    // A window manager owns the screen's manager selection (ICCCM).
+    bool ManagerRunningLocked() { return XGetSelectionOwner(m_display, m_managerSelection) != None; }
 
     // Reports a change of the window's iconic state to the tree. Every notice
     // reads the state as it is now, so a late notice cannot undo a newer state.
@@ -740,8 +769,11 @@ private:
             }
             return;
         case MapNotify:
-            if (hwnd && ev.xmap.window == ev.xmap.event)
+            if (hwnd && ev.xmap.window == ev.xmap.event) {
                 NoteState(hwnd, ev.xmap.window, out);
+                if (m_focusWhenMapped == hwnd)
+                    ActivateTopLevel(hwnd);
+            }
             return;
         case UnmapNotify:
             if (hwnd && ev.xunmap.window == ev.xunmap.event)
@@ -770,7 +802,8 @@ private:
     int m_wake = -1;
     bool m_lossReported = false;
     Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8, m_netPid, m_netIcon;
-    Atom m_wmState, m_netState, m_netHidden;
+    Atom m_wmState, m_netState, m_netHidden, m_managerSelection;
+    HWND m_focusWhenMapped = nullptr;  // active before it reached the screen
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;

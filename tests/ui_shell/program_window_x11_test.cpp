@@ -2,7 +2,8 @@
 // by the window manager and brought back, it takes clicks and saves the
 // project; with no window manager to carry the request out, the "–" leaves a
 // window that still works. A maximise leaves it its one size, and after a
-// move by the manager a click lands on the control under it. A button's tip stays while the pointer rests on
+// move by the manager a click lands on the control under it. Without a
+// window manager, a question shown takes the keys wherever the pointer rests. A button's tip stays while the pointer rests on
 // the button. The keyboard reaches the menus as the captions mark it, in
 // English and German: Alt+letter opens a menu and picks its entry, Escape
 // closes menus and dialogs, Tab and Shift+Tab go round a dialog's fields and
@@ -144,6 +145,51 @@ TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheMinimiseButtonLeavesAWorkingWin
     Shoot(window, "minimise_without_window_manager.png");
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
+}
+
+// With no window manager the keys go where the X focus is, which by default
+// follows the pointer. The close question takes the keyboard while it is
+// shown: Escape keeps the program with the pointer resting on the desktop,
+// and the marked letter of "No" ("Nein") ends it with the pointer resting on
+// the main window, in English and German.
+TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheCloseQuestionTakesItsKeysWhereverThePointerRests)
+{
+    constexpr POINT kEmptyTitle{424, 134};
+    constexpr POINT kDesktop{2, 2};
+    for (const auto& [language, listIndex] : {std::pair{"en", 0}, std::pair{"de", 1}}) {
+        SCOPED_TRACE(language);
+        pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        unsigned long window = WaitWindow(pid);
+        ASSERT_NE(window, 0u);
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        if (listIndex > 0)
+            SwitchLanguage(pid, window, listIndex);
+        ProbeClick(ox + kEmptyTitle.x, oy + kEmptyTitle.y);  // the project changes
+        auto ask = [&] {
+            ProbeCloseRequest(window);
+            std::vector<Placed> box;
+            EXPECT_TRUE(WaitFor([&] {
+                box = OtherWindows(pid, window);
+                return box.size() == 1 && ProbeViewable(box[0].xid);
+            })) << "the close question";
+            return box;
+        };
+        std::vector<Placed> box = ask();
+        ASSERT_EQ(box.size(), 1u);
+        ProbeMove(kDesktop.x, kDesktop.y);
+        ProbeKey(XK_Escape);
+        EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); })) << "Escape answers the question";
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "Escape keeps the program";
+
+        box = ask();
+        ASSERT_EQ(box.size(), 1u);
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+        Shoot(box[0].xid, ("close_question_keys_" + std::string(language) + ".png").c_str());
+        ProbeKey(XK_n);
+        EXPECT_EQ(WaitExit(pid), 0) << "No ends the program without saving";
+    }
 }
 
 TEST_F(ProgramOnDesktop, AButtonsTipStaysWhileThePointerRestsOnIt)
