@@ -26,6 +26,7 @@ struct RawInput {
     wchar_t ch = 0;     // the character a key-down types, 0 for none
     HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`;
                             // Iconified, Restored: the window
+    SIZE size;              // Moved: the window's new size; 0 x 0 when it kept its size
 };
 
 // A cursor: a standard shape or a picture with its hot spot.
@@ -68,6 +69,9 @@ public:
     // when whoever decides (a window manager) answers later with Iconified, or
     // never: then the window stays as it is and keeps working.
     virtual bool MinimizeTopLevel(HWND) { return true; }
+    // The window became the active one: it should have the keyboard. Where a
+    // window manager gives the focus, the backend leaves that to it.
+    virtual void ActivateTopLevel(HWND) {}
     // A frame (window coordinates) is ready; `dirty` is the part that changed.
     virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
     virtual void SetCursorShape(HWND /*topLevel*/, const CursorData*) {}

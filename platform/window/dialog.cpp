@@ -1,5 +1,6 @@
 #include "platform/window/dialog.h"
 
+#include <cwctype>
 #include <vector>
 
 namespace {
@@ -34,6 +35,41 @@ void PressButton(HWND dialog, int id)
                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+// The letter a caption marks with '&' ("&No" marks n), lower case; 0 for none.
+wchar_t MarkedLetter(const std::wstring& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&')
+            continue;
+        if (caption[i + 1] != L'&')
+            return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// A typed letter presses the push button whose caption marks it, as Alt with
+// the letter does; while a field that takes text has the focus only Alt does.
+BOOL PressMarkedButton(HWND dialog, const MSG& msg, LRESULT focusCode)
+{
+    if ((focusCode & DLGC_WANTCHARS) && GetKeyState(VK_MENU) >= 0)
+        return FALSE;
+    const auto letter = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(msg.wParam)));
+    if (letter < L' ')
+        return FALSE;
+    for (HWND c : GetChildWindows(dialog)) {
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE));
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED) ||
+            !(SendMessage(c, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            continue;
+        if (MarkedLetter(GetWindowTextString(c)) == letter) {
+            PressButton(dialog, GetDlgCtrlID(c));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 // A skinned dialog takes its size from its skin while it initialises: centred
 // at the template's size it would hang off towards the lower right, or off a
 // small screen. A dialog that placed itself keeps its place.
@@ -52,13 +88,15 @@ void CentreAgainIfResized(CWnd& dialog, const RECT& placed)
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg)
 {
-    if (!msg || msg->message != WM_KEYDOWN || !dialog)
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) || !dialog)
         return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
         return FALSE;
     LRESULT code = msg->hwnd ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
     if (code & DLGC_WANTALLKEYS)
         return FALSE;
+    if (msg->message == WM_CHAR)
+        return PressMarkedButton(dialog, *msg, code);
     switch (msg->wParam) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB)

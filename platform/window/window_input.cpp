@@ -91,9 +91,12 @@ bool RouteWindowEvent(WindowSystem& ws, const RawInput& in)
     case K::Close:
         PostMessage(in.target, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
-    case K::Moved:
-        SetWindowPos(in.target, nullptr, in.pt.x, in.pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case K::Moved: {
+        const bool sized = in.size.cx > 0 && in.size.cy > 0;
+        SetWindowPos(in.target, nullptr, in.pt.x, in.pt.y, in.size.cx, in.size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
         return true;
+    }
     case K::Iconified:
     case K::Restored:
         FollowDesktopState(in.target, in.kind == K::Iconified);
@@ -541,6 +544,8 @@ HWND SetActiveWindow(HWND hwnd)
     }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (GetActiveWindow() == hwnd) {
+        if (WindowBackend* b = CurrentWindowBackend())
+            b->ActivateTopLevel(hwnd);
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
         SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
     }

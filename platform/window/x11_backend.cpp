@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +82,7 @@ public:
         m_wmState = XInternAtom(display, "WM_STATE", False);
         m_netState = XInternAtom(display, "_NET_WM_STATE", False);
         m_netHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+        m_managerSelection = XInternAtom(display, ("WM_S" + std::to_string(m_screen)).c_str(), False);
         m_gc = XCreateGC(display, m_root, 0, nullptr);
         m_keys = std::make_unique<X11KeyInput>(display);
     }
@@ -129,17 +131,13 @@ public:
         XDefineCursor(m_display, xid, StandardCursorLocked(IDC_ARROW_ID));
         XSetWMProtocols(m_display, xid, &m_deleteWindow, 1);
         SetDecorationsLocked(xid, info.style);
-        XSizeHints size{};
-        size.flags = PPosition | USPosition;
-        size.x = info.rect.left;
-        size.y = info.rect.top;
-        XSetWMNormalHints(m_display, xid, &size);
+        SetSizeHintsLocked(xid, info.style, info.rect);
         // A window manager keeps a dialog above the window it belongs to: a
         // click on that window cannot bury the dialog it waits for.
         if (Window owner = info.owner ? Xid(info.owner) : 0)
             XSetTransientForHint(m_display, xid, owner);
         SetIdentityLocked(xid);
-        m_windows[hwnd] = {xid, info.rect, nullptr, {}};
+        m_windows[hwnd] = {xid, info.rect, nullptr, {}, {}, info.style, info.overrideRedirect};
         m_byXid[xid] = hwnd;
         m_drops.Announce(xid);
         SetTitleLocked(xid, info.title);
@@ -154,6 +152,8 @@ public:
             return;
         m_byXid.erase(it->second.xid);
         m_keys->RemoveWindow(it->second.xid);
+        if (m_focusWhenMapped == hwnd)
+            m_focusWhenMapped = nullptr;
         XDestroyWindow(m_display, it->second.xid);
         m_windows.erase(it);
         XFlush(m_display);
@@ -185,6 +185,14 @@ public:
             if (it->second.asked.size() > kMaxAskedPlaces)
                 it->second.asked.pop_front();
         }
+        if (r.Width() != it->second.rect.Width() || r.Height() != it->second.rect.Height()) {
+            it->second.askedSizes.push_back({std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height())});
+            if (it->second.askedSizes.size() > kMaxAskedPlaces)
+                it->second.askedSizes.pop_front();
+            // A manager holds a fixed window to the size its hints name: they
+            // must name the new size before the window asks for it.
+            SetSizeHintsLocked(it->second.xid, it->second.style, r);
+        }
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
                           static_cast<unsigned>(std::max<LONG>(1, r.Height())));
@@ -201,6 +209,27 @@ public:
             XFlush(m_display);
         }
         return false;
+    }
+
+    // With no window manager the X focus stays with the pointer: a letter
+    // typed for a question would go to whatever window the pointer rests on,
+    // or nowhere. The active window takes the focus itself, once it is on the
+    // screen; when it goes, the focus falls back to the root, which passes
+    // keys to the window under the pointer again.
+    void ActivateTopLevel(HWND hwnd) override
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end() || it->second.overrideRedirect || ManagerRunningLocked())
+            return;
+        XWindowAttributes attrs{};
+        if (XGetWindowAttributes(m_display, it->second.xid, &attrs) && attrs.map_state == IsViewable) {
+            m_focusWhenMapped = nullptr;
+            XSetInputFocus(m_display, it->second.xid, RevertToParent, CurrentTime);
+            XFlush(m_display);
+        } else {
+            m_focusWhenMapped = hwnd;
+        }
     }
 
     void SetTopLevelShape(HWND hwnd, const std::vector<RECT>* rects) override
@@ -243,10 +272,13 @@ public:
     void SetTopLevelStyle(HWND hwnd, DWORD style, DWORD) override
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
-        if (Window xid = Xid(hwnd)) {
-            SetDecorationsLocked(xid, style);
-            XFlush(m_display);
-        }
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end())
+            return;
+        it->second.style = style;
+        SetDecorationsLocked(it->second.xid, style);
+        SetSizeHintsLocked(it->second.xid, style, it->second.rect);
+        XFlush(m_display);
     }
 
     void SetTopLevelIcon(HWND hwnd, const std::vector<SurfacePtr>& pictures) override
@@ -459,8 +491,11 @@ private:
         Window xid = 0;
         RECT rect;
         SurfacePtr frame;
-        // Places the program asked for that the server has not reported yet.
+        // Places and sizes the program asked for that the server has not reported yet.
         std::deque<POINT> asked;
+        std::deque<SIZE> askedSizes;
+        DWORD style = 0;
+        bool overrideRedirect = false;
         bool iconic = false;  // as last reported to the window tree
     };
 
@@ -488,16 +523,43 @@ private:
         return c;
     }
 
-    // Without a caption the window manager adds no decoration: the window draws all of itself.
+    // Without a caption the window manager adds no decoration: the window
+    // draws all of itself. Without a sizing frame or a maximise box the
+    // manager offers no way to resize or maximise it: a skinned window is laid
+    // out for one size.
     void SetDecorationsLocked(Window xid, DWORD style)
     {
-        if (style & WS_CAPTION) {
+        constexpr long kFunctions = 1, kDecorations = 2;
+        constexpr long kAllBut = 1, kResize = 2, kMaximize = 16;
+        long hints[5] = {0, 0, 0, 0, 0};
+        if (!(style & WS_THICKFRAME) || !(style & WS_MAXIMIZEBOX)) {
+            hints[0] |= kFunctions;
+            hints[1] = kAllBut | kMaximize | ((style & WS_THICKFRAME) ? 0 : kResize);
+        }
+        if (!(style & WS_CAPTION))
+            hints[0] |= kDecorations;
+        if (!hints[0]) {
             XDeleteProperty(m_display, xid, m_motifHints);
             return;
         }
-        long hints[5] = {2, 0, 0, 0, 0};
         XChangeProperty(m_display, xid, m_motifHints, m_motifHints, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(hints), 5);
+    }
+
+    // The place the program chose, and for a window without a sizing frame
+    // its one size as both the least and the most.
+    void SetSizeHintsLocked(Window xid, DWORD style, const RECT& rect)
+    {
+        XSizeHints size{};
+        size.flags = PPosition | USPosition;
+        size.x = rect.left;
+        size.y = rect.top;
+        if (!(style & WS_THICKFRAME)) {
+            size.flags |= PMinSize | PMaxSize;
+            size.min_width = size.max_width = std::max<LONG>(1, rect.Width());
+            size.min_height = size.max_height = std::max<LONG>(1, rect.Height());
+        }
+        XSetWMNormalHints(m_display, xid, &size);
     }
 
     // What a desktop reads to group, name and own a program's windows: the
@@ -580,6 +642,9 @@ private:
         return hidden;
     }
 
+    // A window manager owns the screen's manager selection (ICCCM).
+    bool ManagerRunningLocked() { return XGetSelectionOwner(m_display, m_managerSelection) != None; }
+
     // Reports a change of the window's iconic state to the tree. Every notice
     // reads the state as it is now, so a late notice cannot undo a newer state.
     void NoteState(HWND hwnd, Window xid, std::vector<RawInput>& out)
@@ -600,23 +665,42 @@ private:
     // desktop made (the window manager placing it, the user dragging its frame),
     // which the window tree must learn, or pointer input would find the window
     // where it no longer is.
-    void NotePlace(HWND hwnd, POINT at, std::vector<RawInput>& out)
+    // The same holds for the size: one the manager gave (a maximise, a drag
+    // of its frame) becomes the window's, so that painting and hit-testing
+    // agree with what the screen shows.
+    void NotePlace(HWND hwnd, POINT at, SIZE size, std::vector<RawInput>& out)
     {
         TopLevel& tl = m_windows[hwnd];
+        bool moved = false, sized = false;
         auto asked = std::find_if(tl.asked.begin(), tl.asked.end(),
                                   [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
         if (asked != tl.asked.end()) {
             tl.asked.erase(tl.asked.begin(), asked + 1);
-            return;
+        } else {
+            tl.asked.clear();
+            moved = tl.rect.left != at.x || tl.rect.top != at.y;
         }
-        tl.asked.clear();
-        if (tl.rect.left == at.x && tl.rect.top == at.y)
+        auto askedSize = std::find_if(tl.askedSizes.begin(), tl.askedSizes.end(),
+                                      [&](const SIZE& s) { return s.cx == size.cx && s.cy == size.cy; });
+        if (askedSize != tl.askedSizes.end()) {
+            tl.askedSizes.erase(tl.askedSizes.begin(), askedSize + 1);
+        } else {
+            tl.askedSizes.clear();
+            sized = std::max<LONG>(1, tl.rect.Width()) != size.cx || std::max<LONG>(1, tl.rect.Height()) != size.cy;
+        }
+        if (!moved && !sized)
             return;
-        tl.rect = OffsetRectBy(tl.rect, at.x - tl.rect.left, at.y - tl.rect.top);
         RawInput in;
         in.kind = RawInput::Kind::Moved;
         in.target = hwnd;
-        in.pt = at;
+        in.pt = moved ? at : POINT{tl.rect.left, tl.rect.top};
+        if (moved)
+            tl.rect = OffsetRectBy(tl.rect, at.x - tl.rect.left, at.y - tl.rect.top);
+        if (sized) {
+            tl.rect.right = tl.rect.left + size.cx;
+            tl.rect.bottom = tl.rect.top + size.cy;
+            in.size = size;
+        }
         out.push_back(in);
     }
 
@@ -695,16 +779,21 @@ private:
                 POINT at{ev.xconfigure.x, ev.xconfigure.y};
                 if (!ev.xconfigure.send_event)
                     at = ScreenOrigin(ev.xconfigure.window);
-                NotePlace(hwnd, at, out);
+                NotePlace(hwnd, at, {ev.xconfigure.width, ev.xconfigure.height}, out);
             }
             return;
         case ReparentNotify:
-            if (hwnd && ev.xreparent.window == ev.xreparent.event)
-                NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), out);
+            if (hwnd && ev.xreparent.window == ev.xreparent.event) {
+                const RECT& r = m_windows[hwnd].rect;
+                NotePlace(hwnd, ScreenOrigin(ev.xreparent.window), {r.Width(), r.Height()}, out);
+            }
             return;
         case MapNotify:
-            if (hwnd && ev.xmap.window == ev.xmap.event)
+            if (hwnd && ev.xmap.window == ev.xmap.event) {
                 NoteState(hwnd, ev.xmap.window, out);
+                if (m_focusWhenMapped == hwnd)
+                    ActivateTopLevel(hwnd);
+            }
             return;
         case UnmapNotify:
             if (hwnd && ev.xunmap.window == ev.xunmap.event)
@@ -733,7 +822,8 @@ private:
     int m_wake = -1;
     bool m_lossReported = false;
     Atom m_deleteWindow, m_protocols, m_opacity, m_motifHints, m_netName, m_utf8, m_netPid, m_netIcon;
-    Atom m_wmState, m_netState, m_netHidden;
+    Atom m_wmState, m_netState, m_netHidden, m_managerSelection;
+    HWND m_focusWhenMapped = nullptr;  // active before it reached the screen
     std::map<HWND, TopLevel> m_windows;
     std::map<Window, HWND> m_byXid;
     std::map<int, Cursor> m_cursors;

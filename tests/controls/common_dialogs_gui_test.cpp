@@ -208,7 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"yes/no ignores escape", MB_YESNO | MB_ICONHAND,
                 [](DialogTest&, HeadlessBackend& k, HWND) { k.Key(VK_ESCAPE); k.Key(VK_RETURN); }, IDYES},
         BoxCase{"retry by tab and enter", MB_ABORTRETRYIGNORE,
-                [](DialogTest&, HeadlessBackend& k, HWND) { k.Key(VK_TAB); k.Key(VK_RETURN); }, IDRETRY}));
+                [](DialogTest&, HeadlessBackend& k, HWND) { k.Key(VK_TAB); k.Key(VK_RETURN); }, IDRETRY},
+        BoxCase{"no by its marked letter", MB_YESNOCANCEL | MB_ICONQUESTION,
+                [](DialogTest&, HeadlessBackend& k, HWND) { k.Key('N', L'n'); }, IDNO},
+        BoxCase{"ignore by its marked letter in capitals", MB_ABORTRETRYIGNORE,
+                [](DialogTest&, HeadlessBackend& k, HWND) { k.Key('I', L'I'); }, IDIGNORE},
+        BoxCase{"a letter no button marks does nothing", MB_YESNO,
+                [](DialogTest&, HeadlessBackend& k, HWND) { k.Key('Q', L'q'); k.Key(VK_RETURN); }, IDYES}));
 
 TEST_F(DialogTest, OpenDialogListsTheFilteredFolderAndTakesATypedName)
 {

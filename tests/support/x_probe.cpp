@@ -235,7 +235,8 @@ void FindWindowsOfProcess(Display* d, Window parent, long pid, int depth, std::v
         XFree(children);
 }
 
-void SendToRoot(Display* d, unsigned long xid, const char* type, long first, long second)
+void SendToRoot(Display* d, unsigned long xid, const char* type, long first, long second, long third = 0,
+                long fourth = 0)
 {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -244,6 +245,8 @@ void SendToRoot(Display* d, unsigned long xid, const char* type, long first, lon
     ev.xclient.format = 32;
     ev.xclient.data.l[0] = first;
     ev.xclient.data.l[1] = second;
+    ev.xclient.data.l[2] = third;
+    ev.xclient.data.l[3] = fourth;
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XSync(d, False);
 }
@@ -339,6 +342,51 @@ ProbeCover::~ProbeCover()
         XDestroyWindow(d, m_window);
         XSync(d, False);
     }
+}
+
+void ProbeResizeWindow(unsigned long xid, int width, int height)
+{
+    if (Display* d = Probe()) {
+        XResizeWindow(d, xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(d, False);
+    }
+}
+
+ProbedSizeLimits ProbeSizeLimits(unsigned long xid)
+{
+    ProbedSizeLimits limits;
+    Display* d = Probe();
+    if (!d)
+        return limits;
+    XSync(d, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, xid, &hints, &supplied))
+        return limits;
+    if (hints.flags & PMinSize) {
+        limits.minWidth = hints.min_width;
+        limits.minHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        limits.maxWidth = hints.max_width;
+        limits.maxHeight = hints.max_height;
+    }
+    return limits;
+}
+
+void ProbeMaximize(unsigned long xid)
+{
+    // Add both states, asked by a pager or task bar (source 2).
+    if (Display* d = Probe())
+        SendToRoot(d, xid, "_NET_WM_STATE", 1, static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                   static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2);
+}
+
+void ProbeManagerMove(unsigned long xid, int x, int y)
+{
+    // The window's own gravity, x and y given, asked by a pager (source 2).
+    if (Display* d = Probe())
+        SendToRoot(d, xid, "_NET_MOVERESIZE_WINDOW", (1 << 8) | (1 << 9) | (2 << 12), x, y);
 }
 
 void ProbeCloseRequest(unsigned long xid)

@@ -68,6 +68,18 @@ public:
 private:
     unsigned long m_window = 0;
 };
+// Resizes a top-level window from outside, as a window manager would.
+void ProbeResizeWindow(unsigned long xid, int width, int height);
+// The least and most size the window names to a window manager
+// (WM_NORMAL_HINTS); 0 x 0 where it names none.
+struct ProbedSizeLimits {
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+ProbedSizeLimits ProbeSizeLimits(unsigned long xid);
+// What a task bar or a user's key asks of the window manager: to maximise
+// the window, or to move it to a place on the screen.
+void ProbeMaximize(unsigned long xid);
+void ProbeManagerMove(unsigned long xid, int x, int y);
 // Presses and releases the key of an X keysym (XK_Return, XK_Escape, ...),
 // with a modifier's key (XK_Control_L, ...) held when one is given.
 void ProbeKey(unsigned long keysym, unsigned long modifier = 0);

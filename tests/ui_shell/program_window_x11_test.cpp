@@ -1,7 +1,9 @@
 // The main window as the desktop treats it: iconified by its own "–" button or
 // by the window manager and brought back, it takes clicks and saves the
 // project; with no window manager to carry the request out, the "–" leaves a
-// window that still works. A button's tip stays while the pointer rests on
+// window that still works. A maximise leaves it its one size, and after a
+// move by the manager a click lands on the control under it. Without a
+// window manager, a question shown takes the keys wherever the pointer rests. A button's tip stays while the pointer rests on
 // the button. The keyboard reaches the menus as the captions mark it, in
 // English and German: Alt+letter opens a menu and picks its entry, Escape
 // closes menus and dialogs, Tab and Shift+Tab go round a dialog's fields and
@@ -81,6 +83,48 @@ TEST_F(ProgramOnDesktop, AnIconifiedWindowComesBackWorkingUnderAWindowManager)
     EXPECT_EQ(WaitExit(pid), 0);
 }
 
+// The main window is laid out for one size: a maximise asked of the manager
+// (a task bar's, a key's) leaves it that size, and a move the manager makes
+// takes the window's controls along, so a click lands on the tab under it.
+TEST_F(ProgramOnDesktop, AMaximiseLeavesTheWindowItsSizeAndAMoveTakesItsControlsAlong)
+{
+    TestWindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox manages the screen";
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    POINT at = WaitShown(window);
+    int width = 0, height = 0;
+    unsigned long parent = 0;
+    ASSERT_TRUE(ProbeWindowSize(window, &width, &height, &parent));
+
+    ProbeMaximize(window);
+    // The manager takes requests in order: once the move is done, so is the maximise.
+    const struct {
+        POINT to;
+        int tab;
+    } moves[] = {{{40, 30}, kSettingsTab}, {{200, 260}, kBurningTab}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.to.x);
+        ProbeManagerMove(window, move.to.x, move.to.y);
+        ASSERT_TRUE(WaitFor([&] {
+            int x = -1, y = -1;
+            return ProbeWindowOrigin(window, &x, &y) && x == move.to.x && y == move.to.y;
+        })) << "the manager moves the window";
+        int w = 0, h = 0;
+        ASSERT_TRUE(ProbeWindowSize(window, &w, &h, &parent));
+        EXPECT_EQ(w, width) << "the maximise left the width";
+        EXPECT_EQ(h, height) << "the maximise left the height";
+        at = move.to;
+        ProbeMove(at.x + kRest.x, at.y + kRest.y);
+        EXPECT_TRUE(ChooseTab(at, move.tab)) << "a click on a tab of the moved window";
+    }
+    Shoot(window, "maximise_refused_under_window_manager.png");
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
 TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheMinimiseButtonLeavesAWorkingWindow)
 {
     pid_t pid = Start();
@@ -101,6 +145,51 @@ TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheMinimiseButtonLeavesAWorkingWin
     Shoot(window, "minimise_without_window_manager.png");
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
+}
+
+// With no window manager the keys go where the X focus is, which by default
+// follows the pointer. The close question takes the keyboard while it is
+// shown: Escape keeps the program with the pointer resting on the desktop,
+// and the marked letter of "No" ("Nein") ends it with the pointer resting on
+// the main window, in English and German.
+TEST_F(ProgramOnDesktop, WithoutAWindowManagerTheCloseQuestionTakesItsKeysWhereverThePointerRests)
+{
+    constexpr POINT kEmptyTitle{424, 134};
+    constexpr POINT kDesktop{2, 2};
+    for (const auto& [language, listIndex] : {std::pair{"en", 0}, std::pair{"de", 1}}) {
+        SCOPED_TRACE(language);
+        pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        unsigned long window = WaitWindow(pid);
+        ASSERT_NE(window, 0u);
+        int ox = 0, oy = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+        if (listIndex > 0)
+            SwitchLanguage(pid, window, listIndex);
+        ProbeClick(ox + kEmptyTitle.x, oy + kEmptyTitle.y);  // the project changes
+        auto ask = [&] {
+            ProbeCloseRequest(window);
+            std::vector<Placed> box;
+            EXPECT_TRUE(WaitFor([&] {
+                box = OtherWindows(pid, window);
+                return box.size() == 1 && ProbeViewable(box[0].xid);
+            })) << "the close question";
+            return box;
+        };
+        std::vector<Placed> box = ask();
+        ASSERT_EQ(box.size(), 1u);
+        ProbeMove(kDesktop.x, kDesktop.y);
+        ProbeKey(XK_Escape);
+        EXPECT_TRUE(WaitFor([&] { return OtherWindows(pid, window).empty(); })) << "Escape answers the question";
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "Escape keeps the program";
+
+        box = ask();
+        ASSERT_EQ(box.size(), 1u);
+        ProbeMove(ox + kRest.x, oy + kRest.y);
+        Shoot(box[0].xid, ("close_question_keys_" + std::string(language) + ".png").c_str());
+        ProbeKey(XK_n);
+        EXPECT_EQ(WaitExit(pid), 0) << "No ends the program without saving";
+    }
 }
 
 TEST_F(ProgramOnDesktop, AButtonsTipStaysWhileThePointerRestsOnIt)

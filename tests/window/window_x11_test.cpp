@@ -142,6 +142,81 @@ TEST_F(X11Window, AMoveTheDesktopMakesIsFollowedAndOwnMovesStay)
     EXPECT_TRUE(followed(680, 480)) << "the last place asked for is where the window stays";
 }
 
+// A window without a sizing frame names its one size to a window manager as
+// the least and the most; one with a frame names none. Where the desktop
+// still gives a window another size, the tree takes it as the window's, so a
+// click in the new part reaches the control there, and a window with a
+// sizing frame hears of it. The program's own quick resizes are not undone by
+// the server's late reports.
+TEST_F(X11Window, ASizeTheDesktopGivesIsFollowedAndOwnResizesStay)
+{
+    const struct {
+        const char* name;
+        DWORD style;
+        bool limited;
+    } cases[] = {{"fixed", kPopup, true}, {"sizing frame", kPopup | WS_THICKFRAME, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWnd top("sized"), b("b");
+        ASSERT_TRUE(MakeWindow(top, c.style, {300, 200, 500, 350}));
+        ASSERT_TRUE(MakeWindow(b, kChild, {240, 180, 290, 220}, &top, 2));
+        Settle();
+        const unsigned long xid = X11WindowOf(top);
+        ProbedSizeLimits limits = ProbeSizeLimits(xid);
+        if (c.limited) {
+            EXPECT_EQ(limits.minWidth, 200);
+            EXPECT_EQ(limits.maxWidth, 200);
+            EXPECT_EQ(limits.minHeight, 150);
+            EXPECT_EQ(limits.maxHeight, 150);
+        } else {
+            EXPECT_EQ(limits.maxWidth, 0);
+            EXPECT_EQ(limits.maxHeight, 0);
+        }
+        auto sizedTo = [&](int w, int h) {
+            return WaitUntil([&] {
+                PumpWaitingMessages();
+                RECT r{};
+                int pw = 0, ph = 0;
+                unsigned long parent = 0;
+                return GetWindowRect(top.m_hWnd, &r) && r.Width() == w && r.Height() == h &&
+                       ProbeWindowSize(xid, &pw, &ph, &parent) && pw == w && ph == h;
+            });
+        };
+
+        Log().Clear();
+        ProbeResizeWindow(xid, 320, 260);
+        ASSERT_TRUE(sizedTo(320, 260)) << "the tree follows a size given from outside";
+        if (!c.limited) {
+            std::vector<Received> sizes = Log().Take({WM_SIZE});
+            ASSERT_FALSE(sizes.empty());
+            RECT client{};
+            ASSERT_TRUE(GetClientRect(top.m_hWnd, &client));
+            EXPECT_EQ(client.right, 320 - 6) << "inside the sizing frame";
+            EXPECT_EQ(sizes.back().lParam, MAKELPARAM(client.right, client.bottom));
+        }
+        Log().Clear();
+        RECT control{};
+        ASSERT_TRUE(GetWindowRect(b.m_hWnd, &control));
+        ProbeClick(control.left + 20, control.top + 20);
+        std::vector<Received> downs;
+        ASSERT_TRUE(WaitUntil([&] {
+            PumpWaitingMessages();
+            for (const Received& r : Log().Take({WM_LBUTTONDOWN}))
+                downs.push_back(r);
+            return !downs.empty();
+        }));
+        EXPECT_EQ(downs[0], (Received{"b", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)}));
+
+        for (int step = 1; step <= 20; ++step)
+            SetWindowPos(top.m_hWnd, nullptr, 0, 0, 320 + 4 * step, 260 - 3 * step, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_TRUE(sizedTo(400, 200)) << "the last size asked for is the size the window keeps";
+        if (c.limited) {
+            EXPECT_EQ(ProbeSizeLimits(xid).maxWidth, 400) << "the limits follow the program's own size";
+        }
+        top.DestroyWindow();
+    }
+}
+
 TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
 {
     RegisterIconResource(9001, {Surface::Create(16, 16, 0xFF2060C0u), Surface::Create(32, 32, 0xFF2060C0u)});
