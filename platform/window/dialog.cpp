@@ -208,6 +208,8 @@ INT_PTR CDialog::DoModal()
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
     HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
     bool reenable = owner && ::IsWindowEnabled(owner);
+    // The control that had the focus gets it back when the dialog ends.
+    HWND focusBefore = ::GetFocus();
     if (reenable)
         ::EnableWindow(owner, FALSE);
     m_modal = true;
@@ -229,6 +231,9 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(owner, TRUE);
         if (::IsWindowVisible(owner))
             SetActiveWindow(owner);
+        if (focusBefore && ::IsWindow(focusBefore) && ::IsChild(owner, focusBefore) &&
+            ::IsWindowVisible(focusBefore) && ::IsWindowEnabled(focusBefore) && GetActiveWindow() == owner)
+            ::SetFocus(focusBefore);
     }
     if (m_hWnd)
         DestroyWindow();
