@@ -1,5 +1,6 @@
 #include "skin/search_edit.h"
 
+#include "platform/window/dialog.h"
 #include "skin/skin_list_popup.h"
 
 CSearchEdit::~CSearchEdit()
@@ -46,6 +47,10 @@ BOOL CSearchEdit::PreTranslateMessage(MSG* msg)
 BOOL CSearchEdit::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
+    case WM_GETDLGCODE:
+        // The editable combo box's stop is its edit.
+        *result = DefWindowProc(msg, wParam, lParam) | DLGC_KEYBOARDSTOP;
+        return TRUE;
     case WM_SKINLIST_CLOSED:
         if (HWND box = Box())
             *result = ::SendMessage(box, msg, wParam, lParam);

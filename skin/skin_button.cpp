@@ -3,6 +3,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/painter.h"
+#include "platform/window/dialog.h"
 #include "skin/control_reports.h"
 #include "skin/image_file_cache.h"
 #include "skin/skin_dialog.h"
@@ -42,6 +43,33 @@ bool BlendStateBitmaps(Painter& dc, const StatePicture& from, const StatePicture
     dc.AlphaBlend(0, 0, client.Width(), client.Height(), *shown.picture, shown.part.left, shown.part.top,
                   client.Width(), client.Height(), alpha);
     return true;
+}
+
+// Dark dots on a light face, light dots on a dark one: the face's mean
+// brightness under the frame decides.
+COLORREF FocusColourOn(const Surface* face, const RECT& part, const RECT& frame)
+{
+    if (!face)
+        return RGB(32, 32, 32);
+    long long sum = 0, count = 0;
+    auto sample = [&](int x, int y) {
+        x += part.left;
+        y += part.top;
+        if (x < 0 || y < 0 || x >= face->Width() || y >= face->Height())
+            return;
+        const std::uint32_t p = face->Pixel(x, y);
+        sum += (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000;
+        ++count;
+    };
+    for (int x = frame.left; x < frame.right; x += 2) {
+        sample(x, frame.top);
+        sample(x, frame.bottom - 1);
+    }
+    for (int y = frame.top; y < frame.bottom; y += 2) {
+        sample(frame.left, y);
+        sample(frame.right - 1, y);
+    }
+    return count && sum / count < 128 ? RGB(255, 255, 255) : RGB(32, 32, 32);
 }
 
 }  // namespace
@@ -246,6 +274,8 @@ void CBitmapBtn::DrawItem(const DRAWITEMSTRUCT& item)
         int shown = m_checkedDisplay ? (m_checked ? STATE_PRESSED : STATE_NORMAL) : m_state;
         DrawStateImage(dc, shown, client);
     }
+    if (!m_fading && IsKeyboardStop() && (item.itemState & ODS_FOCUS) && KeyboardCuesShown(m_hWnd))
+        DrawFocusLook(dc, client);
     if (!m_drawCaption)
         return;
     RECT text = Inset(client, m_margins);
@@ -286,6 +316,24 @@ void CBitmapBtn::DrawText(Painter& dc, int left, int top, int right, int bottom,
     dc.SetTextColor(color);
     dc.DrawText(text, rect, format);
     dc.Restore(saved - 1);
+}
+
+void CBitmapBtn::DrawFocusLook(Painter& dc, const RECT& client) const
+{
+    const int inset = std::min(client.Width(), client.Height()) >= 20 ? 3 : 1;
+    const RECT frame{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+    if (frame.Width() < 2 || frame.Height() < 2)
+        return;
+    RECT part{};
+    const COLORREF colour = FocusColourOn(StateImage(m_state, &part), part, frame);
+    for (int x = frame.left; x < frame.right; x += 2) {
+        dc.SetPixel(x, frame.top, colour);
+        dc.SetPixel(x, frame.bottom - 1, colour);
+    }
+    for (int y = frame.top; y < frame.bottom; y += 2) {
+        dc.SetPixel(frame.left, y, colour);
+        dc.SetPixel(frame.right - 1, y, colour);
+    }
 }
 
 void CBitmapBtn::StartFade()
@@ -420,14 +468,43 @@ BOOL CBitmapBtn::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         *result = DefWindowProc(msg, wParam, lParam);
         OnLButtonUpBase({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return TRUE;
+    case WM_GETDLGCODE:
+        *result = DefWindowProc(msg, wParam, lParam) | (IsKeyboardStop() ? DLGC_KEYBOARDSTOP : 0);
+        return TRUE;
+    case WM_KEYDOWN:
+        *result = DefWindowProc(msg, wParam, lParam);
+        if (wParam == VK_SPACE && !m_spaceDown && IsWindowEnabled()) {
+            m_spaceDown = true;
+            OnLButtonDownBase();
+        }
+        return TRUE;
+    case WM_KEYUP:
+        *result = DefWindowProc(msg, wParam, lParam);
+        if (wParam == VK_SPACE && m_spaceDown) {
+            m_spaceDown = false;
+            POINT none{-1, -1};
+            OnLButtonUpBase(none);
+            PressFromKeyboard();
+        }
+        return TRUE;
+    case BM_CLICK:
+        *result = DefWindowProc(msg, wParam, lParam);
+        if (IsWindowEnabled())
+            PressFromKeyboard();
+        return TRUE;
+    case WM_SETFOCUS:
+        *result = DefWindowProc(msg, wParam, lParam);
+        Repaint();
+        return TRUE;
     case WM_KILLFOCUS:
         *result = DefWindowProc(msg, wParam, lParam);
+        m_spaceDown = false;
         if (!m_checked && m_state != STATE_DISABLED) {
             m_previous = m_state;
             m_state = STATE_NORMAL;
             StopFade();
-            Repaint();
         }
+        Repaint();
         return TRUE;
     case WM_ENABLE:
         if (wParam) {
@@ -457,6 +534,13 @@ BOOL CBitmapBtn::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
     default:
         return CWnd::OnWndMsg(msg, wParam, lParam, result);
     }
+}
+
+void CSkinButton::PressFromKeyboard()
+{
+    Repaint();
+    // Last: the dialog may reload its skin and so destroy this button.
+    ReportButtonClicked(*this, m_nIndex);
 }
 
 BOOL CSkinButton::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)

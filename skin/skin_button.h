@@ -1,8 +1,9 @@
 // The skinned button: an owner-drawn button showing one of four state pictures
 // (normal, hover, pressed, disabled), with hover and press tracking, a checked
 // state, a cross-fade between states, an optional window shape and a caption
-// with per-state colours, offsets and a shadow. The label, the progress bar and
-// the combo box build on it.
+// with per-state colours, offsets and a shadow. A button that is a tab stop
+// shows a focus look once the keyboard is used and is pressed by Space or
+// Enter. The label, the progress bar and the combo box build on it.
 #pragma once
 
 #include "platform/graphics/font_handle.h"
@@ -77,9 +78,17 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // Whether Tab stops at the control; its style keeps no WS_TABSTOP.
+    virtual bool IsKeyboardStop() const { return false; }
+
 protected:
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void PreSubclassWindow() override;
+    // What Space or Enter on the focused control does after the button's own
+    // BN_CLICKED; last, as a click's report is.
+    virtual void PressFromKeyboard() {}
+    // A dotted frame inside the face while the control has the keyboard focus.
+    void DrawFocusLook(Painter& dc, const RECT& client) const;
 
     virtual void DrawItem(const DRAWITEMSTRUCT& item);
     // The caption: nothing for an empty window text; the shadow first when set and enabled.
@@ -129,6 +138,7 @@ protected:
     FontKey m_fontKey;
     HWND m_toolTip = nullptr;
     bool m_leaveTracked = false;
+    bool m_spaceDown = false;
 };
 
 // A button of a skin section: reports clicks and mouse moves to its dialog.
@@ -142,9 +152,15 @@ public:
     BOOL m_bGroup = FALSE;
     int m_nStateValue = -1;           // kept for the program's dialog base
     RECT m_rcSkin{};                  // rectangle in the dialog's skin coordinates
+    // A button that says what it does (caption or tip) is a tab stop; one
+    // without either only shows a state picture.
+    BOOL m_bKeyboardStop = TRUE;
+
+    bool IsKeyboardStop() const override { return m_bKeyboardStop != FALSE; }
 
 protected:
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void PressFromKeyboard() override;
 };
 
 }  // namespace nsSkin

@@ -68,8 +68,12 @@ public:
 
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // An editable box's stop is its edit; any other box is a stop itself.
+    bool IsKeyboardStop() const override { return !m_pEdit; }
 
 protected:
+    // Space or Enter opens the list, as a click does.
+    void PressFromKeyboard() override { ShowDropDown(); }
     void OnEditChange();
     void OnEditKillFocus(HWND newFocus);
     void Commit();

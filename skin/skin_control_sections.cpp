@@ -142,6 +142,10 @@ void CSkinDialog::TakeButtonLine(CSkinButton& button, int key, const ButtonLine&
     button.m_strImageEnum = line.imageEnum;
     button.m_strToolTipEnum = line.tipEnum;
     button.m_strCaptionEnum = line.captionEnum;
+    button.m_bKeyboardStop = !line.caption.empty() || !line.captionEnum.empty() || !line.tip.empty() ||
+                                     !line.tipEnum.empty()
+                                 ? TRUE
+                                 : FALSE;
 }
 
 void CSkinDialog::CreateButtons(const CIniFile& ini)

@@ -169,6 +169,12 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Escape in a modal dialog presses its cancel button, or else its close
+    // button, as a click does.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The shown, enabled button whose name ends in "Cancel", or else in
+    // "Close"; null when there is none.
+    CSkinButton* CancelButton() const;
 
 protected:
     // The skin file the dialog reads: the process's.

@@ -1,5 +1,6 @@
 // The skinned dialog's controls: finding them by index or name, the operations
 // the program calls on them by name, moving them with the frame, and retiring them.
+#include "platform/controls/control_codes.h"
 #include "platform/system/text.h"
 #include "platform/window/registered_messages.h"
 #include "skin/image_list_manager.h"
@@ -189,6 +190,27 @@ bool CSkinDialog::ComboSelection(int index, std::wstring& name, int& selection, 
     selection = c->GetCurSel();
     c->GetItemText(selection, text);
     return true;
+}
+
+CSkinButton* CSkinDialog::CancelButton() const
+{
+    for (const wchar_t* tail : {L"Cancel", L"Close"})
+        for (const auto& button : m_buttons)
+            if (button->m_hWnd && button->IsWindowVisible() && button->IsWindowEnabled() &&
+                EndsWithNoCase(button->m_strName, tail))
+                return button.get();
+    return nullptr;
+}
+
+BOOL CSkinDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The dialog keyboard's Escape names no control: skinned buttons have no ids.
+    if (m_modal && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED && !lParam)
+        if (CSkinButton* button = CancelButton()) {
+            button->SendMessage(BM_CLICK);
+            return TRUE;
+        }
+    return CDialog::OnCommand(wParam, lParam);
 }
 
 void CSkinDialog::EnableButton(const std::wstring& name, BOOL enable)

@@ -1,5 +1,6 @@
 #include "skin/skin_edit.h"
 
+#include "platform/window/dialog.h"
 #include "skin/gdi_routines.h"
 #include "skin/control_reports.h"
 
@@ -92,6 +93,11 @@ BOOL CBitmapEdit::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
 {
     if (msg == WM_REFLECT_BASE + WM_CTLCOLOREDIT || msg == WM_REFLECT_BASE + WM_CTLCOLORSTATIC) {
         *result = OnCtlColor(reinterpret_cast<Painter*>(wParam));
+        return TRUE;
+    }
+    // A tab stop, though the skin took WS_TABSTOP from its style.
+    if (msg == WM_GETDLGCODE) {
+        *result = DefWindowProc(msg, wParam, lParam) | DLGC_KEYBOARDSTOP;
         return TRUE;
     }
     return CEdit::OnWndMsg(msg, wParam, lParam, result);

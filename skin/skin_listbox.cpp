@@ -1,5 +1,6 @@
 #include "skin/skin_listbox.h"
 
+#include "platform/window/dialog.h"
 #include "skin/gdi_routines.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ void CBitmapListBox::DrawBackground(Painter& dc)
 BOOL CBitmapListBox::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
+    case WM_GETDLGCODE:
+        // A tab stop, though the skin took WS_TABSTOP from its style.
+        *result = DefWindowProc(msg, wParam, lParam) | DLGC_KEYBOARDSTOP;
+        return TRUE;
     case WM_REFLECT_BASE + WM_CTLCOLORLISTBOX: {
         auto* dc = reinterpret_cast<Painter*>(wParam);
         if (!dc)

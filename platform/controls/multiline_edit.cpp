@@ -307,8 +307,13 @@ LRESULT MultiLineEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m.text.c_str()));
         return 0;
     }
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+        // Enter makes a new line where the edit takes it, instead of pressing the dialog's button.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool ownEnter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN &&
+                              (StyleOf(hwnd) & ES_WANTRETURN) && !ReadOnly(hwnd);
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (ownEnter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_SETCURSOR:
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) != HTCLIENT)
             return DefWindowProc(hwnd, msg, wParam, lParam);

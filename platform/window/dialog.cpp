@@ -1,23 +1,43 @@
 #include "platform/window/dialog.h"
 
+#include "platform/controls/control_codes.h"
+
+#include <algorithm>
 #include <cwctype>
+#include <set>
 #include <vector>
 
 namespace {
 
-bool IsTabStop(HWND h)
+bool TakesTabStop(HWND h)
 {
-    DWORD style = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
-    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+    if (GetWindowLongPtr(h, GWL_STYLE) & WS_TABSTOP)
+        return true;
+    return (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_KEYBOARDSTOP) != 0;
 }
 
-// The next (or previous) tab stop after `from` among the dialog's controls, in z-order.
+// The tab stops under `parent` in z-order, depth first. A window that is no
+// stop is looked into, so the controls of a page inside a window go round with
+// the window's own; a hidden or disabled window is passed over with all it holds.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops)
+{
+    for (HWND c : GetChildWindows(parent)) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE));
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED))
+            continue;
+        if (TakesTabStop(c))
+            stops.push_back(c);
+        else
+            CollectTabStops(c, stops);
+    }
+}
+
+// The next (or previous) tab stop after `from` in the dialog's tree; after the
+// last comes the first again.
 HWND NextTabStop(HWND dialog, HWND from, bool previous)
 {
     std::vector<HWND> stops;
-    for (HWND c : GetChildWindows(dialog))
-        if (IsTabStop(c))
-            stops.push_back(c);
+    CollectTabStops(dialog, stops);
     if (stops.empty())
         return nullptr;
     size_t at = stops.size();
@@ -27,6 +47,34 @@ HWND NextTabStop(HWND dialog, HWND from, bool previous)
     if (at == stops.size())
         return previous ? stops.back() : stops.front();
     return previous ? stops[(at + stops.size() - 1) % stops.size()] : stops[(at + 1) % stops.size()];
+}
+
+// The control a new dialog gives the focus to: its first control whose style
+// makes it a tab stop. Controls that are stops without the style (skinned ones)
+// wait for the keyboard, so a dialog used with the mouse draws no focus.
+HWND FirstStyledTabStop(HWND dialog)
+{
+    for (HWND c : GetChildWindows(dialog)) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE));
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
+            return c;
+    }
+    return nullptr;
+}
+
+// Top-level windows in which the keyboard has moved the focus. Window handles
+// are never reused, so a closed window's entry only waits to be pruned.
+std::set<HWND>& WindowsShowingCues()
+{
+    static std::set<HWND> windows;
+    return windows;
+}
+
+void ShowKeyboardCues(HWND top)
+{
+    std::set<HWND>& windows = WindowsShowingCues();
+    std::erase_if(windows, [](HWND h) { return !IsWindow(h); });
+    windows.insert(top);
 }
 
 void PressButton(HWND dialog, int id)
@@ -86,12 +134,21 @@ void CentreAgainIfResized(CWnd& dialog, const RECT& placed)
 
 }  // namespace
 
+bool KeyboardCuesShown(HWND window)
+{
+    HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    return top && WindowsShowingCues().count(top) != 0;
+}
+
 BOOL IsDialogMessage(HWND dialog, MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) || !dialog)
         return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
         return FALSE;
+    // A dialog inside a window (a page) is part of that window's keyboard:
+    // Tab goes round the whole window, Enter and Escape act on the window.
+    HWND top = GetAncestor(dialog, GA_ROOT);
     LRESULT code = msg->hwnd ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
     if (code & DLGC_WANTALLKEYS)
         return FALSE;
@@ -101,21 +158,24 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     case VK_TAB: {
         if (code & DLGC_WANTTAB)
             return FALSE;
-        if (HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0))
+        if (HWND next = NextTabStop(top, GetFocus(), GetKeyState(VK_SHIFT) < 0)) {
+            ShowKeyboardCues(top);
             SetFocus(next);
+        }
         return TRUE;
     }
     case VK_RETURN: {
-        int id;
-        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
-            id = GetDlgCtrlID(msg->hwnd);
-        else
-            id = LOWORD(static_cast<std::uintptr_t>(SendMessage(dialog, DM_GETDEFID, 0, 0)));
-        PressButton(dialog, id ? id : IDOK);
+        // A focused push button is pressed as a click presses it.
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+            SendMessage(msg->hwnd, BM_CLICK, 0, 0);
+            return TRUE;
+        }
+        const int id = LOWORD(static_cast<std::uintptr_t>(SendMessage(top, DM_GETDEFID, 0, 0)));
+        PressButton(top, id ? id : IDOK);
         return TRUE;
     }
     case VK_ESCAPE:
-        PressButton(dialog, IDCANCEL);
+        PressButton(top, IDCANCEL);
         return TRUE;
     default:
         return FALSE;
@@ -158,9 +218,9 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, HWND parent, bool modal)
         CenterWindow();
     RECT placed{};
     GetWindowRect(&placed);
-    HWND first = NextTabStop(m_hWnd, nullptr, false);
+    HWND first = FirstStyledTabStop(m_hWnd);
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(m_hWnd)) {
-        first = NextTabStop(m_hWnd, nullptr, false);
+        first = FirstStyledTabStop(m_hWnd);
         if (visible || modal)
             m_focusOnShow = first;
     }
@@ -185,6 +245,8 @@ INT_PTR CDialog::DoModal()
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
     HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
     bool reenable = owner && ::IsWindowEnabled(owner);
+    // The control that had the focus gets it back when the dialog ends.
+    HWND focusBefore = ::GetFocus();
     if (reenable)
         ::EnableWindow(owner, FALSE);
     m_modal = true;
@@ -206,6 +268,9 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(owner, TRUE);
         if (::IsWindowVisible(owner))
             SetActiveWindow(owner);
+        if (focusBefore && ::IsWindow(focusBefore) && ::IsChild(owner, focusBefore) &&
+            ::IsWindowVisible(focusBefore) && ::IsWindowEnabled(focusBefore) && GetActiveWindow() == owner)
+            ::SetFocus(focusBefore);
     }
     if (m_hWnd)
         DestroyWindow();

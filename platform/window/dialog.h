@@ -42,6 +42,17 @@ protected:
     HWND m_focusOnShow = nullptr;
 };
 
-// The dialog keyboard: Tab moves the focus among WS_TABSTOP controls, Enter
-// presses the default button, Escape presses IDCANCEL. TRUE when it took the message.
+// A dialog code of this window system: the control is a tab stop although its
+// style has no WS_TABSTOP (skinned controls keep the styles their skins give).
+constexpr LRESULT DLGC_KEYBOARDSTOP = 0x4000;
+
+// The dialog keyboard, for the dialog's whole top-level window: Tab and
+// Shift+Tab move the focus round the shown, enabled tab stops (WS_TABSTOP or
+// DLGC_KEYBOARDSTOP) in z-order, into pages; Enter presses a focused push
+// button, else the default button; Escape presses IDCANCEL. TRUE when it took
+// the message.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
+
+// Whether the window's top-level window draws focus cues: once the keyboard
+// has moved the focus in it, as the system's dialogs do.
+bool KeyboardCuesShown(HWND window);

@@ -979,11 +979,17 @@ BOOL ShowWindow(HWND hwnd, int command)
                 return FALSE;
             DeliverMessage(w, WM_SHOWWINDOW, FALSE, 0);
             bool hadActive;
+            bool hadFocus = false;
             {
                 std::lock_guard<std::mutex> g(ws.lock);
                 hadActive = ws.active == hwnd;
+                for (WindowObject* f = ws.Find(ws.focus); f && !topLevel; f = f->IsChild() ? f->parent : nullptr)
+                    hadFocus = hadFocus || f == w.get();
             }
             SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // A control of a hidden page keeps no focus: keys go to the window again.
+            if (hadFocus)
+                SetFocus(nullptr);
             if (hadActive) {
                 HWND owner = GetWindow(hwnd, GW_OWNER);
                 SetActiveWindow(owner && IsWindowVisible(owner) ? owner : nullptr);

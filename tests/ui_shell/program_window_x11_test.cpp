@@ -7,7 +7,9 @@
 // the button. The keyboard reaches the menus as the captions mark it, in
 // English and German: Alt+letter opens a menu and picks its entry, Escape
 // closes menus and dialogs, Tab and Shift+Tab go round a dialog's fields and
-// Enter presses its default button. Screenshots go to screenshots/ui/.
+// Enter presses its default button; Tab also goes round the skinned controls of
+// the window and its page, showing which has the focus, and Space presses the
+// focused one. Screenshots go to screenshots/ui/.
 #include "support/program_fixture.h"
 #include "tests/support/window_manager.h"
 
@@ -285,6 +287,81 @@ TEST_F(ProgramOnDesktop, AltLettersTabEnterAndEscapeDriveMenusAndDialogs)
         ProbeKey(XK_Return);
         EXPECT_TRUE(WaitFor([&] { return fs::exists(project) && noOther(); })) << "Enter saves " << project;
         rest();
+    }
+    ProbeCloseRequest(window);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(ProgramOnDesktop, TabAndSpaceGoRoundAndPressTheSkinnedControls)
+{
+    constexpr int kSourceTab = 103;
+    // Buttons of the window and of the source page, in the window.
+    constexpr RECT kUpgrade{896, 8, 936, 40}, kAddVideos{16, 116, 188, 152},
+        kBurn{812, 652, 1008, 692};
+    pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    unsigned long window = WaitWindow(pid);
+    ASSERT_NE(window, 0u);
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(window, &ox, &oy));
+    auto rest = [&] { ProbeMove(ox + kRest.x, oy + kRest.y); };
+    auto noOther = [&] { return OtherWindows(pid, window).empty(); };
+    // The focus cue: dots three pixels inside the face, white on a dark face
+    // and near black on a light one, every other pixel.
+    auto cueShown = [&](const RECT& button) {
+        SurfacePtr corner = ProbeScreenPart({ox + button.left + 3, oy + button.top + 3, ox + button.left + 5,
+                                             oy + button.top + 6});
+        if (!corner)
+            return false;
+        const std::uint32_t dot = corner->Pixel(0, 0) & 0xFFFFFF;
+        return (dot == 0xFFFFFF || dot == 0x202020) && (corner->Pixel(1, 0) & 0xFFFFFF) != dot &&
+               (corner->Pixel(0, 2) & 0xFFFFFF) == dot;
+    };
+    auto shootButton = [&](const RECT& button, const std::string& name) {
+        SurfacePtr part = ProbeScreenPart({ox + button.left - 8, oy + button.top - 8, ox + button.right + 8,
+                                           oy + button.bottom + 8});
+        ASSERT_TRUE(part && SavePng(*part, shots / name));
+    };
+    auto tabs = [](int count) {
+        for (int i = 0; i < count; ++i)
+            ProbeKey(XK_Tab);
+    };
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        const std::string lang = language;
+        if (lang == "de")
+            SwitchLanguage(pid, window, 1);
+        // By another tab, so the click lands on a tab that is not chosen yet.
+        ASSERT_TRUE(ChooseTab({ox, oy}, kSettingsTab));
+        ASSERT_TRUE(ChooseTab({ox, oy}, kSourceTab));
+        rest();
+        EXPECT_FALSE(cueShown(kAddVideos));
+
+        // The chosen tab is disabled, so the click leaves the focus to the
+        // window: the first Tab goes to its first button, then along its own
+        // buttons (the other tabs, open, save, burn) to the page's first.
+        tabs(1);
+        ASSERT_TRUE(WaitFor([&] { return cueShown(kUpgrade); })) << "the first Tab goes to the first button";
+        tabs(9);
+        EXPECT_TRUE(WaitFor([&] { return cueShown(kAddVideos); })) << "the focus cue on Add videos";
+        EXPECT_FALSE(cueShown(kBurn));
+        shootButton(kAddVideos, "tab_" + lang + "_add_videos_focused.png");
+        Shoot(window, ("tab_" + lang + "_source_page.png").c_str());
+
+        // Space presses it, as a click does: its open dialog; Escape closes that.
+        ProbeKey(XK_space);
+        std::vector<Placed> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = OtherWindows(pid, window)).size() == 1 && dialog[0].rect.Width() > 300; }))
+            << "Space on Add videos opens its dialog";
+        ProbeMove((dialog[0].rect.left + dialog[0].rect.right) / 2, dialog[0].rect.top + 12);
+        ProbeKey(XK_Escape);
+        ASSERT_TRUE(WaitFor(noOther));
+        rest();
+
+        // Shift+Tab goes back to the window's burn button.
+        ProbeKey(XK_Tab, XK_Shift_L);
+        EXPECT_TRUE(WaitFor([&] { return cueShown(kBurn) && !cueShown(kAddVideos); })) << "back to Burn DVD";
+        shootButton(kBurn, "tab_" + lang + "_burn_focused.png");
     }
     ProbeCloseRequest(window);
     EXPECT_EQ(WaitExit(pid), 0);
