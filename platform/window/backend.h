@@ -19,14 +19,14 @@ struct RawInput {
         Iconified, Restored  // the desktop iconified or restored `target`
     };
     Kind kind = Kind::MouseMove;
-    POINT pt;
+    POINT pt{};
     int button = 0;     // 0 left, 1 right, 2 middle
     int wheel = 0;      // multiples of WHEEL_DELTA
     UINT vk = 0;
     wchar_t ch = 0;     // the character a key-down types, 0 for none
     HWND target = nullptr;  // Close: the window asked to close; Moved: the window, now at `pt`;
                             // Iconified, Restored: the window
-    SIZE size;              // Moved: the window's new size; 0 x 0 when it kept its size
+    SIZE size{};            // Moved: the window's new size; 0 x 0 when it kept its size
 };
 
 // A cursor: a standard shape or a picture with its hot spot.

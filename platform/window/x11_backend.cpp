@@ -180,19 +180,19 @@ public:
         // The tree following a move the desktop made asks for the place the window is at.
         if (it->second.rect == r)
             return;
-        if (r.left != it->second.rect.left || r.top != it->second.rect.top) {
-            it->second.asked.push_back({r.left, r.top});
-            if (it->second.asked.size() > kMaxAskedPlaces)
-                it->second.asked.pop_front();
-        }
-        if (r.Width() != it->second.rect.Width() || r.Height() != it->second.rect.Height()) {
-            it->second.askedSizes.push_back({std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height())});
-            if (it->second.askedSizes.size() > kMaxAskedPlaces)
-                it->second.askedSizes.pop_front();
-            // A manager holds a fixed window to the size its hints name: they
-            // must name the new size before the window asks for it.
+        // Each request is answered by one report of both place and size: a
+        // move alone reports the size the window had then, which must not be
+        // taken for a size the desktop gave.
+        it->second.asked.push_back({r.left, r.top});
+        if (it->second.asked.size() > kMaxAskedPlaces)
+            it->second.asked.pop_front();
+        it->second.askedSizes.push_back({std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height())});
+        if (it->second.askedSizes.size() > kMaxAskedPlaces)
+            it->second.askedSizes.pop_front();
+        // A manager holds a fixed window to the size its hints name: they
+        // must name the new size before the window asks for it.
+        if (r.Width() != it->second.rect.Width() || r.Height() != it->second.rect.Height())
             SetSizeHintsLocked(it->second.xid, it->second.style, r);
-        }
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
                           static_cast<unsigned>(std::max<LONG>(1, r.Height())));

@@ -150,6 +150,12 @@ BOOL CPlayWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_NCHITTEST:
         *result = HTNOWHERE;
         return TRUE;
+    case WM_DESTROY:
+        // The controls go with the window; the box object may live on.
+        videoLabel = nullptr;
+        timeLabel = nullptr;
+        progress = nullptr;
+        return CSkinDialogEx::OnWndMsg(msg, wParam, lParam, result);
     case WM_DROPFILES:
         // The strip adds the files and finishes the drop.
         if (HWND parent = ::GetParent(m_hWnd))
