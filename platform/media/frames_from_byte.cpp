@@ -104,6 +104,9 @@ std::optional<FramesFromByte> CountFramesFromByte(const std::filesystem::path& f
         return std::nullopt;
     context->pkt_timebase = s->time_base;
     context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // Only the frames' count and times matter here, not their pictures: where
+    // the decoder can make them small, it does less work for the same frames.
+    context->lowres = codec->max_lowres;
     std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
     if (!frame || !packet || avcodec_open2(context.get(), codec, nullptr) < 0)
