@@ -382,6 +382,13 @@ void CSnapshotDlg::TakeSnapshot()
 {
     if (!capture || !GraphRunning())
         return;
+    // A burst shows the frames after the pause one by one; the picture asked
+    // for meanwhile is the frame the video was paused at, taken once the burst
+    // has put the video back there.
+    if (m_burstRunning) {
+        m_snapshotPending = true;
+        return;
+    }
     const std::filesystem::path picture = GrabPicture();
     if (!picture.empty() && preview)
         preview->AddItem(PathText(picture).c_str(), TRUE);
@@ -412,6 +419,10 @@ void CSnapshotDlg::TakeSnapshotBurst()
     m_burstRunning = true;
     RunBurst();
     m_burstRunning = false;
+    if (m_snapshotPending) {
+        m_snapshotPending = false;
+        TakeSnapshot();
+    }
     if (m_burstPending) {
         m_burstPending = false;
         if (m_hWnd)
