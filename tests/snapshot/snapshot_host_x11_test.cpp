@@ -1,7 +1,8 @@
 // The host stand-in Snapshot started by a user on a video: a program that only
 // loads the module (it shows no window of its own) gets the snapshot dialog on
 // the display, playing the video, and its close button ends it with status 0;
-// started without one it asks for the video with the open dialog; without a
+// started without one it asks for the video with the open dialog, in German
+// when the user's language is German; without a
 // display it says the dialog could not be shown and fails instead of waiting
 // on a dialog nobody sees. Opened twice on two videos, each opening saves its
 // picture into the remembered folder without losing the other. In German the
@@ -238,6 +239,36 @@ TEST_F(SnapshotHostOnX, StartedWithoutAVideoItAsksForOne)
     // Closed from the desktop this time, as with a window manager's close button.
     ProbeCloseRequest(dialog);
     EXPECT_EQ(ExitStatus(), 0) << "the desktop's close ends the host";
+}
+
+TEST_F(SnapshotHostOnX, StartedWithoutAVideoInGermanItAsksInGerman)
+{
+    fs::create_directories(SettingsFile().parent_path());
+    WriteText(SettingsFile(), "[Settings]\nLanguageId=1031\n");
+    ASSERT_TRUE(Start({}, true));
+    const unsigned long open = FirstWindow();
+    ASSERT_NE(open, 0u) << "the open dialog";
+    EXPECT_EQ(ProbeIdentity(open).netName, "Video öffnen");
+    // Once drawn, the dialog is mostly its light background.
+    SurfacePtr shot;
+    ASSERT_TRUE(WaitUntil([&] {
+        shot = ProbeScreenshot(open);
+        if (!shot)
+            return false;
+        int light = 0, all = 0;
+        for (int y = 0; y < shot->Height(); y += 4)
+            for (int x = 0; x < shot->Width(); x += 4, ++all)
+                light += GreenOf(shot->Pixel(x, y)) > 200 ? 1 : 0;
+        return light * 2 > all;
+    })) << "the open dialog is drawn";
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    EXPECT_TRUE(SavePng(*shot, out / "host_open_dialog_german.png"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(open, &x, &y));
+    ProbeMove(x + 20, y + 12);
+    ProbeKey(XK_Escape);
+    EXPECT_EQ(ExitStatus(), 0) << "a cancelled question ends the host";
 }
 
 TEST_F(SnapshotHostOnX, TwoOpeningsOnTwoVideosSaveEveryPictureIntoTheRememberedFolder)
