@@ -8,6 +8,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/file_drop.h"
+#include "platform/window/rect_set.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_backend.h"
 #include "snapshot/browse_for_folder.h"
@@ -577,6 +578,18 @@ BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
     case CDShowPlayer::WM_GRAPH_NOTIFY:
         *result = OnGraphNotify();
         return TRUE;
+    case WM_MOUSEWHEEL:
+        // The wheel goes to the focus, which is mostly one of the buttons;
+        // turned over the picture list, it scrolls the list all the same.
+        if (preview && preview->m_hWnd) {
+            RECT list{};
+            preview->GetWindowRect(&list);
+            if (RectContains(list, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                *result = preview->SendMessage(msg, wParam, lParam);
+                return TRUE;
+            }
+        }
+        break;
     case WM_SYSCOMMAND:
         // The desktop's close (the window manager's button, its key) does what
         // the skin's close button does; Escape alone stays without effect.

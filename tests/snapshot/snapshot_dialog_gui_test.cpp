@@ -511,6 +511,39 @@ TEST_F(SnapshotDialogTest, APauseShowsTheTimeAndPlaceOfTheFrameItStopsAt)
     }
 }
 
+TEST_F(SnapshotDialogTest, TheWheelOverTheListScrollsItWhileAButtonHasTheFocus)
+{
+    const fs::path clip = StandardClip("dialog_wheel.mp4");
+    ASSERT_FALSE(clip.empty());
+    int scrolled = -1;
+    HWND focus = nullptr, takeButton = nullptr;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        // More pictures than the list shows.
+        for (size_t n = 1; n <= 6; ++n) {
+            backend->Advance(100);
+            Click(L"TakeSnapshot");
+            ASSERT_TRUE(Eventually([&] { return dialog->Preview()->rows.size() == n; }));
+        }
+        RECT list{};
+        OnUi([&] {
+            dialog->Preview()->GetWindowRect(&list);
+            focus = GetFocus();
+            if (CWnd* button = dialog->FindSkinControl(L"TakeSnapshot"))
+                takeButton = button->m_hWnd;
+        });
+        ASSERT_TRUE(Eventually([&] { return dialog->Preview()->contentHeight > dialog->Preview()->pageHeight; }));
+        backend->Wheel(POINT{(list.left + list.right) / 2, (list.top + list.bottom) / 2}, -WHEEL_DELTA);
+        // A click on Play after the wheel: once it has been handled, so has the wheel.
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return ui.m_player.m_paused; }));
+        OnUi([&] { scrolled = dialog->Preview()->scrollPos; });
+    });
+    EXPECT_EQ(focus, takeButton) << "the button pressed last has the focus";
+    EXPECT_GT(scrolled, 0) << "the wheel over the list scrolled it";
+}
+
 TEST_F(SnapshotDialogTest, APictureTakenWhileTheBurstRunsIsTheFrameThePauseStoppedAt)
 {
     const fs::path clip = StandardClip("dialog_take_in_burst.mp4");
