@@ -6,6 +6,9 @@
 // it could not save and keeps them, while a cancelled picker moves nothing. A
 // file that cannot be played says so in the player's box, an upright clip keeps
 // its shape between bars, and a press on the disabled seek slider drags nothing.
+// A pause shows the time and place of the frame it stops at, a picture taken
+// while the burst runs is the paused frame, and the wheel over the picture list
+// scrolls it while a button has the focus.
 #include "platform/controls/common_dialogs.h"
 #include "tests/support/event_wait.h"
 #include "platform/controls/controls.h"
