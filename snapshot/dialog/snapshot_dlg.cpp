@@ -123,6 +123,9 @@ INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file
 BOOL CSnapshotDlg::OnInitDialog()
 {
     CSkinDialogInfo::OnInitDialog();
+    // The skin draws the title; the desktop's window lists and task bars need
+    // it as the window's name.
+    SetWindowText(Translated(L"Snapshots").c_str());
     module = dynamic_cast<CAppModuleStillgrabUI*>(executive);
     std::wstring rect = nsSkin::CIniFile(SkinIniPath()).GetString(m_skinSection, L"PlayerRect", L"").substr(0, 64);
     playerRect = nsSkin::ExtractRect(rect);

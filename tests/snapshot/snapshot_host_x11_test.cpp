@@ -214,6 +214,8 @@ TEST_F(SnapshotHostOnX, StartedOnAVideoItShowsTheSnapshotDialogPlayingIt)
     unsigned long dialog = 0;
     SurfacePtr shot = PlayingDialog(&dialog);
     ASSERT_NE(shot, nullptr) << "the video plays in the snapshot dialog";
+    // The desktop's window lists name it.
+    EXPECT_EQ(ProbeIdentity(dialog).netName, "Snapshots");
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_dialog.png"));
@@ -319,6 +321,7 @@ TEST_F(SnapshotHostOnX, InGermanTheDialogAndItsFolderPickerSpeakGerman)
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_dialog_german.png"));
+    EXPECT_EQ(ProbeIdentity(dialog).netName, "Standbilder");
     int x = 0, y = 0;
     ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
     const unsigned long picker = OpenSave(dialog, x, y);
