@@ -126,6 +126,9 @@ HRESULT CDShowPlayer::TogglePause()
     } else {
         m_pMediaControl->Pause();
         PauseProgressTimer(this);
+        // The reports stop with the picture: the last one may be up to a
+        // second behind the frame that stays on screen.
+        ReportPosition();
     }
     m_paused = !m_paused;
     return S_OK;
@@ -148,21 +151,28 @@ void CDShowPlayer::OnGraphEvent()
     }
 }
 
+double CDShowPlayer::PositionSeconds() const
+{
+    LONGLONG p = 0;
+    if (m_pMediaSeeking)
+        m_pMediaSeeking->GetCurrentPosition(&p);
+    return static_cast<double>(p) / 10'000'000.0;
+}
+
+void CDShowPlayer::ReportPosition()
+{
+    if (!m_pSink)
+        return;
+    const double seconds = PositionSeconds();
+    // A file without a length has no meaningful percentage.
+    const int percent = m_length > 0 ? static_cast<int>(seconds / m_length * 100.0) : 0;
+    m_pSink->OnPosition(seconds, percent);
+}
+
 void CDShowPlayer::OnProgressTimer(UINT_PTR)
 {
-    auto position = [&] {
-        LONGLONG p = 0;
-        if (m_pMediaSeeking)
-            m_pMediaSeeking->GetCurrentPosition(&p);
-        return static_cast<double>(p) / 10'000'000.0;
-    };
-    if (m_pSink) {
-        double seconds = position();
-        // A file without a length has no meaningful percentage.
-        int percent = m_length > 0 ? static_cast<int>(seconds / m_length * 100.0) : 0;
-        m_pSink->OnPosition(seconds, percent);
-    }
-    if (std::trunc(position()) >= std::trunc(m_length)) {
+    ReportPosition();
+    if (std::trunc(PositionSeconds()) >= std::trunc(m_length)) {
         Stop();
         if (m_pSink)
             m_pSink->OnEnd();

@@ -43,6 +43,8 @@ public:
     HRESULT TogglePause();
     void OnGraphEvent();
     void OnProgressTimer(UINT_PTR argument);
+    // Tells the sink where the play stands: seconds and percent of the length.
+    void ReportPosition();
     HRESULT GetVideoSize(int* width, int* height);
     BOOL GrabWindowlessImage(const wchar_t* path);
     BOOL GrabBasicVideoImage(const wchar_t* path);
@@ -105,6 +107,8 @@ private:
     FrameDib WindowlessDib();
     FrameDib BasicVideoDib();
     HRESULT CreateGraph();
+    // The play position in seconds; 0 without a seeking interface.
+    double PositionSeconds() const;
 
     // BuildGraph's steps. How the source met the splitter: joined, the graph
     // rendered from the source's pins instead, or building must fall back.

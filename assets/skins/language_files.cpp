@@ -53,7 +53,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Windows Media Video Files(*.WMV)", "Advanced System Format(*.ASF)",
           "MPEG(*.MPG;*.MPEG;*.MPE;*.M1V;*.MPV2)", "MPEG4 Files(*.MP4)", "VCD(*.DAT)", "FLV(*.FLV)",
           "Quicktime Files(*.MOV)", "DVD(*.VOB)", "Matroska Files(*.MKV)", "All Files(*.*)", "Windows Bitmap(*.BMP)",
-          "JPEG(*.JPG;*.JPEG)", "Tagged Image Files(*.TIF;*.TIFF)", "PNG(*.PNG)", "All Files", "MP3"}},
+          "JPEG(*.JPG;*.JPEG)", "Tagged Image Files(*.TIF;*.TIFF)", "PNG(*.PNG)", "All Files", "MP3",
+          // The snapshot host's open dialog.
+          "Open a video", "Videos"}},
         // Texts any window of the program may show: the translator looks here
         // when a window's own section has no line for a text.
         {"MiscStrings",
@@ -392,6 +394,8 @@ const std::map<std::string, std::string>& German()
         {"PNG(*.PNG)", "PNG(*.PNG)"},
         {"All Files", "Alle Dateien"},
         {"MP3", "MP3"},
+        {"Open a video", "Video öffnen"},
+        {"Videos", "Videos"},
         {"The help page %s could not be opened.", "Die Hilfeseite %s ließ sich nicht öffnen."},
         {"The folder \"%s\" does not exist. Do you want to make it?",
          "Den Ordner „%s“ gibt es nicht. Möchten Sie ihn anlegen?"},

@@ -4,6 +4,7 @@
 #include "interfaces/appmodule.h"
 #include "interfaces/module_loader.h"
 #include "interfaces/stillgrab.h"
+#include "platform/controls/common_dialogs.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 
@@ -27,6 +28,7 @@ std::wstring BesideProgram(const char* name)
 
 SnapshotHost::~SnapshotHost()
 {
+    SetCommonDialogTranslator(nullptr);
     if (m_started)
         m_bus.UninitAll();
 }
@@ -50,7 +52,20 @@ bool SnapshotHost::Start(std::wstring* error)
         *error = L"the modules did not start";
         return false;
     }
+    // The host's own open dialog speaks the user's language, as the module's
+    // dialogs do.
+    m_language = BusInterface<ILanguageTranslater>(&m_bus, CLSID_Prefhub, IID_ILanguageTranslater);
+    if (m_language)
+        SetCommonDialogTranslator([this](const std::wstring& english) { return DialogText(english); });
     return true;
+}
+
+std::wstring SnapshotHost::DialogText(const std::wstring& english) const
+{
+    std::wstring text = english;
+    if (m_language)
+        m_language->TranslateText(text, L"CommonDialogs");
+    return text;
 }
 
 HRESULT SnapshotHost::ShowDialog(const std::wstring& video)

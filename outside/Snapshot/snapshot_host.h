@@ -3,6 +3,7 @@
 // folder as an outside host loads them.
 #pragma once
 
+#include "interfaces/app_config.h"
 #include "interfaces/soft_bus_host.h"
 
 #include <string>
@@ -19,8 +20,11 @@ public:
     bool Start(std::wstring* error);
     // Shows the snapshot dialog for the video file until the user closes it.
     HRESULT ShowDialog(const std::wstring& video);
+    // A text of the common dialogs in the user's language (English until started).
+    std::wstring DialogText(const std::wstring& english) const;
 
 private:
     CZintarSoftBus m_bus;
     bool m_started = false;
+    ILanguageTranslater* m_language = nullptr;
 };

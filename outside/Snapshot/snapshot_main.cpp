@@ -14,14 +14,15 @@
 namespace {
 
 // The video the user picks; empty when they cancel.
-std::wstring AskForVideo()
+std::wstring AskForVideo(const SnapshotHost& host)
 {
     wchar_t file[4096] = {};
     OPENFILENAME ofn;
-    ofn.lpstrFilter = L"Videos\0*.mp4;*.mkv;*.avi;*.mpg;*.mpeg;*.vob;*.ts;*.mov;*.wmv;*.webm;*.flv\0All files\0*\0\0";
+    ofn.lpstrFilter = L"Videos\0*.mp4;*.mkv;*.avi;*.mpg;*.mpeg;*.vob;*.ts;*.mov;*.wmv;*.webm;*.flv\0All Files\0*\0\0";
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file / sizeof file[0];
-    ofn.lpstrTitle = L"Open a video";
+    const std::wstring title = host.DialogText(L"Open a video");
+    ofn.lpstrTitle = title.c_str();
     return GetOpenFileName(&ofn) ? std::wstring(file) : std::wstring();
 }
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::error_code ec;
-    const std::wstring video = argc == 2 ? PathText(std::filesystem::absolute(argv[1], ec)) : AskForVideo();
+    const std::wstring video = argc == 2 ? PathText(std::filesystem::absolute(argv[1], ec)) : AskForVideo(host);
     if (video.empty())
         return 0;
     const HRESULT shown = host.ShowDialog(video);

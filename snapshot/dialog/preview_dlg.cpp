@@ -347,7 +347,9 @@ BOOL CPreviewDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
     case WM_MOUSEWHEEL:
         if (contentHeight > rowPitch)
             OnVScroll(static_cast<SHORT>(HIWORD(wParam)) < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0);
-        break;
+        // Taken here: the dialog hands the strip the wheels turned over it.
+        *result = 0;
+        return TRUE;
     case WM_TIMER:
         if (wParam == kStartTimer) {
             KillTimer(kStartTimer);

@@ -8,6 +8,7 @@
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/file_drop.h"
+#include "platform/window/rect_set.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_backend.h"
 #include "snapshot/browse_for_folder.h"
@@ -122,6 +123,9 @@ INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file
 BOOL CSnapshotDlg::OnInitDialog()
 {
     CSkinDialogInfo::OnInitDialog();
+    // The skin draws the title; the desktop's window lists and task bars need
+    // it as the window's name.
+    SetWindowText(Translated(L"Snapshots").c_str());
     module = dynamic_cast<CAppModuleStillgrabUI*>(executive);
     std::wstring rect = nsSkin::CIniFile(SkinIniPath()).GetString(m_skinSection, L"PlayerRect", L"").substr(0, 64);
     playerRect = nsSkin::ExtractRect(rect);
@@ -382,6 +386,13 @@ void CSnapshotDlg::TakeSnapshot()
 {
     if (!capture || !GraphRunning())
         return;
+    // A burst shows the frames after the pause one by one; the picture asked
+    // for meanwhile is the frame the video was paused at, taken once the burst
+    // has put the video back there.
+    if (m_burstRunning) {
+        m_snapshotPending = true;
+        return;
+    }
     const std::filesystem::path picture = GrabPicture();
     if (!picture.empty() && preview)
         preview->AddItem(PathText(picture).c_str(), TRUE);
@@ -412,6 +423,10 @@ void CSnapshotDlg::TakeSnapshotBurst()
     m_burstRunning = true;
     RunBurst();
     m_burstRunning = false;
+    if (m_snapshotPending) {
+        m_snapshotPending = false;
+        TakeSnapshot();
+    }
     if (m_burstPending) {
         m_burstPending = false;
         if (m_hWnd)
@@ -566,6 +581,18 @@ BOOL CSnapshotDlg::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
     case CDShowPlayer::WM_GRAPH_NOTIFY:
         *result = OnGraphNotify();
         return TRUE;
+    case WM_MOUSEWHEEL:
+        // The wheel goes to the focus, which is mostly one of the buttons;
+        // turned over the picture list, it scrolls the list all the same.
+        if (preview && preview->m_hWnd) {
+            RECT list{};
+            preview->GetWindowRect(&list);
+            if (RectContains(list, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                *result = preview->SendMessage(msg, wParam, lParam);
+                return TRUE;
+            }
+        }
+        break;
     case WM_SYSCOMMAND:
         // The desktop's close (the window manager's button, its key) does what
         // the skin's close button does; Escape alone stays without effect.

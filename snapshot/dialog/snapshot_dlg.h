@@ -118,6 +118,8 @@ private:
     std::wstring m_videoMessage;
     bool m_burstRunning = false;
     bool m_burstPending = false;
+    // "Take a picture" was pressed while a burst ran.
+    bool m_snapshotPending = false;
 };
 
 // Registers the dialog templates of the snapshot dialog, its preview strip and

@@ -6,6 +6,9 @@
 // it could not save and keeps them, while a cancelled picker moves nothing. A
 // file that cannot be played says so in the player's box, an upright clip keeps
 // its shape between bars, and a press on the disabled seek slider drags nothing.
+// A pause shows the time and place of the frame it stops at, a picture taken
+// while the burst runs is the paused frame, and the wheel over the picture list
+// scrolls it while a button has the focus.
 #include "platform/controls/common_dialogs.h"
 #include "tests/support/event_wait.h"
 #include "platform/controls/controls.h"
@@ -461,6 +464,128 @@ TEST_F(SnapshotDialogTest, ABurstAskedForDuringABurstRunsAfterIt)
     EXPECT_TRUE(nestedReturnedAtOnce);
     EXPECT_NE(secondBurstPicture, firstBurstPicture);
     EXPECT_FALSE(secondBurstPicture.empty());
+}
+
+TEST_F(SnapshotDialogTest, APauseShowsTheTimeAndPlaceOfTheFrameItStopsAt)
+{
+    const fs::path clip = StandardClip("dialog_pause_time.mp4");
+    ASSERT_FALSE(clip.empty());
+    struct Shown {
+        LONGLONG position = -1;
+        double length = 0;
+        std::wstring time;
+        INT_PTR slider = -1;
+    };
+    std::vector<Shown> pauses;
+    auto pauseAfter = [&](int steps) {
+        for (int i = 0; i < steps; ++i)
+            backend->Advance(20);
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return ui.m_player.m_paused; }));
+        backend->Advance(10);
+        ASSERT_TRUE(Eventually([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
+        Shown shown;
+        OnUi([&] {
+            ui.m_player.m_pMediaSeeking->GetCurrentPosition(&shown.position);
+            shown.length = ui.m_player.m_length;
+            shown.time = reinterpret_cast<const wchar_t*>(ui.GetValue(L"PlayTime", CONTROL_VALUE_TEXT));
+            shown.slider = ui.GetValue(L"ProgressSlider", 0);
+        });
+        pauses.push_back(shown);
+    };
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        // Before the first of the once-a-second reports, then well after one.
+        pauseAfter(30);
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return !ui.m_player.m_paused; }));
+        pauseAfter(65);
+    });
+    ASSERT_EQ(pauses.size(), 2u);
+    for (const Shown& shown : pauses) {
+        SCOPED_TRACE(shown.position);
+        ASSERT_GT(shown.position, 0);
+        ASSERT_GT(shown.length, 0);
+        const double seconds = static_cast<double>(shown.position) / 1e7;
+        EXPECT_EQ(shown.time, CAppModuleStillgrabUI::TimeText(static_cast<long long>(seconds),
+                                                              static_cast<long long>(shown.length)));
+        EXPECT_EQ(shown.slider, static_cast<INT_PTR>(seconds / shown.length * 100.0));
+    }
+}
+
+TEST_F(SnapshotDialogTest, TheWheelOverTheListScrollsItWhileAButtonHasTheFocus)
+{
+    const fs::path clip = StandardClip("dialog_wheel.mp4");
+    ASSERT_FALSE(clip.empty());
+    int scrolled = -1;
+    HWND focus = nullptr, takeButton = nullptr;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        // More pictures than the list shows.
+        for (size_t n = 1; n <= 6; ++n) {
+            backend->Advance(100);
+            Click(L"TakeSnapshot");
+            ASSERT_TRUE(Eventually([&] { return dialog->Preview()->rows.size() == n; }));
+        }
+        RECT list{};
+        OnUi([&] {
+            dialog->Preview()->GetWindowRect(&list);
+            focus = GetFocus();
+            if (CWnd* button = dialog->FindSkinControl(L"TakeSnapshot"))
+                takeButton = button->m_hWnd;
+        });
+        ASSERT_TRUE(Eventually([&] { return dialog->Preview()->contentHeight > dialog->Preview()->pageHeight; }));
+        backend->Wheel(POINT{(list.left + list.right) / 2, (list.top + list.bottom) / 2}, -WHEEL_DELTA);
+        // A click on Play after the wheel: once it has been handled, so has the wheel.
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return ui.m_player.m_paused; }));
+        OnUi([&] { scrolled = dialog->Preview()->scrollPos; });
+    });
+    EXPECT_EQ(focus, takeButton) << "the button pressed last has the focus";
+    EXPECT_GT(scrolled, 0) << "the wheel over the list scrolled it";
+}
+
+TEST_F(SnapshotDialogTest, APictureTakenWhileTheBurstRunsIsTheFrameThePauseStoppedAt)
+{
+    const fs::path clip = StandardClip("dialog_take_in_burst.mp4");
+    ASSERT_FALSE(clip.empty());
+    size_t burstDoneAtTheClick = 0;
+    std::vector<std::wstring> rowFiles;
+    std::wstring pauseFrame, laterFrame;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        ASSERT_TRUE(Eventually([&] { return ui.GetValue(L"Play", 0) == 4; }));
+        for (int i = 0; i < 20; ++i)
+            backend->Advance(20);
+        Click(L"Play");
+        ASSERT_TRUE(Eventually([&] { return ui.m_player.m_paused; }));
+        backend->Advance(10);
+        // The button is pressed once the burst has moved the video on.
+        ASSERT_TRUE(Eventually([&] {
+            if (!dialog->BurstRunning() || dialog->snapshots.size() < 3)
+                return false;
+            burstDoneAtTheClick = dialog->snapshots.size();
+            if (CWnd* button = dialog->FindSkinControl(L"TakeSnapshot"))
+                button->SendMessage(BM_CLICK);
+            return true;
+        }));
+        ASSERT_TRUE(Eventually([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
+        ASSERT_TRUE(Eventually([&] { return dialog->Preview()->rows.size() == 1; }));
+        OnUi([&] {
+            rowFiles = dialog->Preview()->files;
+            pauseFrame = dialog->snapshots[L"Image_0"].file;
+            laterFrame = dialog->snapshots[L"Image_" + std::to_wstring(burstDoneAtTheClick - 1)].file;
+        });
+    });
+    ASSERT_EQ(rowFiles.size(), 1u);
+    SurfacePtr taken = LoadPicture(WidePath(rowFiles[0]));
+    SurfacePtr atPause = LoadPicture(WidePath(pauseFrame));
+    SurfacePtr atClick = LoadPicture(WidePath(laterFrame));
+    ASSERT_TRUE(taken && atPause && atClick);
+    EXPECT_GE(Psnr(*taken, *atPause), 40.0);
+    EXPECT_GT(Psnr(*taken, *atPause), Psnr(*taken, *atClick));
 }
 
 // The sound a playback sends to ALSA's default output, written to a file

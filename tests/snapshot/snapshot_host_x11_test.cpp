@@ -1,11 +1,13 @@
 // The host stand-in Snapshot started by a user on a video: a program that only
 // loads the module (it shows no window of its own) gets the snapshot dialog on
 // the display, playing the video, and its close button ends it with status 0;
-// started without one it asks for the video with the open dialog; without a
+// started without one it asks for the video with the open dialog, in German
+// when the user's language is German; without a
 // display it says the dialog could not be shown and fails instead of waiting
 // on a dialog nobody sees. Opened twice on two videos, each opening saves its
 // picture into the remembered folder without losing the other. In German the
-// dialog and its folder picker speak German. The dialogs are saved for a
+// dialog and its folder picker speak German. The wheel turned over the picture
+// list scrolls it while "Take a picture" has the focus. The dialogs are saved for a
 // person to look at.
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
@@ -212,6 +214,8 @@ TEST_F(SnapshotHostOnX, StartedOnAVideoItShowsTheSnapshotDialogPlayingIt)
     unsigned long dialog = 0;
     SurfacePtr shot = PlayingDialog(&dialog);
     ASSERT_NE(shot, nullptr) << "the video plays in the snapshot dialog";
+    // The desktop's window lists name it.
+    EXPECT_EQ(ProbeIdentity(dialog).netName, "Snapshots");
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_dialog.png"));
@@ -238,6 +242,36 @@ TEST_F(SnapshotHostOnX, StartedWithoutAVideoItAsksForOne)
     // Closed from the desktop this time, as with a window manager's close button.
     ProbeCloseRequest(dialog);
     EXPECT_EQ(ExitStatus(), 0) << "the desktop's close ends the host";
+}
+
+TEST_F(SnapshotHostOnX, StartedWithoutAVideoInGermanItAsksInGerman)
+{
+    fs::create_directories(SettingsFile().parent_path());
+    WriteText(SettingsFile(), "[Settings]\nLanguageId=1031\n");
+    ASSERT_TRUE(Start({}, true));
+    const unsigned long open = FirstWindow();
+    ASSERT_NE(open, 0u) << "the open dialog";
+    EXPECT_EQ(ProbeIdentity(open).netName, "Video öffnen");
+    // Once drawn, the dialog is mostly its light background.
+    SurfacePtr shot;
+    ASSERT_TRUE(WaitUntil([&] {
+        shot = ProbeScreenshot(open);
+        if (!shot)
+            return false;
+        int light = 0, all = 0;
+        for (int y = 0; y < shot->Height(); y += 4)
+            for (int x = 0; x < shot->Width(); x += 4, ++all)
+                light += GreenOf(shot->Pixel(x, y)) > 200 ? 1 : 0;
+        return light * 2 > all;
+    })) << "the open dialog is drawn";
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    EXPECT_TRUE(SavePng(*shot, out / "host_open_dialog_german.png"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(open, &x, &y));
+    ProbeMove(x + 20, y + 12);
+    ProbeKey(XK_Escape);
+    EXPECT_EQ(ExitStatus(), 0) << "a cancelled question ends the host";
 }
 
 TEST_F(SnapshotHostOnX, TwoOpeningsOnTwoVideosSaveEveryPictureIntoTheRememberedFolder)
@@ -287,6 +321,7 @@ TEST_F(SnapshotHostOnX, InGermanTheDialogAndItsFolderPickerSpeakGerman)
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_dialog_german.png"));
+    EXPECT_EQ(ProbeIdentity(dialog).netName, "Standbilder");
     int x = 0, y = 0;
     ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
     const unsigned long picker = OpenSave(dialog, x, y);
@@ -306,6 +341,57 @@ TEST_F(SnapshotHostOnX, InGermanTheDialogAndItsFolderPickerSpeakGerman)
     })) << "the picker is drawn";
     EXPECT_TRUE(SavePng(*pickerShot, out / "host_folder_picker_german.png"));
     ASSERT_TRUE(AcceptPicker(picker));
+    EXPECT_EQ(CloseDialog(dialog), 0);
+}
+
+TEST_F(SnapshotHostOnX, TheWheelOverThePictureListScrollsIt)
+{
+    const fs::path clip = Clip("host_wheel.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=20",
+                                                  "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    ASSERT_TRUE(Start(clip, true));
+    unsigned long dialog = 0;
+    ASSERT_NE(PlayingDialog(&dialog), nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+    // The default skin's picture list, 536,72 200 x 400, with its scroll bar.
+    auto list = [&] {
+        SurfacePtr shot = ProbeScreenshot(dialog);
+        std::vector<std::uint32_t> pixels;
+        for (int py = 74; shot && py < 470; py += 4)
+            for (int px = 540; px < 734; px += 4)
+                pixels.push_back(shot->Pixel(px, py));
+        return pixels;
+    };
+    auto changes = [&](const std::vector<std::uint32_t>& before) {
+        return WaitUntil([&] {
+            const std::vector<std::uint32_t> now = list();
+            return now.size() == before.size() && now != before;
+        });
+    };
+    // More pictures than the list shows; "Take a picture" keeps the focus.
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<std::uint32_t> before = list();
+        ProbeClick(x + 406, y + 406);
+        ASSERT_TRUE(changes(before)) << "the picture's row";
+    }
+    // The list stands still once the last row is in.
+    std::vector<std::uint32_t> settled = list();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::uint32_t> now = list();
+        const bool still = now == settled;
+        settled = now;
+        return still;
+    }));
+    ProbeMove(x + 636, y + 272);
+    ProbeWheel(1);
+    EXPECT_TRUE(changes(settled)) << "the wheel scrolled the list";
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    SurfacePtr shot = ProbeScreenshot(dialog);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(SavePng(*shot, out / "host_list_scrolled_by_wheel.png"));
     EXPECT_EQ(CloseDialog(dialog), 0);
 }
 

@@ -7,6 +7,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
+#include <cstdlib>
+
 namespace {
 
 XErrorHandler g_previousHandler = nullptr;
@@ -429,6 +431,20 @@ void ProbeButton(bool pressed)
     if (!d)
         return;
     XTestFakeButtonEvent(d, 1, pressed ? True : False, 0);
+    XSync(d, False);
+}
+
+void ProbeWheel(int notches)
+{
+    Display* d = Probe();
+    if (!d)
+        return;
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const unsigned button = notches < 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(d, button, True, 0);
+        XTestFakeButtonEvent(d, button, False, 0);
+    }
     XSync(d, False);
 }
 

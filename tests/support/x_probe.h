@@ -33,6 +33,9 @@ void ProbeClick(int x, int y);
 // The first button pressed or released where the pointer is, for a drag
 // made of ProbeMove steps between the two.
 void ProbeButton(bool pressed);
+// Turns the wheel where the pointer is, `notches` towards the user (down) or,
+// when negative, away (up).
+void ProbeWheel(int notches);
 
 // The mapped top-level X windows whose _NET_WM_PID is `pid` (inside a window
 // manager's frames too).
