@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"MPC VideoDecoder"}, 9},
         GraphCase{"AsfSplitterReadsTheFile", "clip.wmv", "clip.wmv", {}, false, {L"ASF Splitter", L"MPC VideoDecoder"},
                   {L"Znt Async Source"}, 9},
+        GraphCase{"WebmTakesTheMatroskaChain", "clip.webm", "clip.webm", {}, false,
+                  {L"Znt Async Source", L"Mkv Splitter", L"MPC VideoDecoder", L"Video Mixing Render 9"}, {}, 9},
         GraphCase{"PartlyDownloaded", "clip.mp4", "clip.avi.part", {}, false, {L"Avi Splitter"}, {}, 9},
         GraphCase{"NoChainForPart", "clip.mp4", "clip.part", {}, true, {}, {L"MP4 Splitter"}, 0},
         GraphCase{"NoChainForIvf", "clip.mp4", "clip.ivf", {}, true, {}, {L"MP4 Splitter"}, 0},

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-c:v", "mpeg2video", "-threads", "1", "-flags", "+ildct+ilme", "-top", "1", "-q:v", "1", "-c:a",
                   "mp2", "-f", "vob"}},
         ClipCase{"avi", ".avi", true, "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
-        ClipCase{"webm", ".webm", false, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
+        ClipCase{"webm", ".webm", true, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

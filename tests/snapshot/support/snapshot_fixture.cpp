@@ -62,6 +62,7 @@ fs::path StandardClip(const std::string& name, int width, int height)
         {".ts", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
         {".avi", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
         {".wmv", {"-c:v", "wmv2", "-q:v", "2", "-c:a", "wmav2"}},
+        {".webm", {"-c:v", "libvpx", "-b:v", "400k", "-c:a", "libvorbis"}},
     };
     std::string ext = fs::path(name).extension().string();
     std::vector<std::string> args = inputs;
