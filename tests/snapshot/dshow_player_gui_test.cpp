@@ -179,11 +179,22 @@ TEST_F(PlayerTest, AFileThatCannotBeReadFailsToOpen)
     EXPECT_TRUE(ProgressTimerRecords().empty());
 }
 
-TEST_F(PlayerTest, ProgressEverySecondAndTheEndOnTheTestClock)
+// A clip whose header names its length, and one written as a stream (as a
+// live or browser recording is), whose header names none.
+struct LengthCase {
+    const char* name;
+    fs::path (*clip)();
+};
+
+class ProgressTest : public PlayerTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(ProgressTest, ProgressEverySecondAndTheEndOnTheTestClock)
 {
     CDShowPlayer player;
     PlayerWindow window(player);
-    ASSERT_EQ(OpenIn(player, window, StandardClip("clip.mp4")), S_OK);
+    const fs::path clip = GetParam().clip();
+    ASSERT_FALSE(clip.empty());
+    ASSERT_EQ(OpenIn(player, window, clip), S_OK);
     ASSERT_EQ(sink.Count(Kind::VideoSize), 1);
     EXPECT_EQ(sink.reports[0].width, 160);
     EXPECT_EQ(sink.reports[0].height, 120);
@@ -205,6 +216,18 @@ TEST_F(PlayerTest, ProgressEverySecondAndTheEndOnTheTestClock)
     backend->Advance(2000);
     EXPECT_EQ(sink.Count(Kind::End), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ProgressTest,
+    ::testing::Values(LengthCase{"Mp4", [] { return StandardClip("clip.mp4"); }},
+                      LengthCase{"WebmWrittenAsAStream",
+                                 [] {
+                                     return Clip("streamed.webm",
+                                                 {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3", "-f",
+                                                  "lavfi", "-i", "sine=frequency=440:duration=3", "-c:v", "libvpx",
+                                                  "-b:v", "400k", "-c:a", "libvorbis", "-live", "1"});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, EndOfStreamFromTheGraphEndsPlay)
 {

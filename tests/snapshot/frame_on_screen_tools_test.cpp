@@ -159,7 +159,8 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
 // stream's key frames every 12 frames, each frame stamped or, small frames at
 // the encoder's own settings, most of them not; an interlaced program stream as
 // the encoder writes it by itself (its sound a little ahead too); the AVI
-// counts time in frames (1/25 s).
+// counts time in frames (1/25 s); a WebM written as a stream has neither a
+// length nor an index of its key frames.
 INSTANTIATE_TEST_SUITE_P(
     Containers, FrameOnScreenTest,
     ::testing::Values(
@@ -174,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-c:v", "mpeg2video", "-threads", "1", "-flags", "+ildct+ilme", "-top", "1", "-q:v", "1", "-c:a",
                   "mp2", "-f", "vob"}},
         ClipCase{"avi", ".avi", true, "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
-        ClipCase{"webm", ".webm", true, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
+        ClipCase{"webm", ".webm", true, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}},
+        ClipCase{"webm_streamed", ".webm", true, "0", true,
+                 {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis", "-live", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
