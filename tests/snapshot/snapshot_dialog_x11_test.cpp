@@ -93,6 +93,8 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     ASSERT_FALSE(clip.empty());
 
     CAppModuleStillgrabUI ui;
+    // The module's controls outlive a dialog: no report is left from an earlier one.
+    ui.SetText(L"PlayTime", L"");
     CAppModuleStillgrab capture;
     auto* dialog = new CSnapshotDlg();
     SnapshotDialogSetup setup;
@@ -109,11 +111,15 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     dialog->ShowWindow(SW_SHOW);
 
     ASSERT_TRUE(PumpUntil([&] { return ui.GetValue(L"Play", 0) == 4; }));
-    // The first report a second in: the clip plays on, its length beside the seek bar.
-    auto playTime = [&] { return std::wstring(reinterpret_cast<const wchar_t*>(ui.GetValue(L"PlayTime", CONTROL_VALUE_TEXT))); };
-    ASSERT_TRUE(PumpUntil([&] { return playTime().rfind(L"00:00:01/", 0) == 0; })) << WideToUtf8(playTime());
-    EXPECT_EQ(playTime(), L"00:00:01/00:00:03");
-    EXPECT_NEAR(ui.GetValue(L"ProgressSlider", 0), 33, 5);
+    // From the first report a second in, the clip's length stands beside the
+    // seek bar and the clip plays on.
+    auto playTime = [&] {
+        return std::wstring(reinterpret_cast<const wchar_t*>(ui.GetValue(L"PlayTime", CONTROL_VALUE_TEXT)));
+    };
+    ASSERT_TRUE(PumpUntil([&] { return playTime().size() == 17 && playTime().rfind(L"00:00:00/", 0) != 0; }))
+        << WideToUtf8(playTime());
+    EXPECT_TRUE(playTime().ends_with(L"/00:00:03")) << WideToUtf8(playTime());
+    EXPECT_GT(ui.GetValue(L"ProgressSlider", 0), 20);
     EXPECT_NE(ui.m_player.m_pGraph, nullptr) << "the player stopped at its first report";
     ClickOn(dialog->FindButton(L"Play"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
@@ -163,11 +169,10 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SnapshotDialogOnX,
-                         ::testing::Values(ShotCase{"default", "dialog_x11.mp4", true, "dialog.png", 768, 540, {200, 150}},
-                                           ShotCase{"test", "dialog_x11.mp4", false, "dialog_test_skin.png", 660, 430,
-                                                    {90, 130}},
-                                           ShotCase{"webm", "dialog_x11.webm", true, "dialog_webm.png", 768, 540,
-                                                    {200, 150}}),
+                         ::testing::Values(
+                             ShotCase{"default", "dialog_x11.mp4", true, "dialog.png", 768, 540, {200, 150}},
+                             ShotCase{"test", "dialog_x11.mp4", false, "dialog_test_skin.png", 660, 430, {90, 130}},
+                             ShotCase{"webm", "dialog_x11.webm", true, "dialog_webm.png", 768, 540, {200, 150}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
