@@ -26,9 +26,11 @@ std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
     }
     if (!found && c->start_time != AV_NOPTS_VALUE)
         d->m_originMicroseconds = c->start_time;
+    // Measuring opens the file anew, and `c` with it.
+    const bool namesLength = c->duration != AV_NOPTS_VALUE && c->duration > 0;
     if (c->duration_estimation_method == AVFMT_DURATION_FROM_PTS && !d->MeasureVideoEnd())
         return nullptr;
-    if ((c->duration == AV_NOPTS_VALUE || c->duration <= 0) && !d->MeasureStreamedEnd())
+    if (!namesLength && !d->MeasureStreamedEnd())
         return nullptr;
     return d;
 }
