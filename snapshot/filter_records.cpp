@@ -48,7 +48,8 @@ struct ChainRow {
 const ChainRow kChains[] = {
     {{L".rm", L".ram", L".rmvb"}, {&kRMSplitter, &kRMAudioDecoder, &kRMVideoDecoder, nullptr, false, false}},
     {{L".avi", L".avix"}, {&kAviSplitter, &kMPCAudioDecoder, &kZintarVideoDecoder, &kMPCVideoDecoder, false, false}},
-    {{L".mkv", L".mka", L".mks"}, {&kMkvSplitter, &kMPCAudioDecoder, &kMPCVideoDecoder, nullptr, false, false}},
+    {{L".mkv", L".mka", L".mks", L".webm"},
+     {&kMkvSplitter, &kMPCAudioDecoder, &kMPCVideoDecoder, nullptr, false, false}},
     {{L".ogg", L".ogm"}, {&kOggSplitter, &kMPCAudioDecoder, &kMPCVideoDecoder, nullptr, false, false}},
     {{L".ts"}, {&kZintarMpegSplitter, &kMPCAudioDecoder, &kZintarVideoDecoder, &kMPCVideoDecoder, false, false}},
     {{L".mpg", L".vob", L".mpv2", L".mp2v", L".m2v", L".m2p", L".mts", L".m2t", L".tps"},

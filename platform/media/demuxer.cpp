@@ -26,7 +26,11 @@ std::unique_ptr<Demuxer> Demuxer::Open(const std::filesystem::path& file)
     }
     if (!found && c->start_time != AV_NOPTS_VALUE)
         d->m_originMicroseconds = c->start_time;
+    // Measuring opens the file anew, and `c` with it.
+    const bool namesLength = c->duration != AV_NOPTS_VALUE && c->duration > 0;
     if (c->duration_estimation_method == AVFMT_DURATION_FROM_PTS && !d->MeasureVideoEnd())
+        return nullptr;
+    if (!namesLength && !d->MeasureStreamedEnd())
         return nullptr;
     return d;
 }
@@ -74,6 +78,39 @@ bool Demuxer::MeasureVideoEnd()
         end = std::max(end, earliest + frames * frameStep);
     if (end != AV_NOPTS_VALUE)
         m_measuredEnd = av_rescale_q(end, s->time_base, AVRational{1, 10000000}) - fileStart * 10;
+    return Rewind();
+}
+
+// A file written as a stream (a live or browser recording, a piped WebM) names
+// no length. Its packets from a byte near the end are read once to find where
+// the last one ends, from a larger tail when that byte held none; then the
+// file is opened anew at its start.
+bool Demuxer::MeasureStreamedEnd()
+{
+    const std::int64_t size = m_context->pb ? avio_size(m_context->pb) : -1;
+    if (size <= 0)
+        return true;
+    const std::int64_t fileStart = m_context->start_time != AV_NOPTS_VALUE ? m_context->start_time : 0;
+    REFERENCE_TIME end = 0;
+    AVPacket* packet = av_packet_alloc();
+    for (std::int64_t tail = std::int64_t{1} << 20; packet && end == 0; tail *= 4) {
+        const std::int64_t from = std::max<std::int64_t>(0, size - tail);
+        if (av_seek_frame(m_context, -1, from, AVSEEK_FLAG_BYTE) < 0)
+            break;
+        while (av_read_frame(m_context, packet) == 0) {
+            const AVStream* s = m_context->streams[packet->stream_index];
+            if (packet->pts != AV_NOPTS_VALUE) {
+                const std::int64_t last = packet->pts + (packet->duration > 0 ? packet->duration : 0);
+                end = std::max<REFERENCE_TIME>(end, av_rescale_q(last, s->time_base, AVRational{1, 10000000}));
+            }
+            av_packet_unref(packet);
+        }
+        if (from == 0)
+            break;
+    }
+    av_packet_free(&packet);
+    if (end > 0)
+        m_measuredEnd = end - fileStart * 10;
     return Rewind();
 }
 
@@ -129,7 +166,7 @@ REFERENCE_TIME Demuxer::Duration() const
         if (s->duration != AV_NOPTS_VALUE)
             longest = std::max<REFERENCE_TIME>(longest, av_rescale_q(s->duration, s->time_base, AVRational{1, 10000000}));
     }
-    return longest;
+    return std::max(longest, m_measuredEnd);
 }
 
 int Demuxer::Read(int stream, AVPacket* packet)

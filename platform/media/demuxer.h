@@ -56,11 +56,13 @@ private:
     explicit Demuxer(std::filesystem::path file) : m_file(std::move(file)) {}
     bool OpenContext();
     bool MeasureVideoEnd();
+    bool MeasureStreamedEnd();
 
     std::filesystem::path m_file;
     std::int64_t m_startByte = 0;
     AVFormatContext* m_context = nullptr;
     std::int64_t m_originMicroseconds = 0;
-    // Where the video's last frame ends, from the file's start; 0 when not measured.
+    // Where the video's last frame (or, in a file that names no length, its
+    // last packet) ends, from the file's start; 0 when not measured.
     REFERENCE_TIME m_measuredEnd = 0;
 };

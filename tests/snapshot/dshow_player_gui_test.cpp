@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"MPC VideoDecoder"}, 9},
         GraphCase{"AsfSplitterReadsTheFile", "clip.wmv", "clip.wmv", {}, false, {L"ASF Splitter", L"MPC VideoDecoder"},
                   {L"Znt Async Source"}, 9},
+        GraphCase{"WebmTakesTheMatroskaChain", "clip.webm", "clip.webm", {}, false,
+                  {L"Znt Async Source", L"Mkv Splitter", L"MPC VideoDecoder", L"Video Mixing Render 9"}, {}, 9},
         GraphCase{"PartlyDownloaded", "clip.mp4", "clip.avi.part", {}, false, {L"Avi Splitter"}, {}, 9},
         GraphCase{"NoChainForPart", "clip.mp4", "clip.part", {}, true, {}, {L"MP4 Splitter"}, 0},
         GraphCase{"NoChainForIvf", "clip.mp4", "clip.ivf", {}, true, {}, {L"MP4 Splitter"}, 0},
@@ -177,11 +179,22 @@ TEST_F(PlayerTest, AFileThatCannotBeReadFailsToOpen)
     EXPECT_TRUE(ProgressTimerRecords().empty());
 }
 
-TEST_F(PlayerTest, ProgressEverySecondAndTheEndOnTheTestClock)
+// A clip whose header names its length, and one written as a stream (as a
+// live or browser recording is), whose header names none.
+struct LengthCase {
+    const char* name;
+    const char* clip;  // a standard clip
+};
+
+class ProgressTest : public PlayerTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(ProgressTest, ProgressEverySecondAndTheEndOnTheTestClock)
 {
     CDShowPlayer player;
     PlayerWindow window(player);
-    ASSERT_EQ(OpenIn(player, window, StandardClip("clip.mp4")), S_OK);
+    const fs::path clip = StandardClip(GetParam().clip);
+    ASSERT_FALSE(clip.empty());
+    ASSERT_EQ(OpenIn(player, window, clip), S_OK);
     ASSERT_EQ(sink.Count(Kind::VideoSize), 1);
     EXPECT_EQ(sink.reports[0].width, 160);
     EXPECT_EQ(sink.reports[0].height, 120);
@@ -203,6 +216,11 @@ TEST_F(PlayerTest, ProgressEverySecondAndTheEndOnTheTestClock)
     backend->Advance(2000);
     EXPECT_EQ(sink.Count(Kind::End), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ProgressTest,
+    ::testing::Values(LengthCase{"Mp4", "clip.mp4"}, LengthCase{"WebmWrittenAsAStream", "clip.webm"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, EndOfStreamFromTheGraphEndsPlay)
 {

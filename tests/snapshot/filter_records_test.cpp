@@ -29,6 +29,7 @@ TEST(FilterChains, PickedByTheExtension)
         {L"/v/a.mp3", L"Mpa Splitter", nullptr, nullptr},
         {L"/v/a.wav", L"Wav Decoder", nullptr, nullptr},
         {L"/v/a.rmvb", L"RM Splitter", L"RM VideoDecoder", nullptr},
+        {L"/v/a.WebM", L"Mkv Splitter", L"MPC VideoDecoder", nullptr},
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.file)));

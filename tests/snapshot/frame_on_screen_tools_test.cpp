@@ -38,8 +38,6 @@ const std::string kGrain = ",noise=alls=30:allf=t";
 struct ClipCase {
     const char* name;
     const char* extension;
-    // Whether the player's filters read the container.
-    bool playable;
     // The numbered frames start this many seconds after the sound.
     const char* videoLate;
     // Frames without grain are small: a program stream then packs several
@@ -125,8 +123,6 @@ TEST_P(FrameOnScreenTest, TakenWithoutAWindow)
 
 TEST_P(FrameOnScreenTest, ShownByThePlayer)
 {
-    if (!GetParam().playable)
-        GTEST_SKIP() << "the player has no filter for this container";
     CDShowPlayer player;
     PlayerWindow window(player, 200, 150);
     player.m_windowless = true;
@@ -159,22 +155,25 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
 // stream's key frames every 12 frames, each frame stamped or, small frames at
 // the encoder's own settings, most of them not; an interlaced program stream as
 // the encoder writes it by itself (its sound a little ahead too); the AVI
-// counts time in frames (1/25 s).
+// counts time in frames (1/25 s); a WebM written as a stream has neither a
+// length nor an index of its key frames.
 INSTANTIATE_TEST_SUITE_P(
     Containers, FrameOnScreenTest,
     ::testing::Values(
-        ClipCase{"mp4", ".mp4", true, "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
-        ClipCase{"mkv", ".mkv", true, "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
-        ClipCase{"ts", ".ts", true, "0.42", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
-        ClipCase{"ps", ".mpg", true, "0.42", true,
+        ClipCase{"mp4", ".mp4", "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"mkv", ".mkv", "0", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}},
+        ClipCase{"ts", ".ts", "0.42", true, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
+        ClipCase{"ps", ".mpg", "0.42", true,
                  {"-c:v", "mpeg2video", "-threads", "1", "-g", "12", "-q:v", "1", "-c:a", "mp2", "-f", "vob"}},
-        ClipCase{"ps_few_stamps", ".mpg", true, "0.42", false,
+        ClipCase{"ps_few_stamps", ".mpg", "0.42", false,
                  {"-c:v", "mpeg2video", "-threads", "1", "-c:a", "mp2", "-f", "vob"}},
-        ClipCase{"ps_interlaced", ".mpg", true, "0", true,
+        ClipCase{"ps_interlaced", ".mpg", "0", true,
                  {"-c:v", "mpeg2video", "-threads", "1", "-flags", "+ildct+ilme", "-top", "1", "-q:v", "1", "-c:a",
                   "mp2", "-f", "vob"}},
-        ClipCase{"avi", ".avi", true, "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
-        ClipCase{"webm", ".webm", false, "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}}),
+        ClipCase{"avi", ".avi", "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
+        ClipCase{"webm", ".webm", "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}},
+        ClipCase{"webm_streamed", ".webm", "0", true,
+                 {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis", "-live", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,11 +1,13 @@
-// The snapshot dialog on a real X display: it plays a clip, a click on Play
-// pauses it and takes a burst of twelve pictures, a snapshot and a picture
-// button fill the preview strip, a dropped video becomes a video box, and a screenshot of the paused dialog is
-// saved for a person to look at.
+// The snapshot dialog on a real X display: it plays a clip (a WebM written as
+// a stream too) with its length beside the seek bar, a click on Play pauses it
+// and takes a burst of twelve pictures, a snapshot that is the frame on screen
+// and a picture button fill the preview strip, a dropped video becomes a video
+// box, and a screenshot of the paused dialog is saved for a person to look at.
 #include "platform/controls/controls.h"
 #include "tests/support/event_wait.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
+#include "platform/graphics/surface_ops.h"
 #include "platform/system/utf8.h"
 #include "platform/window/file_drop.h"
 #include "platform/window/x11_backend.h"
@@ -49,8 +51,25 @@ void ClickOn(CWnd* control)
     ProbeClick((place.left + place.right) / 2, (place.top + place.bottom) / 2);
 }
 
+// The index of the frame most like `picture` among `frames`, each scaled to its size.
+size_t LikestFrame(const Surface& picture, const std::vector<SurfacePtr>& frames)
+{
+    size_t best = 0;
+    double bestMatch = -1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SurfacePtr scaled = ScaleSurface(*frames[i], picture.Width(), picture.Height(), true);
+        const double match = scaled ? Psnr(picture, *scaled) : 0;
+        if (match > bestMatch) {
+            bestMatch = match;
+            best = i;
+        }
+    }
+    return best;
+}
+
 struct ShotCase {
     const char* name;
+    const char* clip;  // a standard clip, 320 x 240, three seconds
     bool defaultSkin;  // the program's default skin, else a plain test skin
     const char* picture;
     int width, height;
@@ -70,10 +89,12 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     FakeSettings settings;
     settings.values[L"CurrentSkinPath"] =
         c.defaultSkin ? PathText(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default") : WriteSnapshotSkin(scratch, "skin");
-    const fs::path clip = StandardClip("dialog_x11.mp4", 320, 240);
+    const fs::path clip = StandardClip(c.clip, 320, 240);
     ASSERT_FALSE(clip.empty());
 
     CAppModuleStillgrabUI ui;
+    // The module's controls outlive a dialog: no report is left from an earlier one.
+    ui.SetText(L"PlayTime", L"");
     CAppModuleStillgrab capture;
     auto* dialog = new CSnapshotDlg();
     SnapshotDialogSetup setup;
@@ -90,11 +111,23 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     dialog->ShowWindow(SW_SHOW);
 
     ASSERT_TRUE(PumpUntil([&] { return ui.GetValue(L"Play", 0) == 4; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // From the first report a second in, the clip's length stands beside the
+    // seek bar and the clip plays on.
+    auto playTime = [&] {
+        return std::wstring(reinterpret_cast<const wchar_t*>(ui.GetValue(L"PlayTime", CONTROL_VALUE_TEXT)));
+    };
+    ASSERT_TRUE(PumpUntil([&] { return playTime().size() == 17 && playTime().rfind(L"00:00:00/", 0) != 0; }))
+        << WideToUtf8(playTime());
+    EXPECT_TRUE(playTime().ends_with(L"/00:00:03")) << WideToUtf8(playTime());
+    EXPECT_GT(ui.GetValue(L"ProgressSlider", 0), 20);
+    EXPECT_NE(ui.m_player.m_pGraph, nullptr) << "the player stopped at its first report";
     ClickOn(dialog->FindButton(L"Play"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->snapshots.size() == 12 && !dialog->BurstRunning(); }));
     ClickOn(dialog->FindButton(L"TakeSnapshot"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 1; }));
+    const fs::path snapshot = WidePath(dialog->Preview()->rows[0].file);
+    LONGLONG paused = 0;
+    ui.m_player.m_pMediaSeeking->GetCurrentPosition(&paused);
     ClickOn(dialog->FindButton(L"Image_5"));
     ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 2; }));
     // A video dropped on the strip becomes a video box.
@@ -116,6 +149,19 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     const std::uint32_t video = shot->Pixel(c.inVideo.x, c.inVideo.y);
     EXPECT_GT(std::max({RedOf(video), GreenOf(video), BlueOf(video)}), 200) << std::hex << video;
 
+    // The snapshot and the video on screen are both the frame at the paused
+    // position, told apart from the frames either side of it.
+    const int frame = static_cast<int>(paused * 25 / 10'000'000);
+    ASSERT_GE(frame, 1);
+    const std::vector<SurfacePtr> frames = ReferenceFrames(clip, frame - 1, 3, 320, 240);
+    ASSERT_EQ(frames.size(), 3u);
+    SurfacePtr picture = LoadPicture(snapshot);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(LikestFrame(*picture, frames), 1u) << "the snapshot, at frame " << frame;
+    SurfacePtr onScreen = CropSurface(*shot, dialog->VideoPlace());
+    ASSERT_NE(onScreen, nullptr);
+    EXPECT_EQ(LikestFrame(*onScreen, frames), 1u) << "the video on screen, at frame " << frame;
+
     ui.m_player.Stop();
     ui.m_dialog = nullptr;
     dialog->GetView()->Destroy();
@@ -123,8 +169,10 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SnapshotDialogOnX,
-                         ::testing::Values(ShotCase{"default", true, "dialog.png", 768, 540, {200, 150}},
-                                           ShotCase{"test", false, "dialog_test_skin.png", 660, 430, {90, 130}}),
+                         ::testing::Values(
+                             ShotCase{"default", "dialog_x11.mp4", true, "dialog.png", 768, 540, {200, 150}},
+                             ShotCase{"test", "dialog_x11.mp4", false, "dialog_test_skin.png", 660, 430, {90, 130}},
+                             ShotCase{"webm", "dialog_x11.webm", true, "dialog_webm.png", 768, 540, {200, 150}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -62,6 +62,9 @@ fs::path StandardClip(const std::string& name, int width, int height)
         {".ts", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"}},
         {".avi", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
         {".wmv", {"-c:v", "wmv2", "-q:v", "2", "-c:a", "wmav2"}},
+        // Written as a stream, as browsers and live recorders write WebM: no
+        // length and no index of key frames.
+        {".webm", {"-c:v", "libvpx", "-b:v", "400k", "-c:a", "libvorbis", "-live", "1"}},
     };
     std::string ext = fs::path(name).extension().string();
     std::vector<std::string> args = inputs;
