@@ -244,13 +244,17 @@ TEST_F(PlayerTest, PauseHoldsTheReportsAndPlayGoesOnWhereItWas)
     ASSERT_EQ(sink.Count(Kind::Position), 1);
     ASSERT_EQ(player.TogglePause(), S_OK);
     EXPECT_TRUE(player.m_paused);
+    // One report of where the pause stopped, then none while it holds.
+    ASSERT_EQ(sink.Count(Kind::Position), 2);
+    const double pausedAt = sink.reports.back().seconds;
+    EXPECT_GE(pausedAt, 1.0);
     backend->Advance(5000);
-    EXPECT_EQ(sink.Count(Kind::Position), 1);
+    EXPECT_EQ(sink.Count(Kind::Position), 2);
     EXPECT_EQ(sink.Count(Kind::End), 0);
     ASSERT_EQ(player.TogglePause(), S_OK);
     EXPECT_FALSE(player.m_paused);
     backend->Advance(1000);
-    ASSERT_EQ(sink.Count(Kind::Position), 2);
+    ASSERT_EQ(sink.Count(Kind::Position), 3);
     EXPECT_GT(sink.reports.back().seconds, 1.0);
     EXPECT_LE(sink.reports.back().seconds, 2.05);
 }
