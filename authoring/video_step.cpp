@@ -212,7 +212,8 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         if (CancelRequested() || hr == E_ABORT)
             return E_ABORT;
         if (FAILED(hr)) {
-            Status(FormatW(Pattern(L"Error: Encode title: %d ,chapter: %d failed.").c_str(), title->m_id, title->m_chapters[c]->m_id));
+            // Counted from 1, as the progress above counts them.
+            Status(FormatW(Pattern(L"Error: Encode title: %d ,chapter: %d failed.").c_str(), t + 1, c + 1));
             Percent(0);
             return hr;
         }

@@ -66,6 +66,10 @@ BOOL CConsoleProcess::Start(const ConsoleCommand& command, DWORD creationFlags, 
     spec.inputFile = WideToUtf8(command.inputFile);
     spec.outputFile = WideToUtf8(command.outputFile);
     spec.niceValue = NiceValueForCreationFlags(creationFlags);
+    // Tools are read by this program, not by the user, and some end at once when
+    // the user's locale is not installed or misread non-ASCII file names in the
+    // plain C locale (mkvextract): each one runs in the UTF-8 C locale.
+    spec.environment = {"LC_ALL=C.UTF-8", "LANGUAGE"};
 
     m_commandLine = command.ToString();
     m_pending.clear();

@@ -41,7 +41,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "A DVD is being made. Do you want to stop it and close the program?"}},
         {"LoadingFileDlg",
          {"loading all file into a new title:", "loading each file as a new title:",
-          "loading each file as a new chapter as the title:"}},
+          "loading each file as a new chapter as the title:", "loading the project's titles:"}},
         // The platform's message boxes and file and folder dialogs.
         {"CommonDialogs",
          {"OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No", "Error", "&Open", "&Save", "Open", "Save As",
@@ -188,6 +188,7 @@ const std::map<std::string, std::string>& German()
         {"loading all file into a new title:", "Alle Dateien werden in einen neuen Titel geladen:"},
         {"loading each file as a new title:", "Jede Datei wird als neuer Titel geladen:"},
         {"loading each file as a new chapter as the title:", "Jede Datei wird als neues Kapitel geladen:"},
+        {"loading the project's titles:", "Die Titel des Projekts werden geladen:"},
         // Progress dialog.
         {"Making your DVD", "Ihre DVD wird erstellt"},
         {"Encoding video", "Video kodieren"},

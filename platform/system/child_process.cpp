@@ -1,5 +1,6 @@
 #include "platform/system/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/ioctl.h>
@@ -85,6 +87,7 @@ struct ChildSetup {
     int errorPipe = -1;
     const char* program = nullptr;
     char* const* argv = nullptr;
+    char* const* envp = nullptr;
 };
 
 // Puts `fd` on `target` without close-on-exec.
@@ -136,8 +139,31 @@ bool MoveOnto(int fd, int target)
         if (!MoveOnto(fd, stream.target))
             fail(errno);
     }
-    ::execve(setup.program, setup.argv, environ);
+    ::execve(setup.program, setup.argv, setup.envp);
     ReportAndExit(setup.errorPipe, errno);
+}
+
+std::string_view VariableName(std::string_view entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+// This program's environment with `changes` made (see ChildProcessSpec); the
+// entries point into environ and `changes`.
+std::vector<char*> ChangedEnvironment(const std::vector<std::string>& changes)
+{
+    std::vector<char*> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view name = VariableName(*entry);
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const std::string& change) { return VariableName(change) == name; }))
+            env.push_back(*entry);
+    }
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos)
+            env.push_back(const_cast<char*>(change.c_str()));
+    env.push_back(nullptr);
+    return env;
 }
 
 void SetError(std::string* error, const std::string& what, int code)
@@ -252,6 +278,8 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     argv.push_back(nullptr);
     setup.program = spec.argv[0].c_str();
     setup.argv = argv.data();
+    const std::vector<char*> envp = ChangedEnvironment(spec.environment);
+    setup.envp = envp.data();
 
     pid_t pid = -1;
     int rc = 0;

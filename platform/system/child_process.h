@@ -46,6 +46,9 @@ struct ChildProcessSpec {
     // going to the pipe, so that the pipe carries its standard output alone.
     std::string errorFile;
     int niceValue = 0;
+    // Changes to the child's environment over this program's own: "NAME=value"
+    // sets NAME, a bare "NAME" removes it.
+    std::vector<std::string> environment;
 };
 
 class ChildProcess {

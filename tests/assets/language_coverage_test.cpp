@@ -111,7 +111,8 @@ std::vector<Text> QuotedTexts()
     };
     const std::regex filter(R"re(Filter\s*=\s*((?:L"(?:[^"\\]|\\.)*"\s*)+);)re");
     const std::regex translatedNext(R"re(std::wstring\s+(\w+)\s*=\s*([^;]*);\s*(?:\w+->)?TranslateText\(\s*\1\b)re");
-    const std::regex loaderTitles(R"re(kTitles\[\]\s*=\s*\{([^}]*)\})re");
+    // The loading dialog's titles: the loads' table and the project's load.
+    const std::regex loaderTitles(R"re(kTitles?(?:\[\])?\s*=\s*([^;]*);)re");
     const std::regex anyLiteral(literal);
     // FormatW(translator(L"...")...), the translator perhaps a member and given the page first.
     const std::regex translatedPattern(R"re(FormatW\(\s*(?:\w+(?:->|\.))*(\w+)\(\s*(?:\w+\s*,\s*)?)re" + kLiterals);

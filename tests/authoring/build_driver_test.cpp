@@ -229,6 +229,20 @@ TEST_F(BuildDriver, EachFailureIsReportedOnceWithItsStepsText)
     }
 }
 
+TEST_F(BuildDriver, AChapterThatCannotBeEncodedIsNamedAsTheProgressCountsIt)
+{
+    // The second chapter of the second title: its track cannot be unpacked.
+    auto project = MakeProject(2, 2, &menuWriter);
+    project->m_titles[1]->m_chapters[1]->m_matroska = true;
+    std::ofstream(bin / "fail_mkvextract") << "mkvtemp_2_2";
+    EXPECT_EQ(module.Build(project.get()), E_FAIL);
+    EXPECT_EQ(sink.messages, std::vector<std::wstring>{L"Encode video failed."});
+    ASSERT_FALSE(sink.statusTexts.empty());
+    EXPECT_EQ(sink.statusTexts.back(), L"Error: Encode title: 2 ,chapter: 2 failed.");
+    EXPECT_NE(std::find(sink.statusTexts.begin(), sink.statusTexts.end(), L"Title: 2 of 2,  chapter: 2 of 2 "),
+              sink.statusTexts.end());
+}
+
 // A menu writer that could not write its files.
 class UnwritableMenuWriter : public IMenuWriter {
 public:

@@ -187,6 +187,59 @@ TEST_F(ShellTest, PowerOffQuitsOnlyWhenNothingIsLost)
     }
 }
 
+TEST_F(ShellTest, OpeningAProjectOffersToSaveTheChangedOneFirst)
+{
+    fs::path other = layout.Folder() / "other.kzv";
+    ProjectFileRecord record;
+    record.titles.push_back({L"Other", {{L"c", L"/v/c.mpg"}}});
+    ASSERT_TRUE(WriteProjectFile(other, record));
+    fs::path saved = layout.Folder() / "mine.kzv";
+    auto box = [](int result) { return CommonDialogAnswer{result, {}}; };
+    auto file = [](const fs::path& p) { return CommonDialogAnswer{IDOK, {p.wstring()}}; };
+    const CommonDialogAnswer cancel{IDCANCEL, {}};
+    struct Case {
+        const char* name;
+        std::deque<CommonDialogAnswer> answers;
+        bool opened;
+        bool mineSaved;
+    };
+    const Case cases[] = {
+        {"No opens the other project", {box(IDNO), file(other)}, true, false},
+        {"Cancel keeps the pages' project", {box(IDCANCEL)}, false, false},
+        {"Yes saves, then opens", {box(IDYES), file(saved), file(other)}, true, true},
+        {"Yes and a cancelled save keeps the pages' project", {box(IDYES), cancel}, false, false},
+    };
+    pages.hasProject = true;
+    for (const Case& c : cases) {
+        fs::remove(saved);
+        NameTheTitle(Utf8ToWide(c.name));
+        asked.clear();
+        Answer(c.answers);
+        EXPECT_EQ(Click(L"BtnOpenProject"), S_OK) << c.name;
+        EXPECT_TRUE(answers.empty()) << c.name << ": every dialog was asked";
+        ASSERT_FALSE(asked.empty()) << c.name;
+        EXPECT_EQ(asked[0].text, L"The project was changed and not saved. Do you want to save it now?") << c.name;
+        EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL)) << c.name;
+        const std::vector<JobTitle>& titles = module->Document().Titles();
+        ASSERT_FALSE(titles.empty()) << c.name;
+        EXPECT_EQ(titles.back().name, c.opened ? L"Other" : Utf8ToWide(c.name)) << c.name;
+        EXPECT_EQ(fs::exists(saved), c.mineSaved) << c.name;
+        module->Document().Clear();
+    }
+    asked.clear();
+
+    // An empty tree, and a project only opened, are opened over without a question.
+    pages.hasProject = false;
+    Answer({file(other)});
+    Click(L"BtnOpenProject");
+    pages.hasProject = true;
+    Answer({file(other)});
+    Click(L"BtnOpenProject");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, CommonDialogRequest::Kind::OpenFile);
+    EXPECT_EQ(asked[1].kind, CommonDialogRequest::Kind::OpenFile);
+}
+
 TEST_F(ShellTest, OnlyARealChangeSinceTheLastOpenOrSaveAsksToSave)
 {
     fs::path file = layout.Folder() / "kept.kzv";
@@ -205,7 +258,7 @@ TEST_F(ShellTest, OnlyARealChangeSinceTheLastOpenOrSaveAsksToSave)
     };
     const Step steps[] = {
         {"a project not yet saved", {}, nullptr, L"Holiday", true},
-        {"opened and only looked at", {open}, L"BtnOpenProject", L"One", false},
+        {"opened and only looked at", {CommonDialogAnswer{IDNO, {}}, open}, L"BtnOpenProject", L"One", false},
         {"changed after the open", {}, nullptr, L"Renamed", true},
         {"saved", {open}, L"BtnSaveProject", L"Renamed", false},
         {"a failed open keeps the state", {CommonDialogAnswer{IDOK, {(layout.Folder() / "none.kzv").wstring()}},

@@ -463,8 +463,8 @@ TEST_F(SourcePageTest, OpeningASavedProjectReplacesTheListAndKeepsNames)
     std::vector<Row> saved = Rows();
 
     Click(L"BtnDelTitle");
-    AddWith(L"BtnCreateTitleGroup", {clips[0]});  // replaced by the opened project
-    Answer({{IDOK, {PathText(file)}}});
+    AddWith(L"BtnCreateTitleGroup", {clips[0]});  // replaced by the opened project, unsaved
+    Answer({{IDNO, {}}, {IDOK, {PathText(file)}}});
     Click(L"BtnOpenProject");
     std::vector<Row> opened = Rows();
     ASSERT_EQ(opened.size(), saved.size());

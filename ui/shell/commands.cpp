@@ -68,18 +68,23 @@ HRESULT CZintarAppModuleUIMain::OnPowerOff(const wchar_t*, WPARAM, LPARAM)
     }
     if (!CanQuit())
         return 0;
-    if (m_source && m_source->HasProject() && ProjectChanged()) {
-        CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
-        int answer = owner->SkinMessageBox(L"The project was changed and not saved. Do you want to save it now?",
-                                           MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
-            return 0;
-        // A save the user cancelled or that failed keeps the program running.
-        if (answer == IDYES && !SaveProjectInteractive())
-            return 0;
-    }
+    // A save the user cancelled or that failed keeps the program running.
+    if (!OfferToSaveChanges())
+        return 0;
     Quit();
     return 0;
+}
+
+bool CZintarAppModuleUIMain::OfferToSaveChanges()
+{
+    if (!m_source || !m_source->HasProject() || !ProjectChanged())
+        return true;
+    CSkinDialogEx* owner = QuestionOwner(m_source, m_mainWindow.get());
+    int answer = owner->SkinMessageBox(L"The project was changed and not saved. Do you want to save it now?",
+                                       MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    return answer != IDYES || SaveProjectInteractive();
 }
 
 void CZintarAppModuleUIMain::OfferToStopJob()
@@ -105,6 +110,9 @@ HRESULT CZintarAppModuleUIMain::OnMinimize(const wchar_t*, WPARAM, LPARAM)
 
 HRESULT CZintarAppModuleUIMain::OnOpenProject(const wchar_t*, WPARAM, LPARAM)
 {
+    // The opened project takes the pages' place: their own one is not lost unasked.
+    if (!OfferToSaveChanges())
+        return 0;
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        kProjectFilter, m_source);
     const std::wstring title = m_mainWindow ? m_mainWindow->Translated(L"Open File") : L"Open File";

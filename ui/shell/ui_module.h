@@ -106,6 +106,9 @@ public:
     // Whether the pages hold something other than the project last opened or
     // saved; always true before the first open or save.
     bool ProjectChanged();
+    // Before the pages' project is let go: a changed one is offered for saving.
+    // False when the user cancelled, or the save was cancelled or failed.
+    bool OfferToSaveChanges();
 
     CMainAppDlg* MainWindow() const { return m_mainWindow.get(); }
     CMainDlgMenu* MenuBar() const { return m_menuBar; }
