@@ -311,10 +311,13 @@ BOOL CSkinDialog::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
     }
     case WM_LBUTTONDOWN: {
         // A press on a disabled control reaches the dialog, yet it was not
-        // meant for the background: the control swallows it.
+        // meant for the background: the control swallows it. A disabled
+        // label is text on the background with no click to take (a title's
+        // text): a press on it drags like one beside it.
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const HWND under = ::ChildWindowFromPoint(m_hWnd, at);
-        if (under && under != m_hWnd && ::IsWindowVisible(under) && !::IsWindowEnabled(under)) {
+        if (under && under != m_hWnd && ::IsWindowVisible(under) && !::IsWindowEnabled(under) &&
+            !IsLabelWindow(under)) {
             *result = 0;
             return TRUE;
         }

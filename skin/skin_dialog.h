@@ -237,6 +237,8 @@ protected:
     const wchar_t* ButtonName(int index) const;
     const wchar_t* SliderName(int index) const;
     const wchar_t* LabelName(int index) const;
+    // Whether the window is one of the dialog's labels.
+    bool IsLabelWindow(HWND window) const;
     const wchar_t* ProgressName(int index) const;
     bool ComboSelection(int index, std::wstring& name, int& selection, std::wstring& text) const;
 

@@ -13,6 +13,7 @@
 #include "skin/skin_progress.h"
 #include "skin/skin_slider.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace nsSkin {
@@ -173,6 +174,11 @@ const wchar_t* CSkinDialog::LabelName(int index) const
 {
     const CSkinLabel* c = LabelByIndex(index);
     return c ? c->m_strName.c_str() : nullptr;
+}
+
+bool CSkinDialog::IsLabelWindow(HWND window) const
+{
+    return std::any_of(m_labels.begin(), m_labels.end(), [&](const auto& c) { return c->m_hWnd == window; });
 }
 
 const wchar_t* CSkinDialog::ProgressName(int index) const

@@ -10,7 +10,9 @@
 #include "platform/window/dialog_template.h"
 #include "platform/window/headless_backend.h"
 #include "skin/gdi_routines.h"
+#include "skin/skin_button.h"
 #include "skin/skin_edit.h"
+#include "skin/skin_label.h"
 #include "support/pattern_picture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -348,6 +350,36 @@ TEST_F(SkinDialogTest, ABackgroundClickDragsTheDialogAndAChildPageDragsItsWindow
     RECT after = WindowRect(dlg);
     EXPECT_EQ(after.left - before.left, 10);
     EXPECT_EQ(after.top - before.top, 20);
+}
+
+// A disabled control reaches no one, yet a press on a disabled button is not
+// meant for the background and drags nothing; a disabled label is text on the
+// background (a title's text), and a press on it drags like one beside it.
+TEST_F(SkinDialogTest, APressOnADisabledLabelDragsTheDialogAndOneOnADisabledButtonDoesNot)
+{
+    TestDialog dlg;
+    Open(dlg, L"BurnStateDlg");
+    ASSERT_FALSE(dlg.Labels().empty());
+    ASSERT_FALSE(dlg.Buttons().empty());
+    const struct {
+        const char* name;
+        CWnd* control;
+        int moves;
+    } presses[] = {{"a label", dlg.Labels()[0].get(), 1}, {"a button", dlg.Buttons()[0].get(), 0}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        press.control->EnableWindow(FALSE);
+        const RECT r = WindowRect(press.control->m_hWnd);
+        const RECT before = WindowRect(dlg);
+        const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        b->Press(at);
+        b->MoveMouse({at.x + 20, at.y + 10});
+        b->Release({at.x + 20, at.y + 10});
+        PumpWaitingMessages();
+        const RECT after = WindowRect(dlg);
+        EXPECT_EQ(after.left - before.left, 20 * press.moves);
+        EXPECT_EQ(after.top - before.top, 10 * press.moves);
+    }
 }
 
 TEST_F(SkinDialogTest, BorderResizeFollowsThePointerAndStopsAtTheMinimumWidth)

@@ -7,7 +7,8 @@
 // on a dialog nobody sees. Opened twice on two videos, each opening saves its
 // picture into the remembered folder without losing the other. In German the
 // dialog and its folder picker speak German. The wheel turned over the picture
-// list scrolls it while "Take a picture" has the focus. The dialogs are saved for a
+// list scrolls it while "Take a picture" has the focus. The title band drags
+// the dialog, on the title's text as beside it. The dialogs are saved for a
 // person to look at.
 #include "platform/graphics/color.h"
 #include "platform/graphics/picture.h"
@@ -393,6 +394,49 @@ TEST_F(SnapshotHostOnX, TheWheelOverThePictureListScrollsIt)
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(SavePng(*shot, out / "host_list_scrolled_by_wheel.png"));
     EXPECT_EQ(CloseDialog(dialog), 0);
+}
+
+// The default skin's title band is the top 56 pixels, its title
+// "Snapshots" a label at 24,16 (400 x 24) with the text at its left.
+TEST_F(SnapshotHostOnX, TheTitleBandDragsTheDialogOnTheTitleTextAsBesideIt)
+{
+    const fs::path clip = StandardClip("host_x11.mp4", 320, 240);
+    ASSERT_FALSE(clip.empty());
+    ASSERT_TRUE(Start(clip, true));
+    unsigned long dialog = 0;
+    ASSERT_NE(PlayingDialog(&dialog), nullptr);
+    const struct {
+        const char* name;
+        POINT grip;
+        POINT by;
+    } drags[] = {{"the title's text", {60, 28}, {-120, 90}}, {"the band beside the text", {600, 28}, {70, -40}}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+        ProbeMove(x + drag.grip.x, y + drag.grip.y);
+        ProbeButton(true);
+        for (int step = 1; step <= 4; ++step)
+            ProbeMove(x + drag.grip.x + drag.by.x * step / 4, y + drag.grip.y + drag.by.y * step / 4);
+        // The window follows while the button is held.
+        const bool followed = WaitUntil([&] {
+            int nx = 0, ny = 0;
+            return ProbeWindowOrigin(dialog, &nx, &ny) && nx == x + drag.by.x && ny == y + drag.by.y;
+        });
+        ProbeButton(false);
+        int nx = 0, ny = 0;
+        ASSERT_TRUE(ProbeWindowOrigin(dialog, &nx, &ny));
+        EXPECT_TRUE(followed) << "from " << x << "," << y << " to " << nx << "," << ny;
+    }
+    // The moved dialog with the desktop around it, drawn whole in its new place.
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    SurfacePtr screen = ProbeScreenPart({std::max(x - 40, 0), std::max(y - 40, 0), x + 808, y + 580});
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(SavePng(*screen, out / "host_dialog_dragged_by_title.png"));
+    EXPECT_EQ(CloseDialog(dialog), 0) << "the moved dialog still takes clicks";
 }
 
 TEST_F(SnapshotHostOnX, WithoutADisplayItFailsSayingTheDialogCouldNotBeShown)
