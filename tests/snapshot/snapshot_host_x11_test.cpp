@@ -207,6 +207,24 @@ bool IsJpeg(const fs::path& file)
            static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
+// A shot of the common dialog `window` once it is drawn: mostly its light
+// background. Null when it is not drawn in time.
+SurfacePtr DrawnCommonDialog(unsigned long window)
+{
+    SurfacePtr shot;
+    const bool drawn = WaitUntil([&] {
+        shot = ProbeScreenshot(window);
+        if (!shot)
+            return false;
+        int light = 0, all = 0;
+        for (int y = 0; y < shot->Height(); y += 4)
+            for (int x = 0; x < shot->Width(); x += 4, ++all)
+                light += GreenOf(shot->Pixel(x, y)) > 200 ? 1 : 0;
+        return light * 2 > all;
+    });
+    return drawn ? shot : nullptr;
+}
+
 TEST_F(SnapshotHostOnX, StartedOnAVideoItShowsTheSnapshotDialogPlayingIt)
 {
     const fs::path clip = StandardClip("host_x11.mp4", 320, 240);
@@ -253,18 +271,8 @@ TEST_F(SnapshotHostOnX, StartedWithoutAVideoInGermanItAsksInGerman)
     const unsigned long open = FirstWindow();
     ASSERT_NE(open, 0u) << "the open dialog";
     EXPECT_EQ(ProbeIdentity(open).netName, "Video öffnen");
-    // Once drawn, the dialog is mostly its light background.
-    SurfacePtr shot;
-    ASSERT_TRUE(WaitUntil([&] {
-        shot = ProbeScreenshot(open);
-        if (!shot)
-            return false;
-        int light = 0, all = 0;
-        for (int y = 0; y < shot->Height(); y += 4)
-            for (int x = 0; x < shot->Width(); x += 4, ++all)
-                light += GreenOf(shot->Pixel(x, y)) > 200 ? 1 : 0;
-        return light * 2 > all;
-    })) << "the open dialog is drawn";
+    const SurfacePtr shot = DrawnCommonDialog(open);
+    ASSERT_NE(shot, nullptr) << "the open dialog is drawn";
     const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "host_open_dialog_german.png"));
@@ -328,18 +336,8 @@ TEST_F(SnapshotHostOnX, InGermanTheDialogAndItsFolderPickerSpeakGerman)
     const unsigned long picker = OpenSave(dialog, x, y);
     ASSERT_NE(picker, 0u) << "the folder picker";
     EXPECT_EQ(ProbeIdentity(picker).netName, "Ordner wählen");
-    // Once drawn, the picker is mostly its light background.
-    SurfacePtr pickerShot;
-    ASSERT_TRUE(WaitUntil([&] {
-        pickerShot = ProbeScreenshot(picker);
-        if (!pickerShot)
-            return false;
-        int light = 0, all = 0;
-        for (int y = 0; y < pickerShot->Height(); y += 4)
-            for (int x = 0; x < pickerShot->Width(); x += 4, ++all)
-                light += GreenOf(pickerShot->Pixel(x, y)) > 200 ? 1 : 0;
-        return light * 2 > all;
-    })) << "the picker is drawn";
+    const SurfacePtr pickerShot = DrawnCommonDialog(picker);
+    ASSERT_NE(pickerShot, nullptr) << "the picker is drawn";
     EXPECT_TRUE(SavePng(*pickerShot, out / "host_folder_picker_german.png"));
     ASSERT_TRUE(AcceptPicker(picker));
     EXPECT_EQ(CloseDialog(dialog), 0);
