@@ -6,6 +6,7 @@
 #include "platform/system/com.h"
 #include "platform/system/types.h"
 
+#include <functional>
 #include <string>
 
 struct HMENU__;
@@ -78,3 +79,15 @@ struct ILanguageTranslater : IUnknown {
 protected:
     ~ILanguageTranslater() = default;
 };
+
+// The common dialogs' texts (their section of the language file) translated
+// through `language`, for the dialogs' translator.
+inline std::function<std::wstring(const std::wstring& english)> CommonDialogTexts(ILanguageTranslater* language)
+{
+    return [language](const std::wstring& english) {
+        std::wstring text = english;
+        language->TranslateText(text, L"CommonDialogs");
+        return text;
+    };
+}
+

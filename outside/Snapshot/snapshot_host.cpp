@@ -56,16 +56,13 @@ bool SnapshotHost::Start(std::wstring* error)
     // dialogs do.
     m_language = BusInterface<ILanguageTranslater>(&m_bus, CLSID_Prefhub, IID_ILanguageTranslater);
     if (m_language)
-        SetCommonDialogTranslator([this](const std::wstring& english) { return DialogText(english); });
+        SetCommonDialogTranslator(CommonDialogTexts(m_language));
     return true;
 }
 
 std::wstring SnapshotHost::DialogText(const std::wstring& english) const
 {
-    std::wstring text = english;
-    if (m_language)
-        m_language->TranslateText(text, L"CommonDialogs");
-    return text;
+    return m_language ? CommonDialogTexts(m_language)(english) : english;
 }
 
 HRESULT SnapshotHost::ShowDialog(const std::wstring& video)

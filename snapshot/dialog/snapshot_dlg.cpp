@@ -109,11 +109,7 @@ INT_PTR CSnapshotDlg::RunModal(CDShowPlayer* runPlayer, const std::wstring& file
     // also in a host that gave them no translator.
     CommonDialogTranslator previous;
     if (language)
-        previous = SetCommonDialogTranslator([translater = language](const std::wstring& english) {
-            std::wstring text = english;
-            translater->TranslateText(text, L"CommonDialogs");
-            return text;
-        });
+        previous = SetCommonDialogTranslator(CommonDialogTexts(language));
     const INT_PTR result = DoModal();
     if (language)
         SetCommonDialogTranslator(std::move(previous));

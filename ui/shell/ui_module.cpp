@@ -91,11 +91,7 @@ HRESULT CZintarAppModuleUIMain::Init()
         return hr;
     m_translator = static_cast<ILanguageTranslater*>(out);
     // The layer's message boxes and file and folder dialogs speak the program's language.
-    SetCommonDialogTranslator([translator = m_translator](const std::wstring& english) {
-        std::wstring text = english;
-        translator->TranslateText(text, L"CommonDialogs");
-        return text;
-    });
+    SetCommonDialogTranslator(CommonDialogTexts(m_translator));
     // The job's own texts: the names of new titles and its reports' patterns.
     m_document->SetTranslator([translator = m_translator](const wchar_t* english) {
         std::wstring text = english;
