@@ -5,6 +5,7 @@
 #include "core/project_loader.h"
 
 #include "platform/system/process_info.h"
+#include "tests/support/shared_clip.h"
 
 #include <gtest/gtest.h>
 
@@ -205,15 +206,12 @@ TEST(ProbeRealFiles, ANonMediaFileFails)
 
 TEST(ProbeShortFiles, AClipShorterThanASecondHasItsMilliseconds)
 {
-    const fs::path clip = fs::path(ClipFolder()) / "half_second.mp4";
-    if (!fs::exists(clip)) {
-        const std::string partial = ClipFolder() + "/partial_half_second." + std::to_string(getpid()) + ".mp4";
-        ASSERT_EQ(std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
-                               "testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -preset ultrafast '" +
-                               partial + "'").c_str()),
-                  0);
-        fs::rename(partial, clip);
-    }
+    const fs::path clip = SharedClip(ClipFolder(), "half_second.mp4", [](const fs::path& partial) {
+        return std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
+                            "testsrc2=size=160x120:rate=25:duration=0.5 -c:v libx264 -preset ultrafast '" +
+                            partial.string() + "'").c_str()) == 0;
+    });
+    ASSERT_FALSE(clip.empty());
     CMediaFileInfo info(clip.wstring(), L"ffmpeg");
     EXPECT_TRUE(info.m_success);
     EXPECT_EQ(info.m_duration, 0);
@@ -290,14 +288,11 @@ TEST(ProbeProjectChapters, EveryChapterHasItsOwnFileInOrderAndTheFirstBadOneIsRe
         }
         return file;
     };
-    const fs::path soundOnly = clips / "loader sound only.m4a";
-    if (!fs::exists(soundOnly)) {
-        const std::string partial = ClipFolder() + "/partial_sound_only." + std::to_string(getpid()) + ".m4a";
-        ASSERT_EQ(std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
-                               "sine=duration=1 -c:a aac '" + partial + "'").c_str()),
-                  0);
-        fs::rename(partial, soundOnly);
-    }
+    const fs::path soundOnly = SharedClip(clips, "loader sound only.m4a", [](const fs::path& partial) {
+        return std::system(("'" + std::string(DASKENO_BIN_DIR) + "/ffmpeg' -v error -y -f lavfi -i "
+                            "sine=duration=1 -c:a aac '" + partial.string() + "'").c_str()) == 0;
+    });
+    ASSERT_FALSE(soundOnly.empty());
     const std::pair<const wchar_t*, int> sizes[] = {{L"h264_aac.mp4", 1280}, {L"pal.mpg", 720}, {L"mono.mp4", 320},
                                                     {L"surround.mpg", 352}, {L"ntsc.mpg", 720}};
     ProjectFileRecord record;

@@ -1,6 +1,7 @@
 #include "support/build_fixture.h"
 
 #include "core/chapter_media.h"
+#include "tests/support/shared_clip.h"
 #include "platform/system/utf8.h"
 
 #include <cstdio>
@@ -163,15 +164,7 @@ void WriteScript(const fs::path& path, const std::string& text)
 
 fs::path Clip(const std::string& name, const std::string& ffmpegArgs)
 {
-    const fs::path folder = fs::path(DASKENO_TEST_DIR) / "discwright-clips";
-    fs::create_directories(folder);
-    const fs::path clip = folder / name;
-    if (fs::exists(clip))
-        return clip;
-    const fs::path part = folder / (name + "." + std::to_string(getpid()) + ".part" + clip.extension().string());
-    const bool made = RunShell("ffmpeg -v error -y " + ffmpegArgs + " " + Quoted(part));
-    if (!made)
-        return {};
-    fs::rename(part, clip);
-    return clip;
+    return SharedClip(fs::path(DASKENO_TEST_DIR) / "discwright-clips", name, [&](const fs::path& partial) {
+        return RunShell("ffmpeg -v error -y " + ffmpegArgs + " " + Quoted(partial));
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/system/child_process.h"
 #include "platform/window/window.h"
+#include "tests/support/shared_clip.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,21 +34,12 @@ int RunProgram(const std::vector<std::string>& argv)
 
 fs::path Clip(const std::string& name, const std::vector<std::string>& arguments)
 {
-    fs::path folder = fs::path(DASKENO_TEST_DIR) / "snapshot_clips";
-    fs::create_directories(folder);
-    fs::path clip = folder / name;
-    if (fs::exists(clip))
-        return clip;
-    // Made under a name of this process and renamed: processes running side by
-    // side never see half a clip.
-    fs::path partial = folder / ("making-" + std::to_string(getpid()) + "-" + name);
-    std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-y"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    argv.push_back(partial.string());
-    if (RunProgram(argv) != 0)
-        return {};
-    fs::rename(partial, clip);
-    return clip;
+    return SharedClip(fs::path(DASKENO_TEST_DIR) / "snapshot_clips", name, [&](const fs::path& partial) {
+        std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-y"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.push_back(partial.string());
+        return RunProgram(argv) == 0;
+    });
 }
 
 fs::path StandardClip(const std::string& name, int width, int height)
