@@ -1,14 +1,13 @@
 #include "support/build_fixture.h"
 
 #include "core/chapter_media.h"
-#include "tests/support/shared_clip.h"
 #include "platform/system/utf8.h"
+#include "tests/support/shared_clip.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 void RecordingSink::OnPercent(int percent)
 {
