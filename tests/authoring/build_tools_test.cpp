@@ -720,9 +720,11 @@ TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
                     once();
             };
         } else {
-            // Below 99 the feeder has more to give, so the multiplexer still runs.
-            dying.onPercent = [&](int step, int percent) {
-                if (step == BUILD_STEP_MULTIPLEX && percent > 0 && percent < 99)
+            // The step's first report comes before the multiplexer starts; its
+            // second, the first look at the feeding, right after the multiplexer
+            // has started, while it cannot have had all of its streams yet.
+            dying.onPercent = [&, reports = 0](int step, int) mutable {
+                if (step == BUILD_STEP_MULTIPLEX && ++reports == 2)
                     once();
             };
         }
