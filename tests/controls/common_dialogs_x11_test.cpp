@@ -3,6 +3,7 @@
 // screenshots in the test output folder for a person to look at.
 #include "support/control_host.h"
 #include "tests/support/text_files.h"
+#include "tests/support/surface_compare.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/controls/common_dialogs.h"
@@ -91,14 +92,7 @@ protected:
     void ExpectShotMatchesFrame()
     {
         ASSERT_TRUE(shot && frame);
-        ASSERT_EQ(shot->Width(), frame->Width());
-        ASSERT_EQ(shot->Height(), frame->Height());
-        int differing = 0;
-        for (int y = 0; y < shot->Height(); ++y)
-            for (int x = 0; x < shot->Width(); ++x)
-                if ((shot->Row(y)[x] & 0xFFFFFF) != (frame->Row(y)[x] & 0xFFFFFF))
-                    ++differing;
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(*shot, *frame), 0);
     }
 
     fs::path out;

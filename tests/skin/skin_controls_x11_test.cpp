@@ -7,6 +7,7 @@
 #include "skin/skin_label.h"
 #include "skin/skin_progress.h"
 #include "skin/skin_slider.h"
+#include "tests/support/surface_compare.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/controls/controls.h"
@@ -130,13 +131,7 @@ TEST(SkinControlsOnX, ScreenshotOfEveryControlKindWithTheDefaultSkin)
     fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "skin";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "skinned_controls.png"));
-    ASSERT_EQ(shot->Width(), frame->Width());
-    ASSERT_EQ(shot->Height(), frame->Height());
-    int differing = 0;
-    for (int y = 0; y < shot->Height(); ++y)
-        for (int x = 0; x < shot->Width(); ++x)
-            differing += (shot->Pixel(x, y) & 0xFFFFFFu) != (frame->Pixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(differing, 0) << "the screen shows what the layer drew";
+    EXPECT_EQ(DifferingPixels(*shot, *frame), 0) << "the screen shows what the layer drew";
 
     dlg.DestroyWindow();
     PumpWaitingMessages();

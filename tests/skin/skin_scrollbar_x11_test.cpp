@@ -1,6 +1,7 @@
 // A skinned scroll bar on a real X display, saved as a PNG screenshot for a
 // person to look at.
 #include "skin/skin_scrollbar.h"
+#include "tests/support/surface_compare.h"
 #include "tests/support/x_probe.h"
 
 #include "platform/controls/controls.h"
@@ -62,13 +63,7 @@ TEST(SkinnedBarsOnX, ScreenshotOfAWindowWithBothBarsSkinned)
     fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "skin";
     fs::create_directories(out);
     EXPECT_TRUE(SavePng(*shot, out / "skinned_scrollbar.png"));
-    ASSERT_EQ(shot->Width(), frame->Width());
-    ASSERT_EQ(shot->Height(), frame->Height());
-    int differing = 0;
-    for (int y = 0; y < shot->Height(); ++y)
-        for (int x = 0; x < shot->Width(); ++x)
-            differing += (shot->Pixel(x, y) & 0xFFFFFFu) != (frame->Pixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(differing, 0) << "the screen shows what the layer drew";
+    EXPECT_EQ(DifferingPixels(*shot, *frame), 0) << "the screen shows what the layer drew";
 
     SkinSB_UninitializeApp();
     w.DestroyWindow();
