@@ -1,5 +1,7 @@
 #include "platform/controls/dialog_folders.h"
 
+#include "platform/controls/plain_dialog.h"
+
 #include "platform/system/process_info.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_folders.h"
@@ -58,4 +60,19 @@ void RememberDialogFolder(const std::wstring& purpose, const fs::path& folder)
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     WritePrivateProfileStringW(kSection, KeyOf(purpose), PathText(folder), file);
+}
+
+fs::path FirstDialogFolder(const fs::path& current, const fs::path& documents, const std::vector<std::wstring>& patterns)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const std::wstring name = PathText(it->path().filename());
+        for (const std::wstring& pattern : patterns) {
+            if (MatchesPattern(name, pattern))
+                return current;
+        }
+    }
+    return !documents.empty() && fs::is_directory(documents, ec) ? documents : current;
 }

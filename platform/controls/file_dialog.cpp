@@ -7,6 +7,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/plain_dialog.h"
 #include "platform/system/text.h"
+#include "platform/system/user_folders.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
@@ -105,7 +106,9 @@ public:
         fs::path start = WidePath(m_request.folder);
         if (m_request.folder.empty() || !IsDirectory(start)) {
             std::error_code ec;
-            start = fs::current_path(ec);
+            const std::vector<std::wstring> patterns =
+                m_request.filters.empty() ? std::vector<std::wstring>{L"*"} : m_request.filters[m_filterIndex].patterns;
+            start = FirstDialogFolder(fs::current_path(ec), UserDocumentsFolder(), patterns);
         }
         Navigate(start);
         SetClientSize(width, height);

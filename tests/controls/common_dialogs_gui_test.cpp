@@ -3,6 +3,7 @@
 #include "support/control_host.h"
 
 #include "platform/controls/common_dialogs.h"
+#include "platform/controls/dialog_folders.h"
 #include "platform/system/utf8.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The user's configuration folder moved into the test's own for its lifetime:
+// the folders the dialogs remember and the user folders are read from there.
+struct ConfigHome {
+    explicit ConfigHome(const fs::path& home)
+    {
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+            old = config;
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    }
+    ~ConfigHome()
+    {
+        if (old.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", old.c_str(), 1);
+    }
+    std::string old;
+};
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -111,24 +131,8 @@ TEST_F(DialogTest, HookAnswersEachDialogWithoutAWindow)
 
 TEST_F(DialogTest, AFileDialogStartsWhereTheLastOneOfItsPurposeWasLeft)
 {
-    // The folders the dialogs remember are kept with the test, not the user. No
-    // dialog is drawn here: the font library reads this variable when it starts.
-    struct ConfigHome {
-        explicit ConfigHome(const fs::path& home)
-        {
-            if (const char* config = std::getenv("XDG_CONFIG_HOME"))
-                old = config;
-            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        }
-        ~ConfigHome()
-        {
-            if (old.empty())
-                unsetenv("XDG_CONFIG_HOME");
-            else
-                setenv("XDG_CONFIG_HOME", old.c_str(), 1);
-        }
-        std::string old;
-    } config(folder / "config");
+    // The folders the dialogs remember are kept with the test, not the user.
+    ConfigHome config(folder / "config");
     std::vector<CommonDialogRequest> seen;
     std::vector<std::wstring> next;
     SetCommonDialogHook([&](const CommonDialogRequest& r) -> std::optional<CommonDialogAnswer> {
@@ -369,6 +373,58 @@ TEST_F(DialogTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(save.GetPathName(), Folder() + L"/a.kzv");
     EXPECT_EQ(shown, (std::vector<CommonDialogRequest::Kind>{CommonDialogRequest::Kind::SaveFile,
                                                              CommonDialogRequest::Kind::MessageBox}));
+}
+
+TEST(FirstDialogFolder, TheCurrentFolderWhenItHoldsAFileOfTheTypeElseTheDocumentsFolder)
+{
+    const fs::path root = fs::path(DASKENO_TEST_DIR) / "dialogs" / "first_folder";
+    fs::remove_all(root);
+    const fs::path projects = root / "projects", texts = root / "texts", named = root / "named", documents = root / "docs";
+    for (const fs::path& made : {projects, texts, named / "old.kzv", documents})
+        fs::create_directories(made);
+    std::ofstream(projects / "Trip.KZV") << "x";
+    std::ofstream(texts / "notes.txt") << "x";
+    struct Case {
+        const char* what;
+        fs::path current;
+        fs::path documents;
+        std::vector<std::wstring> patterns;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"a project here", projects, documents, {L"*.kzv"}, projects},
+        {"only other files here", texts, documents, {L"*.kzv"}, documents},
+        {"a folder named like a project", named, documents, {L"*.kzv"}, documents},
+        {"any file, for all files", texts, documents, {L"*.kzv", L"*.*"}, texts},
+        {"no documents folder", texts, root / "missing", {L"*.kzv"}, texts},
+        {"no documents folder known", texts, {}, {L"*.kzv"}, texts},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstDialogFolder(c.current, c.documents, c.patterns), c.expected) << c.what;
+}
+
+// A dialog with no folder of its own, given or kept, in a program started in a
+// folder with no file of its type (its own folder, say): the documents folder.
+TEST_F(DialogTest, ASaveDialogWithNoFolderOfItsOwnStartsInTheDocumentsFolder)
+{
+    const fs::path documents = folder / "docs";
+    fs::create_directories(documents);
+    fs::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    ConfigHome config(folder / "config");
+    struct CurrentFolder {
+        explicit CurrentFolder(const fs::path& to) : old(fs::current_path()) { fs::current_path(to); }
+        ~CurrentFolder() { fs::current_path(old); }
+        fs::path old;
+    } current(folder / "sub" / "deeper");
+
+    SetCommonDialogShownHook([&](const CommonDialogRequest&, HWND) {
+        Type(*b, L"holiday");
+        b->Key(VK_RETURN);
+    });
+    CFileDialog save(FALSE, L"kzv", nullptr, OFN_OVERWRITEPROMPT, L"Project file(*.kzv)|*.kzv", &host);
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), Utf8ToWide((documents / "holiday.kzv").string()));
 }
 
 // The picker's caller side as the snapshot dialog uses it: preselect a start
