@@ -411,6 +411,9 @@ TEST_F(DialogTest, ASaveDialogWithNoFolderOfItsOwnStartsInTheDocumentsFolder)
     fs::create_directories(documents);
     fs::create_directories(folder / "config");
     std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    // The font library reads the configuration folder when it first finds a
+    // font: a text drawn now lets it start with the user's own.
+    ::UpdateWindow(host.Add(WC_STATIC, L"Fonts", 1, WS_VISIBLE, {0, 0, 80, 20}));
     ConfigHome config(folder / "config");
     struct CurrentFolder {
         explicit CurrentFolder(const fs::path& to) : old(fs::current_path()) { fs::current_path(to); }
