@@ -68,11 +68,16 @@ TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandar
             double seconds = 0;
             const auto& chapters = c.titles[t];
             ASSERT_EQ(title.chapterLengths.size(), chapters.size()) << which;
+            // The IFO's lengths, read an NTSC thousandth short, and the pictures
+            // read back, of which the last may be lost.
+            const auto ifoNear = [](double seconds) { return 0.05 + seconds * 0.0011; };
             for (size_t k = 0; k < chapters.size(); ++k) {
                 seconds += chapters[k].seconds;
-                EXPECT_NEAR(title.chapterLengths[k], chapters[k].seconds, 0.05) << which << ", chapter " << k + 1;
+                EXPECT_NEAR(title.chapterLengths[k], chapters[k].seconds, ifoNear(chapters[k].seconds))
+                    << which << ", chapter " << k + 1;
             }
-            EXPECT_NEAR(title.length, seconds, 0.05) << which;
+            EXPECT_NEAR(title.length, seconds, ifoNear(seconds)) << which;
+            EXPECT_NEAR(title.pictureSeconds, seconds, 0.05) << which;
             const size_t claps = static_cast<size_t>(seconds) - 1;
             EXPECT_EQ(title.flashes.size(), claps) << which;
             EXPECT_EQ(title.beeps.size(), claps) << which;

@@ -95,7 +95,8 @@ void ReadPictures(const std::filesystem::path& dvd, int number, const std::files
         "lavfi.silence_end:file=" + Quoted(sound) + " -f null - 2>&1");
 
     bool dark = false;
-    for (const auto& [time, luma] : MetadataValues(video, "lavfi.signalstats.YAVG")) {
+    const auto lumas = MetadataValues(video, "lavfi.signalstats.YAVG");
+    for (const auto& [time, luma] : lumas) {
         if (luma > 200 && dark)
             title.flashes.push_back(time);
         dark = luma <= 200;
@@ -110,8 +111,11 @@ void ReadPictures(const std::filesystem::path& dvd, int number, const std::files
         title.seenFieldOrder = progressive >= std::max(tff, bff) ? "progressive" : tff > bff ? "tff" : "bff";
     }
     const std::string probe = CommandOutput(TitleStream(dvd, number) + " | ffprobe -v error -select_streams v "
-                                            "-show_entries stream=height,field_order -of default=nw=1 -");
+                                            "-show_entries stream=height,field_order,r_frame_rate -of default=nw=1 -");
     static const std::regex kHeight(R"(height=(\d+))"), kOrder(R"(field_order=(\w+))");
+    static const std::regex kRate(R"(r_frame_rate=(\d+)/(\d+))");
+    if (std::regex_search(probe, m, kRate) && std::stod(m[1]) > 0)
+        title.pictureSeconds = static_cast<double>(lumas.size()) * std::stod(m[2]) / std::stod(m[1]);
     if (std::regex_search(probe, m, kHeight))
         title.vobHeight = std::stoi(m[1]);
     if (std::regex_search(probe, m, kOrder))

@@ -37,8 +37,12 @@ int BuildClapperDisc(const std::filesystem::path& folder, const std::vector<std:
                      const std::function<void(ProjectFileRecord&)>& change = {});
 
 struct DiscTitle {
-    double length = 0;          // seconds, as the IFO gives it
+    // Seconds as the IFO gives them. The reader takes an NTSC title's frames
+    // as a thirtieth of a second each: about a thousandth short.
+    double length = 0;
     std::vector<double> chapterLengths;
+    double pictureSeconds = 0;  // the pictures decoded, at the rate their stream gives
+
     std::string standard;       // "PAL" or "NTSC", as the IFO gives it
     int ifoHeight = 0;          // the lines the IFO gives
     int vobHeight = 0;          // the lines of the pictures in the VOBs
