@@ -99,7 +99,7 @@ AudioEncodeArgs CAppModuleDiscwright::ChapterAudioArgs(int titleIndex, const Cha
     // audio join cuts it to the title's timeline.
     const float rate = m_project->m_titles[titleIndex]->m_frameRate;
     if (rate > 0) {
-        const long frames = std::lround(GetChapterDuration(chapter) * rate);
+        const long frames = std::lround(GetChapterDuration(chapter) * StreamFrameRate(rate));
         args.durationSeconds = std::ceil(frames * 1000.0 / StreamFrameRate(rate) - 1e-6) / 1000.0;
     } else {
         args.durationSeconds = GetChapterDuration(chapter);
@@ -273,7 +273,7 @@ HRESULT CAppModuleDiscwright::FitTitleSound(int titleIndex)
                            static_cast<int>(c) + 1));
             return E_FAIL;
         }
-        chapters.push_back({std::lround(GetChapterDuration(*chapter) * title->m_frameRate), layouts.back().frames});
+        chapters.push_back({std::lround(GetChapterDuration(*chapter) * StreamFrameRate(title->m_frameRate)), layouts.back().frames});
     }
     const std::vector<long> keep = TitleSoundFrames(chapters, StreamFrameRate(title->m_frameRate));
     for (size_t c = 0; c < keep.size(); ++c) {

@@ -3,6 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+
+std::string ExactRate::Text() const
+{
+    return den == 1 ? std::to_string(num) : std::to_string(num) + "/" + std::to_string(den);
+}
+
+ExactRate ExactFrameRate(double rate)
+{
+    if (!(rate > 0) || rate > 1000)
+        return {};
+    const double whole = std::round(rate);
+    if (std::abs(rate - whole) < 0.005)
+        return {static_cast<long>(whole), 1};
+    // Two decimals of an NTSC rate ("23.98") still lie this close.
+    const double ntsc = std::round(rate * 1.001);
+    if (std::abs(rate * 1.001 - ntsc) < 0.011)
+        return {static_cast<long>(ntsc) * 1000, 1001};
+    const long thousandths = std::lround(rate * 1000);
+    const long common = std::gcd(thousandths, 1000L);
+    return {thousandths / common, 1000 / common};
+}
 
 namespace {
 void SetPal(TitleFormat& f)
@@ -24,7 +46,8 @@ void SetNtsc(TitleFormat& f, bool film)
 }
 } // namespace
 
-bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format)
+bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, float discRate, bool film23976, bool halfWidth,
+                     TitleFormat& format)
 {
     format.width = halfWidth ? 352 : 720;
     switch (videoFormat) {
@@ -42,12 +65,10 @@ bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, bool film23976, 
         format.film = false;
         return true;
     case VideoFormat::Automatic:
-        if (sourceRate > 27.0f)
-            SetNtsc(format, false);
-        else if (sourceRate > 24.0f)
+        if (AutomaticIsPal(discRate))
             SetPal(format);
         else
-            SetNtsc(format, film23976);
+            SetNtsc(format, film23976 && sourceRate <= 24.0f);
         return true;
     default:
         return false;
@@ -115,6 +136,15 @@ std::string VideoFilterChain(const FrameGeometry& g, int titleWidth, int titleHe
         chain += buf;
     }
     return chain;
+}
+
+FieldOrder KeptFieldOrder(FieldOrder source, int sourceHeight, float sourceRate, const TitleFormat& title,
+                          const FrameGeometry& geometry)
+{
+    const bool linesKept = sourceHeight == title.height && geometry.scaleHeight == title.height;
+    const ExactRate own = ExactFrameRate(sourceRate), titles = ExactFrameRate(title.frameRate);
+    const bool rateKept = own.num == titles.num && own.den == titles.den;
+    return linesKept && rateKept ? source : FieldOrder::Progressive;
 }
 
 int VideoBitrateKbps(int bitrateSetting)

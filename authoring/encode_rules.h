@@ -6,6 +6,17 @@
 
 #include <string>
 
+// A frame rate as an exact fraction. The project holds rates as rounded
+// numbers (29.97, 23.976, a probed "59.94"); a rate that rounded is an NTSC
+// one is n*1000/1001, and every tool is given the fraction, never the number.
+struct ExactRate {
+    long num = 0;
+    long den = 1;
+    double Value() const { return den > 0 ? static_cast<double>(num) / static_cast<double>(den) : 0; }
+    std::string Text() const; // "25", "30000/1001"
+};
+ExactRate ExactFrameRate(double rate);
+
 // Frame rate, size, GOP length and standard of one title.
 struct TitleFormat {
     float frameRate = 0;
@@ -18,8 +29,11 @@ struct TitleFormat {
 
 // Applies the format rule for the settings' video format and the title's
 // first-chapter frame rate. The width is set for every format; the other fields
-// only for a known format (false otherwise).
-bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, bool film23976, bool halfWidth, TitleFormat& format);
+// only for a known format (false otherwise). A disc holds one standard: under
+// Automatic, `discRate` (the first title's first-chapter rate) chooses PAL or
+// NTSC for every title, and the title's own rate only chooses NTSC film.
+bool ApplyFormatRule(VideoFormat videoFormat, float sourceRate, float discRate, bool film23976, bool halfWidth,
+                     TitleFormat& format);
 
 // How a source frame is scaled, then padded or cropped into the title's frame.
 struct FrameGeometry {
@@ -40,6 +54,13 @@ FrameGeometry ComputeFrameGeometry(int titleHeight, int titleWidth, bool wide, i
 
 // The "-vf" chain of a geometry: scale first, then pad and crop.
 std::string VideoFilterChain(const FrameGeometry& geometry, int titleWidth, int titleHeight);
+
+// The field order a source's pictures keep on the disc. An interlaced source
+// whose lines and rate the title keeps as they are keeps its own order;
+// otherwise the title's pictures are progressive, as lines scaled or pictures
+// dropped would mix the fields.
+FieldOrder KeptFieldOrder(FieldOrder source, int sourceHeight, float sourceRate, const TitleFormat& title,
+                          const FrameGeometry& geometry);
 
 // Video bitrate in kbit/s for the settings' bitrate index: (index + 2) Mbit/s,
 // limited to 2..9 Mbit/s, less 50 kbit/s of headroom.

@@ -27,7 +27,7 @@ std::string CAppModuleDiscwright::StartMenu()
     m_menuFailedPage = 0;
     m_menuPages = 0;
     m_project->m_menuWidth = m_project->m_halfWidth ? 352 : 720;
-    m_project->m_menuHeight = m_project->m_videoFormat == VideoFormat::Pal ? 576 : 480;
+    m_project->m_menuHeight = m_project->IsPalDisc() ? 576 : 480;
     // What the menu needs of the titles is taken now, before any encoder thread
     // runs: the encodes later give the titles their lengths. The files are
     // written on the menu's own thread, which may wait for title pictures.
@@ -148,7 +148,7 @@ HRESULT CAppModuleDiscwright::MakeMenuPage(int page, const std::filesystem::path
     still.picture = PageFile(WorkPath(), "background_", page, ".png");
     still.width = m_project->m_menuWidth;
     still.height = m_project->m_menuHeight;
-    still.pal = m_project->m_videoFormat == VideoFormat::Pal;
+    still.pal = m_project->IsPalDisc();
     still.wide = m_project->m_aspect == AspectRatio::Wide;
     still.output = PageFile(WorkPath(), "background_", page, ".m2v");
     HRESULT hr = RunToolUntil(MenuStillCommand(still), still.output,

@@ -1,5 +1,7 @@
 #include "authoring/title_sound.h"
 
+#include "authoring/encode_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,8 +34,7 @@ bool ReadHeader(std::ifstream& file, long offset, std::array<unsigned char, kHea
 
 double StreamFrameRate(float rate)
 {
-    const double ntsc = std::round(rate * 1.001);
-    return std::abs(rate * 1.001 - ntsc) < 0.01 ? ntsc * 1000.0 / 1001.0 : rate;
+    return ExactFrameRate(rate).Value();
 }
 
 long Ac3FramesFor(double seconds)

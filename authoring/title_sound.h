@@ -11,8 +11,8 @@
 constexpr long kSoundRate = 48000;
 constexpr long kAc3FrameSamples = 1536;
 
-// The frame rate an MPEG-2 stream encoded at `rate` carries: the encoder
-// takes 29.97 and 23.976 as their exact NTSC rates (30000/1001, 24000/1001).
+// The frame rate an MPEG-2 stream encoded at `rate` carries: its exact
+// fraction (29.97 and 23.976 as 30000/1001 and 24000/1001).
 double StreamFrameRate(float rate);
 
 // The whole AC-3 frames that hold `seconds` of sound (rounded up).

@@ -2,6 +2,7 @@
 
 #include "platform/system/utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,25 +42,51 @@ struct CommandBuilder {
 } // namespace
 
 namespace {
+// A piece's decoding starts this long before it: a seek drops every picture
+// before its time, and the picture on screen at the piece's first moment may
+// have started before it.
+double PieceLead(const VideoEncodeArgs& a)
+{
+    return std::min(1.0, a.startSeconds);
+}
+
 // A chapter's input: its decoder threads, its start, its file.
 void AddVideoInput(CommandBuilder& c, const VideoEncodeArgs& a)
 {
     if (a.decoderThreads > 0)
         c.Add("-threads").Add(std::to_string(a.decoderThreads));
     if (a.startSeconds > 0)
-        c.Add("-ss").Add(Fmt("%.6f", a.startSeconds));
+        c.Add("-ss").Add(Fmt("%.6f", a.startSeconds - PieceLead(a)));
     c.Add("-i").Add(a.source);
+}
+
+// The pictures of the title's rate taken by their times, each the source's
+// picture of its moment, then fitted into the title's frame. A piece's are
+// timed as the whole chapter's and kept from its start on, so that the pieces
+// join into the pictures of the chapter made whole; their times then start at
+// zero, or the output's rate would fill the time before with copies.
+std::string PictureFilters(const VideoEncodeArgs& a)
+{
+    std::string chain = a.sourceFields != FieldOrder::Progressive && a.fields == FieldOrder::Progressive ? "yadif," : "";
+    chain += "fps=" + ExactFrameRate(a.format.frameRate).Text();
+    if (a.startSeconds > 0) {
+        const std::string lead = Fmt("%.6f", PieceLead(a));
+        chain += ":start_time=" + lead + ",trim=start=" + lead + ",setpts=PTS-STARTPTS";
+    }
+    return chain + "," + VideoFilterChain(a.geometry, a.format.width, a.format.height);
 }
 
 // The output options of one chapter; `map` selects its stream when not empty.
 void AddVideoOutput(CommandBuilder& c, const VideoEncodeArgs& a, const std::string& map)
 {
     c.Add("-vcodec").Add("mpeg2video");
-    c.Add("-vf").Add(VideoFilterChain(a.geometry, a.format.width, a.format.height));
-    c.Add("-r").Add(Fmt("%0.2f", a.format.frameRate));
+    c.Add("-vf").Add(PictureFilters(a));
+    c.Add("-r").Add(ExactFrameRate(a.format.frameRate).Text());
     c.Add("-g").Add(std::to_string(a.format.gop));
     c.Add("-bufsize").Add("1835008").Add("-packetsize").Add("2048").Add("-muxrate").Add("10080000");
     c.Add("-aspect").Add(a.wide ? "16:9" : "4:3");
+    if (a.fields != FieldOrder::Progressive)
+        c.Add("-flags").Add("+ilme+ildct").Add("-top").Add(a.fields == FieldOrder::TopFirst ? "1" : "0");
     const std::string rate = Kbps(VideoBitrateKbps(a.bitrateSetting));
     c.Add("-minrate").Add(rate).Add("-maxrate").Add(rate).Add("-b:v").Add(rate);
     c.Add("-precmp").Add("2").Add("-subcmp").Add("8");
@@ -97,7 +124,7 @@ ConsoleCommand VideoEncodeCommand(const VideoEncodeArgs& a)
 {
     CommandBuilder c(a.encoder);
     if (a.unpackedTrack)
-        c.Add("-r").Add(Fmt("%0.2f", a.sourceRate));
+        c.Add("-r").Add(ExactFrameRate(a.sourceRate).Text());
     c.Add("-y");
     AddVideoInput(c, a);
     AddVideoOutput(c, a, a.unpackedTrack ? "0:v:0" : "");
@@ -224,7 +251,7 @@ ConsoleCommand MenuStillCommand(const MenuStillArgs& a)
     CommandBuilder c(a.encoder);
     c.Add("-y").Add("-loop").Add("1").Add("-i").Add(a.picture).Add("-vframes").Add("4");
     c.Add("-vf").Add("scale=" + std::to_string(a.width) + ":" + std::to_string(a.height));
-    c.Add("-r").Add(a.pal ? "25" : "29.97");
+    c.Add("-r").Add(a.pal ? "25" : "30000/1001");
     c.Add("-bufsize").Add("1835008").Add("-packetsize").Add("2048").Add("-muxrate").Add("10080000");
     c.Add("-aspect").Add(a.wide ? "16:9" : "4:3");
     // The finest quantiser wherever the picture allows it. The buffer model,

@@ -23,6 +23,10 @@ struct VideoEncodeArgs {
     // Threads of the source's decoder; 0 leaves them to the decoder. The
     // decoded pictures, and so the encode, are the same however many it has.
     int decoderThreads = 0;
+    // The source's fields as probed, and those the encode keeps: an interlaced
+    // source made progressive is deinterlaced first.
+    FieldOrder sourceFields = FieldOrder::Progressive;
+    FieldOrder fields = FieldOrder::Progressive;
     // A piece of the chapter: its start in the source and its length in output
     // frames (0: to the source's end).
     double startSeconds = 0;

@@ -16,11 +16,11 @@
 #include <cmath>
 
 namespace {
-// The frame rate as the encoder's command gives it (two decimals), by which
-// a piece's start in the source is placed on the output's frames.
-double CommandFrameRate(float rate)
+// The title's frame rate as its stream carries it, by which frames and
+// seconds are counted into one another.
+double TitleRate(float rate)
 {
-    return std::round(rate * 100.0) / 100.0;
+    return ExactFrameRate(rate).Value();
 }
 
 bool NonEmptyFile(const std::filesystem::path& path)
@@ -44,7 +44,7 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         std::atomic<int> percent{0};
     };
     const size_t count = starts.size();
-    const double rate = CommandFrameRate(whole.format.frameRate);
+    const double rate = TitleRate(whole.format.frameRate);
     std::vector<Piece> pieces(count);
     long expectedTotal = 0;
     for (size_t k = 0; k < count; ++k) {
@@ -114,7 +114,7 @@ void ApplyFormat(const CProject& project, Title& title)
         return;
     TitleFormat f = FormatOf(title);
     const bool full = ApplyFormatRule(project.m_videoFormat, title.m_chapters.front()->m_frameRate,
-                                      project.m_film23976, project.m_halfWidth, f);
+                                      project.GetAutomaticRate(), project.m_film23976, project.m_halfWidth, f);
     title.m_width = f.width;
     if (!full)
         return;
@@ -165,7 +165,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     for (const auto& [t, c] : m_chapterOrder) {
         const Title& title = *m_project->m_titles[t];
         const Chapter& chapter = *title.m_chapters[c];
-        const long frames = chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * title.m_frameRate);
+        const long frames = chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * TitleRate(title.m_frameRate));
         lengths.push_back({frames, title.m_gopLength});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
@@ -294,7 +294,7 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
     for (size_t k = 0; k < items.size(); ++k) {
         const auto [t, c] = m_chapterOrder[items[k]];
         const Title& title = *m_project->m_titles[t];
-        SetChapterDuration(*title.m_chapters[c], frames[k] / static_cast<double>(title.m_frameRate));
+        SetChapterDuration(*title.m_chapters[c], frames[k] / TitleRate(title.m_frameRate));
     }
     return S_OK;
 }
@@ -320,6 +320,8 @@ VideoEncodeArgs CAppModuleDiscwright::ChapterVideoArgs(const Title& title, int t
     args.geometry = ComputeFrameGeometry(title.m_height, title.m_width, wide, chapter.m_width, chapter.m_height,
                                          GetChapterDisplayAspect(chapter));
     args.wide = wide;
+    args.sourceFields = chapter.m_fieldOrder;
+    args.fields = KeptFieldOrder(chapter.m_fieldOrder, chapter.m_height, chapter.m_frameRate, args.format, args.geometry);
     args.bitrateSetting = m_project->m_videoBitrate;
     args.profile = m_project->m_encodingProfile;
     args.threads = m_project->m_encoderThreads > 0 ? m_project->m_encoderThreads : m_encoderShare;
@@ -365,7 +367,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     // are placed by it.
     if (frames <= 0 || title.m_frameRate <= 0)
         return E_FAIL;
-    SetChapterDuration(chapter, frames / static_cast<double>(title.m_frameRate));
+    SetChapterDuration(chapter, frames / TitleRate(title.m_frameRate));
     return S_OK;
 }
 

@@ -294,6 +294,17 @@ void MediaBannerParser::ReadVideo(int stream, std::string_view text)
             m_banner.videoField4 = std::string(fields[sizeField + 1]);
     }
 
+    // "yuv420p(tv, bt470bg, bottom first)": the order the fields are shown in;
+    // "top coded first (swapped)" is shown bottom first.
+    m_banner.fieldOrder = FieldOrder::Progressive;
+    for (size_t i = 1; i < fields.size() && i != sizeField; ++i) {
+        const std::string_view f = fields[i];
+        if (f.find("top coded first") != std::string_view::npos || f.find("bottom first") != std::string_view::npos)
+            m_banner.fieldOrder = FieldOrder::BottomFirst;
+        else if (f.find("bottom coded first") != std::string_view::npos || f.find("top first") != std::string_view::npos)
+            m_banner.fieldOrder = FieldOrder::TopFirst;
+    }
+
     m_banner.frameRate = 0.0f;
     m_banner.frameRateText.clear();
     for (std::string_view unit : {std::string_view(" fps"), std::string_view(" tbr")}) {

@@ -2,6 +2,8 @@
 // "  Duration: ...", "  Stream #0:0: Video: ..."): the media probe's parser.
 #pragma once
 
+#include "core/setting_choices.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ struct MediaBanner {
     int duration = 0;               // whole seconds
     long long durationMs = 0;       // the same to the millisecond
     float frameRate = 0.0f;
+    FieldOrder fieldOrder = FieldOrder::Progressive; // as the pixel format's list shows them
     std::string videoCodec;
     std::string frameSize;          // "720x480"
     std::string sar;                // "SAR 32:27"

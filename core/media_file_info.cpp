@@ -123,6 +123,7 @@ void CMediaFileInfo::Reset()
     m_width = m_height = m_channels = m_duration = m_audioStreams = 0;
     m_durationMs = 0;
     m_frameRate = m_size = 0.0f;
+    m_fieldOrder = FieldOrder::Progressive;
     for (auto* text : {&m_videoCodec, &m_audioCodec, &m_frameSize, &m_sar, &m_dar, &m_frameRateText, &m_videoField4,
                        &m_sampleRate, &m_channelLayout, &m_durationText})
         text->clear();
@@ -154,6 +155,7 @@ bool CMediaFileInfo::Fill(const MediaBanner& b)
     m_duration = b.duration;
     m_durationMs = b.durationMs;
     m_frameRate = b.frameRate;
+    m_fieldOrder = b.fieldOrder;
     m_videoCodec = Utf8ToWide(b.videoCodec);
     m_audioCodec = Utf8ToWide(b.audioCodec);
     m_frameSize = Utf8ToWide(b.frameSize);

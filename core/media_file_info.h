@@ -3,6 +3,8 @@
 // on it and reading the banner it prints.
 #pragma once
 
+#include "core/setting_choices.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ public:
     int m_duration = 0;             // whole seconds
     long long m_durationMs = 0;     // the same to the millisecond
     float m_frameRate = 0.0f;
+    FieldOrder m_fieldOrder = FieldOrder::Progressive;
     int m_audioStreams = 0;
     float m_size = 0.0f;            // megabytes
     std::wstring m_videoCodec;

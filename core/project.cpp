@@ -19,7 +19,22 @@ ZntString::CString CProject::GetAspectText() const
     return m_aspect == AspectRatio::Wide ? L"16:9" : L"4:3";
 }
 
+float CProject::GetAutomaticRate() const
+{
+    if (m_titles.empty() || !m_titles.front() || m_titles.front()->m_chapters.empty() ||
+        !m_titles.front()->m_chapters.front())
+        return 0;
+    return m_titles.front()->m_chapters.front()->m_frameRate;
+}
+
+bool CProject::IsPalDisc() const
+{
+    if (m_videoFormat == VideoFormat::Automatic)
+        return AutomaticIsPal(GetAutomaticRate());
+    return m_videoFormat == VideoFormat::Pal;
+}
+
 ZntString::CString CProject::GetTVSystemText() const
 {
-    return m_videoFormat == VideoFormat::Pal ? L"pal" : L"ntsc";
+    return IsPalDisc() ? L"pal" : L"ntsc";
 }

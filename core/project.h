@@ -79,7 +79,13 @@ public:
 
     // "16:9" or "4:3".
     ZntString::CString GetAspectText() const;
-    // "pal" or "ntsc".
+    // The rate of the first title's first chapter, which decides the standard
+    // of an automatic disc (0 without one).
+    float GetAutomaticRate() const;
+    // The disc's standard is PAL: the settings' format, or under Automatic
+    // the standard the build encodes every title to.
+    bool IsPalDisc() const;
+    // "pal" or "ntsc": the disc's standard.
     ZntString::CString GetTVSystemText() const;
 
     ZntString::CString m_outputFolder;  // the DVD-Video folder ("dvd") and the image go here

@@ -163,6 +163,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             chapter->m_height = info.m_height;
             chapter->m_channels = info.m_channels;
             chapter->m_frameRate = info.m_frameRate;
+            chapter->m_fieldOrder = info.m_fieldOrder;
             SetChapterDisplayAspect(*chapter, ParseDisplayAspect(info.m_dar));
             // The probed length until the build measures the encoded video's.
             SetChapterDuration(*chapter, static_cast<double>(info.m_durationMs) / 1000.0);

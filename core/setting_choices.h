@@ -13,3 +13,13 @@ enum class EndAction { NextTitle = 0, SameAgain = 1, Stop = 2, Menu = 3 };  // a
 
 // Set on each title by the build's format rule.
 enum class TvStandard { Pal = 0, Ntsc = 1, NtscFilm = 2 };
+
+// A disc holds one standard. Automatic takes it from the first title's first
+// chapter: PAL for a rate above 24 up to 27 frames a second, NTSC otherwise.
+inline bool AutomaticIsPal(float firstChapterRate)
+{
+    return firstChapterRate > 24.0f && firstChapterRate <= 27.0f;
+}
+
+// How a source's pictures are scanned, as its probe reports them.
+enum class FieldOrder { Progressive = 0, TopFirst = 1, BottomFirst = 2 };

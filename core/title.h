@@ -35,6 +35,7 @@ public:
     int m_height = 0;
     int m_channels = 0;              // audio channel count of the source
     float m_frameRate = 29.97f;
+    FieldOrder m_fieldOrder = FieldOrder::Progressive;
 };
 
 class Title {

@@ -9,6 +9,7 @@ struct FormatCase {
     bool film;
     bool halfWidth;
     TitleFormat expected;
+    float discRate = 0; // the first title's first chapter's rate; 0: this title's
 };
 
 TEST(FormatRule, SetsRateSizeGopStandardAndFilmFlag)
@@ -25,11 +26,19 @@ TEST(FormatRule, SetsRateSizeGopStandardAndFilmFlag)
         {VideoFormat::Automatic, 23.976f, true, false, {23.976f, 480, 720, 14, TvStandard::Ntsc, true}},
         {VideoFormat::Automatic, 23.976f, false, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}},
         {VideoFormat::Automatic, 27.0f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}},
+        // One standard for the disc, the first title's, whatever a later one's rate.
+        {VideoFormat::Automatic, 29.97f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}, 25.0f},
+        {VideoFormat::Automatic, 23.976f, true, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}, 25.0f},
+        {VideoFormat::Automatic, 25.0f, true, false, {29.97f, 480, 720, 14, TvStandard::Ntsc, false}, 29.97f},
+        {VideoFormat::Automatic, 23.976f, true, false, {23.976f, 480, 720, 14, TvStandard::Ntsc, true}, 59.94f},
+        {VideoFormat::Pal, 29.97f, false, false, {25.0f, 576, 720, 12, TvStandard::Pal, false}, 23.976f},
     };
     for (const auto& c : cases) {
         TitleFormat f;
-        EXPECT_TRUE(ApplyFormatRule(c.videoFormat, c.sourceRate, c.film, c.halfWidth, f));
-        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.videoFormat) << " rate " << c.sourceRate);
+        const float discRate = c.discRate > 0 ? c.discRate : c.sourceRate;
+        EXPECT_TRUE(ApplyFormatRule(c.videoFormat, c.sourceRate, discRate, c.film, c.halfWidth, f));
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.videoFormat) << " rate " << c.sourceRate
+                                        << " disc " << discRate);
         EXPECT_FLOAT_EQ(f.frameRate, c.expected.frameRate);
         EXPECT_EQ(f.height, c.expected.height);
         EXPECT_EQ(f.width, c.expected.width);
@@ -43,7 +52,7 @@ TEST(FormatRule, UnknownFormatSetsOnlyTheWidth)
 {
     TitleFormat f{1.0f, 2, 3, 4, TvStandard::Ntsc, true};
     // A number the file may hold that names no format.
-    EXPECT_FALSE(ApplyFormatRule(static_cast<VideoFormat>(7), 25.0f, false, true, f));
+    EXPECT_FALSE(ApplyFormatRule(static_cast<VideoFormat>(7), 25.0f, 25.0f, false, true, f));
     EXPECT_EQ(f.width, 352);
     EXPECT_EQ(f.height, 2);
     EXPECT_EQ(f.gop, 4);
@@ -91,6 +100,47 @@ TEST(FrameGeometry, PadAndCropOnDifferentAxes)
 {
     const FrameGeometry g{800, 400, 0, 40, 40, 0};
     EXPECT_EQ(VideoFilterChain(g, 720, 480), "scale=800:400,pad=800:480:0:40,crop=720:480:40:0");
+}
+
+TEST(ExactRates, RoundedNtscRatesAreTheirFractionsAndOthersStayAsTheyAre)
+{
+    const std::pair<double, const char*> cases[] = {
+        {25.0f, "25"},           {29.97f, "30000/1001"}, {23.976f, "24000/1001"}, {23.98f, "24000/1001"},
+        {59.94f, "60000/1001"},  {50.0f, "50"},          {30.0f, "30"},           {24.0f, "24"},
+        {119.88f, "120000/1001"}, {35.1f, "351/10"},     {12.5f, "25/2"},         {0.0, "0"},
+    };
+    for (const auto& [rate, text] : cases)
+        EXPECT_EQ(ExactFrameRate(rate).Text(), text) << rate;
+    EXPECT_DOUBLE_EQ(ExactFrameRate(29.97f).Value(), 30000.0 / 1001);
+}
+
+TEST(FieldOrders, AnInterlacedSourceKeepsItsFieldsOnlyWhereItsLinesAndRateStay)
+{
+    const TitleFormat pal{25.0f, 576, 720, 12, TvStandard::Pal, false};
+    const TitleFormat ntsc{29.97f, 480, 720, 14, TvStandard::Ntsc, false};
+    struct {
+        const char* what;
+        FieldOrder source;
+        int width, height;
+        float rate;
+        const TitleFormat& title;
+        FieldOrder kept;
+    } cases[] = {
+        {"576i into PAL", FieldOrder::BottomFirst, 720, 576, 25.0f, pal, FieldOrder::BottomFirst},
+        {"704 wide 576i into PAL", FieldOrder::TopFirst, 704, 576, 25.0f, pal, FieldOrder::TopFirst},
+        {"480i into NTSC", FieldOrder::TopFirst, 720, 480, 29.97f, ntsc, FieldOrder::TopFirst},
+        {"1080i into PAL, scaled", FieldOrder::TopFirst, 1920, 1080, 25.0f, pal, FieldOrder::Progressive},
+        {"480i into PAL, scaled", FieldOrder::BottomFirst, 720, 480, 29.97f, pal, FieldOrder::Progressive},
+        {"576i into NTSC, scaled", FieldOrder::BottomFirst, 720, 576, 25.0f, ntsc, FieldOrder::Progressive},
+        {"576i at 50 fields into PAL at another rate", FieldOrder::TopFirst, 720, 576, 50.0f, pal,
+         FieldOrder::Progressive},
+        {"576p into PAL", FieldOrder::Progressive, 720, 576, 25.0f, pal, FieldOrder::Progressive},
+    };
+    for (const auto& c : cases) {
+        const double aspect = 4.0 / 3;
+        const FrameGeometry g = ComputeFrameGeometry(c.title.height, c.title.width, false, c.width, c.height, aspect);
+        EXPECT_EQ(KeptFieldOrder(c.source, c.height, c.rate, c.title, g), c.kept) << c.what;
+    }
 }
 
 TEST(EncodeMaps, VideoBitrate)

@@ -25,7 +25,7 @@ VideoEncodeArgs PalChapter()
 
 TEST(ToolCommands, VideoEncodeByProfile)
 {
-    const char* base = "/p/ffmpeg -y -i \"/media/my clip.mp4\" -vcodec mpeg2video -vf scale=720:576 -r 25.00 -g 12 "
+    const char* base = "/p/ffmpeg -y -i \"/media/my clip.mp4\" -vcodec mpeg2video -vf fps=25,scale=720:576 -r 25 -g 12 "
                        "-bufsize 1835008 -packetsize 2048 -muxrate 10080000 -aspect 4:3 -minrate 5950k -maxrate 5950k "
                        "-b:v 5950k -precmp 2 -subcmp 8 ";
     const char* tail = "-psnr -an -threads 2 -fflags +genpts -f mpeg2video /w/1.1.m2v";
@@ -125,7 +125,7 @@ TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
     a.sourceRate = 25;
     a.decoderThreads = 1;
     text = Text(VideoEncodeCommand(a));
-    EXPECT_EQ(text.rfind("/p/ffmpeg -r 25.00 -y -threads 1 -i ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("/p/ffmpeg -r 25 -y -threads 1 -i ", 0), 0u) << text;
 }
 
 TEST(ToolCommands, VideoEncodeOfAPieceOfTheChapter)
@@ -135,7 +135,12 @@ TEST(ToolCommands, VideoEncodeOfAPieceOfTheChapter)
     a.frames = 96;
     a.output = "/w/1.1.piece2.m2v";
     std::string text = Text(VideoEncodeCommand(a));
-    EXPECT_EQ(text.rfind("/p/ffmpeg -y -ss 3.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
+    // Decoded from a second before its start, so that the picture showing at
+    // its start is among the decoded ones, and taken from its start on.
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -ss 2.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
+    EXPECT_NE(text.find(" -vf fps=25:start_time=1.000000,trim=start=1.000000,setpts=PTS-STARTPTS,scale=720:576 "),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find(" -fflags +genpts -frames:v 96 -f mpeg2video /w/1.1.piece2.m2v"), std::string::npos) << text;
     // The last piece runs to the source's end.
     a.frames = 0;
@@ -153,10 +158,53 @@ TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
     a.format = {29.97f, 480, 720, 14, TvStandard::Ntsc, false};
     a.geometry = ComputeFrameGeometry(480, 720, true, 640, 480);
     const std::string text = Text(VideoEncodeCommand(a));
-    EXPECT_EQ(text.rfind("/p/ffmpeg -r 23.98 -y -i /w/mkvtemp ", 0), 0u) << text;
-    EXPECT_NE(text.find(" -vf scale=536:480,pad=720:480:92:0 -r 29.97 -g 14 "), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("/p/ffmpeg -r 24000/1001 -y -i /w/mkvtemp ", 0), 0u) << text;
+    EXPECT_NE(text.find(" -vf fps=30000/1001,scale=536:480,pad=720:480:92:0 -r 30000/1001 -g 14 "), std::string::npos)
+        << text;
     EXPECT_NE(text.find(" -aspect 16:9 "), std::string::npos);
     EXPECT_NE(text.find(" -map 0:v:0 /w/1.1.m2v"), std::string::npos) << text;
+}
+
+// Every rate as its exact fraction, the pictures taken by their times.
+TEST(ToolCommands, VideoEncodeAtEachStandardsRate)
+{
+    const std::pair<TitleFormat, const char*> cases[] = {
+        {{25.0f, 576, 720, 12, TvStandard::Pal, false}, "-vf fps=25,scale=720:576 -r 25 -g 12 "},
+        {{29.97f, 480, 720, 14, TvStandard::Ntsc, false}, "-vf fps=30000/1001,scale=720:480 -r 30000/1001 -g 14 "},
+        {{23.976f, 480, 720, 14, TvStandard::Ntsc, true}, "-vf fps=24000/1001,scale=720:480 -r 24000/1001 -g 14 "},
+        {{23.976f, 480, 720, 14, TvStandard::NtscFilm, false}, "-vf fps=24000/1001,scale=720:480 -r 24000/1001 -g 14 "},
+    };
+    for (const auto& [format, options] : cases) {
+        VideoEncodeArgs a = PalChapter();
+        a.format = format;
+        a.geometry = ComputeFrameGeometry(format.height, format.width, false, 640, 480);
+        const std::string text = Text(VideoEncodeCommand(a));
+        EXPECT_NE(text.find(std::string(" -vcodec mpeg2video ") + options), std::string::npos) << text;
+    }
+}
+
+// Interlaced pictures kept as they are get coded as fields in their own
+// order; made progressive, they are deinterlaced before anything else.
+TEST(ToolCommands, VideoEncodeOfInterlacedSources)
+{
+    struct {
+        FieldOrder source, kept;
+        const char* filters;
+        const char* fields;
+    } cases[] = {
+        {FieldOrder::BottomFirst, FieldOrder::BottomFirst, "fps=25,scale=720:576", " -flags +ilme+ildct -top 0"},
+        {FieldOrder::TopFirst, FieldOrder::TopFirst, "fps=25,scale=720:576", " -flags +ilme+ildct -top 1"},
+        {FieldOrder::TopFirst, FieldOrder::Progressive, "yadif,fps=25,scale=720:576", ""},
+        {FieldOrder::Progressive, FieldOrder::Progressive, "fps=25,scale=720:576", ""},
+    };
+    for (const auto& c : cases) {
+        VideoEncodeArgs a = PalChapter();
+        a.sourceFields = c.source;
+        a.fields = c.kept;
+        const std::string text = Text(VideoEncodeCommand(a));
+        EXPECT_NE(text.find(std::string(" -vf ") + c.filters + " -r 25 "), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(" -aspect 4:3") + c.fields + " -minrate "), std::string::npos) << text;
+    }
 }
 
 TEST(ToolCommands, AudioEncodeCutsAndPadsToTheVideo)
@@ -227,7 +275,7 @@ TEST(ToolCommands, MenuStillByStandard)
     a.width = 352;
     a.height = 480;
     EXPECT_EQ(Text(MenuStillCommand(a)), "/p/ffmpeg -y -loop 1 -i /w/background_1.png -vframes 4 -vf scale=352:480 "
-                                         "-r 29.97" + common + " -aspect 16:9" + rates);
+                                         "-r 30000/1001" + common + " -aspect 16:9" + rates);
 }
 
 TEST(ToolCommands, FileNamesPassThroughUntouched)

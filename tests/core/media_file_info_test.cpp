@@ -133,6 +133,29 @@ TEST_F(MediaProbeBanner, CommasInsideBracketsDoNotSplitFields)
     EXPECT_EQ(info.GetSummary(), L"01:02:03, 1920x1080, 5.1(side)");
 }
 
+// The order the fields are shown in: a field coded first but "swapped" is
+// shown second.
+TEST_F(MediaProbeBanner, TheFieldOrderOfThePictures)
+{
+    const std::pair<const char*, FieldOrder> cases[] = {
+        {"yuv420p(tv, bt470bg, bottom first)", FieldOrder::BottomFirst},
+        {"yuv420p(top first)", FieldOrder::TopFirst},
+        {"yuv420p(tv, bt709, progressive)", FieldOrder::Progressive},
+        {"yuv420p(tv, top coded first (swapped))", FieldOrder::BottomFirst},
+        {"yuv420p(bottom coded first (swapped))", FieldOrder::TopFirst},
+        {"yuv420p", FieldOrder::Progressive},
+    };
+    for (const auto& [pixels, order] : cases) {
+        SetBanner("dv", std::string("  Duration: 00:00:02.00, start: 0.000000, bitrate: 28771 kb/s\n"
+                                    "  Stream #0:0: Video: dvvideo, ") +
+                            pixels + ", 720x576 [SAR 16:15 DAR 4:3], 25 fps, 25 tbr, 25 tbn\n");
+        CMediaFileInfo info(Media("camera.dv"), L"ffmpeg");
+        ASSERT_TRUE(info.m_success) << pixels;
+        EXPECT_EQ(info.m_fieldOrder, order) << pixels;
+        EXPECT_EQ(info.m_height, 576) << pixels;
+    }
+}
+
 TEST_F(MediaProbeBanner, RateFallsBackToTbrWithoutFps)
 {
     SetBanner("avi",

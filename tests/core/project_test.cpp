@@ -132,17 +132,30 @@ TEST(ProjectModel, AspectAndTVSystemTexts)
         const wchar_t* aspectText;
         int format;
         const wchar_t* tvText;
+        float firstRate = 0; // of the first title's first chapter; 0: no title
     };
     const Case cases[] = {
         {0, L"4:3", 0, L"pal"},
         {1, L"16:9", 1, L"ntsc"},
         {2, L"4:3", 2, L"ntsc"},
         {-1, L"4:3", 3, L"ntsc"},
+        {0, L"4:3", 0, L"pal", 29.97f},
+        {0, L"4:3", 1, L"ntsc", 25.0f},
+        // Automatic: the standard every title is encoded to.
+        {0, L"4:3", 3, L"pal", 25.0f},
+        {0, L"4:3", 3, L"ntsc", 29.97f},
+        {0, L"4:3", 3, L"ntsc", 23.976f},
     };
     for (const Case& c : cases) {
         CProject project;
         project.m_aspect = static_cast<AspectRatio>(c.aspect);
         project.m_videoFormat = static_cast<VideoFormat>(c.format);
+        if (c.firstRate > 0) {
+            auto* title = new Title;
+            title->m_chapters.push_back(std::make_unique<Chapter>());
+            title->m_chapters.back()->m_frameRate = c.firstRate;
+            project.AddTitle(title);
+        }
         EXPECT_STREQ(project.GetAspectText(), c.aspectText) << c.aspect;
         EXPECT_STREQ(project.GetTVSystemText(), c.tvText) << c.format;
     }

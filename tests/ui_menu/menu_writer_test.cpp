@@ -222,6 +222,16 @@ TEST(MenuWriter, ProjectInAndOut)
     EXPECT_EQ(job.outputFolder, "/out/disc");
     EXPECT_EQ(job.endAction, EndAction::Menu);
     EXPECT_EQ(job.aspect, AspectRatio::Wide);
+    EXPECT_EQ(job.videoFormat, VideoFormat::Ntsc);
+
+    // Automatic: the standard the build encodes every title to, the first
+    // title's first chapter's.
+    project.m_videoFormat = VideoFormat::Automatic;
+    for (const auto& [rate, format] : {std::pair{25.0f, VideoFormat::Pal}, std::pair{29.97f, VideoFormat::Ntsc}}) {
+        project.m_titles.front()->m_chapters.front()->m_frameRate = rate;
+        EXPECT_EQ(MenuJob::FromProject(project, work).videoFormat, format) << rate;
+    }
+    project.m_videoFormat = VideoFormat::Ntsc;
 
     // Without a menu only dvdauthor.xml, and the project is left as it was.
     EXPECT_TRUE(WriteMenuFiles(nullptr, L"", L"/music.mp3", project, work, DASKENO_BIN_DIR));

@@ -413,7 +413,10 @@ MenuJob MenuJob::FromProject(const CProject& project, const std::filesystem::pat
             title.chapterMarks = ChapterMarksText(*project.m_titles[i]);
         job.titles.push_back(std::move(title));
     }
-    job.videoFormat = project.m_videoFormat;
+    // Automatic is decided for the disc as the build decides it for its titles.
+    job.videoFormat = project.m_videoFormat == VideoFormat::Automatic
+                          ? (project.IsPalDisc() ? VideoFormat::Pal : VideoFormat::Ntsc)
+                          : project.m_videoFormat;
     job.aspect = project.m_aspect;
     job.halfWidth = project.m_halfWidth;
     job.audioChannels = project.m_audioChannels;

@@ -66,7 +66,7 @@ std::function<bool()> TestMenuWriter::PrepareMenuFiles(CProject* project)
     if (m_titlesPerPage > 0 && titles > 0)
         project->m_hasMenu = true;
     const bool written = WriteAuthoring(*project);
-    return [this, written, work = project->m_workFolder, titles, pal = project->m_videoFormat == VideoFormat::Pal] {
+    return [this, written, work = project->m_workFolder, titles, pal = project->IsPalDisc()] {
         if (beforePages)
             beforePages();
         WritePages(work, titles, pal);
@@ -115,8 +115,7 @@ bool TestMenuWriter::WriteAuthoring(const CProject& project) const
 {
     const fs::path work = project.m_workFolder;
     const int titles = static_cast<int>(project.m_titles.size());
-    const bool pal = project.m_videoFormat == VideoFormat::Pal;
-    const std::string format = pal ? "pal" : "ntsc";
+    const std::string format = project.IsPalDisc() ? "pal" : "ntsc";
     const std::string aspect = project.m_aspect == AspectRatio::Wide ? "16:9" : "4:3";
     const int pages = m_titlesPerPage > 0 ? (titles + m_titlesPerPage - 1) / m_titlesPerPage : 0;
     std::ostringstream d;

@@ -52,6 +52,7 @@ std::optional<JobChapter> ProbeChapter(const std::wstring& path, fs::path* made)
     media.m_channels = probe.m_channels;
     if (probe.m_frameRate > 0)
         media.m_frameRate = probe.m_frameRate;
+    media.m_fieldOrder = probe.m_fieldOrder;
     SetChapterDisplayAspect(media, ParseDisplayAspect(probe.m_dar));
     // The probed length until the build measures the encoded video's.
     SetChapterDuration(media, static_cast<double>(probe.m_durationMs) / 1000.0);
