@@ -10,6 +10,7 @@
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
+#include "support/clapperboard.h"
 
 #include <gtest/gtest.h>
 
@@ -396,16 +397,6 @@ TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
     }
 }
 
-// One second with a clapperboard at its start: a white first picture on black,
-// and a beep over the first 40 ms of silence.
-fs::path Clapperboard(const std::string& name, const std::string& rate)
-{
-    return Clip(name, "-f lavfi -i 'color=c=black:size=64x48:rate=" + rate + ":duration=1,"
-                      "drawbox=color=white:thickness=fill:enable=not(n)' -f lavfi -i "
-                      "'sine=frequency=1000:duration=0.04,apad=whole_dur=1' -c:v libx264 -preset ultrafast "
-                      "-pix_fmt yuv420p -c:a aac -ac 2");
-}
-
 // The title's stream: where its flashes and its beeps begin, after the first
 // (the detectors also end a period at the end of the stream).
 struct Claps {
@@ -461,20 +452,20 @@ TEST_F(BuildWithTools, TheSoundKeepsToThePictureAtEveryChapterStart)
 {
     struct Case {
         const char* what;
-        const char* clip;
         const char* rate;
         VideoFormat format;
         double frameRate; // of the disc
         size_t chapters;
     };
     const Case cases[] = {
-        {"twenty-four one-second chapters at 25", "clap25.mp4", "25", VideoFormat::Pal, 25, 24},
-        {"eight one-second chapters at 29.97", "clap30.mp4", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 8},
-        {"one chapter of 1.00 s at 29.97", "clap30.mp4", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 1},
+        {"twenty-four one-second chapters at 25", "25", VideoFormat::Pal, 25, 24},
+        {"eight one-second chapters at 29.97", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 8},
+        {"one chapter of 1.00 s at 29.97", "30000/1001", VideoFormat::Ntsc, 30000 / 1001.0, 1},
     };
     TestMenuWriter noMenu;
     for (const Case& c : cases) {
-        const std::vector<fs::path> chapters(c.chapters, Clapperboard(c.clip, c.rate));
+        // One second with a clap at its start.
+        const std::vector<fs::path> chapters(c.chapters, Clapperboard({c.rate, "64x48", "progressive", 1}));
         auto project = MakeProject({chapters}, c.format, AspectRatio::Standard, &noMenu);
         ASSERT_EQ(module.Build(project.get()), S_OK) << c.what;
         const fs::path vob = output / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB";

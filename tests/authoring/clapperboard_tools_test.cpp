@@ -1,0 +1,97 @@
+// Discs of clapperboard clips, built by dvdbuild with the real tools and read
+// back as a player reads them: every flash meets its beep, every title keeps
+// its sources' length, the IFO says the standard of its pictures, and
+// interlaced pictures keep their field order.
+#include "support/clapperboard.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct Case {
+    const char* what;
+    std::vector<std::vector<ClapperClip>> titles; // each title's chapters
+    int videoFormat;                              // the settings' (3: automatic)
+    const char* standard;                         // of every title, as its IFO says
+    int lines;
+    const char* fields = "progressive";           // as idet sees the disc's pictures
+};
+
+const ClapperClip kPal{"25"};
+const ClapperClip kNtsc{"30000/1001"};
+
+TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandardAndFields)
+{
+    const Case cases[] = {
+        {"25 fps into PAL", {{kPal}}, 0, "PAL", 576},
+        {"29.97 fps into NTSC", {{kNtsc}}, 1, "NTSC", 480},
+        // Four minutes, where a rate written rounded shows.
+        {"23.976 fps into NTSC film", {{{"24000/1001", "64x48", "progressive", 240}}}, 2, "NTSC", 480},
+        // Long enough to be encoded in pieces side by side.
+        {"50 fps into PAL", {{{"50", "64x48", "progressive", 6}}}, 0, "PAL", 576},
+        {"59.94 fps into NTSC", {{{"60000/1001", "64x48", "progressive", 6}}}, 1, "NTSC", 480},
+        {"30, 15 and 60 fps into PAL", {{{"vfr", "64x48", "progressive", 6}}}, 0, "PAL", 576},
+        {"automatic with a PAL clip", {{kPal}}, 3, "PAL", 576},
+        {"automatic with a PAL title, then an NTSC one", {{kPal}, {kNtsc}}, 3, "PAL", 576},
+        {"automatic with an NTSC title, then a PAL one", {{kNtsc}, {kPal}}, 3, "NTSC", 480},
+        {"automatic with 25 and 29.97 fps chapters in one title", {{kPal, kNtsc}}, 3, "PAL", 576},
+        {"bottom field first 576i into PAL", {{{"25", "720x576", "bff", 3}}}, 0, "PAL", 576, "bff"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        std::vector<std::vector<std::filesystem::path>> titles;
+        for (const auto& chapters : c.titles) {
+            titles.emplace_back();
+            for (const ClapperClip& clip : chapters) {
+                titles.back().push_back(Clapperboard(clip));
+                ASSERT_FALSE(titles.back().back().empty()) << c.what;
+            }
+        }
+        std::string printed;
+        ASSERT_EQ(BuildClapperDisc(scratch.Path(), titles, c.videoFormat, printed), 0) << c.what << "\n" << printed;
+        const auto disc = ReadClapperDisc(scratch.Path() / "disc" / "dvd", scratch.Path());
+        ASSERT_EQ(disc.size(), c.titles.size()) << c.what;
+        for (size_t t = 0; t < disc.size(); ++t) {
+            const DiscTitle& title = disc[t];
+            const std::string which = std::string(c.what) + ", title " + std::to_string(t + 1);
+            EXPECT_EQ(title.standard, c.standard) << which;
+            EXPECT_EQ(title.ifoHeight, c.lines) << which;
+            EXPECT_EQ(title.vobHeight, c.lines) << which;
+            EXPECT_EQ(title.seenFieldOrder, c.fields) << which;
+            EXPECT_EQ(title.fieldOrder, std::string(c.fields) == "bff" ? "bb" : "progressive") << which;
+
+            // A clap every second or so of every chapter; the title's first
+            // one starts its pictures and its sound, so neither follows a pause.
+            double seconds = 0;
+            const auto& chapters = c.titles[t];
+            ASSERT_EQ(title.chapterLengths.size(), chapters.size()) << which;
+            for (size_t k = 0; k < chapters.size(); ++k) {
+                seconds += chapters[k].seconds;
+                EXPECT_NEAR(title.chapterLengths[k], chapters[k].seconds, 0.05) << which << ", chapter " << k + 1;
+            }
+            EXPECT_NEAR(title.length, seconds, 0.05) << which;
+            const size_t claps = static_cast<size_t>(seconds) - 1;
+            EXPECT_EQ(title.flashes.size(), claps) << which;
+            EXPECT_EQ(title.beeps.size(), claps) << which;
+            const auto offsets = ClapOffsets(title);
+            for (size_t k = 0; k < offsets.size(); ++k)
+                EXPECT_LE(std::abs(offsets[k]), 0.040) << which << ": the beep is " << offsets[k] * 1000
+                                                       << " ms after the flash at " << title.flashes[k] << " s";
+            // Pictures at the disc's own rate pass one for one: every clap
+            // keeps the distance of the first, however long the title.
+            const std::string discRate = std::string(c.standard) == "PAL" ? "25"
+                                         : c.videoFormat == 2             ? "24000/1001"
+                                                                          : "30000/1001";
+            const bool oneForOne = std::all_of(chapters.begin(), chapters.end(),
+                                               [&](const ClapperClip& clip) { return clip.rate == discRate; });
+            if (oneForOne && !offsets.empty()) {
+                const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
+                EXPECT_LT(*most - *least, 0.005) << which << ": " << *least * 1000 << " to " << *most * 1000 << " ms";
+            }
+        }
+    }
+}
+} // namespace

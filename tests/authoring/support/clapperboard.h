@@ -1,0 +1,59 @@
+// Clapperboard clips and the disc read back from them: a clip where a white
+// picture and a 40 ms beep come together once a second or so, built into a
+// disc by dvdbuild, then each title decoded from its VOBs as a player does
+// and measured: where its flashes and beeps fall, its length, the standard its
+// IFO says against the lines of its pictures, and its field order.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ProjectFileRecord;
+
+struct ClapperClip {
+    // As ffmpeg takes a rate ("25", "30000/1001"); "vfr": two seconds each at
+    // 30, 15 and 60 fps, held in the container by the pictures' times.
+    std::string rate = "25";
+    std::string size = "64x48"; // shown as 4:3 whatever its pixels
+    // "progressive", or "bff"/"tff": interlaced pictures of moving content,
+    // each woven from two moments of twice the rate.
+    std::string fields = "progressive";
+    int seconds = 4;
+};
+
+// The clip, made once per set of values and shared by the tests. The claps
+// come every round(rate) pictures (every second for "vfr"); each flash lasts
+// the pictures of its first 40 ms, at least one, and its beep starts with it.
+std::filesystem::path Clapperboard(const ClapperClip& clip);
+
+// Runs dvdbuild on a project of these titles (each its chapter files) with
+// the settings' video format `videoFormat` (0 PAL, 1 NTSC, 2 NTSC film,
+// 3 automatic) and no menu, making `folder`/disc/dvd; `change` may alter the
+// project first. dvdbuild's exit code; `printed` gets what it printed.
+int BuildClapperDisc(const std::filesystem::path& folder, const std::vector<std::vector<std::filesystem::path>>& titles,
+                     int videoFormat, std::string& printed,
+                     const std::function<void(ProjectFileRecord&)>& change = {});
+
+struct DiscTitle {
+    double length = 0;          // seconds, as the IFO gives it
+    std::vector<double> chapterLengths;
+    std::string standard;       // "PAL" or "NTSC", as the IFO gives it
+    int ifoHeight = 0;          // the lines the IFO gives
+    int vobHeight = 0;          // the lines of the pictures in the VOBs
+    std::string fieldOrder;     // "progressive", "tt" or "bb", as the pictures are flagged
+    // What the fields' contents show most: "progressive", "tff" or "bff".
+    std::string seenFieldOrder;
+    // Seconds into the title where a white picture follows a dark one, and
+    // where a beep follows silence (neither at the title's very start).
+    std::vector<double> flashes, beeps;
+};
+
+// Every title of the DVD-Video folder `dvd` (its VIDEO_TS's parent), read
+// back; `work` takes the decoder's notes.
+std::vector<DiscTitle> ReadClapperDisc(const std::filesystem::path& dvd, const std::filesystem::path& work);
+
+// The beep nearest to each flash, less the flash's time (positive: the sound
+// is late); as many as there are flashes.
+std::vector<double> ClapOffsets(const DiscTitle& title);
