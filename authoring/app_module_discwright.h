@@ -66,6 +66,11 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
 // started.
 inline constexpr const wchar_t* kToolStartPattern = L"cannot start %s: %s";
 std::string TakeToolStartFailure(const std::wstring& pattern = kToolStartPattern);
+// The same for the first tool a signal ended that the build had not ended
+// itself ("dvdauthor was ended by signal 9 (SIGKILL)"). A tool whose reader
+// went away (SIGPIPE) only shares another's failure and is not told.
+inline constexpr const wchar_t* kToolSignalPattern = L"%s was ended by %s";
+std::string TakeToolSignal(const std::wstring& pattern = kToolSignalPattern);
 
 class AuthoringRun;
 class ChapterPool;

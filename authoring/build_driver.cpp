@@ -160,6 +160,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = work.Path();
     TakeToolStartFailure();
+    TakeToolSignal();
     const ChapterFileStamps sources(*project);
     HRESULT hr = RunSteps({output, work.Parent()}, sources);
     // After a stop, chapter threads may still be encoding and reading the project.
@@ -191,6 +192,8 @@ HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolde
                 m_sink->OnMessage(Utf8ToWide(full).c_str(), 0);
             else if (std::string start = TakeToolStartFailure(Pattern(kToolStartPattern)); !start.empty())
                 m_sink->OnMessage(Utf8ToWide(start).c_str(), 0);
+            else if (std::string killed = TakeToolSignal(Pattern(kToolSignalPattern)); !killed.empty())
+                m_sink->OnMessage(Utf8ToWide(killed).c_str(), 0);
             else if (std::string changed = sources.ChangedProblem(Pattern(kChangedChapterPattern).c_str());
                      !changed.empty())
                 m_sink->OnMessage(Utf8ToWide(changed).c_str(), 0);
