@@ -3,6 +3,7 @@
 // SetSink. The steps live in their own files (video, audio, menu, driver).
 #pragma once
 
+#include "authoring/chapter_streams.h"
 #include "authoring/tool_commands.h"
 #include "interfaces/appmodule.h"
 #include "interfaces/burn_event_sink.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +66,11 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
 // started.
 inline constexpr const wchar_t* kToolStartPattern = L"cannot start %s: %s";
 std::string TakeToolStartFailure(const std::wstring& pattern = kToolStartPattern);
+// The same for the first tool a signal ended that the build had not ended
+// itself ("dvdauthor was ended by signal 9 (SIGKILL)"). A tool whose reader
+// went away (SIGPIPE) only shares another's failure and is not told.
+inline constexpr const wchar_t* kToolSignalPattern = L"%s was ended by %s";
+std::string TakeToolSignal(const std::wstring& pattern = kToolSignalPattern);
 
 class AuthoringRun;
 class ChapterPool;
@@ -221,6 +228,8 @@ private:
     // as a probed length may be the container's, hours past the media's end.
     static constexpr double kAheadPadSeconds = 5;
     std::vector<AudioEncodeArgs> m_audioAheadArgs; // per chapter, at the probed length
+    // What each chapter's source tells of its streams, read once a build.
+    std::map<const Chapter*, ChapterStreams> m_chapterStreams;
     std::unique_ptr<ChapterPool> m_audioAhead;
     // Whether the menu writer wrote its files, and the run making the menu
     // streams meanwhile, with the page that failed and the page count.

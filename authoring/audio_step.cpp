@@ -104,6 +104,8 @@ AudioEncodeArgs CAppModuleDiscwright::ChapterAudioArgs(int titleIndex, const Cha
     } else {
         args.durationSeconds = GetChapterDuration(chapter);
     }
+    if (const auto streams = m_chapterStreams.find(&chapter); streams != m_chapterStreams.end())
+        args.soundDelaySeconds = streams->second.soundDelay;
     args.output = ChapterFile(titleIndex, chapterIndex + 1, L".ac3");
     return args;
 }

@@ -105,24 +105,28 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
         return Refuse(problem);
 
     std::error_code ec;
-    const fs::path output = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
-    const fs::path dvd = output / "dvd";
-    if (fs::exists(fs::symlink_status(dvd, ec)) && !IsDvdVideoFolder(dvd))
+    const fs::path requested = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
+    if (const fs::path dvd = requested / "dvd"; fs::exists(fs::symlink_status(dvd, ec)) && !IsDvdVideoFolder(dvd))
         return Refuse("the folder " + dvd.string() +
                       " holds more than a DVD-Video folder; move it away or choose another output folder");
-    fs::create_directories(output, ec);
+    fs::create_directories(requested, ec);
     // One build at a time writes into an output folder: two would each put
     // their disc in place of the other's and both report success. The lock
     // stays with the project for the image and the burn after a good build.
-    switch (project->m_outputLock.Acquire(output)) {
+    // An output folder that is a link (to a folder on another disk) is
+    // followed once: the build writes into the folder it locked, by that
+    // folder's own path, whatever the link is changed to meanwhile.
+    switch (project->m_outputLock.AcquireThroughLink(requested)) {
     case FolderLock::Result::Acquired:
         break;
     case FolderLock::Result::HeldElsewhere:
-        return Refuse("another build is writing into the output folder " + output.string() +
+        return Refuse("another build is writing into the output folder " + requested.string() +
                       "; wait for it to end or choose another output folder");
     case FolderLock::Result::Failed:
-        return Refuse("cannot write to the output folder " + output.string());
+        return Refuse("cannot write to the output folder " + requested.string());
     }
+    const fs::path output = project->m_outputLock.Folder();
+    const fs::path dvd = output / "dvd";
     // The new DVD-Video folder is made inside the output folder so that it
     // can be renamed into place; a killed build's one is removed here.
     HeldFolder staging(output, ".dvd-build-");
@@ -160,6 +164,7 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     m_dvdPath = staging.Path() / "dvd";
     project->m_workFolder = work.Path();
     TakeToolStartFailure();
+    TakeToolSignal();
     const ChapterFileStamps sources(*project);
     HRESULT hr = RunSteps({output, work.Parent()}, sources);
     // After a stop, chapter threads may still be encoding and reading the project.
@@ -191,6 +196,8 @@ HRESULT CAppModuleDiscwright::RunSteps(const std::vector<fs::path>& writtenFolde
                 m_sink->OnMessage(Utf8ToWide(full).c_str(), 0);
             else if (std::string start = TakeToolStartFailure(Pattern(kToolStartPattern)); !start.empty())
                 m_sink->OnMessage(Utf8ToWide(start).c_str(), 0);
+            else if (std::string killed = TakeToolSignal(Pattern(kToolSignalPattern)); !killed.empty())
+                m_sink->OnMessage(Utf8ToWide(killed).c_str(), 0);
             else if (std::string changed = sources.ChangedProblem(Pattern(kChangedChapterPattern).c_str());
                      !changed.empty())
                 m_sink->OnMessage(Utf8ToWide(changed).c_str(), 0);

@@ -1,8 +1,10 @@
 #include "authoring/tool_commands.h"
 
+#include "authoring/title_sound.h"
 #include "platform/system/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -139,6 +141,20 @@ ConsoleCommand MatroskaExtractCommand(const std::filesystem::path& extractor, co
 }
 
 namespace {
+// The filters that put a sound beginning before or after its picture in
+// place, counted in samples at the output's rate; empty for one that begins
+// with it.
+std::string SoundPlacement(const AudioEncodeArgs& a)
+{
+    const long long samples = std::llround(std::abs(a.soundDelaySeconds) * kSoundRate);
+    if (a.audioStream < 0 || samples == 0)
+        return {};
+    const std::string resample = "aresample=" + std::to_string(kSoundRate) + ",";
+    if (a.soundDelaySeconds > 0)
+        return resample + "adelay=delays=" + std::to_string(samples) + "S:all=1,";
+    return resample + "atrim=start_sample=" + std::to_string(samples) + ",";
+}
+
 void AddAudioInput(CommandBuilder& c, const AudioEncodeArgs& a)
 {
     if (a.audioStream < 0)
@@ -156,7 +172,7 @@ void AddAudioOutput(CommandBuilder& c, const AudioEncodeArgs& a, const std::stri
     c.Add("-vn").Add("-acodec").Add("ac3").Add("-b:a").Add(Kbps(AudioBitrateKbps(a.bitrateSetting)));
     c.Add("-ac").Add(std::to_string(silent ? 2 : a.channels)).Add("-ar").Add("48000");
     const std::string pad = a.padLimitSeconds > 0 ? "apad=pad_dur=" + Fmt("%g", a.padLimitSeconds) : "apad";
-    c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + "," + pad);
+    c.Add("-af").Add("volume=" + VolumeFilterValue(a.volumePercent) + "," + SoundPlacement(a) + pad);
     c.Add("-t").Add(Fmt("%.3f", a.durationSeconds));
     c.Add("-threads").Add("2");
     c.Add("-f").Add("ac3");

@@ -52,6 +52,10 @@ struct AudioEncodeArgs {
     // this far past the source's sound, for a length that may be the
     // container's rather than the video's (a start far from zero).
     double padLimitSeconds = 0;
+    // How far the source's sound begins after its picture (before it, when
+    // negative): silence fills a late start and an early one is cut, so that
+    // the sound keeps to the picture, which the video takes from its first frame.
+    double soundDelaySeconds = 0;
     std::filesystem::path output;
 };
 ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);

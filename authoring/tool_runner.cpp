@@ -2,11 +2,13 @@
 
 #include "authoring/tool_progress.h"
 #include "core/console_process.h"
+#include "platform/system/child_process.h"
 #include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
 #include "platform/system/visible_line.h"
 
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -30,32 +32,46 @@ void LogFailure(const ConsoleCommand& command, const std::string& why, const std
         text += L"  | " + Utf8ToWide(line) + L"\n";
     OutputDebugStringW(text.c_str());
 }
-// Process-wide on purpose: tools start on the build's threads, and what
-// stopped one from starting is a matter of the process, told once per build.
-std::mutex g_startFailureLock;
-bool g_startFailed = false;
-std::string g_startFailedTool;
-std::string g_startFailure;
+// What stopped a tool, told once per build: process-wide on purpose, as
+// tools start on the build's threads and what happened to the first one is
+// what the user is told.
+class FirstToolNote {
+public:
+    void Note(const ConsoleCommand& command, const std::string& detail)
+    {
+        std::lock_guard lock(m_lock);
+        if (m_noted)
+            return;
+        m_noted = true;
+        m_tool = VisibleLine(command.args.empty() ? std::string() : WidePath(command.args[0]).filename().string());
+        m_detail = VisibleLine(detail);
+    }
+    std::string Take(const std::wstring& pattern)
+    {
+        std::lock_guard lock(m_lock);
+        if (!std::exchange(m_noted, false))
+            return {};
+        return WideToUtf8(FormatW(pattern.c_str(), Utf8ToWide(m_tool).c_str(), Utf8ToWide(m_detail).c_str()));
+    }
 
-void NoteStartFailure(const ConsoleCommand& command, const std::string& error)
-{
-    std::lock_guard lock(g_startFailureLock);
-    if (g_startFailed)
-        return;
-    g_startFailed = true;
-    g_startFailedTool =
-        VisibleLine(command.args.empty() ? std::string() : WidePath(command.args[0]).filename().string());
-    g_startFailure = VisibleLine(error);
-}
+private:
+    std::mutex m_lock;
+    bool m_noted = false;
+    std::string m_tool;
+    std::string m_detail;
+};
+FirstToolNote g_startFailure;
+FirstToolNote g_toolSignal;
 } // namespace
 
 std::string TakeToolStartFailure(const std::wstring& pattern)
 {
-    std::lock_guard lock(g_startFailureLock);
-    if (!std::exchange(g_startFailed, false))
-        return {};
-    return WideToUtf8(
-        FormatW(pattern.c_str(), Utf8ToWide(g_startFailedTool).c_str(), Utf8ToWide(g_startFailure).c_str()));
+    return g_startFailure.Take(pattern);
+}
+
+std::string TakeToolSignal(const std::wstring& pattern)
+{
+    return g_toolSignal.Take(pattern);
 }
 
 HRESULT CAppModuleDiscwright::RunTool(const ConsoleCommand& command, const std::filesystem::path& outputPath,
@@ -87,7 +103,7 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
     // The build waits on the tool itself, so no settling pause after the start.
     if (!process.Start(command, DETACHED_PROCESS | IDLE_PRIORITY_CLASS, 0)) {
         LogFailure(command, "cannot start", tail);
-        NoteStartFailure(command, process.GetStartError());
+        g_startFailure.Note(command, process.GetStartError());
         return E_FAIL;
     }
     if (options.takeInput)
@@ -130,6 +146,8 @@ HRESULT RunToolUntil(const ConsoleCommand& command, const std::filesystem::path&
 
     DWORD exitCode = 0xFFFFFFFF;
     process.GetExitCode(&exitCode);
+    if (const int signal = process.GetEndSignal(); signal != 0 && signal != SIGPIPE)
+        g_toolSignal.Note(command, "signal " + std::to_string(signal) + " (" + SignalName(signal) + ")");
     process.Close();
 
     if (report) {

@@ -232,6 +232,11 @@ BOOL CConsoleProcess::Wait(DWORD milliseconds)
     }
 }
 
+int CConsoleProcess::GetEndSignal() const
+{
+    return m_terminated ? 0 : m_process.EndSignal().value_or(0);
+}
+
 BOOL CConsoleProcess::GetExitCode(DWORD* code) const
 {
     auto exitCode = m_process.ExitCode();

@@ -103,6 +103,9 @@ public:
     // The exit code of an ended child: FALSE while it runs or when none was
     // started. 0xFFFFFFFF after Terminate, 128 + signal after a signal.
     BOOL GetExitCode(DWORD* code) const;
+    // The signal that ended the child, when it was not Terminate: 0 when it
+    // exited, runs, or none was started.
+    int GetEndSignal() const;
 
     // The command line of the last Start, for logs and tests.
     const std::wstring& GetCommandLine() const { return m_commandLine; }

@@ -188,6 +188,13 @@ int RemainingMs(int milliseconds, std::chrono::steady_clock::time_point deadline
 
 } // namespace
 
+std::string SignalName(int signal)
+{
+    // The abbreviation, unlike the description, reads the same in every language.
+    const char* name = sigabbrev_np(signal);
+    return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
+}
+
 int NiceValueForCreationFlags(DWORD creationFlags)
 {
     if (creationFlags & IDLE_PRIORITY_CLASS)
@@ -334,6 +341,7 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     m_ended = false;
     m_outputEnded = false;
     m_exitCode.reset();
+    m_endSignal.reset();
     m_processFd = OpenProcessFd(pid);
     ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
     if (spec.niceValue != 0)
@@ -421,8 +429,10 @@ bool ChildProcess::Reap(bool block)
             m_ended = true;
             if (WIFEXITED(status))
                 m_exitCode = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status))
+            else if (WIFSIGNALED(status)) {
                 m_exitCode = 128 + WTERMSIG(status);
+                m_endSignal = WTERMSIG(status);
+            }
             CloseProcessFd();
             return true;
         }

@@ -22,6 +22,9 @@ constexpr DWORD BELOW_NORMAL_PRIORITY_CLASS = 0x00004000;
 constexpr DWORD ABOVE_NORMAL_PRIORITY_CLASS = 0x00008000;
 constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
 
+// The short name of a signal ("SIGKILL"); "signal N" for one without a name.
+std::string SignalName(int signal);
+
 // Nice value for the priority class in `creationFlags`: idle 19, below normal 10,
 // everything else 0 (a user process cannot raise its priority).
 int NiceValueForCreationFlags(DWORD creationFlags);
@@ -101,6 +104,8 @@ public:
     bool KillGroup();
     // The exit code of an ended child; 128 + signal number when a signal ended it.
     std::optional<int> ExitCode() const { return m_exitCode; }
+    // The signal that ended an ended child; none when it exited.
+    std::optional<int> EndSignal() const { return m_endSignal; }
 
     void CloseInput();
     void CloseOutput();
@@ -118,4 +123,5 @@ private:
     bool m_ended = false;
     bool m_outputEnded = false;
     std::optional<int> m_exitCode;
+    std::optional<int> m_endSignal;
 };

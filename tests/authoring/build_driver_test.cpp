@@ -297,6 +297,37 @@ TEST_F(BuildDriver, ABusyOutputFolderOrABrokenMenuPictureStopsTheBuildBeforeAnyT
     EXPECT_EQ(module.Build(MakeProject(1, 1, &noMenuWriter).get()), S_OK);
 }
 
+TEST_F(BuildDriver, AnOutputFolderThatIsALinkIsBuiltIntoTheFolderItNamedAtTheStart)
+{
+    // A link to a folder on another disk, as a videos folder often is; changed
+    // to name another folder while the build runs, it leads the writes nowhere else.
+    const fs::path real = scratch.Path() / "videos";
+    const fs::path other = scratch.Path() / "other";
+    const fs::path link = scratch.Path() / "link";
+    fs::create_directories(real);
+    fs::create_directories(other);
+    for (bool changed : {false, true}) {
+        fs::remove_all(real / "dvd");
+        fs::remove(link);
+        fs::create_directory_symlink(real, link);
+        RecordingSink linked;
+        linked.onStatus = [&](const std::wstring&) {
+            if (changed && fs::read_symlink(link) == real) {
+                fs::remove(link);
+                fs::create_directory_symlink(other, link);
+            }
+        };
+        module.SetSink(&linked);
+        auto project = MakeProject(1, 1, &noMenuWriter);
+        project->m_outputFolder = PathText(link).c_str();
+        EXPECT_EQ(module.Build(project.get()), S_OK) << changed;
+        EXPECT_TRUE(linked.messages.empty()) << changed;
+        EXPECT_TRUE(fs::exists(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO")) << changed;
+        EXPECT_TRUE(fs::is_empty(other)) << changed;
+        EXPECT_EQ(fs::read_symlink(link), changed ? other : real);
+    }
+}
+
 // The disc image and the burn come after the build, from its project: another
 // build must not replace the disc under them.
 // A tool missing from the program folder is named before any tool runs, not

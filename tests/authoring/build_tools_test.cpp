@@ -678,7 +678,7 @@ TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
         const char* what;
         bool beforeFeeding; // else while the streams flow
         std::function<void(const fs::path& work)> kill;
-        const wchar_t* failure;
+        std::vector<std::wstring> messages; // the step's failure, then what ended the tool
     };
     auto killTool = [this](const char* tool) {
         const std::string pid = CommandOutput("pgrep -nf -- " + Quoted("^" + (bin / tool).string()));
@@ -686,15 +686,17 @@ TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
         ASSERT_TRUE(RunShell("kill -KILL " + pid));
     };
     const Case cases[] = {
-        {"the multiplexer", false, [&](const fs::path&) { killTool("mplex"); }, L"Mix streams failed."},
-        {"the authoring tool", false, [&](const fs::path&) { killTool("dvdauthor"); }, L"Generate DVD failed."},
+        {"the multiplexer", false, [&](const fs::path&) { killTool("mplex"); },
+         {L"Mix streams failed.", L"mplex was ended by signal 9 (SIGKILL)"}},
+        {"the authoring tool", false, [&](const fs::path&) { killTool("dvdauthor"); },
+         {L"Generate DVD failed.", L"dvdauthor was ended by signal 9 (SIGKILL)"}},
         // The feeder's file gone before it was fed: it cannot read it.
         {"the feeder", true,
          [](const fs::path& work) {
              for (const auto& name : WorkFiles(work, "1.1.m2v"))
                  fs::remove(work / name);
          },
-         L"Concat video failed."},
+         {L"Concat video failed."}},
     };
     for (const Case& c : cases) {
         RecordingSink dying;
@@ -721,7 +723,7 @@ TEST_F(BuildWithTools, AToolOfTheChainThatDiesEndsTheBuildWithItsStepsFailure)
         }
         EXPECT_EQ(module.Build(project.get()), E_FAIL) << c.what;
         EXPECT_TRUE(killed) << c.what;
-        EXPECT_EQ(dying.messages, std::vector<std::wstring>{c.failure}) << c.what;
+        EXPECT_EQ(dying.messages, c.messages) << c.what;
         EXPECT_EQ(ProcessesIn(scratch.Path()), "") << c.what;
         EXPECT_EQ(PipesIn(scratch.Path()), std::vector<std::string>{}) << c.what;
     }

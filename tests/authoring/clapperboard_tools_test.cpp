@@ -100,3 +100,42 @@ TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandar
     }
 }
 } // namespace
+
+namespace {
+TEST(ClapperboardDiscs, SoundThatStartsAfterOrBeforeThePicturesMeetsThemWhereTheContainerPutsIt)
+{
+    struct SoundCase {
+        const char* what;
+        ClapperClip clip;
+    };
+    const SoundCase cases[] = {
+        {"MP4 whose sound starts 1.5 s in", {"25", "64x48", "progressive", 6, "mp4", 1.5}},
+        // The pictures from 1.4 s of the stream's clock, the sound from 2.9 s.
+        {"transport stream whose sound starts 1.5 s after the pictures", {"25", "64x48", "progressive", 6, "ts", 1.5}},
+        {"transport stream whose sound starts 0.5 s before the pictures", {"25", "64x48", "progressive", 6, "ts", -0.5}},
+    };
+    for (const SoundCase& c : cases) {
+        ScratchFolder scratch;
+        const std::filesystem::path clip = Clapperboard(c.clip);
+        ASSERT_FALSE(clip.empty()) << c.what;
+        std::string printed;
+        ASSERT_EQ(BuildClapperDisc(scratch.Path(), {{clip}}, 0, printed), 0) << c.what << "\n" << printed;
+        const auto disc = ReadClapperDisc(scratch.Path() / "disc" / "dvd", scratch.Path());
+        ASSERT_EQ(disc.size(), 1u) << c.what;
+        const DiscTitle& title = disc.front();
+        // Every picture stays, silence where the sound has not begun yet.
+        EXPECT_NEAR(title.length, c.clip.seconds, 0.05) << c.what;
+        EXPECT_EQ(title.flashes.size(), static_cast<size_t>(c.clip.seconds) - 1) << c.what;
+        const size_t heard = static_cast<size_t>(c.clip.seconds - std::max(1.0, std::ceil(c.clip.soundStart)));
+        EXPECT_EQ(title.beeps.size(), heard) << c.what;
+        for (double beep : title.beeps) {
+            const auto flash = std::min_element(title.flashes.begin(), title.flashes.end(), [beep](double a, double b) {
+                return std::abs(a - beep) < std::abs(b - beep);
+            });
+            ASSERT_NE(flash, title.flashes.end()) << c.what;
+            EXPECT_LE(std::abs(beep - *flash), 0.040)
+                << c.what << ": the beep at " << beep << " s is " << (beep - *flash) * 1000 << " ms from its flash";
+        }
+    }
+}
+} // namespace

@@ -233,6 +233,26 @@ TEST(ToolCommands, AudioEncodeCutsAndPadsToTheVideo)
     EXPECT_EQ(Text(AudioEncodeCommand(a)),
               "/p/ffmpeg -y -i /media/a.mp4 -map 0:1 -vn -acodec ac3 -b:a 64k -ac 1 -ar 48000 "
               "-af volume=1.5,apad=pad_dur=5 -t 36003.000 -threads 2 -f ac3 /w/1.2.ac3");
+    // Sound that starts after the picture begins with silence; before it, its
+    // lead is cut. Silence has no start of its own.
+    a.durationSeconds = 2.0;
+    a.padLimitSeconds = 0;
+    const struct {
+        int stream;
+        double delay;
+        const char* filters;
+    } placements[] = {
+        {1, 1.5, "volume=1.5,aresample=48000,adelay=delays=72000S:all=1,apad"},
+        {1, -0.53, "volume=1.5,aresample=48000,atrim=start_sample=25440,apad"},
+        {1, 0.00001, "volume=1.5,apad"},
+        {-1, 1.5, "volume=1.5,apad"},
+    };
+    for (const auto& p : placements) {
+        a.audioStream = p.stream;
+        a.soundDelaySeconds = p.delay;
+        const std::string text = Text(AudioEncodeCommand(a));
+        EXPECT_NE(text.find(std::string(" -af ") + p.filters + " -t 2.000 "), std::string::npos) << p.delay << ": " << text;
+    }
 }
 
 TEST(ToolCommands, JoinMultiplexAndMenuTools)

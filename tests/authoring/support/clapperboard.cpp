@@ -41,17 +41,29 @@ std::string PictureSource(const std::string& content, const std::string& size, R
            Number(r.num) + "*0.04)'";
 }
 
-// A 1 kHz beep over the first 40 ms of every `period` (an expression in seconds).
-std::string BeepSource(const std::string& period, int seconds)
+// A 1 kHz beep over the first 40 ms of every `period` (an expression in
+// seconds) of a clock that starts at `start` seconds, until it reaches `end`.
+std::string BeepSource(const std::string& period, double end, double start = 0)
 {
-    return "aevalsrc='if(lt(mod(t," + period + "),0.04),0.5*sin(2*PI*1000*t),0)':s=48000:d=" + Number(seconds);
+    const std::string t = start == 0 ? "t" : "(t+" + std::to_string(start) + ")";
+    return "aevalsrc='if(lt(mod(" + t + "," + period + "),0.04),0.5*sin(2*PI*1000*t),0)':s=48000:d=" +
+           std::to_string(end - start);
+}
+
+// Delays the input that follows by `seconds` when they are more than none.
+std::string Offset(double seconds)
+{
+    return seconds > 0 ? " -itsoffset " + std::to_string(seconds) : "";
 }
 
 std::string ClipName(const ClapperClip& c)
 {
     std::string rate = c.rate;
     std::replace(rate.begin(), rate.end(), '/', '_');
-    return "clap-" + rate + "-" + c.size + "-" + c.fields + "-" + Number(c.seconds) + ".mp4";
+    std::string name = "clap-" + rate + "-" + c.size + "-" + c.fields + "-" + Number(c.seconds);
+    if (c.soundStart != 0)
+        name += "-sound" + Number(std::lround(c.soundStart * 1000)) + "ms";
+    return name + "." + c.container;
 }
 
 // The lines of a "lavfi.KEY=VALUE" metadata file with their frames' times, as
@@ -148,8 +160,11 @@ std::filesystem::path Clapperboard(const ClapperClip& c)
                    c.fields + sar;
         fields = " -x264-params interlaced=1:" + c.fields + "=1";
     }
-    return Clip(ClipName(c), "-f lavfi -i \"" + pictures + "\" -f lavfi -i \"" + BeepSource(period, c.seconds) + "\"" +
-                                 encode + fields);
+    // Late sound in the container's clock through an offset of its input (an
+    // edit list in MP4); early sound, through one of the pictures'.
+    return Clip(ClipName(c), Offset(-c.soundStart) + " -f lavfi -i \"" + pictures + "\"" + Offset(c.soundStart) +
+                                 " -f lavfi -i \"" + BeepSource(period, c.seconds, c.soundStart) + "\"" + encode + fields +
+                                 (c.container == "ts" ? " -f mpegts" : ""));
 }
 
 int BuildClapperDisc(const std::filesystem::path& folder, const std::vector<std::vector<std::filesystem::path>>& titles,

@@ -21,6 +21,13 @@ struct ClapperClip {
     // each woven from two moments of twice the rate.
     std::string fields = "progressive";
     int seconds = 4;
+    // "mp4", or "ts": a transport stream as recorders write it, whose clock
+    // starts well past zero.
+    std::string container = "mp4";
+    // How far the sound starts after the pictures on the container's clock
+    // (before them, when negative), the claps still together on that clock;
+    // the sound ends with the pictures.
+    double soundStart = 0;
 };
 
 // The clip, made once per set of values and shared by the tests. The claps

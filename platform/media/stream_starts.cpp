@@ -1,0 +1,42 @@
+#include "platform/media/stream_starts.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+
+namespace {
+struct ContextClose {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+} // namespace
+
+StreamStarts ReadStreamStarts(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
+    av_log_set_level(AV_LOG_QUIET);
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, file.c_str(), nullptr, nullptr) < 0)
+        return {};
+    const std::unique_ptr<AVFormatContext, ContextClose> context(opened);
+    // Some containers (transport streams) tell the starts only once their
+    // first packets have been read.
+    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+        return {};
+    StreamStarts starts;
+    starts.read = true;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        if (stream->start_time == AV_NOPTS_VALUE)
+            starts.streams.emplace_back();
+        else
+            starts.streams.emplace_back(static_cast<double>(stream->start_time) * av_q2d(stream->time_base));
+    }
+    if (context->start_time != AV_NOPTS_VALUE)
+        starts.file = static_cast<double>(context->start_time) / AV_TIME_BASE;
+    starts.timestampsMayJump = (context->iformat->flags & AVFMT_TS_DISCONT) != 0;
+    return starts;
+}
