@@ -1,6 +1,8 @@
 #include "app/main_app.h"
 
+#include "app/start_refusal.h"
 #include "platform/controls/controls.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "skin/skin_scrollbar.h"
 #include "ui/shell/resources.h"
@@ -15,8 +17,25 @@ BOOL CMainAppApp::InitInstance()
     InitCommonControls();
     RegisterProgramResources();
     // A second instance ends at once and quietly: the first one is the program.
-    if (m_instanceLock.Acquire(kInstanceLockName) != InstanceLock::Result::Acquired)
+    switch (m_instanceLock.Acquire(kInstanceLockName)) {
+    case InstanceLock::Result::Acquired: break;
+    case InstanceLock::Result::HeldElsewhere: return FALSE;
+    case InstanceLock::Result::Failed:
+        // Not a second instance: without its lock the program would not know.
+        TellStartRefused(FormatW(Translated(L"Daskeno cannot start: the folder %s, where it notes that it runs, "
+                                            L"is not yours alone or cannot be written to.")
+                                     .c_str(),
+                                 InstanceLock::DefaultFolder().wstring().c_str()));
+        m_exitCode = 1;
         return FALSE;
+    }
+    // The program's files are not switched under it, nor is it started among
+    // half-switched files.
+    if (m_programUse.Share(ProgramFolder()) == ProgramUseLock::Result::HeldElsewhere) {
+        TellStartRefused(Translated(L"An update of Daskeno is being installed. Start Daskeno again once it is done."));
+        m_exitCode = 1;
+        return FALSE;
+    }
     SkinSB_InitializeApp();
     m_coreStarted = true;
     if (FAILED(m_core->Initialize())) {
@@ -33,6 +52,7 @@ int CMainAppApp::ExitInstance()
 {
     m_closeRequests.Stop();
     m_instanceLock.Release();
+    m_programUse.Release();
     if (m_coreStarted) {
         SkinSB_UninitializeApp();
         m_core->Uninitialize();

@@ -7,6 +7,7 @@
 #include "app/close_requests.h"
 #include "core/application.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/program_use_lock.h"
 #include "platform/window/winapp.h"
 
 #include <memory>
@@ -19,7 +20,9 @@ public:
     // `makeUIModule` makes the user-interface module (tests pass a stand-in).
     explicit CMainAppApp(CApplication::UIModuleMaker makeUIModule);
 
-    // FALSE, without a window, when another instance runs or the modules do not start.
+    // FALSE, without a window, when another instance runs or the modules do not
+    // start; with a message box that says why when the instance lock cannot be
+    // made or an update is being installed.
     BOOL InitInstance() override;
     int ExitInstance() override;
 
@@ -30,6 +33,8 @@ public:
 
 private:
     InstanceLock m_instanceLock;
+    // Shared with the other programs of the folder; an installer holds it alone.
+    ProgramUseLock m_programUse;
     std::unique_ptr<CApplication> m_core;
     bool m_coreStarted = false;
     ProgramCloseRequests m_closeRequests;

@@ -359,7 +359,7 @@ void CDlgUpdateStatus::OnOK()
     // Enter or the program's request while the check runs: nothing is known yet.
     if (!m_checked || m_checking || m_ended || m_installing)
         return;
-    m_closingShown = false;
+    m_closingShown = -1;
     m_installing = true;
     m_result = m_manager.Install();
     m_installing = false;
@@ -423,13 +423,23 @@ BOOL CDlgUpdateStatus::OnEvent(int kind, int a, int b, int c)
             SetStatusText(text);
             RunHook(*this, Stage::Downloading);
         }
-    } else if (kind == UPDATE_EVENT_CLOSING_PROGRAM && ::IsWindow(m_hWnd) && !m_closingShown) {
-        m_closingShown = true;
+    } else if (kind == UPDATE_EVENT_CLOSING_PROGRAM && ::IsWindow(m_hWnd) && m_closingShown != a) {
+        m_closingShown = a;
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-        std::wstring program = ProcessBaseName(m_commandLine.pid);
-        SetStatusText(FormatW(TranslateUpdateText(L"Waiting for %s to close...").c_str(),
-                              program.empty() ? L"the program" : program.c_str()));
-        RunHook(*this, Stage::ClosingProgram);
+        std::wstring program = ProcessBaseName(b != 0 ? b : m_commandLine.pid);
+        if (program.empty())
+            program = TranslateUpdateText(L"the program");
+        if (a == UPDATE_CLOSE_BY_USER) {
+            // Nobody answers for the program: it may be asking its user, so it
+            // is never ended; its user closes it, or cancels here.
+            SetStatusText(FormatW(TranslateUpdateText(L"Close %s to go on with the install.").c_str(), program.c_str()));
+            ShowWindow(SW_HIDE);
+            ShowWindow(SW_SHOW);
+            RunHook(*this, Stage::ProgramToBeClosed);
+        } else {
+            SetStatusText(FormatW(TranslateUpdateText(L"Waiting for %s to close...").c_str(), program.c_str()));
+            RunHook(*this, Stage::ClosingProgram);
+        }
     }
     PumpMessages();
     const bool cancelled = m_cancelled;

@@ -51,7 +51,7 @@ public:
     void ShowWebPage(const std::wstring& text);
 
     // The stages a test follows the dialog through, on the dialog's thread.
-    enum class Stage { Opened, Checked, Downloading, ClosingProgram, InstallCancelled };
+    enum class Stage { Opened, Checked, Downloading, ClosingProgram, ProgramToBeClosed, InstallCancelled };
     using Hook = std::function<void(CDlgUpdateStatus&, Stage)>;
     static void SetHook(Hook hook);
 
@@ -69,7 +69,7 @@ private:
     bool m_checking = false;
     bool m_checked = false;
     bool m_installing = false;
-    bool m_closingShown = false;   // the wait for the program is on show
+    int m_closingShown = -1;       // the wait for a program on show (UPDATE_CLOSE_...), -1: none
     std::wstring m_text;
     bool m_automatic;
     CCommandLineUpdate m_commandLine;

@@ -14,6 +14,7 @@
 #include "platform/crypto/file_digest.h"
 #include "platform/net/http_download.h"
 #include "platform/system/file_placement.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
 #include "platform/system/profile.h"
 #include "platform/system/text.h"
@@ -164,10 +165,25 @@ bool CFileManager::VerifySignedFile(const std::filesystem::path& file)
         return Refuse(L"No publisher certificate is installed, so no update can be trusted.",
                       L"expected at " + certificate.wstring());
     std::string reason;
-    if (!VerifyDetachedSignature(file, SignatureFileOf(file), certificate, &reason))
-        return Refuse(L"The update is not signed by its publisher and is not used.",
-                      file.filename().wstring() + L": " + Utf8ToWide(reason));
-    return true;
+    bool outsideDates = false;
+    if (VerifyDetachedSignature(file, SignatureFileOf(file), certificate, &reason, &outsideDates))
+        return true;
+    const std::wstring details = file.filename().wstring() + L": " + Utf8ToWide(reason);
+    if (outsideDates)
+        return RefuseOnTheDate(details);
+    return Refuse(L"The update is not signed by its publisher and is not used.", details);
+}
+
+bool CFileManager::RefuseOnTheDate(const std::wstring& details)
+{
+    const std::wstring date = UtcDateText(static_cast<std::int64_t>(std::time(nullptr)));
+    m_failure = FormatW(TranslateUpdateText(L"The computer's date, %s, looks wrong: the update is not valid on it. "
+                                            L"Set the right date and try again.")
+                            .c_str(),
+                        date.c_str());
+    m_failureDetails = details;
+    Log(m_failure + L" (" + details + L")");
+    return false;
 }
 
 bool CFileManager::IsFresh(const std::filesystem::path& info, std::uint64_t* sequence)
@@ -176,6 +192,8 @@ bool CFileManager::IsFresh(const std::filesystem::path& info, std::uint64_t* seq
     if (m_local)
         lastSeen = ParseSequence(m_local->GetText(L"Update", L"Sequence")).value_or(0);
     const ReleaseCheck check = CheckReleaseFreshness(info, lastSeen, static_cast<std::int64_t>(std::time(nullptr)));
+    if (!check.fresh && check.datesDecided)
+        return RefuseOnTheDate(check.reason);
     if (!check.fresh)
         return Refuse(L"The update information is out of date or not genuine and is not used.", check.reason);
     *sequence = check.sequence;

@@ -111,6 +111,8 @@ public:
     // Records `text` (the sentence as written; it is translated) as the
     // failure and `details` beside it, logs both and returns false.
     bool Refuse(const std::wstring& text, const std::wstring& details = {});
+    // Refuses what only the computer's date refuses, naming that date.
+    bool RefuseOnTheDate(const std::wstring& details);
 
     // Reloads the professional flag from Carepoint.ini.
     void ReadProFlag();

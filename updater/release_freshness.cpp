@@ -2,6 +2,7 @@
 
 #include "platform/system/profile.h"
 
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -80,6 +81,7 @@ ReleaseCheck CheckReleaseFreshness(const std::filesystem::path& info, std::uint6
         check.reason = L"the update information carries no valid expiry time";
         return check;
     }
+    check.datesDecided = true;
     if (*expires <= now) {
         check.reason = L"the update information expired at " + expiresText;
         return check;
@@ -89,6 +91,7 @@ ReleaseCheck CheckReleaseFreshness(const std::filesystem::path& info, std::uint6
                        L", more than a year ahead; information must be signed afresh within a year";
         return check;
     }
+    check.datesDecided = false;
     if (*sequence < lastSeen) {
         check.reason = L"the update information (sequence " + sequenceText + L") is older than the one already seen (" +
                        std::to_wstring(lastSeen) + L")";
@@ -96,4 +99,14 @@ ReleaseCheck CheckReleaseFreshness(const std::filesystem::path& info, std::uint6
     }
     check.fresh = true;
     return check;
+}
+
+std::wstring UtcDateText(std::int64_t seconds)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[32] = {};
+    if (!gmtime_r(&time, &parts) || std::strftime(text, sizeof text, "%Y-%m-%d", &parts) == 0)
+        return {};
+    return std::wstring(text, text + std::strlen(text));
 }

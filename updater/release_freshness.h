@@ -19,7 +19,11 @@ struct ReleaseCheck {
     bool fresh = false;
     std::uint64_t sequence = 0; // the information's, when it could be read
     std::wstring reason;        // why it is not fresh
+    bool datesDecided = false;  // its expiry refused it: true of old information, or of a wrong clock
 };
+
+// The UTC date of `seconds` since 1970, "YYYY-MM-DD".
+std::wstring UtcDateText(std::int64_t seconds);
 
 // Reads [Release] Sequence and Expires of `info`: fresh when both are there,
 // the information has not expired at `now`, does not expire more than a year

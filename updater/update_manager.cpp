@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -56,8 +57,9 @@ CloseProgramResult CKillProcessHelper::Close(std::int32_t pid, const std::filesy
         Log(L"Process " + std::to_wstring(pid) + L" is not this user's program; it is left running");
         break;
     case CloseProgramResult::EndedByForce:
-        Log(L"Process " + std::to_wstring(pid) + L" did not answer and was ended");
+        Log(L"Process " + std::to_wstring(pid) + L" said it closes but did not end, and was ended");
         break;
+    case CloseProgramResult::NoAnswer: Log(L"Process " + std::to_wstring(pid) + L" does not answer; it is left running"); break;
     case CloseProgramResult::Refused: Log(L"Process " + std::to_wstring(pid) + L" stays open"); break;
     case CloseProgramResult::Failed: Log(L"Process " + std::to_wstring(pid) + L" could not be ended"); break;
     default: break;
@@ -90,8 +92,19 @@ bool CUpdateManager::TakeUpdateFolder()
     case FolderLock::Result::Failed:
         return m_fileManager.Refuse(L"The update folder cannot be locked; nothing is updated.", folder.wstring());
     }
+    // An interrupted switch is brought to its end only with no program of the
+    // folder running, as the switch itself.
+    std::error_code ec;
+    if (std::filesystem::exists(UpdateJournalPath(), ec) && HoldProgramFolder() != S_OK) {
+        m_lock.Release();
+        m_programLock.Release();
+        return m_fileManager.Refuse(L"An interrupted install can only be brought to an end once the program is closed.",
+                                    m_fileManager.GetFailure());
+    }
     std::wstring error;
-    switch (RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error)) {
+    const SwitchRecovery recovery = RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error);
+    m_programLock.Release();
+    switch (recovery) {
     case SwitchRecovery::None: break;
     case SwitchRecovery::Undone: Log(L"An interrupted install was undone; the previous version stays"); break;
     case SwitchRecovery::Finished: Log(L"An interrupted install was finished"); break;
@@ -261,10 +274,11 @@ HRESULT CUpdateManager::Install()
 
     // The program goes last, when nothing but the unpacking is left: it asks its
     // user about unsaved work, and a "no" there keeps it and cancels the install.
-    if (m_pid != 0 && (hr = CloseHostProgram()) != S_OK) {
+    // Any other program of the folder goes too, and none starts until the switch.
+    if ((m_pid != 0 && FAILED(hr = CloseHostProgram(m_pid))) || (hr = HoldProgramFolder()) != S_OK) {
         std::filesystem::remove_all(staging, ec);
         RemoveWithSignature(cabinet);
-        return hr;
+        return FAILED(hr) ? hr : E_FAIL;
     }
     m_staging = staging;
     m_cabinet = cabinet;
@@ -286,45 +300,110 @@ HRESULT CUpdateManager::FinishInstall()
                              reason);
         return E_FAIL;
     }
-    // The program was closed for the install; one started again since must go too.
-    if (m_pid != 0 && CloseHostProgram() != S_OK) {
+    // The program was closed for the install and none started since while the
+    // folder was held; an updater that did not hold it closes them now.
+    if ((m_pid != 0 && FAILED(CloseHostProgram(m_pid))) || HoldProgramFolder() != S_OK) {
         std::error_code ec;
         std::filesystem::remove_all(staging, ec);
+        m_programLock.Release();
         m_fileManager.Refuse(L"The program could not be closed; the installed version is unchanged.",
                              m_fileManager.GetFailure());
         return E_FAIL;
     }
-    return m_fileManager.FinishInstall();
+    const HRESULT hr = m_fileManager.FinishInstall();
+    m_programLock.Release();
+    return hr;
 }
 
-HRESULT CUpdateManager::CloseHostProgram()
+HRESULT CUpdateManager::CloseHostProgram(std::int32_t pid)
 {
-    std::wstring program = ProcessBaseName(m_pid);
+    std::wstring program = ProcessBaseName(pid);
     if (program.empty())
         program = L"The program";
+    // Once the user was asked to close the program, the dialog keeps saying
+    // so; a Cancel heard while asking stops the waiting.
+    struct Wait {
+        int how = UPDATE_CLOSE_ASKED;
+        bool cancelled = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    const auto tell = [this, pid, wait] {
+        IUpdateEventSink* sink = m_fileManager.GetEventSink();
+        if (sink && sink->OnEvent(UPDATE_EVENT_CLOSING_PROGRAM, wait->how, pid, 0))
+            wait->cancelled = true;
+        return !wait->cancelled;
+    };
     CloseProgramOptions options;
     options.answerMs = m_closeAnswerMs;
-    options.keepWaiting = [this] {
-        IUpdateEventSink* sink = m_fileManager.GetEventSink();
-        return !sink || !sink->OnEvent(UPDATE_EVENT_CLOSING_PROGRAM, 0, 0, 0);
-    };
-    switch (CKillProcessHelper().Close(m_pid, UpdaterLibraryFolder(), options)) {
+    options.keepWaiting = tell;
+    // Someone to tell: the user is asked to close a program that does not answer.
+    if (m_fileManager.GetEventSink())
+        options.askUserToClose = [wait, tell] {
+            wait->how = UPDATE_CLOSE_BY_USER;
+            tell();
+        };
+    switch (CKillProcessHelper().Close(pid, UpdaterLibraryFolder(), options)) {
     case CloseProgramResult::Ended:
-    case CloseProgramResult::NotFound:
-    case CloseProgramResult::NotAllowed: return S_OK;
+    case CloseProgramResult::NotFound: return S_OK;
+    case CloseProgramResult::NotAllowed: return S_FALSE;
     case CloseProgramResult::EndedByForce:
-        TellUser(FormatW(TranslateUpdateText(L"%s did not answer for %d seconds and was ended; changes it had not saved are lost.").c_str(),
+        TellUser(FormatW(TranslateUpdateText(L"%s said it closes but did not end within %d seconds, and was ended.").c_str(),
                          program.c_str(), m_closeAnswerMs / 1000),
                  m_silent);
         return S_OK;
     case CloseProgramResult::Refused:
         m_fileManager.Refuse(L"The install was cancelled; the program stays open.", program);
         return E_ABORT;
+    case CloseProgramResult::NoAnswer:
+        m_fileManager.Refuse(L"The program does not answer; close it and try again. Nothing is installed.", program);
+        return E_ABORT;
     case CloseProgramResult::StoppedWaiting: return E_ABORT;
     case CloseProgramResult::Failed: break;
     }
     m_fileManager.Refuse(L"The program could not be closed; nothing is installed.", program);
     return E_FAIL;
+}
+
+HRESULT CUpdateManager::HoldProgramFolder()
+{
+    if (m_programLock.Held())
+        return S_OK;
+    const std::filesystem::path folder = UpdaterLibraryFolder();
+    for (;;) {
+        switch (m_programLock.Take(folder)) {
+        case ProgramUseLock::Result::Acquired: return S_OK;
+        case ProgramUseLock::Result::Failed:
+            m_fileManager.Refuse(L"The program folder cannot be held for the install; nothing is installed.",
+                                 folder.wstring());
+            return E_FAIL;
+        case ProgramUseLock::Result::HeldElsewhere: break;
+        }
+        const std::vector<pid_t> running = ProgramUseLock::Holders(folder);
+        std::vector<pid_t> notOurs;
+        for (pid_t pid : running) {
+            const HRESULT hr = CloseHostProgram(pid);
+            if (FAILED(hr))
+                return hr;
+            if (hr == S_FALSE)
+                notOurs.push_back(pid);
+        }
+        // Programs of another user, or ones that ended just now: their users
+        // close them, or they are gone at the next look.
+        if ((!notOurs.empty() || running.empty()) && !WaitForProgramsToClose(notOurs)) {
+            m_fileManager.Refuse(L"The program runs; close it and try again. Nothing is installed.");
+            return E_ABORT;
+        }
+    }
+}
+
+bool CUpdateManager::WaitForProgramsToClose(const std::vector<pid_t>& running)
+{
+    IUpdateEventSink* sink = m_fileManager.GetEventSink();
+    if (!sink || sink->OnEvent(UPDATE_EVENT_CLOSING_PROGRAM, UPDATE_CLOSE_BY_USER, running.empty() ? 0 : running.front(), 0))
+        return false;
+    constexpr int kSliceMs = 100;
+    WaitForAnyProcessEnd(running, kSliceMs);
+    return true;
 }
 
 std::vector<std::wstring> CUpdateManager::GetExtractCommand() const

@@ -10,6 +10,7 @@
 #include "platform/net/http_download.h"
 #include "platform/system/folder_lock.h"
 #include "platform/system/program_closer.h"
+#include "platform/system/program_use_lock.h"
 #include "platform/system/types.h"
 
 #include <string>
@@ -19,8 +20,9 @@
 class CKillProcessHelper {
 public:
     // Asks process `pid`, when it is this user's and runs from `programFolder`,
-    // to close as its own close does; a program that stays silent for
-    // `answerMs` is killed. TRUE once it has ended.
+    // to close as its own close does; a program that said it closes and then
+    // stays for `answerMs` is killed, a silent one is left alone. TRUE once it
+    // has ended.
     BOOL Kill(std::int32_t pid, const std::filesystem::path& programFolder, int answerMs);
     // The same with the outcome in full.
     CloseProgramResult Close(std::int32_t pid, const std::filesystem::path& programFolder,
@@ -72,8 +74,8 @@ public:
     bool HasProOffer() const { return m_proOffer; }
     void SetHostWindow(HWND window) { m_hostWindow = window; }
     HWND GetHostWindow() const { return m_hostWindow; }
-    // How long the host program may stay silent when asked to close before it
-    // is killed (never while it asks its user).
+    // How long the host program may stay silent when asked to close before its
+    // user is asked to close it (it is never killed while it may ask its user).
     void SetCloseAnswerMs(int milliseconds) { m_closeAnswerMs = milliseconds; }
 
     // Why the last step failed, for the user; empty when it did not.
@@ -85,15 +87,27 @@ private:
     // that an earlier updater left unfinished to its end. False, with the
     // failure set, when another updater works there.
     bool TakeUpdateFolder();
-    // Asks the host program to close, with the waits reported through the
-    // sink. S_OK once it is gone; E_ABORT, with the reason in GetFailure when
-    // the program stays, or when the user stopped waiting.
-    HRESULT CloseHostProgram();
+    // Asks program `pid` to close, with the waits reported through the sink.
+    // S_OK once it is gone, S_FALSE when it is not ours to close; E_ABORT,
+    // with the reason in GetFailure when the program stays, or when the user
+    // stopped waiting.
+    HRESULT CloseHostProgram(std::int32_t pid);
+    // Holds the program folder for this updater alone: every program of the
+    // folder is asked to close first, and one that cannot be asked is waited
+    // for, its user told. Results as CloseHostProgram's, E_FAIL when the folder
+    // cannot be held.
+    HRESULT HoldProgramFolder();
+    // Waits a moment for the programs `running` while telling the user that
+    // they must be closed; false when the user cancelled or nobody can be told.
+    bool WaitForProgramsToClose(const std::vector<pid_t>& running);
     // Fetches the first line of `url` on a worker, asking the sink between
     // waits whether to go on. Cancelled, Failed (the reason in `error`) or Done.
     HttpOutcome GetLine(const std::wstring& url, std::wstring& line, std::wstring& error);
 
     FolderLock m_lock;
+    // Held from before the unpacking until the switch is done: no program of
+    // the folder runs meanwhile.
+    ProgramUseLock m_programLock;
     CFileManager m_fileManager;
     std::wstring m_extractArgs;
     std::filesystem::path m_staging;

@@ -69,6 +69,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "Begin to burn dvd disc.", "packaging dvd disc finished.", "Chinese", "The help page %s could not be opened.",
           "The folder \"%s\" does not exist. Do you want to make it?", "The folder \"%s\" could not be made.",
           "A DVD is being made. Do you want to stop it and close the program?", "About %s",
+          // Why the program does not start.
+          "Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.",
+          "An update of Daskeno is being installed. Start Daskeno again once it is done.",
           // What the build's steps report as they go.
           "Begin Encode Audios...", "Concat audio has finished.", "Concat videos Finished.",
           "Encode Audios has finished.", "Encode videos has finished.", "General dvd files finished.",
@@ -132,6 +135,11 @@ const std::map<std::string, std::string>& German()
         {"%d chapters", "%d Kapitel"},
         {"A DVD is being made. Do you want to stop it and close the program?",
          "Eine DVD wird gerade erstellt. Soll sie abgebrochen und das Programm geschlossen werden?"},
+        {"Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.",
+         "Daskeno kann nicht starten: Der Ordner %s, in dem es vermerkt, dass es läuft, gehört nicht Ihnen allein "
+         "oder ist nicht beschreibbar."},
+        {"An update of Daskeno is being installed. Start Daskeno again once it is done.",
+         "Eine Aktualisierung von Daskeno wird gerade installiert. Starten Sie Daskeno erneut, wenn sie fertig ist."},
         // Source page.
         {"Add videos", "Hinzufügen"},
         {"Add videos as one new title", "Videos als einen neuen Titel hinzufügen"},

@@ -62,8 +62,10 @@ std::unique_ptr<CMS_ContentInfo, CmsFree> ReadSignature(const std::filesystem::p
 } // namespace
 
 bool VerifyDetachedSignature(const std::filesystem::path& content, const std::filesystem::path& signature,
-                             const std::filesystem::path& certificate, std::string* reason)
+                             const std::filesystem::path& certificate, std::string* reason, bool* outsideDates)
 {
+    if (outsideDates)
+        *outsideDates = false;
     // Errors other libcrypto users left behind must not end up in a reason given here.
     ERR_clear_error();
     std::unique_ptr<X509, X509Free> pinned;
@@ -74,11 +76,13 @@ bool VerifyDetachedSignature(const std::filesystem::path& content, const std::fi
     }
     if (!pinned)
         return Fail(reason, "cannot read the publisher certificate " + certificate.string());
-    // No chain is verified, so the pinned certificate's own dates are checked here.
+    // No chain is verified, so the pinned certificate's own dates are checked
+    // here; last, so that they are named only when nothing else refuses.
+    std::string datesWrong;
     if (X509_cmp_current_time(X509_get0_notBefore(pinned.get())) >= 0)
-        return Fail(reason, "the publisher certificate is not valid yet");
-    if (X509_cmp_current_time(X509_get0_notAfter(pinned.get())) <= 0)
-        return Fail(reason, "the publisher certificate has expired");
+        datesWrong = "the publisher certificate is not valid yet";
+    else if (X509_cmp_current_time(X509_get0_notAfter(pinned.get())) <= 0)
+        datesWrong = "the publisher certificate has expired";
 
     // Only a key meant for signing code may sign an update: not one for key
     // encipherment, for TLS servers or for a certificate authority.
@@ -117,5 +121,10 @@ bool VerifyDetachedSignature(const std::filesystem::path& content, const std::fi
     for (int i = 0; i < sk_X509_num(used.get()); ++i)
         if (X509_cmp(sk_X509_value(used.get(), i), pinned.get()) != 0)
             return Fail(reason, "signed by another certificate");
+    if (!datesWrong.empty()) {
+        if (outsideDates)
+            *outsideDates = true;
+        return Fail(reason, datesWrong);
+    }
     return true;
 }

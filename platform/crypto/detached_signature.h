@@ -9,6 +9,9 @@
 
 // `signature` is DER or PEM; `certificate` is the pinned signer's PEM
 // certificate. False, with the reason in `reason` when given, when any of the
-// three cannot be read or the signature does not hold.
+// three cannot be read or the signature does not hold. `outsideDates`, when
+// given, is set when the signature holds in all but the certificate's validity
+// dates: only the computer's date refuses it.
 bool VerifyDetachedSignature(const std::filesystem::path& content, const std::filesystem::path& signature,
-                             const std::filesystem::path& certificate, std::string* reason = nullptr);
+                             const std::filesystem::path& certificate, std::string* reason = nullptr,
+                             bool* outsideDates = nullptr);

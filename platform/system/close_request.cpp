@@ -2,10 +2,13 @@
 
 #include "platform/system/instance_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <string_view>
+#include <vector>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,7 +19,10 @@ namespace {
 
 constexpr char kRequest[] = "close\n";
 // A connection that does not say what it wants within this long is dropped.
-constexpr int kRequestPatienceMs = 2000;
+constexpr std::chrono::milliseconds kRequestPatience{2000};
+// Connections waiting to say what they want; when more come, the oldest goes.
+constexpr size_t kMostPending = 32;
+constexpr int kBacklog = 16;
 
 bool FillAddress(const std::filesystem::path& path, sockaddr_un& address)
 {
@@ -36,23 +42,6 @@ bool PeerIs(int fd, pid_t pid)
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid())
         return false;
     return pid == 0 || peer.pid == pid;
-}
-
-// Reads the request line within the patience; false for anything else.
-bool ReadRequest(int fd)
-{
-    std::string got;
-    while (got.size() < sizeof kRequest - 1) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, kRequestPatienceMs) <= 0)
-            return false;
-        char buffer[sizeof kRequest];
-        const ssize_t n = read(fd, buffer, sizeof kRequest - 1 - got.size());
-        if (n <= 0)
-            return false;
-        got.append(buffer, static_cast<size_t>(n));
-    }
-    return got == kRequest;
 }
 
 } // namespace
@@ -109,7 +98,7 @@ bool CloseRequestListener::Start(std::function<void(std::unique_ptr<CloseRequest
     unlink(m_path.c_str());
     // Who may ask is checked on every connection; the mode only keeps others out early.
     if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(m_path.c_str(), 0600) != 0 || listen(m_socket, 4) != 0) {
+        chmod(m_path.c_str(), 0600) != 0 || listen(m_socket, kBacklog) != 0) {
         Stop();
         return false;
     }
@@ -137,39 +126,110 @@ void CloseRequestListener::Stop()
 
 void CloseRequestListener::Listen()
 {
+    // Every connection has its own deadline, so one that says nothing holds up
+    // no other.
+    using Clock = std::chrono::steady_clock;
+    std::vector<Pending> pending;
     for (;;) {
-        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        if (poll(p, 2, -1) < 0) {
+        std::vector<pollfd> p = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        Clock::time_point next = Clock::time_point::max();
+        for (const Pending& connection : pending) {
+            p.push_back({connection.fd, POLLIN, 0});
+            next = std::min(next, connection.deadline);
+        }
+        int timeout = -1;
+        if (!pending.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+            timeout = static_cast<int>(std::max<long long>(0, left));
+        }
+        if (poll(p.data(), p.size(), timeout) < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            break;
         }
         if (p[1].revents)
-            return;
-        const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        auto request = std::make_unique<CloseRequest>(connection);
-        if (PeerIs(connection, 0) && ReadRequest(connection))
-            m_onRequest(std::move(request));
+            break;
+        const Clock::time_point now = Clock::now();
+        std::vector<Pending> still;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Pending& connection = pending[i];
+            const bool done = (p[i + 2].revents && ReadRequest(connection)) || now >= connection.deadline;
+            if (!done)
+                still.push_back(std::move(connection));
+            else if (connection.fd >= 0)
+                close(connection.fd);
+        }
+        pending = std::move(still);
+        if (p[0].revents) {
+            const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection >= 0 && !PeerIs(connection, 0)) {
+                close(connection);
+            } else if (connection >= 0) {
+                if (pending.size() >= kMostPending) {
+                    close(pending.front().fd);
+                    pending.erase(pending.begin());
+                }
+                pending.push_back({connection, now + kRequestPatience, {}});
+            }
+        }
+    }
+    for (const Pending& connection : pending)
+        close(connection.fd);
+}
+
+bool CloseRequestListener::ReadRequest(Pending& pending)
+{
+    char buffer[sizeof kRequest];
+    const ssize_t n = read(pending.fd, buffer, sizeof kRequest - 1 - pending.got.size());
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return false;
+    if (n <= 0)
+        return true;
+    pending.got.append(buffer, static_cast<size_t>(n));
+    // Anything but the request line is dropped as soon as it differs.
+    if (std::string_view(kRequest).substr(0, pending.got.size()) != pending.got)
+        return true;
+    if (pending.got.size() < sizeof kRequest - 1)
+        return false;
+    // The connection stays non-blocking: an answer of a line never waits for
+    // an asker that does not read.
+    m_onRequest(std::make_unique<CloseRequest>(pending.fd));
+    pending.fd = -1;
+    return true;
+}
+
+CloseRequestAsker::CloseRequestAsker(pid_t pid) : m_pid(pid)
+{
+    if (pid > 0) {
+        m_state = CloseRequestState::Busy;
+        Connect();
     }
 }
 
-CloseRequestAsker::CloseRequestAsker(pid_t pid)
+CloseRequestState CloseRequestAsker::Connect()
 {
+    if (m_state != CloseRequestState::Busy)
+        return m_state;
     sockaddr_un address;
-    if (pid <= 0 || !FillAddress(CloseRequestChannel(pid), address))
-        return;
-    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!FillAddress(CloseRequestChannel(m_pid), address))
+        return m_state = CloseRequestState::NoChannel;
+    // Never blocking: a channel whose queue is full answers EAGAIN at once.
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
-        return;
-    if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !PeerIs(m_fd, pid) ||
+        return m_state = CloseRequestState::NoChannel;
+    if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        const bool busy = errno == EAGAIN;
+        close(m_fd);
+        m_fd = -1;
+        return m_state = busy ? CloseRequestState::Busy : CloseRequestState::NoChannel;
+    }
+    if (!PeerIs(m_fd, m_pid) ||
         send(m_fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof kRequest - 1)) {
         close(m_fd);
         m_fd = -1;
-        return;
+        return m_state = CloseRequestState::NoChannel;
     }
-    m_state = CloseRequestState::Asked;
+    return m_state = CloseRequestState::Asked;
 }
 
 CloseRequestAsker::~CloseRequestAsker()

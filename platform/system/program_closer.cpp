@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -99,6 +100,22 @@ CloseProgramResult Kill(const PidFd& process)
 
 } // namespace
 
+bool WaitForAnyProcessEnd(const std::vector<pid_t>& processes, int milliseconds)
+{
+    std::vector<std::unique_ptr<PidFd>> held;
+    std::vector<pollfd> p;
+    for (pid_t pid : processes) {
+        held.push_back(std::make_unique<PidFd>(pid));
+        if (!held.back()->IsOpen())
+            return true;
+        p.push_back({held.back()->Descriptor(), POLLIN, 0});
+    }
+    int n;
+    while ((n = poll(p.data(), p.size(), milliseconds)) < 0 && errno == EINTR) {
+    }
+    return n > 0;
+}
+
 CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& programFolder,
                                        const CloseProgramOptions& options)
 {
@@ -119,10 +136,23 @@ CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& p
         return CloseProgramResult::NotAllowed;
 
     CloseRequestAsker request(pid);
-    if (request.State() == CloseRequestState::NoChannel && !process.Signal(SIGTERM))
+    // No channel: SIGTERM runs the same close in the program, but no answer
+    // will come, so its user is told at once.
+    const bool noChannel = request.State() == CloseRequestState::NoChannel;
+    if (noChannel && !process.Signal(SIGTERM))
         return process.WaitForEnd(0) ? CloseProgramResult::Ended : CloseProgramResult::Failed;
-    // The time of silence runs while the request is not taken and again once
-    // the program said it closes; not while its user is asked.
+    bool userAsked = false;
+    const auto askUser = [&] {
+        if (!options.askUserToClose)
+            return false;
+        if (!userAsked)
+            options.askUserToClose();
+        userAsked = true;
+        return true;
+    };
+    if (noChannel)
+        askUser();
+    // The time of silence starts again with every word of the program.
     using Clock = std::chrono::steady_clock;
     constexpr int kSliceMs = 100;
     auto silentSince = Clock::now();
@@ -134,16 +164,20 @@ CloseProgramResult CloseProgramProcess(pid_t pid, const std::filesystem::path& p
             return CloseProgramResult::Failed;
         if (p[0].revents)
             return CloseProgramResult::Ended;
-        const CloseRequestState now = p[1].revents ? request.Read() : request.State();
+        const CloseRequestState now = p[1].revents ? request.Read() : request.Connect();
         if (now == CloseRequestState::Refused)
             return CloseProgramResult::Refused;
         if (now != seen) {
             seen = now;
             silentSince = Clock::now();
         }
-        if (seen != CloseRequestState::Heard &&
-            Clock::now() - silentSince >= std::chrono::milliseconds(options.answerMs))
-            return Kill(process);
+        if (Clock::now() - silentSince >= std::chrono::milliseconds(options.answerMs)) {
+            // It answered that it closes: its user has been asked.
+            if (seen == CloseRequestState::Closing)
+                return Kill(process);
+            if (!askUser())
+                return CloseProgramResult::NoAnswer;
+        }
         if (options.keepWaiting && !options.keepWaiting())
             return CloseProgramResult::StoppedWaiting;
     }

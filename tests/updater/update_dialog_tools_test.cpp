@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -308,6 +309,70 @@ TEST_F(UpdateDialog, TheProgramIsAskedToCloseAndItsAnswerHolds)
             EXPECT_EQ(cancelled, L"The install was cancelled; the program stays open.");
             EXPECT_EQ(ReadText(Folder() / "Daskeno"), before);
             EXPECT_EQ(Names(Folder() / "update"), std::vector<std::string>{"update.log"});
+            host.KillGroup();
+            host.WaitForEnd(5000);
+        }
+    }
+}
+
+// A program that gives no answer on its channel may be asking its user: it is
+// never ended by the install. Its user is asked to close it (or, while nothing
+// is known, the dialog waits), and Cancel is heard at any time, even while the
+// program's channel is kept busy.
+TEST_F(UpdateDialog, AProgramWithoutAnAnswerIsLeftToItsUser)
+{
+    enum class When { Waiting, UserAsked };
+    enum class Then { UserClosesIt, Cancel };
+    struct Case {
+        const char* mode;
+        When when;
+        Then then;
+    };
+    const Case cases[] = {
+        // No channel (SIGTERM does not end it): the user is asked at once.
+        {"--ignore-term", When::UserAsked, Then::Cancel},
+        {"--ignore-term", When::UserAsked, Then::UserClosesIt},
+        // A channel that never takes the request.
+        {"--stuck", When::Waiting, Then::Cancel},
+        // Heard, then not a word: its user is at a question of its own.
+        {"--heard-only", When::Waiting, Then::Cancel},
+        {"--heard-only", When::Waiting, Then::UserClosesIt},
+    };
+    PublishUpdate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.then == Then::Cancel ? " cancel" : " closed by its user"));
+        ChildProcess host;
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "Daskeno").string(), c.mode};
+        ASSERT_TRUE(host.Spawn(spec));
+        host.WaitForOutputOrEnd(10000);
+        DialogDriver driver;
+        driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
+        std::wstring asked;
+        const auto act = [&](CDlgUpdateStatus& dialog) {
+            asked = DialogDriver::Text(dialog, IDC_UPDATE_STATUS);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDCANCEL)));
+            if (c.then == Then::Cancel)
+                driver.ClickButton(dialog, IDCANCEL);
+            else
+                host.KillGroup();
+        };
+        (c.when == When::Waiting ? driver.onClosingProgram : driver.onProgramToBeClosed) = act;
+        const std::string before = ReadText(Folder() / "Daskeno");
+        EXPECT_EQ(RunUpdate(Exports(), Arguments({L"/pid", std::to_wstring(host.Id())})), 0);
+        EXPECT_EQ(asked, c.when == When::Waiting ? L"Waiting for Daskeno to close..."
+                                                 : L"Close Daskeno to go on with the install.");
+        if (c.then == Then::UserClosesIt) {
+            ASSERT_TRUE(host.WaitForEnd(5000));
+            EXPECT_EQ(host.ExitCode(), 128 + SIGKILL) << "ended by its user, not by the install";
+            EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
+            // The old version again for the next case.
+            m_layout.WriteLog("1.0", 1);
+            std::filesystem::copy_file(DASKENO_TEST_DIR "/update_dummy_host", Folder() / "Daskeno",
+                                       std::filesystem::copy_options::overwrite_existing);
+        } else {
+            EXPECT_FALSE(host.HasEnded()) << "the program was ended";
+            EXPECT_EQ(ReadText(Folder() / "Daskeno"), before);
             host.KillGroup();
             host.WaitForEnd(5000);
         }

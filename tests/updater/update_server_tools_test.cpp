@@ -12,12 +12,14 @@
 #include "updater/update_paths.h"
 
 #include "platform/system/profile.h"
+#include "platform/system/program_use_lock.h"
 #include "platform/system/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -27,6 +29,18 @@
 #include <sys/stat.h>
 
 namespace {
+
+// Whether a refusal says that the computer's date, today's, looks wrong.
+bool NamesTheComputersDate(const std::wstring& failure)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char today[16] = {};
+    std::strftime(today, sizeof today, "%Y-%m-%d", &parts);
+    return failure.find(L"date, " + Utf8ToWide(today) + L", looks wrong") != std::wstring::npos;
+}
+
 
 struct RecordingSink : IUpdateEventSink {
     BOOL OnEvent(int kind, int a, int b, int c) override
@@ -448,11 +462,12 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
         const char* what;
         std::function<void()> publish;
         const wchar_t* reason;
+        bool dateDecides;  // the user hears that the computer's date looks wrong, and which it is
     };
     const Case cases[] = {
-        {"an older release served again", [&] { PublishUpdate({199, ""}); }, L"older"},
-        {"expired", [&] { PublishUpdate({300, "2020-01-01T00:00:00Z"}); }, L"expired"},
-        {"valid for ever", [&] { PublishUpdate({300, "9999-12-31T23:59:59Z"}); }, L"more than a year ahead"},
+        {"an older release served again", [&] { PublishUpdate({199, ""}); }, L"older", false},
+        {"expired", [&] { PublishUpdate({300, "2020-01-01T00:00:00Z"}); }, L"expired", true},
+        {"valid for ever", [&] { PublishUpdate({300, "9999-12-31T23:59:59Z"}); }, L"more than a year ahead", true},
         {"no release stamp",
          [&] {
              PublishUpdate({300, ""});
@@ -461,7 +476,7 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
              WriteText(Web() / "update.ini", info);
              SignFile(Web() / "update.ini");
          },
-         L"sequence"},
+         L"sequence", false},
     };
     for (const Case& c : cases) {
         c.publish();
@@ -471,6 +486,7 @@ TEST_F(UpdateServer, StaleOrReplayedInformationIsRefused)
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
         EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(c.reason), std::wstring::npos)
             << c.what << ": " << WideToUtf8(manager.GetFileManager().GetFailureDetails());
+        EXPECT_EQ(NamesTheComputersDate(manager.GetFailure()), c.dateDecides) << c.what << ": " << WideToUtf8(manager.GetFailure());
         EXPECT_EQ(manager.Install(), 1) << c.what;
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
         EXPECT_EQ(GetPrivateProfileStringW(L"Update", L"Sequence", L"", log), L"200") << c.what;
@@ -528,16 +544,21 @@ TEST_F(UpdateServer, AnotherProductsReleaseDoesNotFreezeOurs)
     }
 }
 
+// A certificate outside its dates on the computer's clock is what a genuine
+// release looks like on a computer whose date is wrong: the user is told that
+// date. Signed by another key, it is refused as not signed, dates or not.
 TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
 {
     struct Case {
         const char* what;
         const char* notBefore;
         const char* notAfter;
+        bool signedByIt;
     };
     const Case cases[] = {
-        {"expired", "20200101000000Z", "20210101000000Z"},
-        {"not valid yet", "20990101000000Z", "21000101000000Z"},
+        {"expired", "20200101000000Z", "20210101000000Z", true},
+        {"not valid yet", "20990101000000Z", "21000101000000Z", true},
+        {"expired, and the signature is another's", "20200101000000Z", "20210101000000Z", false},
     };
     for (const Case& c : cases) {
         ScratchFolder keys;
@@ -546,13 +567,17 @@ TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
         std::filesystem::copy_file(publisher.certificate, Folder() / "UpdatePublisher.pem",
                                    std::filesystem::copy_options::overwrite_existing);
         PublishUpdate();
-        SignFileWith(Web() / "update.ini", publisher);
-        SignFileWith(Web() / "update.cab", publisher);
+        if (c.signedByIt) {
+            SignFileWith(Web() / "update.ini", publisher);
+            SignFileWith(Web() / "update.cab", publisher);
+        }
         const std::string before = TreeFingerprint(Folder());
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
-        EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
-            << WideToUtf8(manager.GetFileManager().GetFailureDetails());
+        if (c.signedByIt)
+            EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
+                << WideToUtf8(manager.GetFileManager().GetFailureDetails());
+        EXPECT_EQ(NamesTheComputersDate(manager.GetFailure()), c.signedByIt) << c.what << ": " << WideToUtf8(manager.GetFailure());
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
     }
 }
@@ -658,6 +683,40 @@ TEST_F(UpdateServer, UnpackedFilesThatDifferFromThePackageAreNotInstalled)
         EXPECT_EQ(ProgramFingerprint(Folder()), before) << c.what;
         EXPECT_TRUE(m_host.HasEnded()) << c.what << ": the host program is closed by the install, before the unpacking";
     }
+}
+
+// From the closing of the program until the switch is done no program of the
+// folder runs: one started again while the package unpacks ends at once (the
+// real program says why), and starts again once the install is over.
+TEST_F(UpdateServer, AProgramStartedDuringTheInstallDoesNotRunBesideIt)
+{
+    PublishUpdate();
+    StartHost();
+    CUpdateManager manager;
+    ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+    ASSERT_EQ(manager.Install(), 0);
+    EXPECT_TRUE(m_host.HasEnded());
+    const auto startAgain = [&] {
+        ChildProcess again;
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "Daskeno").string(), "--close"};
+        EXPECT_TRUE(again.Spawn(spec));
+        // It ends, or says that it runs.
+        again.WaitForOutputOrEnd(10000);
+        char said[16] = {};
+        const bool runs = again.ReadOutput(said, sizeof said - 1) > 0;
+        if (runs)
+            again.KillGroup();
+        again.WaitForEnd(5000);
+        return runs ? -1 : again.ExitCode();
+    };
+    EXPECT_EQ(startAgain(), 3) << "a program started before the unpacking ran";
+    ASSERT_EQ(Unpack(manager), 0);
+    EXPECT_EQ(startAgain(), 3) << "a program started before the switch ran";
+    ASSERT_EQ(manager.FinishInstall(), S_OK);
+    EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
+    ProgramUseLock after;
+    EXPECT_EQ(after.Share(Folder()), ProgramUseLock::Result::Acquired) << "the folder stays held after the install";
 }
 
 TEST_F(UpdateServer, ASlowServerCannotHoldTheUpdaterBeyondItsDeadlines)
@@ -821,6 +880,66 @@ TEST_P(KilledInstall, LeavesTheFolderWhollyOldOrWhollyNew)
     EXPECT_EQ(Names(Folder() / "update"), isNew ? std::vector<std::string>{"update.log"}
                                                 : (std::vector<std::string>{"update.ini", "update.ini.p7s", "update.log"}))
         << "step " << GetParam();
+}
+
+// An install killed in the middle of its switch is brought to its end by the
+// next updater only once no program of the folder runs: one that answers is
+// asked to close first; one that does not is left running, and so is the
+// unfinished install, until it is closed.
+TEST_F(KilledInstall, IsBroughtToItsEndOnlyWithNoProgramRunning)
+{
+    PublishUpdate();
+    {
+        CUpdateManager manager;
+        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+        ASSERT_EQ(manager.Install(), 0);
+        ASSERT_EQ(Unpack(manager), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSwitchStepHook([](int step) {
+                if (step == 3)
+                    raise(SIGKILL);
+            });
+            _exit(SUCCEEDED(manager.FinishInstall()) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ASSERT_TRUE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
+    // A program of the folder that the update does not touch.
+    std::filesystem::copy_file(DASKENO_TEST_DIR "/update_dummy_host", Folder() / "helper");
+    const auto start = [&](ChildProcess& program, const char* mode) {
+        ChildProcessSpec spec;
+        spec.argv = {(Folder() / "helper").string(), mode};
+        ASSERT_TRUE(program.Spawn(spec));
+        program.WaitForOutputOrEnd(10000);
+        ASSERT_FALSE(program.HasEnded());
+    };
+    ChildProcess deaf;
+    start(deaf, "--deaf");
+    const std::string halfway = TreeFingerprint(Folder());
+    {
+        CUpdateManager restarted;
+        // Short, so that the test need not wait out a minute of silence.
+        restarted.SetCloseAnswerMs(300);
+        EXPECT_EQ(restarted.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL);
+        EXPECT_NE(restarted.GetFailure().find(L"once the program is closed"), std::wstring::npos)
+            << WideToUtf8(restarted.GetFailure());
+    }
+    EXPECT_FALSE(deaf.HasEnded()) << "a program that may be asking its user was ended";
+    EXPECT_EQ(TreeFingerprint(Folder()), halfway) << "files were switched beside a running program";
+    deaf.KillGroup();
+    deaf.WaitForEnd(5000);
+
+    ChildProcess answering;
+    start(answering, "--close");
+    CUpdateManager restarted;
+    restarted.CheckForUpdate(CommandLine(m_http->Url("/update.ini")));
+    ASSERT_TRUE(answering.HasEnded()) << "the install was brought to its end beside a running program";
+    EXPECT_EQ(answering.ExitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, KilledInstall, ::testing::Range(1, kStepsPastTheEnd + 1));

@@ -204,39 +204,88 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
 
 // With the updater's translator beside it, the dialog speaks the language the
 // user chose in the program: English or German, never the Chinese of the code.
-class UpdaterInLanguage : public UpdaterProgram, public ::testing::WithParamInterface<const char*> {};
+class UpdaterInLanguage : public UpdaterProgram, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Starts the updater with its translator, in the language chosen in the program.
+    void StartInLanguage(const std::vector<std::string>& more = {})
+    {
+        const bool german = std::string(GetParam()) == "de";
+        const std::filesystem::path bin = DASKENO_BIN_DIR;
+        std::filesystem::copy_file(bin / "Lingbox.so", Folder() / "Lingbox.so");
+        std::filesystem::copy(bin / "Lingbox", Folder() / "Lingbox");
+        m_config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + (german ? "1031" : "1033") + "\n");
+        const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+        const std::string savedConfig = oldConfig ? oldConfig : "";
+        const char* oldLang = std::getenv("LANG");
+        const std::string savedLang = oldLang ? oldLang : "";
+        setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+        setenv("LANG", german ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
+        StartUpdater(more);
+        if (oldConfig)
+            setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        if (oldLang)
+            setenv("LANG", savedLang.c_str(), 1);
+        else
+            unsetenv("LANG");
+    }
+
+    ScratchFolder m_config;
+};
 
 TEST_P(UpdaterInLanguage, TheDialogSpeaksTheLanguageChosenInTheProgram)
 {
-    const bool german = std::string(GetParam()) == "de";
-    const std::filesystem::path bin = DASKENO_BIN_DIR;
-    std::filesystem::copy_file(bin / "Lingbox.so", Folder() / "Lingbox.so");
-    std::filesystem::copy(bin / "Lingbox", Folder() / "Lingbox");
     m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\n");
     WritePage();
     PublishUpdate();
-    ScratchFolder config;
-    config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + (german ? "1031" : "1033") + "\n");
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "";
-    const char* oldLang = std::getenv("LANG");
-    const std::string savedLang = oldLang ? oldLang : "";
-    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    setenv("LANG", german ? "de_DE.UTF-8" : "en_US.UTF-8", 1);
-    StartUpdater();
-    if (oldConfig)
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    if (oldLang)
-        setenv("LANG", savedLang.c_str(), 1);
-    else
-        unsetenv("LANG");
+    StartInLanguage();
     SurfacePtr shot;
     const unsigned long dialog = WaitForDialogWithPage(shot);
     if (!dialog)
         FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
     ASSERT_TRUE(SavePng(*shot, ScreenshotFolder() / ("dialog_" + std::string(GetParam()) + ".png")));
+}
+
+// A program that takes no close requests and stays on SIGTERM (it may be
+// asking its user): the dialog asks the user to close it, and goes on once the
+// user has; the program is never ended by the install.
+TEST_P(UpdaterInLanguage, AProgramWithoutAnAnswerIsLeftToItsUser)
+{
+    m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\n");
+    WritePage();
+    PublishUpdate();
+    StartHost("--ignore-term");
+    StartInLanguage({"/pid", std::to_string(m_host.Id())});
+    SurfacePtr checked;
+    const unsigned long dialog = WaitForDialogWithPage(checked);
+    if (!dialog)
+        FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
+    ProbeClick(x + 239, y + 277);  // OK
+    // The status line says what to do; the program runs on.
+    SurfacePtr asking;
+    ASSERT_TRUE(WaitForWindow([&](unsigned long xid) {
+        if (xid != dialog || !(asking = ProbeScreenshot(xid)) || asking->Width() != checked->Width())
+            return false;
+        for (int row = 8; row < 44; ++row)
+            for (int column = 10; column < 390; ++column)
+                if (asking->Row(row)[column] != checked->Row(row)[column])
+                    return true;
+        return false;
+    })) << "the dialog did not change; the updater said: " << UpdaterOutput();
+    ASSERT_TRUE(SavePng(*asking, ScreenshotFolder() / ("close_program_" + std::string(GetParam()) + ".png")));
+    EXPECT_FALSE(m_host.HasEnded()) << "the install ended the program";
+    // The user closes it: the install goes on and ends with its message.
+    m_host.KillGroup();
+    ASSERT_TRUE(m_host.WaitForEnd(5000));
+    const unsigned long message = WaitForWindow([&](unsigned long xid) { return xid != dialog; });
+    ASSERT_NE(message, 0u) << "no message after the install; the updater said: " << UpdaterOutput();
+    ProbeCloseRequest(message);
+    ASSERT_TRUE(m_updater.WaitForEnd(20000));
+    EXPECT_EQ(m_updater.ExitCode(), 0);
+    EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, UpdaterInLanguage, ::testing::Values("en", "de"));

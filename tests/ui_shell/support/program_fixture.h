@@ -75,12 +75,13 @@ protected:
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         env.push_back("XDG_CONFIG_HOME=" + config.Path().string());
         env.push_back("HOME=" + config.Path().string());
-        env.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
+        if (withRuntimeFolder)
+            env.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
         std::vector<char*> envp;
         for (std::string& v : env)
             envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string program = DASKENO_BIN_DIR "/Daskeno";
+        std::string program = (programFolder / "Daskeno").string();
         char* argv[] = {program.data(), nullptr};
         pid_t pid = -1;
         // What the program reports goes to a file the test can read.
@@ -306,6 +307,9 @@ protected:
     ScratchFolder config, runtime;
     // Variables the program gets instead of the test's own ("LANG=...").
     std::vector<std::string> extraEnv;
+    // Unset: the program has no runtime folder and falls back to its own under the temporary folder.
+    bool withRuntimeFolder = true;
+    std::filesystem::path programFolder = DASKENO_BIN_DIR;
     std::string reports = (config.Path() / "reports.txt").string();
     std::filesystem::path shots;
     std::vector<pid_t> started;

@@ -27,6 +27,12 @@ DialogDriver::DialogDriver() : backend(UseHeadlessBackend())
         } else if (stage == CDlgUpdateStatus::Stage::Downloading) {
             if (onDownloading)
                 onDownloading(dialog);
+        } else if (stage == CDlgUpdateStatus::Stage::ClosingProgram) {
+            if (onClosingProgram)
+                onClosingProgram(dialog);
+        } else if (stage == CDlgUpdateStatus::Stage::ProgramToBeClosed) {
+            if (onProgramToBeClosed)
+                onProgramToBeClosed(dialog);
         } else if (stage == CDlgUpdateStatus::Stage::InstallCancelled) {
             if (onInstallCancelled)
                 onInstallCancelled(dialog);

@@ -26,6 +26,10 @@ public:
     std::function<void(CDlgUpdateStatus&)> onChecked;
     // Called on each report of received cabinet bytes.
     std::function<void(CDlgUpdateStatus&)> onDownloading;
+    // Called when the dialog starts to wait for a program to close, and when it
+    // asks the user to close one that does not answer.
+    std::function<void(CDlgUpdateStatus&)> onClosingProgram;
+    std::function<void(CDlgUpdateStatus&)> onProgramToBeClosed;
     // Called when an install ended without closing the dialog (the program stayed).
     std::function<void(CDlgUpdateStatus&)> onInstallCancelled;
 
