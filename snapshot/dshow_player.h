@@ -53,7 +53,7 @@ public:
     SurfacePtr GrabWindowlessFrame();
     SurfacePtr GrabBasicVideoFrame();
     // The frame that stayed on screen when play last ran to its end; null
-    // from the next Open on, and when play was stopped before its end.
+    // until play runs to its end, and again from the next Open on.
     const SurfacePtr& EndFrame() const { return m_endFrame; }
     void Paint();
 
