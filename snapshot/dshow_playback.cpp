@@ -56,6 +56,7 @@ HRESULT CDShowPlayer::Open(const wchar_t* file, CWnd* owner, const RECT* rect)
         return E_INVALIDARG;
     m_hOwner = owner->GetSafeHwnd();
     m_videoRect = rect ? *rect : RECT{};
+    m_endFrame.reset();
     DrawLoading(m_hOwner, m_videoRect);
     Stop();
     HRESULT hr = BuildGraph(file);
@@ -143,9 +144,7 @@ void CDShowPlayer::OnGraphEvent()
     while (m_pMediaEvents && SUCCEEDED(m_pMediaEvents->GetEvent(&code, &p1, &p2, 0))) {
         m_pMediaEvents->FreeEventParams(code, p1, p2);
         if (code == EC_COMPLETE) {
-            Stop();
-            if (m_pSink)
-                m_pSink->OnEnd();
+            EndPlay();
             return;
         }
     }
@@ -172,11 +171,18 @@ void CDShowPlayer::ReportPosition()
 void CDShowPlayer::OnProgressTimer(UINT_PTR)
 {
     ReportPosition();
-    if (std::trunc(PositionSeconds()) >= std::trunc(m_length)) {
-        Stop();
-        if (m_pSink)
-            m_pSink->OnEnd();
-    }
+    if (std::trunc(PositionSeconds()) >= std::trunc(m_length))
+        EndPlay();
+}
+
+void CDShowPlayer::EndPlay()
+{
+    m_endFrame = GrabWindowlessFrame();
+    if (!m_endFrame)
+        m_endFrame = GrabBasicVideoFrame();
+    Stop();
+    if (m_pSink)
+        m_pSink->OnEnd();
 }
 
 HRESULT CDShowPlayer::GetVideoSize(int* width, int* height)

@@ -52,6 +52,9 @@ public:
     // renderer's basic video; null when there is none.
     SurfacePtr GrabWindowlessFrame();
     SurfacePtr GrabBasicVideoFrame();
+    // The frame that stayed on screen when play last ran to its end; null
+    // until play runs to its end, and again from the next Open on.
+    const SurfacePtr& EndFrame() const { return m_endFrame; }
     void Paint();
 
     // Where SaveGraphFile writes the graph's description; empty writes nothing.
@@ -109,6 +112,9 @@ private:
     HRESULT CreateGraph();
     // The play position in seconds; 0 without a seeking interface.
     double PositionSeconds() const;
+    // Play ran to its end: the frame on screen is kept, the graph stopped and
+    // the sink told.
+    void EndPlay();
 
     // BuildGraph's steps. How the source met the splitter: joined, the graph
     // rendered from the source's pins instead, or building must fall back.
@@ -124,6 +130,8 @@ private:
     // A new graph that renders the file by its own choice of filters.
     HRESULT RenderAsLastResort(const wchar_t* file, IFileSourceFilter*& sourceLoad);
     void ReleaseMembers();
+
+    SurfacePtr m_endFrame;
 };
 
 // Writes a packed bitmap (header, palette, bits) as a bitmap file.

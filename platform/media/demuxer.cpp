@@ -188,6 +188,20 @@ bool Demuxer::SeekBefore(int stream, std::int64_t ts)
     return m_context && av_seek_frame(m_context, stream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
+bool Demuxer::SeekAsEncoder(std::int64_t microseconds)
+{
+    if (!m_context)
+        return false;
+    std::int64_t ts = microseconds + StartMicroseconds();
+    if (!(m_context->iformat->flags & AVFMT_SEEK_TO_PTS)) {
+        const AVStream* const* streams = m_context->streams;
+        if (std::any_of(streams, streams + m_context->nb_streams,
+                        [](const AVStream* s) { return s->codecpar->video_delay > 0; }))
+            ts -= 3 * AV_TIME_BASE / 23;
+    }
+    return avformat_seek_file(m_context, -1, INT64_MIN, ts, ts, 0) >= 0;
+}
+
 std::int64_t Demuxer::BytePosition() const
 {
     return m_context && m_context->pb ? avio_tell(m_context->pb) : -1;

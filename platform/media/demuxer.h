@@ -46,6 +46,11 @@ public:
     // graph pulls one stream). 0 or a negative error.
     int Read(int stream, AVPacket* packet);
     bool SeekBefore(int stream, std::int64_t ts);
+    // Seeks as the encoder program does when told to start `microseconds` after
+    // the file's start: by every stream at once, to no later than that time,
+    // and a little earlier where a stream's frames come out of order. False
+    // when the seek fails.
+    bool SeekAsEncoder(std::int64_t microseconds);
     // The byte of the file the next packet is read from; -1 when unknown.
     std::int64_t BytePosition() const;
     const std::filesystem::path& File() const { return m_file; }

@@ -31,6 +31,8 @@ constexpr std::int64_t kFrameGapMicroseconds = 1000;
 struct PacketTime {
     std::int64_t pts;
     bool key;
+    // The container found data of the packet lost or damaged.
+    bool corrupt;
 };
 
 // The packets of one landing, from its first key frame to past the target.
@@ -117,6 +119,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
             std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             std::int64_t dts = packet->dts;
             bool key = packet->flags & AV_PKT_FLAG_KEY;
+            bool corrupt = packet->flags & AV_PKT_FLAG_CORRUPT;
             std::int64_t duration = packet->duration;
             av_packet_unref(packet);
             if (pts == AV_NOPTS_VALUE)
@@ -129,7 +132,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
             if (!keySeen && pts > target && !fromStart)
                 return false;  // late: the key frame found lies beyond the target
             keySeen = true;
-            out->packets.push_back({pts, key});
+            out->packets.push_back({pts, key, corrupt});
             out->lastDuration = duration;
             if (dts != AV_NOPTS_VALUE && dts > target)
                 break;
@@ -175,15 +178,14 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
         if (target >= shown->pts + duration)
             return std::nullopt;
     }
-    std::int64_t key = shown->pts;
-    for (auto p = shown;; --p) {
-        if (p->key) {
-            key = p->pts;
-            break;
-        }
-        if (p == packets.begin())
-            break;
-    }
+    auto keyFrame = shown;
+    while (!keyFrame->key && keyFrame != packets.begin())
+        --keyFrame;
+    const std::int64_t key = keyFrame->pts;
+    // Data lost between the key frame and the frame leaves the frame decoded
+    // from what is not there: a broken picture, which is no frame at all.
+    if (std::any_of(keyFrame, shown + 1, [](const PacketTime& p) { return p.corrupt; }))
+        return std::nullopt;
 
     // Rounded down, so the key frame is not earlier than the seek; a reader
     // turns the time back into the stream's units to the nearest, which is the
@@ -191,7 +193,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
     std::int64_t seek = av_rescale_q_rnd(key, base, kMicroseconds, AV_ROUND_DOWN) - start;
     if (m_demuxer->TimestampsMayJump())
         seek -= std::llround(kJumpyLandingMargin * 1e6);
-    seek = std::max<std::int64_t>(0, seek);
+    seek = EncoderSeek(std::max<std::int64_t>(0, seek), key);
     // Without a seek the encoder starts the clock of these containers at the
     // video (the one stream it reads), however early another stream starts.
     const std::int64_t clockStart =
@@ -206,6 +208,45 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
     location.seek = seek;
     location.first = std::max<std::int64_t>(0, frame - std::max<std::int64_t>(gap, 1));
     return location;
+}
+
+std::int64_t VideoProbe::EncoderSeek(std::int64_t seek, std::int64_t key)
+{
+    if (seek <= 0)
+        return 0;
+    // Opened anew, as the encoder opens it.
+    std::unique_ptr<Demuxer> encoderView = Demuxer::Open(m_demuxer->File());
+    if (!encoderView)
+        return 0;
+    AVPacket* packet = av_packet_alloc();
+    if (!packet)
+        return 0;
+    std::int64_t found = 0;
+    for (double margin : kLandingMargins) {
+        const std::int64_t tried = seek - std::llround(margin * 1e6);
+        if (tried <= 0)
+            break;
+        // A seek that fails leaves the encoder reading on from wherever its
+        // look at the file's streams stopped.
+        bool lands = false;
+        if (encoderView->SeekAsEncoder(tried)) {
+            while (encoderView->Read(m_stream, packet) == 0) {
+                const bool isKey = packet->flags & AV_PKT_FLAG_KEY;
+                const std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+                av_packet_unref(packet);
+                if (isKey) {
+                    lands = pts != AV_NOPTS_VALUE && pts <= key;
+                    break;
+                }
+            }
+        }
+        if (lands) {
+            found = tried;
+            break;
+        }
+    }
+    av_packet_free(&packet);
+    return found;
 }
 
 std::optional<FrameLocation> VideoProbe::LocateByCount(std::int64_t target)

@@ -50,11 +50,17 @@ public:
     bool SquarePixels() const;
     // The frame on screen at `seconds` from the first frame's time: the last
     // frame starting at or before it; the first frame for a time before that.
-    // None past the end of the last frame's display time.
+    // None past the end of the last frame's display time, and where data
+    // between the frame and its key frame was lost (the picture is broken).
     std::optional<FrameLocation> LocateFrame(double seconds);
 
 private:
     std::optional<FrameLocation> LocateByCount(std::int64_t target);
+    // The latest start, at most `seek` microseconds into the file, from which
+    // the encoder program's own seek lands at or before the key frame at `key`
+    // (in the stream's time base): in some files (one without an index of key
+    // frames) it lands far off. 0, no seek, when none does.
+    std::int64_t EncoderSeek(std::int64_t seek, std::int64_t key);
     VideoProbe(std::unique_ptr<Demuxer> demuxer, int stream);
 
     std::unique_ptr<Demuxer> m_demuxer;

@@ -1,6 +1,7 @@
 #include "platform/system/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -9,14 +10,36 @@
 
 namespace {
 
-// Opens a new file of a name nobody else uses in the target's folder.
+// The longest name the folder takes, in bytes.
+size_t NameLimit(const std::filesystem::path& folder)
+{
+    long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+}
+
+// The target's name with `suffix`, its end cut so that the whole stays within
+// `limit` bytes; cut between characters, never inside one.
+std::string TemporaryName(const std::string& name, const std::string& suffix, size_t limit)
+{
+    size_t keep = name.size();
+    if (keep + suffix.size() > limit) {
+        keep = limit > suffix.size() ? limit - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return name.substr(0, keep) + suffix;
+}
+
+// Opens a new file of a name nobody else uses in the target's folder. A name
+// near the folder's limit is shortened for it, as the target itself fits.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath)
 {
     std::random_device random;
+    const std::filesystem::path folder = target.parent_path();
+    const size_t limit = NameLimit(folder);
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string suffix = ".tmp" + std::to_string(random() % 1000000000u);
-        tempPath = target;
-        tempPath += suffix;
+        tempPath = folder / TemporaryName(target.filename().native(), suffix, limit);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -220,7 +220,9 @@ void CSnapshotDlg::PlaceVideo()
 void CSnapshotDlg::PaintVideoBox()
 {
     const bool playing = player && player->m_pGraph && player->m_hOwner == m_hWnd;
-    if (playerRect.IsEmpty() || (!playing && m_videoMessage.empty()))
+    // After play ran to its end, its last frame stays in the box.
+    const Surface* ended = !playing && player && player->m_hOwner == m_hWnd ? player->EndFrame().get() : nullptr;
+    if (playerRect.IsEmpty() || (!playing && !ended && m_videoMessage.empty()))
         return;
     auto target = GetPaintTarget(m_hWnd);
     if (!target)
@@ -228,7 +230,7 @@ void CSnapshotDlg::PaintVideoBox()
     {
         Painter painter = MakePainter(*target);
         const COLORREF black = RGB(0, 0, 0);
-        if (playing) {
+        if (playing || ended) {
             // The bars beside or above and below a video of another shape.
             const RECT& v = videoPlace;
             const RECT& b = playerRect;
@@ -236,6 +238,10 @@ void CSnapshotDlg::PaintVideoBox()
                                     RECT{b.left, v.top, v.left, v.bottom}, RECT{v.right, v.top, b.right, v.bottom}})
                 if (bar.right > bar.left && bar.bottom > bar.top)
                     painter.FillRect(bar, black);
+            if (ended) {
+                painter.SetStretchBltMode(HALFTONE);
+                painter.StretchBlt(v.left, v.top, v.Width(), v.Height(), *ended, 0, 0, ended->Width(), ended->Height());
+            }
         } else {
             painter.FillRect(playerRect, black);
             painter.SetBkMode(TRANSPARENT);
@@ -370,9 +376,12 @@ std::filesystem::path CSnapshotDlg::GrabPicture()
 {
     if (!player)
         return {};
-    SurfacePtr frame = player->GrabWindowlessFrame();
-    if (!frame)
-        frame = player->GrabBasicVideoFrame();
+    SurfacePtr frame = player->EndFrame();
+    if (GraphRunning()) {
+        frame = player->GrabWindowlessFrame();
+        if (!frame)
+            frame = player->GrabBasicVideoFrame();
+    }
     if (!frame)
         return {};
     return tempFolder.SaveNewPicture(*frame);
@@ -380,7 +389,8 @@ std::filesystem::path CSnapshotDlg::GrabPicture()
 
 void CSnapshotDlg::TakeSnapshot()
 {
-    if (!capture || !GraphRunning())
+    // After play ran to its end, its last frame is still on screen.
+    if (!capture || (!GraphRunning() && !(player && player->EndFrame())))
         return;
     // A burst shows the frames after the pause one by one; the picture asked
     // for meanwhile is the frame the video was paused at, taken once the burst

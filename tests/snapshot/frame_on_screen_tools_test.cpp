@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace snapshot_test;
@@ -28,12 +30,29 @@ constexpr int kBarWidth = kWidth / kBits;
 // Bars in the top half; the bottom half stays grey, so no frame is black.
 constexpr int kBarRow = 30;
 
-// Three seconds at 25 fps, frame n showing bar b light when bit b of n is set.
-const std::string kNumberedFrames =
-    "color=gray:size=160x120:rate=25:duration=3,format=yuv420p,"
-    R"(geq=lum='if(lt(Y\,60)\,if(bitand(floor(N/pow(2\,floor(X/20)))\,1)\,235\,16)\,128)':cb=128:cr=128)";
+// Frames at 25 fps, frame n showing bar b light when bit b of n is set.
+std::string NumberedFrames(int seconds)
+{
+    return "color=gray:size=160x120:rate=25:duration=" + std::to_string(seconds) + ",format=yuv420p," +
+           R"(geq=lum='if(lt(Y\,60)\,if(bitand(floor(N/pow(2\,floor(X/20)))\,1)\,235\,16)\,128)':cb=128:cr=128)";
+}
 // The noise makes each frame large enough for a program stream to stamp it.
 const std::string kGrain = ",noise=alls=30:allf=t";
+
+
+struct TimeCase {
+    float seconds;
+    int frame;
+};
+
+// A frame decoded from data that was lost: a broken picture, which the capture
+// refuses; the player shows what the decoder makes of it.
+constexpr int kBroken = -2;
+
+// Frame starts and the second half of a frame in the first key frame's group,
+// and times within frames and at frame starts of later groups.
+const std::vector<TimeCase> kTimes = {{0.0f, 0},   {0.02f, 0}, {0.04f, 1},  {0.07f, 1},  {0.44f, 11}, {0.47f, 11}, {0.5f, 12},
+                           {0.98f, 24}, {1.0f, 25}, {1.13f, 28}, {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
 
 struct ClipCase {
     const char* name;
@@ -44,6 +63,11 @@ struct ClipCase {
     // into a packet and stamps only the first.
     bool grain;
     std::vector<std::string> encoding;
+    int seconds = 3;
+    std::vector<TimeCase> times = kTimes;
+    // A stretch of a transport stream's packets lost their contents, from and
+    // to these fractions of the file; none when equal.
+    double damagedFrom = 0, damagedTo = 0;
 };
 
 // The number a frame shows; -1 when a bar is neither light nor dark.
@@ -70,15 +94,21 @@ int FrameNumber(const Surface& picture)
     return number;
 }
 
-struct TimeCase {
-    float seconds;
-    int frame;
-};
 
-// Frame starts and the second half of a frame in the first key frame's group,
-// and times within frames and at frame starts of later groups.
-const TimeCase kTimes[] = {{0.0f, 0},   {0.02f, 0}, {0.04f, 1},  {0.07f, 1},  {0.44f, 11}, {0.47f, 11}, {0.5f, 12},
-                           {0.98f, 24}, {1.0f, 25}, {1.13f, 28}, {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
+// More times in the middle of frames of later groups.
+std::vector<TimeCase> TimesPlus()
+{
+    std::vector<TimeCase> times = kTimes;
+    times.insert(times.end(), {{0.3f, 7}, {0.9f, 22}, {1.5f, 37}, {2.3f, 57}, {2.5f, 62}, {2.9f, 72}});
+    return times;
+}
+const std::vector<TimeCase> kTimesPlus = TimesPlus();
+
+// A transport stream damaged from frame 67 (cut short) to frame 72: the frames
+// from 67 to the next key frame, 96, are decoded from data that is not there.
+const std::vector<TimeCase> kDamagedTimes = {{0.5f, 12},      {1.9f, 47},      {2.6f, 64},      {2.7f, kBroken},
+                                             {2.95f, kBroken}, {3.5f, kBroken}, {3.8f, kBroken}, {3.85f, 96},
+                                             {4.0f, 100},     {5.0f, 125},     {5.9f, 147}};
 
 std::string Seconds(float seconds)
 {
@@ -94,13 +124,19 @@ protected:
         UseHeadlessBackend();
         ComLoaderInit(nullptr);
         const ClipCase& c = GetParam();
-        const std::string frames = kNumberedFrames + (c.grain ? kGrain : "");
-        std::vector<std::string> args = {"-f", "lavfi", "-i", "sine=duration=3.5", "-itsoffset", c.videoLate,
+        const std::string frames = NumberedFrames(c.seconds) + (c.grain ? kGrain : "");
+        const std::string sound = "sine=duration=" + std::to_string(c.seconds) + ".5";
+        std::vector<std::string> args = {"-f", "lavfi", "-i", sound, "-itsoffset", c.videoLate,
                                          "-f", "lavfi", "-i", frames, "-map", "1:v", "-map", "0:a",
                                          "-fps_mode", "passthrough"};
         args.insert(args.end(), c.encoding.begin(), c.encoding.end());
         m_clip = Clip(std::string("frame_numbers_") + c.name + c.extension, args);
         ASSERT_FALSE(m_clip.empty());
+        if (c.damagedFrom < c.damagedTo) {
+            m_clip = DamagedTransportStream(m_clip, std::string("frame_numbers_damaged_") + c.name + c.extension,
+                                            c.damagedFrom, c.damagedTo);
+            ASSERT_FALSE(m_clip.empty());
+        }
     }
     void TearDown() override { ComLoaderTerm(); }
 
@@ -111,8 +147,14 @@ TEST_P(FrameOnScreenTest, TakenWithoutAWindow)
 {
     fs::path folder = FreshFolder(std::string("on_screen_headless_") + GetParam().name);
     CAppModuleStillgrab module(kEncoder);
-    for (const TimeCase& t : kTimes) {
+    for (const TimeCase& t : GetParam().times) {
         fs::path out = folder / (Seconds(t.seconds) + ".jpg");
+        if (t.frame == kBroken) {
+            EXPECT_NE(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), t.seconds, nullptr), S_OK)
+                << t.seconds;
+            EXPECT_FALSE(fs::exists(out)) << t.seconds;
+            continue;
+        }
         ASSERT_EQ(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), t.seconds, nullptr), S_OK)
             << t.seconds;
         SurfacePtr picture = LoadPicture(out);
@@ -142,9 +184,12 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
     };
     // Forward in small steps, as a burst goes, then each time after a jump
     // from further on, so that the player lands anew.
-    for (const TimeCase& t : kTimes)
+    std::vector<TimeCase> shown;
+    std::copy_if(GetParam().times.begin(), GetParam().times.end(), std::back_inserter(shown),
+                 [](const TimeCase& t) { return t.frame != kBroken; });
+    for (const TimeCase& t : shown)
         EXPECT_EQ(shownAt(t.seconds), t.frame) << "stepping, at " << t.seconds << " s";
-    for (const TimeCase& t : kTimes) {
+    for (const TimeCase& t : shown) {
         shownAt(2.8);
         EXPECT_EQ(shownAt(t.seconds), t.frame) << "after a jump, at " << t.seconds << " s";
     }
@@ -173,7 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"avi", ".avi", "0", true, {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"}},
         ClipCase{"webm", ".webm", "0", true, {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis"}},
         ClipCase{"webm_streamed", ".webm", "0", true,
-                 {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis", "-live", "1"}}),
+                 {"-c:v", "libvpx", "-b:v", "400k", "-g", "25", "-c:a", "libvorbis", "-live", "1"}},
+        ClipCase{"flv_bframes", ".flv", "0", true,
+                 {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "50", "-bf", "2", "-c:a", "aac"}},
+        ClipCase{"mpeg1_ps", ".mpg", "0", true,
+                 {"-c:v", "mpeg1video", "-threads", "1", "-q:v", "2", "-c:a", "mp2", "-f", "mpeg"},
+                 3,
+                 kTimesPlus},
+        ClipCase{"ts_damaged", ".ts", "0", true,
+                 {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"},
+                 6,
+                 kDamagedTimes,
+                 0.45,
+                 0.49}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

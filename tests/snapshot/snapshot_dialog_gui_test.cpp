@@ -588,6 +588,38 @@ TEST_F(SnapshotDialogTest, APictureTakenWhileTheBurstRunsIsTheFrameThePauseStopp
     EXPECT_GT(Psnr(*taken, *atPause), Psnr(*taken, *atClick));
 }
 
+// A clip of one frame ends as soon as it plays: its only picture is the one
+// left on screen, and it can still be taken once play has ended.
+TEST_F(SnapshotDialogTest, TheFrameLeftOnScreenWhenPlayEndsCanStillBeTaken)
+{
+    const fs::path clip = Clip("dialog_one_frame.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-frames:v",
+                                                        "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    std::vector<std::wstring> rowFiles;
+    Run(clip, [&] {
+        backend->Advance(CSnapshotDlg::kPlayDelayMs);
+        // Play ends by the graph's notice or, at the latest, at the next tick of the progress timer.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                backend->Advance(100);
+                bool ended = false;
+                OnUi([&] {
+                    ended = ui.m_player.m_length > 0 && ui.m_player.m_pGraph == nullptr && ui.GetValue(L"Play", 0) == 0;
+                });
+                return ended;
+            },
+            kEventPatience, std::chrono::milliseconds(2)));
+        Click(L"TakeSnapshot");
+        ASSERT_TRUE(Eventually([&] { return dialog->Preview()->rows.size() == 1; }));
+        OnUi([&] { rowFiles = dialog->Preview()->files; });
+    });
+    ASSERT_EQ(rowFiles.size(), 1u);
+    SurfacePtr taken = LoadPicture(WidePath(rowFiles[0]));
+    const std::vector<SurfacePtr> frames = ReferenceFrames(clip, 0, 1, 160, 120);
+    ASSERT_TRUE(taken && frames.size() == 1);
+    EXPECT_GE(Psnr(*taken, *frames[0]), 30.0);
+}
+
 // The sound a playback sends to ALSA's default output, written to a file
 // instead of a device: 16-bit stereo at 48 kHz.
 class SoundToFile {

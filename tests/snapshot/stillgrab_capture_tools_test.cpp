@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <thread>
 
@@ -291,6 +292,20 @@ TEST(StillgrabCaptureTest, HostileFileNamesAreJustNames)
         EXPECT_FALSE(fs::exists(folder / planted)) << planted;
         EXPECT_FALSE(fs::exists(before / planted)) << planted;
     }
+}
+
+// The longest name the file system takes: the picture is written under it,
+// with nothing left beside it.
+TEST(StillgrabCaptureTest, AnOutputNameOfTheLongestLengthIsWritten)
+{
+    fs::path clip = PictureClip(3);
+    ASSERT_FALSE(clip.empty());
+    fs::path folder = FreshFolder("capture_longest_name");
+    const fs::path out = folder / (std::string(251, 'n') + ".jpg");
+    CAppModuleStillgrab module(kEncoder);
+    ASSERT_EQ(module.CaptureImage(W(clip).c_str(), W(out).c_str(), 1.0f, nullptr), S_OK);
+    EXPECT_GE(MatchWithFrame(out, clip, 25), 30.0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST(StillgrabCaptureTest, PercentSignsInTheTemporaryFolderAreJustNames)

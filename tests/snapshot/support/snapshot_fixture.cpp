@@ -4,9 +4,11 @@
 #include "platform/window/window.h"
 #include "tests/support/shared_clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -39,6 +41,25 @@ fs::path Clip(const std::string& name, const std::vector<std::string>& arguments
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         argv.push_back(partial.string());
         return RunProgram(argv) == 0;
+    });
+}
+
+fs::path DamagedTransportStream(const fs::path& clip, const std::string& name, double from, double to)
+{
+    constexpr std::size_t kPacket = 188;
+    return SharedClip(fs::path(DASKENO_TEST_DIR) / "snapshot_clips", name, [&](const fs::path& partial) {
+        std::ifstream in(clip, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            return false;
+        const std::size_t packets = bytes.size() / kPacket;
+        const std::size_t first = std::min(packets, std::size_t(from * packets));
+        const std::size_t end = std::min(packets, std::size_t(to * packets));
+        if (first < end)
+            std::memset(bytes.data() + first * kPacket, 0, (end - first) * kPacket);
+        std::ofstream out(partial, std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return !bytes.empty() && out.good();
     });
 }
 

@@ -21,6 +21,11 @@ int RunProgram(const std::vector<std::string>& argv);
 // A clip made by ffmpeg with `arguments` (inputs and options, no output name)
 // into a folder shared by the test processes; made once.
 std::filesystem::path Clip(const std::string& name, const std::vector<std::string>& arguments);
+// A copy of the transport stream `clip` as a damaged transfer leaves it: the
+// packets from `from` to `to` (fractions of the file) are zero bytes, short
+// enough for a reader to find the packets after them; made once, like a clip.
+std::filesystem::path DamagedTransportStream(const std::filesystem::path& clip, const std::string& name, double from,
+                                             double to);
 // Three seconds of testsrc2 at 25 fps, 160x120, with a tone, in the container
 // and codecs of `name`'s extension: .mp4 (H.264), .mpg (MPEG-2 program stream,
 // 15-frame GOPs), .ts (H.264), .avi (MPEG-4), .wmv (WMV2), .mkv (H.264).
