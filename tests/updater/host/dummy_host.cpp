@@ -1,4 +1,5 @@
-// A stand-in for the program being updated: it waits to be ended. Modes:
+// A stand-in for the program being updated: it waits to be ended, and ends by
+// itself only once its test lets go of its standard input. Modes:
 //   --ignore-term     SIGTERM does not end it, so only SIGKILL stops it
 //   --close           takes close requests and closes (exit 0)
 //   --refuse          takes close requests and stays
@@ -8,6 +9,7 @@
 //                     comes, and stays
 #include "platform/system/close_request.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -44,12 +46,17 @@ int main(int argc, char** argv)
         if (!started)
             return 1;
     }
-    // Ends by itself after a while, should a test never stop it.
-    alarm(120);
     // Tells the test that the signal disposition and the channel are in place.
     static const char ready[] = "ready\n";
     if (write(1, ready, sizeof ready - 1) < 0)
         return 1;
-    for (;;)
-        pause();
+    // The test holds the other end of standard input for as long as it needs
+    // this program, however slow the machine; once it closes it or ends, so
+    // does this program.
+    for (;;) {
+        char byte;
+        const ssize_t got = read(0, &byte, 1);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return 0;
+    }
 }
