@@ -7,6 +7,7 @@
 #include "updater/update_manager.h"
 
 #include "platform/system/program_closer.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct RunningHost {
         if (!mode.empty())
             spec.argv.push_back(mode);
         process.Spawn(spec);
-        process.WaitForOutputOrEnd(10000);
+        process.WaitForOutputOrEnd(kEventPatienceMs);
     }
     ~RunningHost()
     {
@@ -79,7 +80,7 @@ TEST(HostClose, EachKindOfProgramEndsOrStaysAsItAnswers)
         if (c.exitCode < 0) {
             EXPECT_FALSE(host.process.HasEnded());
         } else {
-            ASSERT_TRUE(host.process.WaitForEnd(10000));
+            ASSERT_TRUE(host.process.WaitForEnd(kEventPatienceMs));
             EXPECT_EQ(host.process.ExitCode(), c.exitCode);
         }
     }
