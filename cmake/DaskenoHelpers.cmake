@@ -104,12 +104,16 @@ function(daskeno_tests folder)
           env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
       endif()
       add_dependencies(test_programs ${exe})
+      # Tools the tests start keep the tests' priority instead of the idle one
+      # the program gives them, so that other work on the machine cannot
+      # starve them (platform/system/child_process.h).
+      set(test_environment ENVIRONMENT DASKENO_CHILDREN_AT_OWN_PRIORITY=1)
       if(label STREQUAL "x11")
         # One display for all: windows of tests running side by side would
         # cover each other in screenshots and catch each other's input.
-        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} RESOURCE_LOCK x_display DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} RESOURCE_LOCK x_display ${test_environment} DISCOVERY_TIMEOUT 60)
       else()
-        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} ${test_environment} DISCOVERY_TIMEOUT 60)
       endif()
     endif()
   endforeach()

@@ -137,8 +137,13 @@ void ReadTitles(RecordReader& reader, const Node* root, ProjectFileRecord& recor
     for (const Node* title = titles->first_node("title"); title;
          title = title->next_sibling("title")) {
         ProjectFileTitle entry;
-        // The alias is the first attribute, whatever its name.
-        if (const auto* alias = title->first_attribute())
+        // The alias is the Alias attribute; a file that names it otherwise
+        // holds it as the title's first attribute. A later version may add
+        // attributes of its own before Alias, so Alias wins when it is there.
+        const auto* alias = title->first_attribute("Alias");
+        if (!alias)
+            alias = title->first_attribute();
+        if (alias)
             entry.alias = Utf8ToWide(std::string_view(alias->value(), alias->value_size()));
         // Every child element is a chapter, whatever its name.
         for (const Node* chapter = title->first_node(); chapter; chapter = chapter->next_sibling()) {

@@ -303,6 +303,9 @@ void CBitmapBtn::DrawText(Painter& dc, int left, int top, int right, int bottom,
     std::wstring text = GetWindowText();
     if (text.empty())
         return;
+    // Skinned texts are names and values as written ("Strand & Wandern"): an
+    // '&' is shown, never taken as a mark for the next letter.
+    format |= DT_NOPREFIX;
     int saved = dc.Save();
     dc.SetBkMode(TRANSPARENT);
     dc.SelectFont(CaptionFont());

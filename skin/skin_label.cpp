@@ -120,7 +120,8 @@ void CAnimatedLabel::DrawItem(const DRAWITEMSTRUCT& item)
     dc.SetBkMode(TRANSPARENT);
     dc.SelectFont(CaptionFont());
     dc.SetTextColor(m_textColors[STATE_NORMAL]);
-    dc.DrawText(ShownText(), client, ShownFormat());
+    // As a skinned button's text: an '&' is shown as written.
+    dc.DrawText(ShownText(), client, ShownFormat() | DT_NOPREFIX);
 }
 
 BOOL CAnimatedLabel::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)

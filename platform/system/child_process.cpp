@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -186,6 +187,12 @@ int RemainingMs(int milliseconds, std::chrono::steady_clock::time_point deadline
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+bool ChildrenKeepOwnPriority()
+{
+    const char* value = std::getenv(kChildrenAtOwnPriority);
+    return value && *value;
+}
+
 } // namespace
 
 std::string SignalName(int signal)
@@ -344,7 +351,7 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     m_endSignal.reset();
     m_processFd = OpenProcessFd(pid);
     ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
-    if (spec.niceValue != 0)
+    if (spec.niceValue != 0 && !ChildrenKeepOwnPriority())
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), spec.niceValue);
     return true;
 }

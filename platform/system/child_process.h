@@ -29,6 +29,9 @@ std::string SignalName(int signal);
 // everything else 0 (a user process cannot raise its priority).
 int NiceValueForCreationFlags(DWORD creationFlags);
 
+// The environment variable that makes children keep this program's priority.
+constexpr const char* kChildrenAtOwnPriority = "DASKENO_CHILDREN_AT_OWN_PRIORITY";
+
 // Ends every child that runs, each with its whole process group, and makes
 // every later Spawn fail: for a program that was told to stop (a signal), so
 // that no tool outlives it or starts after it.
@@ -48,6 +51,10 @@ struct ChildProcessSpec {
     // When set, the child's standard error is appended to this file instead of
     // going to the pipe, so that the pipe carries its standard output alone.
     std::string errorFile;
+    // The child's nice value; not applied while the environment variable named
+    // by kChildrenAtOwnPriority is set (not empty): then every child keeps this
+    // program's own priority. The test suite sets it, so that the tools its
+    // tests start get their share of a machine that other work keeps busy.
     int niceValue = 0;
     // Changes to the child's environment over this program's own: "NAME=value"
     // sets NAME, a bare "NAME" removes it.

@@ -44,7 +44,9 @@ ffmpeg)
     echo "Stream map '0:1' matches no streams." >&2; exit 1
   fi
   echo "  Duration: 00:00:02.00, start: 0.000000, bitrate: 1 kb/s" >&2
-  if [ -f "$dir/slow" ] && [[ " $* " == *mpeg2video* ]]; then exec sleep 30; fi
+  if [ -f "$dir/slow" ] && [[ " $* " == *mpeg2video* ]]; then
+    echo started > "$dir/slow_started"; sleep 30; echo "$tool ran to its end" >> "$dir/slow_ended"; exit 0
+  fi
   if [ -f "$dir/await_menu" ] && [[ " $* " == *"-vcodec mpeg2video"* ]]; then
     for i in $(seq 1200); do
       grep -q '^spumux' "$dir/calls.log" && { echo seen > "$dir/menu_made_first"; break; }
@@ -499,14 +501,16 @@ TEST_F(BuildDriver, CancelEndsARunningToolAndTheNextBuildSucceeds)
 {
     std::ofstream(bin / "slow") << "";
     auto project = MakeProject(1, 1, &noMenuWriter);
+    // The cancel comes while the encoder runs; a build that waited for it
+    // would let it reach its end.
     std::thread abort([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitUntil([&] { return fs::exists(bin / "slow_started"); });
         sink.RequestCancel();
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(module.Build(project.get()), E_ABORT);
     abort.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(fs::exists(bin / "slow_started"));
+    EXPECT_FALSE(fs::exists(bin / "slow_ended"));
     EXPECT_TRUE(sink.messages.empty());
 
     fs::remove(bin / "slow");

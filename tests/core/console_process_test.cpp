@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -301,27 +303,63 @@ TEST(ConsoleProcess, MissingProgramOrInputFileFailsTheStart)
     EXPECT_EQ(ReadAllPolling(p), std::vector<std::string>{"ok"});
 }
 
-TEST(ConsoleProcess, PriorityClassesBecomeNiceValues)
+// Sets or removes an environment variable for a scope, and puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedVariable() { Set(m_old ? m_old->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    // nullptr removes it.
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(m_name, value, 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// The priority class sets the child's nice value; with the test suite's
+// variable set every child keeps this program's own.
+TEST(ConsoleProcess, PriorityClassesBecomeNiceValuesUnlessChildrenKeepOurs)
 {
+    ScopedVariable variable(kChildrenAtOwnPriority, nullptr);
     const int own = getpriority(PRIO_PROCESS, 0);
     struct {
         DWORD flags;
+        const char* variable; // nullptr: not set
         int nice;
     } cases[] = {
-        {IDLE_PRIORITY_CLASS, 19},
-        {BELOW_NORMAL_PRIORITY_CLASS, 10},
-        {NORMAL_PRIORITY_CLASS, 0},
-        {ABOVE_NORMAL_PRIORITY_CLASS, 0},
-        {DETACHED_PROCESS | IDLE_PRIORITY_CLASS, 19},
+        {IDLE_PRIORITY_CLASS, nullptr, 19},
+        {BELOW_NORMAL_PRIORITY_CLASS, nullptr, 10},
+        {NORMAL_PRIORITY_CLASS, nullptr, 0},
+        {ABOVE_NORMAL_PRIORITY_CLASS, nullptr, 0},
+        {DETACHED_PROCESS | IDLE_PRIORITY_CLASS, nullptr, 19},
+        {IDLE_PRIORITY_CLASS, "", 19},
+        {DETACHED_PROCESS | IDLE_PRIORITY_CLASS, "1", 0},
+        {BELOW_NORMAL_PRIORITY_CLASS, "1", 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << std::hex << c.flags << " variable "
+                                        << (c.variable ? c.variable : "(not set)"));
+        variable.Set(c.variable);
         CConsoleProcess p;
         // The child reports its nice value once it is told to, after Start.
         ASSERT_TRUE(p.Start(Shell(L"read go; nice"), c.flags, 0));
         p.Write("go\n");
         auto lines = ReadAllPolling(p);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(std::stoi(lines[0]), std::max(own, c.nice)) << "flags " << std::hex << c.flags;
+        EXPECT_EQ(std::stoi(lines[0]), std::max(own, c.nice));
     }
 }
 
@@ -357,6 +395,8 @@ TEST(ConsoleProcess, CommandLineTextQuotesWhatNeedsIt)
 
 TEST(DiscwrightConsoleProcess, RunsIdleAndCutsLinesTo2047Bytes)
 {
+    // The program's own way, not the test suite's.
+    const ScopedVariable idle(kChildrenAtOwnPriority, nullptr);
     Discwright::CConsoleProcess p;
     ASSERT_TRUE(p.Start(Shell(L"head -c 3000 /dev/zero | tr '\\0' b; echo; nice")));
     std::vector<std::string> lines;

@@ -183,17 +183,17 @@ TEST_F(PlayerTest, SeekResumesReadingAfterAStall)
 
 TEST_F(PlayerTest, DestroyingMidPlayEndsThePlayerWithoutEndReport)
 {
-    WriteFakePlayer(folder, "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'; sleep 30");
+    // A player left to finish its pause would note it.
+    WriteFakePlayer(folder,
+                    "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'; sleep 30; echo waited > \"$here/waited\"");
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
     pid_t pid = PlayerPid();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(ProcessAlive(pid));
-    auto before = std::chrono::steady_clock::now();
     player.reset();
-    // Well short of the player's own 30 s: it was ended, not waited out.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+    EXPECT_TRUE(RecordedLines(folder, "waited").empty()) << "the player was waited out, not ended";
     EXPECT_FALSE(ProcessAlive(pid));
     EXPECT_EQ(sink.Count(Kind::End), 0u);
 }

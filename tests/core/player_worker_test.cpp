@@ -280,13 +280,13 @@ TEST_F(PlayerWorkerTest, BadPacketPausesAndNoPositionIsReportedUntilSeek)
 
 TEST_F(PlayerWorkerTest, QuitMessageEndsThePlayerAtOnce)
 {
-    WriteFakePlayer(folder, "echo 'ID_LENGTH=10'; sleep 30");
+    // A player left to finish its pause would note it.
+    WriteFakePlayer(folder, "echo 'ID_LENGTH=10'; sleep 30; echo waited > \"$here/waited\"");
     Start();
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
-    auto before = std::chrono::steady_clock::now();
     host.Post(PlayerProtocol::kQuit);
     Join();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_TRUE(RecordedLines(folder, "waited").empty()) << "the player was waited out, not ended";
     EXPECT_EQ(sink.Count(Kind::End), 1u);
 }
 

@@ -228,19 +228,27 @@ TEST_F(ProjectFile, WritesUtf8)
     EXPECT_NE(ReadBytes(path).find("<Project>\xD0\xBCx \xE9\xA1\xB9</Project>"), std::string::npos);
 }
 
-TEST_F(ProjectFile, AliasIsTheFirstAttributeWhateverItsName)
+TEST_F(ProjectFile, AliasIsTheAliasAttributeOrTheFirstWhenThereIsNone)
 {
-    fs::path path = Write("alias.kzv",
-                          "<Daskeno><titles>"
-                          "<title Name=\"Ā first\" Alias=\"second\"><Chapter/></title>"
-                          "<title Alias=\"plain\"/>"
-                          "<title/>"
-                          "</titles></Daskeno>");
-    ProjectFileRecord r = Read(path, ProjectFileReadStatus::Opened);
-    ASSERT_EQ(r.titles.size(), 3u);
-    EXPECT_EQ(r.titles[0].alias, L"Ā first");
-    EXPECT_EQ(r.titles[1].alias, L"plain");
-    EXPECT_EQ(r.titles[2].alias, L"");
+    const struct {
+        const char* title;
+        const wchar_t* alias;
+    } cases[] = {
+        {"<title Alias=\"plain\"/>", L"plain"},
+        {"<title Name=\"Ā lone\"><Chapter/></title>", L"Ā lone"},
+        {"<title Id=\"7\" Alias=\"after another\"/>", L"after another"},
+        {"<title Id=\"7\" Colour=\"red\" Alias=\"after two\" Note=\"n\"/>", L"after two"},
+        {"<title Alias=\"first\" Id=\"7\"/>", L"first"},
+        {"<title Id=\"7\" Alias=\"\"/>", L""},
+        {"<title/>", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const fs::path path = Write("alias.kzv", std::string("<Daskeno><titles>") + c.title + "</titles></Daskeno>");
+        const ProjectFileRecord r = Read(path, ProjectFileReadStatus::Opened);
+        ASSERT_EQ(r.titles.size(), 1u);
+        EXPECT_EQ(r.titles[0].alias, c.alias);
+    }
 }
 
 TEST_F(ProjectFile, EveryChildElementOfATitleIsAChapter)

@@ -1,6 +1,7 @@
 // A child whose standard error goes to a file keeps its standard output alone
 // on the pipe.
 #include "platform/system/child_process.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(ChildProcessErrorFile, SeparatesStandardErrorFromTheOutputPipe)
         else
             output.append(buffer, static_cast<size_t>(n));
     }
-    ASSERT_TRUE(child.WaitForEnd(5000));
+    ASSERT_TRUE(child.WaitForEnd(kEventPatienceMs));
     EXPECT_EQ(output, "out\n");
     std::ifstream in(errors);
     std::stringstream text;

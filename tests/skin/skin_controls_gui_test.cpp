@@ -1,6 +1,7 @@
 // The skinned button, label, progress bar and slider on the headless backend,
 // driven by injected input and the test clock, inside a dialog that records
 // what they report.
+#include "skin/font_manager.h"
 #include "skin/skin_button.h"
 #include "skin/skin_dialog.h"
 #include "skin/skin_label.h"
@@ -8,6 +9,9 @@
 #include "skin/skin_slider.h"
 
 #include "platform/controls/controls.h"
+#include "platform/graphics/font_handle.h"
+#include "platform/graphics/painter.h"
+#include "platform/system/utf8.h"
 #include "platform/window/headless_backend.h"
 #include "tests/support/scratch_folder.h"
 
@@ -398,6 +402,48 @@ TEST_F(SkinLabels, ALineBreakGivesSeveralLinesEvenInASingleLineFormat)
         previous = ink;
     }
     EXPECT_EQ(runs, 2);
+}
+
+// A name the user wrote ("Strand & Wandern") shows as written on a label and
+// on a button: every '&' drawn, no letter underlined. Each is held against the
+// text drawn as it stands on the same background.
+TEST_F(SkinLabels, AnAmpersandInATextIsDrawnAsWritten)
+{
+    constexpr int kWidth = 200, kHeight = 20;
+    const FontKey key(L"DejaVu Sans", 11, 400, FALSE, FALSE);
+    label.MoveWindow(10, 60, kWidth, kHeight);
+    label.SetBackground({0, 0, kWidth, kHeight}, Solid(kWidth, kHeight, kGray));
+    label.SetFontKey(key);
+    label.EnableScrolling(FALSE);
+    nsSkin::CSkinButton button;
+    ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE, {10, 100, 10 + kWidth, 100 + kHeight}, &dlg, 0));
+    const RECT whole = Part(0, kWidth, kHeight);
+    button.SetSheetImages(Solid(kWidth, kHeight, kGray), whole, whole, whole, whole);
+    button.SetTextColors(RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), 0);
+    button.SetFontKey(key);
+
+    for (const wchar_t* text : {L"Strand & Wandern", L"Tom &Jerry", L"A&&B", L"&"}) {
+        SCOPED_TRACE(WideToUtf8(text));
+        label.SetText(text);
+        button.SetWindowText(text);
+        button.Invalidate(FALSE);
+        SurfacePtr expected = Solid(kWidth, kHeight, kGray);
+        Painter painter(expected);
+        painter.SetBkMode(TRANSPARENT);
+        painter.SelectFont(FontFromHandle(FontCache::GetFont(key)));
+        painter.SetTextColor(RGB(255, 255, 255));
+        RECT box{0, 0, kWidth, kHeight};
+        painter.DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const SurfacePtr shot = Shot();
+        for (const CWnd* control : {static_cast<const CWnd*>(&label), static_cast<const CWnd*>(&button)}) {
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += !Near(In(shot, *control, {x, y}), expected->Pixel(x, y) & 0xFFFFFFu);
+            EXPECT_EQ(differing, 0) << (control == &label ? "label" : "button");
+        }
+    }
+    button.DestroyWindow();
 }
 
 // --- progress bars -----------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <functional>
 
 inline constexpr std::chrono::seconds kEventPatience{240};
+// The same bound for waits that take milliseconds.
+inline constexpr int kEventPatienceMs = static_cast<int>(std::chrono::milliseconds(kEventPatience).count());
 
 // True as soon as `condition` holds; false when it has not held within `patience`.
 bool WaitUntil(const std::function<bool()>& condition,

@@ -343,8 +343,10 @@ TEST_F(ProgramOnDesktop, TabAndSpaceGoRoundAndPressTheSkinnedControls)
         tabs(1);
         ASSERT_TRUE(WaitFor([&] { return cueShown(kUpgrade); })) << "the first Tab goes to the first button";
         tabs(9);
-        EXPECT_TRUE(WaitFor([&] { return cueShown(kAddVideos); })) << "the focus cue on Add videos";
-        EXPECT_FALSE(cueShown(kBurn));
+        // Burn, the button before, loses its cue in a paint of its own, which a
+        // busy machine may show a moment after Add videos gains the cue.
+        EXPECT_TRUE(WaitFor([&] { return cueShown(kAddVideos) && !cueShown(kBurn); }))
+            << "the focus cue on Add videos and on no other button";
         shootButton(kAddVideos, "tab_" + lang + "_add_videos_focused.png");
         Shoot(window, ("tab_" + lang + "_source_page.png").c_str());
 

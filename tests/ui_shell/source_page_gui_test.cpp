@@ -8,13 +8,18 @@
 #include "core/chapter_media.h"
 #include "core/console_process.h"
 #include "core/project.h"
+#include "platform/graphics/font_handle.h"
+#include "platform/graphics/painter.h"
 #include "platform/system/utf8.h"
+#include "platform/window/window.h"
+#include "skin/font_manager.h"
 #include "platform/window/message_queue.h"
 #include "ui/pages/menu_preview.h"
 #include "ui/pages/source/loading_dialog.h"
 #include "ui/pages/source/source_page.h"
 #include "ui/pages/source/tree_list.h"
 #include "tests/support/shell_commands.h"
+#include "tests/support/surface_compare.h"
 
 #include <algorithm>
 #include <atomic>
@@ -335,6 +340,73 @@ TEST_F(SourcePageTest, ThePencilOfAChapterRowRenamesTheChapter)
     EXPECT_EQ(tree->RenameEdit(), nullptr);
     EXPECT_EQ(tree->Texts(0, 1).name, L"Harbour");
     EXPECT_EQ(tree->Texts(0, 0).name, L"beach.mpg");
+}
+
+// Names typed with an '&' show as typed: each name part of the list is held
+// against the name drawn as it stands, in its skin style, over the same row
+// named with a blank. No letter is underlined and no '&' goes missing.
+TEST_F(SourcePageTest, NamesWithAnAmpersandShowAsTyped)
+{
+    AddWith(L"BtnAddTitle", {TestClips()[0]});
+    ClickPart(0, -1, kHitExpand);
+    HWND frameWindow = module->MainWindow()->m_hWnd;
+    // The part `r` of the list (client coordinates) as the main window shows it.
+    auto shown = [&](const RECT& r) {
+        Pump();
+        SurfacePtr frame = CaptureWindowFrame(frameWindow);
+        POINT origin{r.left, r.top};
+        ::ClientToScreen(tree->m_hWnd, &origin);
+        RECT window{};
+        ::GetWindowRect(frameWindow, &window);
+        SurfacePtr part = Surface::Create(r.Width(), r.Height());
+        for (int y = 0; frame && y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                part->SetPixel(x, y, frame->Pixel(origin.x - window.left + x, origin.y - window.top + y));
+        return part;
+    };
+    auto type = [&](const std::wstring& text) {
+        ASSERT_NE(tree->RenameEdit(), nullptr) << "no edit to type in";
+        backend->Key(VK_DELETE);
+        for (wchar_t c : text)
+            backend->Key(0, c);
+        backend->Key(VK_RETURN);
+        Pump();
+    };
+    const struct {
+        int chapter;
+        int hit;      // the name's part
+        int editHit;  // what opens its edit
+        const TreeTextStyle& style;
+    } rows[] = {
+        {-1, kHitTitleName, kHitTitleName, tree->Attributes().titleName},
+        {0, kHitChapterName, kHitEditChapter, tree->Attributes().chapterName},
+    };
+    for (const auto& row : rows) {
+        const SkinFontStyle* style = nsSkin::FontManager().GetFontStyle(row.style.style);
+        ASSERT_NE(style, nullptr);
+        for (const std::wstring name : {L"Strand & Wandern", L"Tom &Jerry", L"A&&B"}) {
+            SCOPED_TRACE(WideToUtf8(name) + (row.chapter < 0 ? " (title)" : " (chapter)"));
+            ClickPart(0, row.chapter, row.editHit);
+            type(name);
+            ASSERT_EQ(tree->Texts(0, row.chapter).name, name);
+            const RECT part = tree->PartRect(0, row.chapter, row.hit);
+            ASSERT_GT(part.Width(), 0);
+            const SurfacePtr named = shown(part);
+            // A blank, as a name cannot be empty: the row without ink.
+            if (row.chapter < 0)
+                tree->RenameTitle(0, L" ");
+            else
+                tree->RenameChapter(0, row.chapter, L" ");
+            SurfacePtr expected = shown(part);
+            Painter painter(expected);
+            painter.SetBkMode(TRANSPARENT);
+            painter.SelectFont(FontFromHandle(style->font));
+            painter.SetTextColor(style->normalColor);
+            RECT box{0, 0, part.Width(), part.Height()};
+            painter.DrawText(name, box, static_cast<UINT>(style->format) | DT_NOPREFIX);
+            EXPECT_EQ(DifferingPixels(*named, *expected), 0);
+        }
+    }
 }
 
 TEST_F(SourcePageTest, TheMenuPreviewFollowsTheTitles)

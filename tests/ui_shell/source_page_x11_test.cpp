@@ -368,6 +368,9 @@ TEST_F(SourcePageX11Test, ScreenshotWithThreeTitlesOneExpanded)
     AddWith(L"BtnAddTitle", clips);
     AddWith(L"BtnCreateTitleGroup", {clips[1], clips[2]});
     tree->RenameTitle(0, L"Summer holiday");
+    // Names as the user wrote them, '&' and all.
+    tree->RenameTitle(1, L"Strand & Wandern");
+    tree->RenameChapter(0, 1, L"Sea &Sand");
     tree->ToggleExpand(0);
     tree->Select(0, 1);
     ASSERT_EQ(tree->TitleCount(), 3);

@@ -10,6 +10,7 @@
 
 #include "platform/system/close_request.h"
 #include "platform/system/program_closer.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct RunningHost {
         if (!mode.empty())
             spec.argv.push_back(mode);
         process.Spawn(spec);
-        process.WaitForOutputOrEnd(10000);
+        process.WaitForOutputOrEnd(kEventPatienceMs);
     }
     ~RunningHost()
     {
@@ -104,7 +105,7 @@ TEST(HostClose, EachKindOfProgramEndsOrStaysAsItAnswers)
         if (c.exitCode < 0) {
             EXPECT_FALSE(host.process.HasEnded());
         } else {
-            ASSERT_TRUE(host.process.WaitForEnd(10000));
+            ASSERT_TRUE(host.process.WaitForEnd(kEventPatienceMs));
             EXPECT_EQ(host.process.ExitCode(), c.exitCode);
         }
     }

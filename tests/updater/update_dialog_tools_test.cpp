@@ -94,7 +94,7 @@ TEST_F(UpdateDialog, WholeUpdateAsTheUpdaterProgramRunsIt)
     };
     EXPECT_EQ(RunUpdate(Exports(), Arguments({L"/pid", std::to_wstring(m_host.Id())})), 0);
     EXPECT_EQ(driver.checked, 1);
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_TRUE(m_host.WaitForEnd(kEventPatienceMs)) << "the host program was not closed";
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_EQ(GetPrivateProfileStringW(L"Main", L"Updated", L"", Folder() / "Daskeno.ini"), L"yes");
@@ -282,7 +282,7 @@ TEST_F(UpdateDialog, TheProgramIsAskedToCloseAndItsAnswerHolds)
         ChildProcessSpec spec;
         spec.argv = {(Folder() / "Daskeno").string(), c.mode};
         ASSERT_TRUE(host.Spawn(spec));
-        host.WaitForOutputOrEnd(10000);
+        host.WaitForOutputOrEnd(kEventPatienceMs);
         DialogDriver driver;
         std::wstring cancelled;
         driver.onOpened = [&](CDlgUpdateStatus& dialog) {
@@ -300,7 +300,7 @@ TEST_F(UpdateDialog, TheProgramIsAskedToCloseAndItsAnswerHolds)
         EXPECT_EQ(RunUpdate(Exports(), Arguments({L"/pid", std::to_wstring(host.Id())})), 0);
         EXPECT_EQ(driver.checked, 1);
         if (c.installed) {
-            EXPECT_TRUE(host.WaitForEnd(5000));
+            EXPECT_TRUE(host.WaitForEnd(kEventPatienceMs));
             EXPECT_EQ(host.ExitCode(), 0) << "the program closed by itself";
             EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
             EXPECT_TRUE(cancelled.empty());
@@ -535,7 +535,7 @@ TEST_F(UpdateDialog, PageWithUpgradeLink)
     };
     EXPECT_EQ(CallUpdateMain(Arguments({L"/pid", std::to_wstring(m_host.Id())})), S_OK);
     EXPECT_EQ(program.asked, std::vector<HWND>{dialogWindow});
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "closed by the install the page's link started";
+    EXPECT_TRUE(m_host.WaitForEnd(kEventPatienceMs)) << "closed by the install the page's link started";
     EXPECT_FALSE(m_app->GetManager()->GetExtractCommand().empty());
     program.DestroyWindow();
 }

@@ -103,7 +103,7 @@ TEST_F(UpdateServer, DownloadsAndRefusals)
         if (c.trustTestCa)
             download.SetTrustedAuthorities(Keys().caCertificate);
         ASSERT_EQ(download.Start(c.url, destination), S_OK);
-        ASSERT_TRUE(download.WaitForEnd(30000));
+        ASSERT_TRUE(download.WaitForEnd(kEventPatienceMs));
         EXPECT_EQ(download.State(), c.end) << WideToUtf8(c.url) << " " << WideToUtf8(download.Error());
         EXPECT_EQ(ReadText(destination), c.end == DownloadState::Done ? Payload(10000) : "previous");
         EXPECT_EQ(Names(target.Path()), std::vector<std::string>{"file.bin"});
@@ -174,7 +174,7 @@ TEST_F(UpdateServer, CancelDuringTrickleLeavesNoFile)
     while (download.Received() == 0)
         ASSERT_FALSE(download.WaitForEnd(20));
     download.Cancel();
-    ASSERT_TRUE(download.WaitForEnd(10000));
+    ASSERT_TRUE(download.WaitForEnd(kEventPatienceMs));
     EXPECT_EQ(download.State(), DownloadState::Cancelled);
     EXPECT_TRUE(Names(target.Path()).empty());
 }
@@ -207,7 +207,7 @@ TEST_F(UpdateServer, FullUpdateIntoTheProgramFolder)
     ASSERT_NE(firstCabinetEvent, sink.events.end());
     EXPECT_EQ(*firstCabinetEvent, (std::array<int, 4>{2, -1, 0, size}));
     // Closed as the last step of the install, before the unpacking.
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_TRUE(m_host.WaitForEnd(kEventPatienceMs)) << "the host program was not closed";
     EXPECT_EQ(m_host.ExitCode(), 128 + SIGTERM);
 
     const std::vector<std::wstring> command = manager.GetExtractCommand();

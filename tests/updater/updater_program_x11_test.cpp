@@ -3,6 +3,7 @@
 // server (saved as a screenshot for a person to look at), installs the signed
 // update once OK is clicked, and reports the install back to the library.
 #include "support/update_server_fixture.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/x_probe.h"
 
@@ -35,18 +36,20 @@ protected:
         UpdateServerFixture::TearDown();
     }
 
-    // Waits (up to 20 s) until the updater has a window for which `ready` holds.
+    // Waits until the updater has a window for which `ready` holds; 0 when it
+    // ends first.
     unsigned long WaitForWindow(const std::function<bool(unsigned long)>& ready)
     {
-        for (int i = 0; i < 400; ++i) {
-            for (unsigned long xid : ProbeWindowsOfProcess(m_updater.Id()))
-                if (ready(xid))
-                    return xid;
-            if (m_updater.HasEnded())
-                return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
+        unsigned long found = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long xid : ProbeWindowsOfProcess(m_updater.Id()))
+                    if (ready(xid))
+                        return (found = xid) != 0;
+                return m_updater.HasEnded();
+            },
+            kEventPatience, std::chrono::milliseconds(50));
+        return found;
     }
 
     // Starts the updater program for the update published on the test server.
@@ -129,9 +132,9 @@ TEST_F(UpdaterProgram, InstallsThroughTheDialog)
     unsigned long message = WaitForWindow([&](unsigned long xid) { return xid != dialog; });
     ASSERT_NE(message, 0u) << "no message after the install";
     ProbeCloseRequest(message);
-    ASSERT_TRUE(m_updater.WaitForEnd(20000));
+    ASSERT_TRUE(m_updater.WaitForEnd(kEventPatienceMs));
     EXPECT_EQ(m_updater.ExitCode(), 0);
-    EXPECT_TRUE(m_host.WaitForEnd(5000)) << "the host program was not closed";
+    EXPECT_TRUE(m_host.WaitForEnd(kEventPatienceMs)) << "the host program was not closed";
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
     EXPECT_EQ(ReadText(Folder() / "lib" / "Update.so"), "new library");
     EXPECT_EQ(GetPrivateProfileStringW(L"Files", L"Version", L"", m_layout.UpdateFile("update.log")), L"2.0");
@@ -197,7 +200,7 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
     ASSERT_NE(message, 0u) << "no message after the install; the updater said: " << UpdaterOutput();
     ASSERT_TRUE(SavePng(*finished, ScreenshotFolder() / "finished.png"));
     ProbeCloseRequest(message);
-    ASSERT_TRUE(m_updater.WaitForEnd(20000));
+    ASSERT_TRUE(m_updater.WaitForEnd(kEventPatienceMs));
     EXPECT_EQ(m_updater.ExitCode(), 0);
     EXPECT_EQ(ReadText(Folder() / "noise.bin"), noise);
 }

@@ -295,7 +295,7 @@ TEST_F(UpgradeFromMenu, ReachesTheUpdateDialogWhichInstallsTheUpdate)
     RegisterUpdateDialogTemplate();
     const POINT ok = ButtonCentre(IDD_UPDATE_STATUS, IDOK);
     ProbeClick(dialogX + ok.x, dialogY + ok.y);
-    EXPECT_TRUE(m_program.WaitForEnd(20000)) << "the program was not ended for the install";
+    EXPECT_TRUE(m_program.WaitForEnd(kEventPatienceMs)) << "the program was not ended for the install";
     EXPECT_EQ(m_program.ExitCode(), 0) << "the program closed as its close button closes it";
     const unsigned long message = WaitFor<unsigned long>([&]() -> unsigned long {
         for (unsigned long xid : ProbeWindowsOfProcess(updater))

@@ -156,7 +156,7 @@ void CDlgTemplateList::Paint()
                     painter.StretchBlt(image.left, image.top, image.Width(), image.Height(), *picture, 0, 0,
                                        picture->Width(), picture->Height());
                 RECT name = Moved(m_firstName, *t);
-                painter.DrawText(Translated(t->m_name.c_str()), name, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+                painter.DrawText(Translated(t->m_name.c_str()), name, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
             }
         }
     }

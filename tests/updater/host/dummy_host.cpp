@@ -1,6 +1,7 @@
 // A stand-in for the program being updated: it holds its folder's use as the
 // program does (and ends at once with 3 while an install holds it), then waits
-// to be ended. Modes:
+// to be ended, and ends by itself only once its test lets go of its standard
+// input. Modes:
 //   --ignore-term     SIGTERM does not end it, so only SIGKILL stops it
 //   --close           takes close requests and closes (exit 0)
 //   --refuse          takes close requests and stays
@@ -15,6 +16,7 @@
 #include "platform/system/close_request.h"
 #include "platform/system/program_use_lock.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <cstring>
@@ -72,12 +74,17 @@ int main(int argc, char** argv)
         if (bind(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(channel, 1) != 0)
             return 1;
     }
-    // Ends by itself after a while, should a test never stop it.
-    alarm(120);
     // Tells the test that the signal disposition and the channel are in place.
     static const char ready[] = "ready\n";
     if (write(1, ready, sizeof ready - 1) < 0)
         return 1;
-    for (;;)
-        pause();
+    // The test holds the other end of standard input for as long as it needs
+    // this program, however slow the machine; once it closes it or ends, so
+    // does this program.
+    for (;;) {
+        char byte;
+        const ssize_t got = read(0, &byte, 1);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return 0;
+    }
 }

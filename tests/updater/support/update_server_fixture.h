@@ -8,6 +8,7 @@
 #include "updater/update_manager.h"
 
 #include "platform/system/utf8.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ protected:
         if (!mode.empty())
             spec.argv.push_back(mode);
         ASSERT_TRUE(m_host.Spawn(spec));
-        m_host.WaitForOutputOrEnd(10000);
+        m_host.WaitForOutputOrEnd(kEventPatienceMs);
     }
 
     // Runs the extraction command the manager's install prepared; its exit code.

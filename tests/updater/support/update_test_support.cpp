@@ -2,6 +2,7 @@
 
 #include "platform/system/private_folder.h"
 #include "platform/system/utf8.h"
+#include "tests/support/event_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TestServer::TestServer(const std::filesystem::path& root, const std::filesystem:
             text.append(buffer, static_cast<size_t>(n));
             continue;
         }
-        if (n == 0 || m_process.WaitForOutputOrEnd(10000) != ChildProcess::WaitResult::OutputWaiting)
+        if (n == 0 || m_process.WaitForOutputOrEnd(kEventPatienceMs) != ChildProcess::WaitResult::OutputWaiting)
             break;
     }
     if (text.rfind("PORT ", 0) == 0)

@@ -653,15 +653,16 @@ void CTreeListCtrl::DrawTextStyle(Painter& painter, const TreeTextStyle& style, 
 {
     RECT where = Offset(style.rect, row.left, row.top);
     painter.SetBkMode(TRANSPARENT);
+    // Names are shown as the user wrote them: an '&' is a character, not a mark.
     SkinFontStyle* font = style.style.empty() ? nullptr : nsSkin::FontManager().GetFontStyle(style.style);
     if (font) {
         painter.SelectFont(FontFromHandle(font->font));
         painter.SetTextColor(font->normalColor);
-        painter.DrawText(text, where, static_cast<UINT>(font->format));
+        painter.DrawText(text, where, static_cast<UINT>(font->format) | DT_NOPREFIX);
     } else {
         painter.SelectFont(FontFromHandle(GetFont()));
         painter.SetTextColor(RGB(0, 0, 0));
-        painter.DrawText(text, where, DT_SINGLELINE);
+        painter.DrawText(text, where, DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 
