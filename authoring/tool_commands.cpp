@@ -66,10 +66,14 @@ void AddVideoInput(CommandBuilder& c, const VideoEncodeArgs& a)
 // picture of its moment, then fitted into the title's frame. A piece's are
 // timed as the whole chapter's and kept from its start on, so that the pieces
 // join into the pictures of the chapter made whole; their times then start at
-// zero, or the output's rate would fill the time before with copies.
+// zero, or the output's rate would fill the time before with copies. An
+// unpacked track's pictures are timed by their places at its rate: the bare
+// stream's own times end in one the rate conversion never reaches.
 std::string PictureFilters(const VideoEncodeArgs& a)
 {
     std::string chain = a.sourceFields != FieldOrder::Progressive && a.fields == FieldOrder::Progressive ? "yadif," : "";
+    if (a.unpackedTrack)
+        chain += "setpts=N/(" + ExactFrameRate(a.sourceRate).Text() + "*TB),";
     chain += "fps=" + ExactFrameRate(a.format.frameRate).Text();
     if (a.startSeconds > 0) {
         const std::string lead = Fmt("%.6f", PieceLead(a));

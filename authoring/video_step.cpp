@@ -5,6 +5,7 @@
 
 #include "authoring/chapter_pieces.h"
 #include "authoring/chapter_pool.h"
+#include "authoring/title_sound.h"
 #include "authoring/tool_commands.h"
 #include "authoring/video_pictures.h"
 #include "core/chapter_media.h"
@@ -16,13 +17,6 @@
 #include <cmath>
 
 namespace {
-// The title's frame rate as its stream carries it, by which frames and
-// seconds are counted into one another.
-double TitleRate(float rate)
-{
-    return ExactFrameRate(rate).Value();
-}
-
 bool NonEmptyFile(const std::filesystem::path& path)
 {
     std::error_code ec;
@@ -44,7 +38,7 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
         std::atomic<int> percent{0};
     };
     const size_t count = starts.size();
-    const double rate = TitleRate(whole.format.frameRate);
+    const double rate = StreamFrameRate(whole.format.frameRate);
     std::vector<Piece> pieces(count);
     long expectedTotal = 0;
     for (size_t k = 0; k < count; ++k) {
@@ -170,7 +164,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
         const ChapterStreams& streams = m_chapterStreams[&chapter] = ReadChapterStreams(chapter);
         const long frames = chapter.m_matroska || streams.unseekable
                                 ? 0
-                                : std::lround(GetChapterDuration(chapter) * TitleRate(title.m_frameRate));
+                                : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
         lengths.push_back({frames, title.m_gopLength});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
@@ -299,7 +293,7 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
     for (size_t k = 0; k < items.size(); ++k) {
         const auto [t, c] = m_chapterOrder[items[k]];
         const Title& title = *m_project->m_titles[t];
-        SetChapterDuration(*title.m_chapters[c], frames[k] / TitleRate(title.m_frameRate));
+        SetChapterDuration(*title.m_chapters[c], frames[k] / StreamFrameRate(title.m_frameRate));
     }
     return S_OK;
 }
@@ -372,7 +366,7 @@ HRESULT CAppModuleDiscwright::EncodeChapter(const Title& title, int titleIndex, 
     // are placed by it.
     if (frames <= 0 || title.m_frameRate <= 0)
         return E_FAIL;
-    SetChapterDuration(chapter, frames / TitleRate(title.m_frameRate));
+    SetChapterDuration(chapter, frames / StreamFrameRate(title.m_frameRate));
     return S_OK;
 }
 

@@ -159,7 +159,9 @@ TEST(ToolCommands, VideoEncodeOfAnUnpackedMatroskaTrack)
     a.geometry = ComputeFrameGeometry(480, 720, true, 640, 480);
     const std::string text = Text(VideoEncodeCommand(a));
     EXPECT_EQ(text.rfind("/p/ffmpeg -r 24000/1001 -y -i /w/mkvtemp ", 0), 0u) << text;
-    EXPECT_NE(text.find(" -vf fps=30000/1001,scale=536:480,pad=720:480:92:0 -r 30000/1001 -g 14 "), std::string::npos)
+    EXPECT_NE(text.find(" -vf setpts=N/(24000/1001*TB),fps=30000/1001,scale=536:480,pad=720:480:92:0 -r 30000/1001 "
+                        "-g 14 "),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find(" -aspect 16:9 "), std::string::npos);
     EXPECT_NE(text.find(" -map 0:v:0 /w/1.1.m2v"), std::string::npos) << text;
