@@ -31,7 +31,7 @@ void NoteWarning(j_common_ptr info, int level)
         reinterpret_cast<JpegReader*>(info->client_data)->warned = true;
 }
 
-bool ReadHeader(JpegReader& reader, const std::uint8_t* bytes, size_t size)
+bool ReadHeader(JpegReader& reader, const std::uint8_t* bytes, size_t size, int reduce)
 {
     if (setjmp(reader.failed))
         return false;
@@ -46,6 +46,8 @@ bool ReadHeader(JpegReader& reader, const std::uint8_t* bytes, size_t size)
         return false;
     // Blue, green, red and an opaque fourth byte: a surface's 0xAARRGGBB words.
     reader.info.out_color_space = JCS_EXT_BGRA;
+    reader.info.scale_num = 1;
+    reader.info.scale_denom = static_cast<unsigned>(reduce);
     return jpeg_start_decompress(&reader.info) == TRUE;
 }
 
@@ -80,9 +82,9 @@ bool IsJpeg(const std::uint8_t* head, size_t size)
     return size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-SurfacePtr DecodeJpeg(std::span<const std::uint8_t> bytes, long long maxPixels)
+SurfacePtr DecodeJpeg(std::span<const std::uint8_t> bytes, long long maxPixels, int reduce)
 {
-    if (!IsJpeg(bytes.data(), bytes.size()))
+    if (!IsJpeg(bytes.data(), bytes.size()) || (reduce != 1 && reduce != 2 && reduce != 4 && reduce != 8))
         return nullptr;
     JpegReader reader;
     reader.info.err = jpeg_std_error(&reader.errors);
@@ -95,12 +97,13 @@ SurfacePtr DecodeJpeg(std::span<const std::uint8_t> bytes, long long maxPixels)
         ~Destroy() { jpeg_destroy_decompress(info); }
     } destroy{&reader.info};
 
-    if (!ReadHeader(reader, bytes.data(), bytes.size()))
+    if (!ReadHeader(reader, bytes.data(), bytes.size(), reduce))
         return nullptr;
     // Read before the rows: finishing the decode frees the saved markers.
     const int orientation = SavedOrientation(reader.info);
     const long long width = reader.info.output_width, height = reader.info.output_height;
-    if (width <= 0 || height <= 0 || width * height > maxPixels || reader.info.output_components != 4)
+    const long long sourcePixels = static_cast<long long>(reader.info.image_width) * reader.info.image_height;
+    if (width <= 0 || height <= 0 || sourcePixels > maxPixels || reader.info.output_components != 4)
         return nullptr;
     auto picture = Surface::Create(static_cast<int>(width), static_cast<int>(height));
     if (!ReadRows(reader, reinterpret_cast<std::uint8_t*>(picture->Row(0)), static_cast<size_t>(width) * 4))

@@ -1,6 +1,7 @@
 #include "platform/graphics/picture.h"
 
 #include "platform/graphics/jpeg_picture.h"
+#include "platform/graphics/png_reduced.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -118,9 +119,24 @@ bool PngSize(FILE* file, long long& width, long long& height)
     return true;
 }
 
+// How many times a picture of `width` x `height` may be reduced in each
+// direction and stay at least twice the size it is drawn at; 1 when it is
+// drawn at its own size.
+int Reduction(long long width, long long height, int drawnWidth, int drawnHeight)
+{
+    if (drawnWidth <= 0 || drawnHeight <= 0)
+        return 1;
+    return static_cast<int>(std::max(1LL, std::min(width / (2LL * drawnWidth), height / (2LL * drawnHeight))));
+}
+
 }  // namespace
 
 SurfacePtr LoadPicture(const std::filesystem::path& path)
+{
+    return LoadPicture(path, 0, 0);
+}
+
+SurfacePtr LoadPicture(const std::filesystem::path& path, int drawnWidth, int drawnHeight)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file)
@@ -136,8 +152,22 @@ SurfacePtr LoadPicture(const std::filesystem::path& path)
         std::uint8_t chunk[65536];
         while (size_t more = std::fread(chunk, 1, sizeof chunk, file.get()))
             bytes.insert(bytes.end(), chunk, chunk + more);
-        if (SurfacePtr picture = DecodeJpeg(bytes, kMaxPixels))
+        int width = 0, height = 0, channels = 0;
+        int reduce = 1;
+        if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+            const int factor = Reduction(width, height, drawnWidth, drawnHeight);
+            while (reduce < 8 && reduce * 2 <= factor)
+                reduce *= 2;
+        }
+        if (SurfacePtr picture = DecodeJpeg(bytes, kMaxPixels, reduce))
             return picture;
+    }
+    long long pngWidth = 0, pngHeight = 0;
+    if (PngSize(file.get(), pngWidth, pngHeight) && pngWidth * pngHeight <= kMaxPixels) {
+        if (const int factor = Reduction(pngWidth, pngHeight, drawnWidth, drawnHeight); factor > 1) {
+            if (SurfacePtr picture = ReadPngReduced(file.get(), factor))
+                return picture;
+        }
     }
     std::rewind(file.get());
     int width = 0, height = 0, channels = 0;
@@ -187,7 +217,8 @@ std::string PictureProblem(const std::filesystem::path& path)
     if (width * height > kMaxPixels)
         return "is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
                std::to_string(kMaxPixels) + " pixels a picture may have";
-    if (!LoadPicture(path))
+    // Decoded to the end, but never whole in memory.
+    if (!LoadPicture(path, 1, 1))
         return "is damaged: it cannot be decoded";
     return {};
 }

@@ -13,6 +13,10 @@
 
 // Null when the file is missing, unreadable, of another format or too large.
 SurfacePtr LoadPicture(const std::filesystem::path& path);
+// The same for a picture to be drawn at `width` x `height`: a PNG or JPEG
+// more than twice as large is reduced while it is read, to no less than twice
+// that size, so that a huge picture never lies whole in memory.
+SurfacePtr LoadPicture(const std::filesystem::path& path, int width, int height);
 SurfacePtr LoadPictureFromMemory(std::span<const std::uint8_t> bytes);
 
 // Empty when LoadPicture reads the file; otherwise why not, as a phrase to

@@ -254,6 +254,65 @@ TEST(Picture, ReadsColourAndGreyJpegFromFileAndMemory)
     }
 }
 
+TEST(Picture, APictureMuchLargerThanItIsDrawnIsReducedWhileItIsRead)
+{
+    // Odd sizes, so that the blocks at the right and bottom edges are partial;
+    // a half-transparent corner, whose colour keeps its own value.
+    const int width = 403, height = 205;
+    auto source = Surface::Create(width, height, 0xFF204080);
+    Painter painter(source);
+    painter.FillRect(RECT{0, 0, 200, 100}, RGB(250, 10, 10));
+    painter.FillRect(RECT{200, 100, width, height}, RGB(10, 240, 30));
+    for (int y = 150; y < height; ++y)
+        for (int x = 0; x < 100; ++x)
+            source->SetPixel(x, y, 0x80C0C000);
+    const auto png = TestFolder() / "large.png";
+    ASSERT_TRUE(SavePng(*source, png));
+    Bytes rgba = Rgba(*source);
+    Bytes jpegBytes;
+    ASSERT_TRUE(stbi_write_jpg_to_func(StbWrite, &jpegBytes, width, height, 4, rgba.data(), 95));
+    const auto jpeg = TestFolder() / "large.jpg";
+    WriteFile(jpeg, jpegBytes);
+
+    // Drawn at 50 x 25: four times smaller is still twice that.
+    struct Case {
+        std::filesystem::path file;
+        int tolerance;
+    };
+    for (const Case& c : {Case{png, 1}, Case{jpeg, 8}}) {
+        const SurfacePtr picture = LoadPicture(c.file, 50, 25);
+        ASSERT_TRUE(picture) << c.file;
+        ASSERT_EQ((SIZE{picture->Width(), picture->Height()}), (SIZE{101, 52})) << c.file;
+        // Block centres away from the colours' borders, and the partial blocks.
+        for (auto [x, y] : {std::pair{10, 5}, std::pair{80, 10}, std::pair{90, 40}, std::pair{100, 51}, std::pair{10, 45}}) {
+            const std::uint32_t want = source->Pixel(std::min(x * 4 + 1, width - 1), std::min(y * 4 + 1, height - 1));
+            const std::uint32_t got = picture->Pixel(x, y);
+            const bool opaque = c.file == jpeg;
+            for (int shift : {0, 8, 16, 24}) {
+                const int wantByte = shift == 24 && opaque ? 0xFF : static_cast<int>((want >> shift) & 0xFF);
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), wantByte, c.tolerance)
+                    << c.file << " at " << x << "," << y << " bits " << shift;
+            }
+        }
+        // A picture drawn at its own size or larger is read as it is.
+        const SurfacePtr whole = LoadPicture(c.file, width, height);
+        ASSERT_TRUE(whole) << c.file;
+        EXPECT_EQ((SIZE{whole->Width(), whole->Height()}), (SIZE{width, height})) << c.file;
+    }
+    // A block half opaque red and half transparent is red at half alpha.
+    auto halves = Surface::Create(8, 8, 0);
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 8; ++y)
+            halves->SetPixel(x, y, 0xFFFF0000);
+    const auto halvesFile = TestFolder() / "halves.png";
+    ASSERT_TRUE(SavePng(*halves, halvesFile));
+    const SurfacePtr reduced = LoadPicture(halvesFile, 1, 1);
+    ASSERT_TRUE(reduced);
+    ASSERT_EQ((SIZE{reduced->Width(), reduced->Height()}), (SIZE{2, 2}));
+    EXPECT_EQ(reduced->Pixel(0, 1), 0x80FF0000u);
+    EXPECT_EQ(reduced->Pixel(1, 1), 0x00000000u);
+}
+
 TEST(Picture, PngWrittenReadsBackBitIdentical)
 {
     auto picture = Surface::Create(37, 23);

@@ -98,10 +98,10 @@ public:
     // picture cannot be read.
     void DrawFit(const std::filesystem::path& file, const RECT& rect)
     {
-        SurfacePtr picture = LoadPicture(file);
+        RECT r = ToPage(rect);
+        SurfacePtr picture = LoadPicture(file, r.Width(), r.Height());
         if (!picture)
             return;
-        RECT r = ToPage(rect);
         Painter(m_background).DrawImage(r.left, r.top, r.Width(), r.Height(), *picture, 0, 0, picture->Width(),
             picture->Height());
     }
@@ -350,7 +350,8 @@ bool RenderMenuImages(const CMenuTemplate& menu, const std::filesystem::path& te
     if (width <= 0 || height <= 0)
         return pages == 0;
 
-    SurfacePtr backgroundPicture = LoadPicture(BackgroundPictureFile(menu, templateFolder, background));
+    // Read at about the page's size: a photo of any size costs no more.
+    SurfacePtr backgroundPicture = LoadPicture(BackgroundPictureFile(menu, templateFolder, background), width, height);
     bool ok = true;
     for (int p = 1; p <= pages; ++p) {
         MenuPictures pictures(width, height, yScale);
