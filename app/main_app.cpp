@@ -22,10 +22,10 @@ BOOL CMainAppApp::InitInstance()
     case InstanceLock::Result::HeldElsewhere: return FALSE;
     case InstanceLock::Result::Failed:
         // Not a second instance: without its lock the program would not know.
-        TellStartRefused(FormatW(Translated(L"Daskeno cannot start: the folder %s, where it notes that it runs, "
-                                            L"is not yours alone or cannot be written to.")
-                                     .c_str(),
-                                 InstanceLock::DefaultFolder().wstring().c_str()));
+        TellStartRefused(FormatW(
+            Translated(L"Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.")
+                .c_str(),
+            InstanceLock::DefaultFolder().wstring().c_str()));
         m_exitCode = 1;
         return FALSE;
     }

@@ -279,10 +279,7 @@ TEST_F(UpdateDialog, TheProgramIsAskedToCloseAndItsAnswerHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ChildProcess host;
-        ChildProcessSpec spec;
-        spec.argv = {(Folder() / "Daskeno").string(), c.mode};
-        ASSERT_TRUE(host.Spawn(spec));
-        host.WaitForOutputOrEnd(kEventPatienceMs);
+        StartHostAs(host, c.mode);
         DialogDriver driver;
         std::wstring cancelled;
         driver.onOpened = [&](CDlgUpdateStatus& dialog) {
@@ -342,10 +339,7 @@ TEST_F(UpdateDialog, AProgramWithoutAnAnswerIsLeftToItsUser)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.then == Then::Cancel ? " cancel" : " closed by its user"));
         ChildProcess host;
-        ChildProcessSpec spec;
-        spec.argv = {(Folder() / "Daskeno").string(), c.mode};
-        ASSERT_TRUE(host.Spawn(spec));
-        host.WaitForOutputOrEnd(10000);
+        StartHostAs(host, c.mode);
         DialogDriver driver;
         driver.onChecked = [&](CDlgUpdateStatus& dialog) { driver.ClickButton(dialog, IDOK); };
         std::wstring asked;

@@ -574,9 +574,10 @@ TEST_F(UpdateServer, PublisherCertificateOutsideItsDatesIsRefused)
         const std::string before = TreeFingerprint(Folder());
         CUpdateManager manager;
         EXPECT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL) << c.what;
-        if (c.signedByIt)
+        if (c.signedByIt) {
             EXPECT_NE(manager.GetFileManager().GetFailureDetails().find(L"publisher certificate"), std::wstring::npos)
                 << WideToUtf8(manager.GetFileManager().GetFailureDetails());
+        }
         EXPECT_EQ(NamesTheComputersDate(manager.GetFailure()), c.signedByIt) << c.what << ": " << WideToUtf8(manager.GetFailure());
         EXPECT_EQ(TreeFingerprint(Folder()), before) << c.what;
     }

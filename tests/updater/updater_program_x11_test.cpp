@@ -87,6 +87,15 @@ protected:
 
     // Waits for the update dialog showing its page; `shot` is how it looks then.
     unsigned long WaitForDialogWithPage(SurfacePtr& shot);
+    // The same, and OK clicked; 0 when no dialog came.
+    unsigned long WaitForDialogAndInstall(SurfacePtr& shot)
+    {
+        const unsigned long dialog = WaitForDialogWithPage(shot);
+        int x = 0, y = 0;
+        if (dialog && ProbeWindowOrigin(dialog, &x, &y))
+            ProbeClick(x + 239, y + 277);  // OK
+        return dialog;
+    }
 
     ChildProcess m_updater;
 };
@@ -157,12 +166,9 @@ TEST_F(UpdaterProgram, ShowsTheDownloadAndAReadableEnd)
     StartUpdater();
 
     SurfacePtr checked;
-    const unsigned long dialog = WaitForDialogWithPage(checked);
+    const unsigned long dialog = WaitForDialogAndInstall(checked);
     if (!dialog)
         FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
-    int x = 0, y = 0;
-    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
-    ProbeClick(x + 239, y + 277);  // OK
 
     // The progress bar (10..390, 46..64) has begun to fill and the status
     // line above it has changed, while the download still runs.
@@ -261,12 +267,9 @@ TEST_P(UpdaterInLanguage, AProgramWithoutAnAnswerIsLeftToItsUser)
     StartHost("--ignore-term");
     StartInLanguage({"/pid", std::to_string(m_host.Id())});
     SurfacePtr checked;
-    const unsigned long dialog = WaitForDialogWithPage(checked);
+    const unsigned long dialog = WaitForDialogAndInstall(checked);
     if (!dialog)
         FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
-    int x = 0, y = 0;
-    ASSERT_TRUE(ProbeWindowOrigin(dialog, &x, &y));
-    ProbeClick(x + 239, y + 277);  // OK
     // The status line says what to do; the program runs on.
     SurfacePtr asking;
     ASSERT_TRUE(WaitForWindow([&](unsigned long xid) {

@@ -121,14 +121,16 @@ protected:
     }
 
     // The stand-in program; `mode` as the dummy host takes it ("--refuse", ...).
-    void StartHost(const std::string& mode = "")
+    void StartHost(const std::string& mode = "") { StartHostAs(m_host, mode); }
+    // The same, as `host`.
+    void StartHostAs(ChildProcess& host, const std::string& mode)
     {
         ChildProcessSpec spec;
         spec.argv = {(Folder() / "Daskeno").string()};
         if (!mode.empty())
             spec.argv.push_back(mode);
-        ASSERT_TRUE(m_host.Spawn(spec));
-        m_host.WaitForOutputOrEnd(kEventPatienceMs);
+        ASSERT_TRUE(host.Spawn(spec));
+        host.WaitForOutputOrEnd(kEventPatienceMs);
     }
 
     // Runs the extraction command the manager's install prepared; its exit code.
