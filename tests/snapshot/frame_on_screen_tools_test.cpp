@@ -2,7 +2,8 @@
 // counted from the video's first frame, whatever the container and however
 // early its sound starts: taken without a window through the module and from
 // the player the snapshot dialog shows. Each clip's frames carry their own
-// number as a row of light and dark bars, which survives any encoding.
+// number as a row of light and dark bars, which survives any encoding. Where
+// data was lost, a frame decoded from it is refused rather than taken.
 #include "platform/graphics/picture.h"
 #include "platform/system/utf8.h"
 #include "platform/window/headless_backend.h"
@@ -39,7 +40,6 @@ std::string NumberedFrames(int seconds)
 // The noise makes each frame large enough for a program stream to stamp it.
 const std::string kGrain = ",noise=alls=30:allf=t";
 
-
 struct TimeCase {
     float seconds;
     int frame;
@@ -51,8 +51,9 @@ constexpr int kBroken = -2;
 
 // Frame starts and the second half of a frame in the first key frame's group,
 // and times within frames and at frame starts of later groups.
-const std::vector<TimeCase> kTimes = {{0.0f, 0},   {0.02f, 0}, {0.04f, 1},  {0.07f, 1},  {0.44f, 11}, {0.47f, 11}, {0.5f, 12},
-                           {0.98f, 24}, {1.0f, 25}, {1.13f, 28}, {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
+const std::vector<TimeCase> kTimes = {{0.0f, 0},   {0.02f, 0},  {0.04f, 1},  {0.07f, 1}, {0.44f, 11},
+                                      {0.47f, 11}, {0.5f, 12},  {0.98f, 24}, {1.0f, 25}, {1.13f, 28},
+                                      {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
 
 struct ClipCase {
     const char* name;
@@ -65,7 +66,7 @@ struct ClipCase {
     std::vector<std::string> encoding;
     int seconds = 3;
     std::vector<TimeCase> times = kTimes;
-    // A stretch of a transport stream's packets lost their contents, from and
+    // A stretch of a transport stream's packets lost to zero bytes, from and
     // to these fractions of the file; none when equal.
     double damagedFrom = 0, damagedTo = 0;
 };
@@ -93,7 +94,6 @@ int FrameNumber(const Surface& picture)
     }
     return number;
 }
-
 
 // More times in the middle of frames of later groups.
 std::vector<TimeCase> TimesPlus()
@@ -201,7 +201,9 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
 // the encoder's own settings, most of them not; an interlaced program stream as
 // the encoder writes it by itself (its sound a little ahead too); the AVI
 // counts time in frames (1/25 s); a WebM written as a stream has neither a
-// length nor an index of its key frames.
+// length nor an index of its key frames; an FLV with B-frames has no index
+// either, and its sound starts before its first frame; an MPEG-1 system
+// stream; a transport stream with a stretch lost in the middle.
 INSTANTIATE_TEST_SUITE_P(
     Containers, FrameOnScreenTest,
     ::testing::Values(

@@ -3,6 +3,7 @@
 // and takes a burst of twelve pictures, a snapshot that is the frame on screen
 // and a picture button fill the preview strip, a dropped video becomes a video
 // box, and a screenshot of the paused dialog is saved for a person to look at.
+// The last frame of a clip that played to its end stays on screen and is taken.
 #include "platform/controls/controls.h"
 #include "tests/support/event_wait.h"
 #include "platform/graphics/color.h"
@@ -163,6 +164,65 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     EXPECT_EQ(LikestFrame(*onScreen, frames), 1u) << "the video on screen, at frame " << frame;
 
     ui.m_player.Stop();
+    ui.m_dialog = nullptr;
+    dialog->GetView()->Destroy();
+    ComLoaderTerm();
+}
+
+// A clip of one frame ends as soon as it plays: its frame stays in the box,
+// through a repaint too, and a click on the snapshot button takes it.
+TEST(SnapshotDialogOnXAtTheEnd, TheLastFrameStaysOnScreenAndIsTaken)
+{
+    std::string error;
+    ASSERT_TRUE(UseX11Backend(&error)) << error;
+    InitCommonControls();
+    ComLoaderInit(nullptr);
+    ScratchFolder scratch;
+    FakeSettings settings;
+    settings.values[L"CurrentSkinPath"] = PathText(fs::path(DASKENO_BIN_DIR) / "Skins" / "Default");
+    const fs::path clip = Clip("dialog_x11_one_frame.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25",
+                                                            "-frames:v", "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+    const std::vector<SurfacePtr> frames = ReferenceFrames(clip, 0, 1, 320, 240);
+    ASSERT_EQ(frames.size(), 1u);
+
+    CAppModuleStillgrabUI ui;
+    CAppModuleStillgrab capture;
+    auto* dialog = new CSnapshotDlg();
+    SnapshotDialogSetup setup;
+    setup.executive = &ui;
+    setup.settings = &settings;
+    setup.capture = &capture;
+    setup.viewName = L"SnapshotDialog";
+    dialog->Setup(setup);
+    ui.m_dialog = dialog;
+    dialog->player = &ui.m_player;
+    dialog->videoFile = PathText(clip);
+    ASSERT_TRUE(dialog->CreateModeless(Stillgrab::CSkinDialogEx::kDefaultTemplate));
+    dialog->SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog->ShowWindow(SW_SHOW);
+
+    ASSERT_TRUE(PumpUntil([&] { return ui.m_player.m_length > 0 && !ui.m_player.m_pGraph && ui.GetValue(L"Play", 0) == 0; }));
+    ::InvalidateRect(dialog->m_hWnd, nullptr, TRUE);
+    SurfacePtr shot;
+    const bool shown = PumpUntil([&] {
+        shot = ProbeScreenshot(X11WindowOf(dialog->m_hWnd));
+        SurfacePtr onScreen = shot ? CropSurface(*shot, dialog->VideoPlace()) : nullptr;
+        SurfacePtr scaled = onScreen ? ScaleSurface(*frames[0], onScreen->Width(), onScreen->Height(), true) : nullptr;
+        return scaled && Psnr(*onScreen, *scaled) >= 25.0;
+    });
+    ASSERT_NE(shot, nullptr);
+    const fs::path out = fs::path(DASKENO_TEST_DIR) / "screenshots" / "snapshot";
+    fs::create_directories(out);
+    EXPECT_TRUE(SavePng(*shot, out / "dialog_ended.png"));
+    EXPECT_TRUE(shown) << "the last frame is not in the box after a repaint";
+
+    ClickOn(dialog->FindButton(L"TakeSnapshot"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Preview()->rows.size() == 1; }));
+    SurfacePtr picture = LoadPicture(WidePath(dialog->Preview()->rows[0].file));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GE(Psnr(*picture, *frames[0]), 30.0);
+
     ui.m_dialog = nullptr;
     dialog->GetView()->Destroy();
     ComLoaderTerm();
