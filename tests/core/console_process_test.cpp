@@ -1,5 +1,6 @@
 #include "core/console_process.h"
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -303,37 +303,11 @@ TEST(ConsoleProcess, MissingProgramOrInputFileFailsTheStart)
     EXPECT_EQ(ReadAllPolling(p), std::vector<std::string>{"ok"});
 }
 
-// Sets or removes an environment variable for a scope, and puts it back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~ScopedVariable() { Set(m_old ? m_old->c_str() : nullptr); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    // nullptr removes it.
-    void Set(const char* value)
-    {
-        if (value)
-            setenv(m_name, value, 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 // The priority class sets the child's nice value; with the test suite's
 // variable set every child keeps this program's own.
 TEST(ConsoleProcess, PriorityClassesBecomeNiceValuesUnlessChildrenKeepOurs)
 {
-    ScopedVariable variable(kChildrenAtOwnPriority, nullptr);
+    ScopedEnvironment variable(kChildrenAtOwnPriority, nullptr);
     const int own = getpriority(PRIO_PROCESS, 0);
     struct {
         DWORD flags;
@@ -396,7 +370,7 @@ TEST(ConsoleProcess, CommandLineTextQuotesWhatNeedsIt)
 TEST(DiscwrightConsoleProcess, RunsIdleAndCutsLinesTo2047Bytes)
 {
     // The program's own way, not the test suite's.
-    const ScopedVariable idle(kChildrenAtOwnPriority, nullptr);
+    const ScopedEnvironment idle(kChildrenAtOwnPriority, nullptr);
     Discwright::CConsoleProcess p;
     ASSERT_TRUE(p.Start(Shell(L"head -c 3000 /dev/zero | tr '\\0' b; echo; nice")));
     std::vector<std::string> lines;

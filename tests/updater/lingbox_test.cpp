@@ -8,6 +8,7 @@
 #include "interfaces/module_loader.h"
 #include "platform/system/utf8.h"
 #include "platform/window/dialog_template.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -45,29 +46,6 @@ std::vector<std::wstring> UpdaterTexts()
     texts.push_back(L"文件错误");
     return texts;
 }
-
-// Sets an environment variable for one scope; the old value comes back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(m_old ? m_old->c_str() : nullptr); }
-    void Set(const char* value)
-    {
-        if (value)
-            setenv(m_name.c_str(), value, 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 } // namespace
 
