@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -122,8 +122,12 @@ void ReadPictures(const std::filesystem::path& dvd, int number, const std::files
         const long tff = std::stol(m[1]), bff = std::stol(m[2]), progressive = std::stol(m[3]);
         title.seenFieldOrder = progressive >= std::max(tff, bff) ? "progressive" : tff > bff ? "tff" : "bff";
     }
-    const std::string probe = CommandOutput(TitleStream(dvd, number) + " | ffprobe -v error -select_streams v "
-                                            "-show_entries stream=height,field_order,r_frame_rate -of default=nw=1 -");
+    // The first VOB holds the stream's headers; the probe reads no further.
+    char first[32];
+    std::snprintf(first, sizeof first, "VTS_%02d_1.VOB", number);
+    const std::string probe = CommandOutput("ffprobe -v error -select_streams v -show_entries "
+                                            "stream=height,field_order,r_frame_rate -of default=nw=1 " +
+                                            Quoted(dvd / "VIDEO_TS" / first));
     static const std::regex kHeight(R"(height=(\d+))"), kOrder(R"(field_order=(\w+))");
     static const std::regex kRate(R"(r_frame_rate=(\d+)/(\d+))");
     if (std::regex_search(probe, m, kRate) && std::stod(m[1]) > 0)
