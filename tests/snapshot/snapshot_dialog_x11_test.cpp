@@ -36,6 +36,28 @@ using Stillgrab::CSnapshotDlg;
 namespace {
 
 // Handles messages until `done` holds.
+// The snapshot dialog of `ui` playing `clip`, shown at a fixed place; null
+// when it could not be made.
+CSnapshotDlg* ShowSnapshotDialog(CAppModuleStillgrabUI& ui, FakeSettings& settings, CAppModuleStillgrab& capture,
+                                 const fs::path& clip)
+{
+    auto* dialog = new CSnapshotDlg();
+    SnapshotDialogSetup setup;
+    setup.executive = &ui;
+    setup.settings = &settings;
+    setup.capture = &capture;
+    setup.viewName = L"SnapshotDialog";
+    dialog->Setup(setup);
+    ui.m_dialog = dialog;
+    dialog->player = &ui.m_player;
+    dialog->videoFile = PathText(clip);
+    if (!dialog->CreateModeless(Stillgrab::CSkinDialogEx::kDefaultTemplate))
+        return nullptr;
+    dialog->SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog->ShowWindow(SW_SHOW);
+    return dialog;
+}
+
 bool PumpUntil(const std::function<bool()>& done)
 {
     return WaitUntil([&] {
@@ -97,19 +119,8 @@ TEST_P(SnapshotDialogOnX, ThePausedDialogWithItsBurstAndPreviewStrip)
     // The module's controls outlive a dialog: no report is left from an earlier one.
     ui.SetText(L"PlayTime", L"");
     CAppModuleStillgrab capture;
-    auto* dialog = new CSnapshotDlg();
-    SnapshotDialogSetup setup;
-    setup.executive = &ui;
-    setup.settings = &settings;
-    setup.capture = &capture;
-    setup.viewName = L"SnapshotDialog";
-    dialog->Setup(setup);
-    ui.m_dialog = dialog;
-    dialog->player = &ui.m_player;
-    dialog->videoFile = PathText(clip);
-    ASSERT_TRUE(dialog->CreateModeless(Stillgrab::CSkinDialogEx::kDefaultTemplate));
-    dialog->SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    dialog->ShowWindow(SW_SHOW);
+    CSnapshotDlg* dialog = ShowSnapshotDialog(ui, settings, capture, clip);
+    ASSERT_TRUE(dialog);
 
     ASSERT_TRUE(PumpUntil([&] { return ui.GetValue(L"Play", 0) == 4; }));
     // From the first report a second in, the clip's length stands beside the
@@ -188,19 +199,8 @@ TEST(SnapshotDialogOnXAtTheEnd, TheLastFrameStaysOnScreenAndIsTaken)
 
     CAppModuleStillgrabUI ui;
     CAppModuleStillgrab capture;
-    auto* dialog = new CSnapshotDlg();
-    SnapshotDialogSetup setup;
-    setup.executive = &ui;
-    setup.settings = &settings;
-    setup.capture = &capture;
-    setup.viewName = L"SnapshotDialog";
-    dialog->Setup(setup);
-    ui.m_dialog = dialog;
-    dialog->player = &ui.m_player;
-    dialog->videoFile = PathText(clip);
-    ASSERT_TRUE(dialog->CreateModeless(Stillgrab::CSkinDialogEx::kDefaultTemplate));
-    dialog->SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    dialog->ShowWindow(SW_SHOW);
+    CSnapshotDlg* dialog = ShowSnapshotDialog(ui, settings, capture, clip);
+    ASSERT_TRUE(dialog);
 
     ASSERT_TRUE(PumpUntil([&] { return ui.m_player.m_length > 0 && !ui.m_player.m_pGraph && ui.GetValue(L"Play", 0) == 0; }));
     ::InvalidateRect(dialog->m_hWnd, nullptr, TRUE);
