@@ -1,8 +1,9 @@
 // Who uses a program folder: every running program of the folder holds a
 // shared lock on the folder itself, and an installer holds it alone while it
-// changes the folder's files (nothing is written into the folder for it). So a program never starts in
-// the middle of an install, and an install never starts beside a program; the
-// system lets go of the lock when a process ends, however it ends.
+// changes the folder's files (nothing is written into the folder for it). So
+// a program never starts in the middle of an install, and an install never
+// starts beside a program; the system lets go of the lock when a process
+// ends, however it ends.
 #pragma once
 
 #include <filesystem>
