@@ -183,9 +183,7 @@ TEST_F(PlayerTest, SeekResumesReadingAfterAStall)
 
 TEST_F(PlayerTest, DestroyingMidPlayEndsThePlayerWithoutEndReport)
 {
-    // A player left to finish its pause would note it.
-    WriteFakePlayer(folder,
-                    "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'; sleep 30; echo waited > \"$here/waited\"");
+    WriteFakePlayer(folder, std::string(kTraceUnlessKilled) + "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'");
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
@@ -193,20 +191,21 @@ TEST_F(PlayerTest, DestroyingMidPlayEndsThePlayerWithoutEndReport)
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(ProcessAlive(pid));
     player.reset();
-    EXPECT_TRUE(RecordedLines(folder, "waited").empty()) << "the player was waited out, not ended";
+    EXPECT_EQ(RecordedLines(folder, "trace"), std::vector<std::string>{}) << "the player was not ended outright";
     EXPECT_FALSE(ProcessAlive(pid));
     EXPECT_EQ(sink.Count(Kind::End), 0u);
 }
 
 TEST_F(PlayerTest, StopEndsThePlayerAndReportsTheEnd)
 {
-    WriteFakePlayer(folder, "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'; sleep 30");
+    WriteFakePlayer(folder, std::string(kTraceUnlessKilled) + "echo $$ > \"$here/pid\"; echo 'ID_LENGTH=10'");
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(media.wstring(), owner, videoRect));
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
     pid_t pid = PlayerPid();
     player->Stop();
     EXPECT_FALSE(ProcessAlive(pid));
+    EXPECT_EQ(RecordedLines(folder, "trace"), std::vector<std::string>{}) << "the player was not ended outright";
     EXPECT_EQ(sink.Count(Kind::End), 1u);
     // Playing again shows the same window.
     HWND video = player->GetVideoWindow();

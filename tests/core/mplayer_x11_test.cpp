@@ -202,10 +202,9 @@ TEST_F(PlayerX11Test, StopEndsTheRealPlayer)
     player->m_pSink = &sink;
     ASSERT_TRUE(player->Play(Clip().wstring(), owner, videoRect));
     ASSERT_TRUE(PumpUntil([&] { return sink.Count(Kind::VideoSize) > 0; }));
-    auto before = std::chrono::steady_clock::now();
+    // How promptly the player is ended is the fake player's tests' to show; here
+    // the real one is ended and reaped by the time Stop returns.
     player->Stop();
-    // Generous: a loaded machine may be slow to reap, but a hang would show.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(sink.Count(Kind::End), 1u);
 }

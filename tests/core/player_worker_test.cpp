@@ -26,11 +26,14 @@ public:
     bool TakeCommand(UINT* message, WPARAM* wParam) override
     {
         std::lock_guard guard(lock);
+        if (quitTaken)
+            ++askedAfterQuit;
         if (commands.empty())
             return false;
         *message = commands.front().first;
         *wParam = commands.front().second;
         commands.pop_front();
+        quitTaken = quitTaken || *message == PlayerProtocol::kQuit;
         return true;
     }
     void DrawLoading() override { ++loadingDrawn; }
@@ -45,6 +48,9 @@ public:
     bool hasWindow = true;
     std::atomic<int> loadingDrawn{0};
     std::atomic<int> invalidated{0};
+    // Passes of the worker's loop after it took the quit.
+    std::atomic<int> askedAfterQuit{0};
+    bool quitTaken = false;
     std::mutex lock;
     std::deque<std::pair<UINT, WPARAM>> commands;
 };
@@ -69,7 +75,10 @@ protected:
     {
         job.command = MakePlayerCommand(0x400001, {file.wstring()});
         job.durationFile = file.wstring();
-        worker = std::thread([this] { result = RunPlayerWorker(job, state, host, &sink); });
+        worker = std::thread([this] {
+            result = RunPlayerWorker(job, state, host, &sink);
+            finished = true;
+        });
     }
     void Start() { Start(media); }
     void Join()
@@ -92,6 +101,7 @@ protected:
     TestHost host;
     RecordingSink sink;
     std::thread worker;
+    std::atomic<bool> finished{false};
     int result = 1;
 };
 
@@ -280,25 +290,30 @@ TEST_F(PlayerWorkerTest, BadPacketPausesAndNoPositionIsReportedUntilSeek)
 
 TEST_F(PlayerWorkerTest, QuitMessageEndsThePlayerAtOnce)
 {
-    // A player left to finish its pause would note it.
-    WriteFakePlayer(folder, "echo 'ID_LENGTH=10'; sleep 30; echo waited > \"$here/waited\"");
+    WriteFakePlayer(folder, std::string(kTraceUnlessKilled) + "echo 'ID_LENGTH=10'");
     Start();
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
     host.Post(PlayerProtocol::kQuit);
+    // At once: the worker ends the player as it takes the quit, with no further
+    // pass of its loop, so it never waits for the player to do anything.
+    ASSERT_TRUE(Eventually([&] { return finished || host.askedAfterQuit > 0; }));
+    EXPECT_EQ(host.askedAfterQuit, 0) << "the worker went on with the player after the quit";
+    state.stopping = true; // lets a worker that went on end
     Join();
-    EXPECT_TRUE(RecordedLines(folder, "waited").empty()) << "the player was waited out, not ended";
+    EXPECT_EQ(RecordedLines(folder, "trace"), std::vector<std::string>{}) << "the player was not ended outright";
     EXPECT_EQ(sink.Count(Kind::End), 1u);
 }
 
 TEST_F(PlayerWorkerTest, StoppingWhileClosingSendsNoEndReport)
 {
-    WriteFakePlayer(folder, "echo 'ID_LENGTH=10'; sleep 30");
+    WriteFakePlayer(folder, std::string(kTraceUnlessKilled) + "echo 'ID_LENGTH=10'");
     Start();
     ASSERT_TRUE(sink.WaitFor(Kind::Length));
     state.closing = true;
     state.stopping = true;
     Join();
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(RecordedLines(folder, "trace"), std::vector<std::string>{}) << "the player was not ended outright";
     EXPECT_EQ(sink.Count(Kind::End), 0u);
 }
 

@@ -70,6 +70,10 @@ void WriteFakePlayer(const fs::path& programFolder, const std::string& body)
     fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
+const char* const kTraceUnlessKilled =
+    R"(trap 'echo exited >> "$here/trace"' EXIT; )"
+    R"(for s in HUP INT QUIT TERM; do trap "echo $s >> \"\$here/trace\"; exit 1" $s; done; )";
+
 std::vector<std::string> RecordedLines(const fs::path& programFolder, const std::string& name)
 {
     std::vector<std::string> lines;

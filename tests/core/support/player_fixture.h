@@ -29,7 +29,12 @@ void WriteSilentWav(const std::filesystem::path& file, int seconds);
 // its end. While reading, it answers "get_time_pos" with the line in the
 // variable ANSWER (set it in `body`), when set.
 void WriteFakePlayer(const std::filesystem::path& programFolder, const std::string& body);
-// The lines in a file beside the fake player ("args" or "input").
+// The start of a fake player's body that leaves a line in "trace" beside it for
+// every way it can end but being killed outright: ending by itself (on "quit",
+// at the end of its input or its body) and each stop signal a program can
+// catch. A player ended at once leaves none.
+extern const char* const kTraceUnlessKilled;
+// The lines in a file beside the fake player ("args", "input" or "trace").
 std::vector<std::string> RecordedLines(const std::filesystem::path& programFolder, const std::string& name);
 
 struct Report {
