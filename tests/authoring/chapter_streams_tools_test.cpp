@@ -1,6 +1,6 @@
 // Where a chapter's sound is placed against its picture, read from clips made
-// by the encoder: a Matroska chapter's picture is unpacked and starts its own
-// clock, so its sound is measured from that picture rather than the file's start.
+// by the encoder: a Matroska chapter's picture is unpacked and starts a clock
+// of its own, so its sound is measured from that picture, not the file's start.
 #include "authoring/chapter_streams.h"
 #include "core/title.h"
 #include "platform/system/utf8.h"
