@@ -13,10 +13,12 @@ ChapterStreams ReadChapterStreams(const Chapter& chapter)
     };
     ChapterStreams streams;
     streams.unseekable = starts.timestampsMayJump;
-    // The encoder reading the video alone starts its clock at the first
-    // picture where the timestamps may jump, elsewhere at the file's start,
-    // repeating the first picture up to the first picture's time.
-    const auto picture = starts.timestampsMayJump ? startOf(chapter.m_videoStream) : std::optional(starts.file);
+    // The encoder starts its clock at the first picture where it reads an
+    // unpacked track, which keeps no times of the file, or where the
+    // timestamps may jump; elsewhere at the file's start, repeating the first
+    // picture up to the first picture's time.
+    const bool clockAtPicture = chapter.m_matroska || starts.timestampsMayJump;
+    const auto picture = clockAtPicture ? startOf(chapter.m_videoStream) : std::optional(starts.file);
     const auto sound = startOf(chapter.m_audioStream);
     if (starts.read && picture && sound)
         streams.soundDelay = *sound - *picture;

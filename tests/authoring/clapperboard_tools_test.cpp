@@ -39,6 +39,9 @@ TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandar
         {"automatic with an NTSC title, then a PAL one", {{kNtsc}, {kPal}}, 3, "NTSC", 480},
         {"automatic with 25 and 29.97 fps chapters in one title", {{kPal, kNtsc}}, 3, "PAL", 576},
         {"bottom field first 576i into PAL", {{{"25", "720x576", "bff", 3}}}, 0, "PAL", 576, "bff"},
+        // Its pictures are unpacked and encoded with a clock of their own.
+        {"Matroska whose pictures start 0.6 s after its sound, then an MP4 chapter",
+         {{{"25", "64x48", "progressive", 4, "mkv", -0.6}, kPal}}, 0, "PAL", 576},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;

@@ -21,8 +21,8 @@ struct ClapperClip {
     // each woven from two moments of twice the rate.
     std::string fields = "progressive";
     int seconds = 4;
-    // "mp4", or "ts": a transport stream as recorders write it, whose clock
-    // starts well past zero.
+    // "mp4", "ts": a transport stream as recorders write it, whose clock
+    // starts well past zero, or "mkv".
     std::string container = "mp4";
     // How far the sound starts after the pictures on the container's clock
     // (before them, when negative), the claps still together on that clock;
