@@ -3,6 +3,7 @@
 #include "app/start_refusal.h"
 #include "platform/controls/controls.h"
 #include "platform/system/format.h"
+#include "platform/system/process_info.h"
 #include "skin/skin_scrollbar.h"
 #include "ui/shell/resources.h"
 
