@@ -22,7 +22,7 @@ BOOL CMainAppApp::InitInstance()
     case InstanceLock::Result::HeldElsewhere: return FALSE;
     case InstanceLock::Result::Failed:
         // Not a second instance: without its lock the program would not know.
-        TellStartRefused(FormatW(
+        TellStartRefused(L"Daskeno", FormatW(
             Translated(L"Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.")
                 .c_str(),
             InstanceLock::DefaultFolder().wstring().c_str()));
@@ -31,8 +31,7 @@ BOOL CMainAppApp::InitInstance()
     }
     // The program's files are not switched under it, nor is it started among
     // half-switched files.
-    if (m_programUse.Share(ProgramFolder()) == ProgramUseLock::Result::HeldElsewhere) {
-        TellStartRefused(Translated(L"An update of Daskeno is being installed. Start Daskeno again once it is done."));
+    if (!ShareProgramFolder(m_programUse, L"Daskeno")) {
         m_exitCode = 1;
         return FALSE;
     }

@@ -37,6 +37,12 @@ void Log(const std::wstring& text)
     OutputDebugStringW((text + L"\n").c_str());
 }
 
+// Lets go of the program folder when the step that held it ends, on every path.
+struct ReleaseAtEnd {
+    ProgramUseLock& lock;
+    ~ReleaseAtEnd() { lock.Release(); }
+};
+
 } // namespace
 
 std::filesystem::path CabinetExtractorPath()
@@ -92,18 +98,23 @@ bool CUpdateManager::TakeUpdateFolder()
     case FolderLock::Result::Failed:
         return m_fileManager.Refuse(L"The update folder cannot be locked; nothing is updated.", folder.wstring());
     }
-    // An interrupted switch is brought to its end only with no program of the
-    // folder running, as the switch itself.
-    std::error_code ec;
-    if (std::filesystem::exists(UpdateJournalPath(), ec) && HoldProgramFolder() != S_OK) {
-        m_lock.Release();
-        m_programLock.Release();
-        return m_fileManager.Refuse(L"An interrupted install can only be brought to an end once the program is closed.",
-                                    m_fileManager.GetFailure());
-    }
+    SwitchRecovery recovery = SwitchRecovery::None;
     std::wstring error;
-    const SwitchRecovery recovery = RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error);
-    m_programLock.Release();
+    std::error_code ec;
+    if (std::filesystem::exists(UpdateJournalPath(), ec)) {
+        // An interrupted switch is brought to its end only with no program of
+        // the folder running, as the switch itself. A check nobody asked for
+        // (silent) closes no program for it: it does so only when none runs.
+        const ReleaseAtEnd release{m_programLock};
+        const bool held = m_silent ? m_programLock.Take(UpdaterLibraryFolder()) == ProgramUseLock::Result::Acquired
+                                   : HoldProgramFolder() == S_OK;
+        if (!held) {
+            m_lock.Release();
+            return m_fileManager.Refuse(L"An interrupted install can only be brought to an end once the program is closed.",
+                                        m_fileManager.GetFailure());
+        }
+        recovery = RecoverSwitch(UpdaterLibraryFolder(), UpdateJournalPath(), &error);
+    }
     switch (recovery) {
     case SwitchRecovery::None: break;
     case SwitchRecovery::Undone: Log(L"An interrupted install was undone; the previous version stays"); break;
@@ -288,6 +299,9 @@ HRESULT CUpdateManager::Install()
 
 HRESULT CUpdateManager::FinishInstall()
 {
+    // However the install ends, the folder is the programs' again before the
+    // user is told how it went: a program started at the box runs.
+    const ReleaseAtEnd release{m_programLock};
     m_fileManager.ClearFailure();
     if (!TakeUpdateFolder())
         return E_FAIL;
@@ -305,14 +319,11 @@ HRESULT CUpdateManager::FinishInstall()
     if ((m_pid != 0 && FAILED(CloseHostProgram(m_pid))) || HoldProgramFolder() != S_OK) {
         std::error_code ec;
         std::filesystem::remove_all(staging, ec);
-        m_programLock.Release();
         m_fileManager.Refuse(L"The program could not be closed; the installed version is unchanged.",
                              m_fileManager.GetFailure());
         return E_FAIL;
     }
-    const HRESULT hr = m_fileManager.FinishInstall();
-    m_programLock.Release();
-    return hr;
+    return m_fileManager.FinishInstall();
 }
 
 HRESULT CUpdateManager::CloseHostProgram(std::int32_t pid)

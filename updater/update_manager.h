@@ -84,8 +84,9 @@ public:
 
 private:
     // Takes the update folder for this updater alone and brings an install
-    // that an earlier updater left unfinished to its end. False, with the
-    // failure set, when another updater works there.
+    // that an earlier updater left unfinished to its end, with no program of
+    // the folder running (a silent check closes none for it). False, with the
+    // failure set, when another updater works there or it cannot be ended.
     bool TakeUpdateFolder();
     // Asks program `pid` to close, with the waits reported through the sink.
     // S_OK once it is gone, S_FALSE when it is not ours to close; E_ABORT,

@@ -71,7 +71,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& ProgramText
           "A DVD is being made. Do you want to stop it and close the program?", "About %s",
           // Why the program does not start.
           "Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.",
-          "An update of Daskeno is being installed. Start Daskeno again once it is done.",
+          "An update of Daskeno is being installed. Start %s again once it is done.",
           // What the build's steps report as they go.
           "Begin Encode Audios...", "Concat audio has finished.", "Concat videos Finished.",
           "Encode Audios has finished.", "Encode videos has finished.", "General dvd files finished.",
@@ -138,8 +138,8 @@ const std::map<std::string, std::string>& German()
         {"Daskeno cannot start: the folder %s, where it notes that it runs, is not yours alone or cannot be written to.",
          "Daskeno kann nicht starten: Der Ordner %s, in dem es vermerkt, dass es läuft, gehört nicht Ihnen allein "
          "oder ist nicht beschreibbar."},
-        {"An update of Daskeno is being installed. Start Daskeno again once it is done.",
-         "Eine Aktualisierung von Daskeno wird gerade installiert. Starten Sie Daskeno erneut, wenn sie fertig ist."},
+        {"An update of Daskeno is being installed. Start %s again once it is done.",
+         "Eine Aktualisierung von Daskeno wird gerade installiert. Starten Sie %s erneut, wenn sie fertig ist."},
         // Source page.
         {"Add videos", "Hinzufügen"},
         {"Add videos as one new title", "Videos als einen neuen Titel hinzufügen"},

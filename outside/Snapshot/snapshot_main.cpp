@@ -3,6 +3,7 @@
 //   Snapshot [VIDEO]    without a file it asks for one
 #include "outside/Snapshot/snapshot_host.h"
 
+#include "app/start_refusal.h"
 #include "platform/controls/common_dialogs.h"
 #include "platform/system/process_info.h"
 #include "platform/system/utf8.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
         OutputDebugStringW(L"usage: Snapshot [VIDEO]\n");
         return 2;
     }
+    // Held until the end: the modules' files are not switched under them.
+    ProgramUseLock use;
+    if (!ShareProgramFolder(use, L"Snapshot"))
+        return 1;
     SnapshotHost host;
     std::wstring error;
     if (!host.Start(&error)) {

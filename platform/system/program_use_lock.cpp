@@ -1,15 +1,65 @@
 #include "platform/system/program_use_lock.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+
+namespace {
+
+// One line of the system's lock list, "1: FLOCK  ADVISORY  READ 1234 00:29:257
+// 0 EOF": the kind, the holder and the file (device and inode as the list
+// names them). A waiting lock's line has "->" after its number and holds nothing.
+struct ListedLock {
+    std::string kind;
+    long pid = 0;
+    std::string file;
+};
+
+std::optional<ListedLock> ParseListedLock(const std::string& line)
+{
+    std::istringstream fields(line);
+    std::string number, advisory, mode;
+    ListedLock lock;
+    if (!(fields >> number >> lock.kind) || lock.kind == "->" || !(fields >> advisory >> mode >> lock.pid >> lock.file))
+        return std::nullopt;
+    return lock;
+}
+
+// How the system's lock list names `folder`, read from a lock of this
+// process's own on it. Not what stat says: on btrfs every subvolume has a
+// device of its own in stat while the list names the file system's, and
+// layered file systems may do the like. The probe is a record lock, which
+// never meets the programs' flock, so it is had whoever holds the folder.
+std::string ListedFile(const std::filesystem::path& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    std::string file;
+    if (fcntl(fd, F_OFD_SETLK, &probe) == 0) {
+        // The descriptor's own locks, as the list writes them after "lock:".
+        std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+        constexpr std::string_view kLockLine = "lock:";
+        for (std::string line; file.empty() && std::getline(info, line);)
+            if (line.rfind(kLockLine, 0) == 0)
+                if (const auto listed = ParseListedLock(line.substr(kLockLine.size())))
+                    file = listed->file;
+    }
+    // Closing lets go of the probe.
+    close(fd);
+    return file;
+}
+
+} // namespace
 
 ProgramUseLock::Result ProgramUseLock::Lock(const std::filesystem::path& programFolder, int operation)
 {
@@ -50,26 +100,14 @@ void ProgramUseLock::Release()
 std::vector<pid_t> ProgramUseLock::Holders(const std::filesystem::path& programFolder)
 {
     std::vector<pid_t> holders;
-    struct stat file {};
-    if (stat(programFolder.c_str(), &file) != 0)
+    const std::string file = ListedFile(programFolder);
+    if (file.empty())
         return holders;
-    // Lines such as "1: FLOCK  ADVISORY  READ 1234 08:01:5678 0 EOF"; a
-    // waiting lock's line has "->" after its number and holds nothing.
     std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, kind, advisory, mode, device;
-        long pid = 0;
-        if (!(fields >> number >> kind) || kind == "->" || kind != "FLOCK" ||
-            !(fields >> advisory >> mode >> pid >> device))
-            continue;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3)
-            continue;
-        if (inode == file.st_ino && makedev(major, minor) == file.st_dev && pid > 0 && pid != getpid())
-            holders.push_back(static_cast<pid_t>(pid));
+    for (std::string line; std::getline(locks, line);) {
+        const auto listed = ParseListedLock(line);
+        if (listed && listed->kind == "FLOCK" && listed->file == file && listed->pid > 0 && listed->pid != getpid())
+            holders.push_back(static_cast<pid_t>(listed->pid));
     }
     return holders;
 }

@@ -59,6 +59,7 @@ TEST_P(ProgramStart, AFallbackFolderNotItsOwnIsNamed)
     EXPECT_NE(said.find(German() ? "kann nicht starten" : "cannot start"), std::string::npos) << said;
 }
 
+// Every program of the folder that loads its modules from it refuses alike.
 TEST_P(ProgramStart, AnUpdateBeingInstalledIsNamed)
 {
     // A folder of the program's own, which the test's "installer" holds.
@@ -67,10 +68,18 @@ TEST_P(ProgramStart, AnUpdateBeingInstalledIsNamed)
     programFolder = folder.Path();
     ProgramUseLock installer;
     ASSERT_EQ(installer.Take(folder.Path()), ProgramUseLock::Result::Acquired);
-    std::string said;
-    EXPECT_EQ(StartRefused("start_refused_update", &said), 1);
-    EXPECT_NE(said.find(German() ? "Aktualisierung" : "An update of Daskeno is being installed"), std::string::npos)
-        << said;
+    for (const char* program : {"Daskeno", "Snapshot"}) {
+        SCOPED_TRACE(program);
+        programName = program;
+        std::string said;
+        EXPECT_EQ(StartRefused(std::string("start_refused_update") + (programName == "Daskeno" ? "" : "_" + programName),
+                               &said),
+                  1);
+        const std::string english = "An update of Daskeno is being installed. Start " + programName + " again once it is done.";
+        const std::string german =
+            "Eine Aktualisierung von Daskeno wird gerade installiert. Starten Sie " + programName + " erneut, wenn sie fertig ist.";
+        EXPECT_NE(said.find(programName + ": " + (German() ? german : english)), std::string::npos) << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndGerman, ProgramStart, ::testing::Values("en", "de"));

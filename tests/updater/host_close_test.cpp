@@ -75,6 +75,9 @@ TEST(HostClose, EachKindOfProgramEndsOrStaysAsItAnswers)
         // Heard, then not a word: its user may be at its question.
         {"--heard-only", Waiter::Patient, CloseProgramResult::NoAnswer, -1, false},
         {"--heard-only", Waiter::UserCloses, CloseProgramResult::Ended, 128 + SIGKILL, true},
+        // It said it closes and stays: the one program that is killed.
+        {"--closing-stays", Waiter::Patient, CloseProgramResult::EndedByForce, 128 + SIGKILL, false},
+        {"--closing-stays", Waiter::TellsUser, CloseProgramResult::EndedByForce, 128 + SIGKILL, false},
         // Its user takes longer than the time of silence to say no: not killed.
         {"--refuse-on-usr1", Waiter::SignalsAfterAWhile, CloseProgramResult::Refused, -1, true},
         // Twenty waits take two seconds at least, far past the silence allowed.

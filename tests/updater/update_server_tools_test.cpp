@@ -674,16 +674,50 @@ TEST_F(UpdateServer, UnpackedFilesThatDifferFromThePackageAreNotInstalled)
     };
     for (const Case& c : cases) {
         CUpdateManager manager;
-        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK) << c.what;
+        CCommandLineUpdate line = CommandLine(m_http->Url("/update.ini"));
+        line.silent = false;
+        ASSERT_EQ(manager.CheckForUpdate(line), S_OK) << c.what;
         ASSERT_EQ(manager.Install(), 0) << c.what;
         ASSERT_EQ(Unpack(manager), 0) << c.what;
         c.spoil();
         const std::string before = ProgramFingerprint(Folder());
+        // The install is over when its failure is told: a program the user
+        // starts at the box runs.
+        int boxes = 0;
+        m_layout.ui.onMessage = [&](const std::wstring&) {
+            ++boxes;
+            ProgramUseLock started;
+            EXPECT_EQ(started.Share(Folder()), ProgramUseLock::Result::Acquired) << c.what << ": held at the box";
+        };
         EXPECT_EQ(OnInstallFinished(manager), E_FAIL) << c.what;
+        m_layout.ui.onMessage = nullptr;
+        EXPECT_EQ(boxes, 1) << c.what;
         EXPECT_NE(manager.GetFailure().find(L"unchanged"), std::wstring::npos) << WideToUtf8(manager.GetFailure());
         EXPECT_EQ(ProgramFingerprint(Folder()), before) << c.what;
         EXPECT_TRUE(m_host.HasEnded()) << c.what << ": the host program is closed by the install, before the unpacking";
     }
+}
+
+// The one program an install ends: it said it closes, then stayed past the
+// time allowed. The install goes on, and its user is told.
+TEST_F(UpdateServer, AProgramThatSaidItClosesAndStaysIsEnded)
+{
+    PublishUpdate();
+    StartHost("--closing-stays");
+    CUpdateManager manager;
+    manager.SetCloseAnswerMs(300);
+    CCommandLineUpdate line = CommandLine(m_http->Url("/update.ini"));
+    line.silent = false;
+    ASSERT_EQ(manager.CheckForUpdate(line), S_OK);
+    m_layout.ui.messages.clear();
+    ASSERT_EQ(manager.Install(), 0) << WideToUtf8(manager.GetFailure());
+    ASSERT_TRUE(m_host.WaitForEnd(kEventPatienceMs));
+    EXPECT_EQ(m_host.ExitCode(), 128 + SIGKILL);
+    ASSERT_EQ(m_layout.ui.messages.size(), 1u);
+    EXPECT_EQ(m_layout.ui.messages[0], L"Daskeno said it closes but did not end within 0 seconds, and was ended.");
+    ASSERT_EQ(Unpack(manager), 0);
+    ASSERT_EQ(manager.FinishInstall(), S_OK);
+    EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
 }
 
 // From the closing of the program until the switch is done no program of the
@@ -830,6 +864,30 @@ constexpr int kStepsPastTheEnd = 9;
 // wholly new, never a mix.
 class KilledInstall : public UpdateServerFixture, public ::testing::WithParamInterface<int> {
 protected:
+    // An install of the published update killed in the middle of its switch.
+    void InterruptSwitch()
+    {
+        PublishUpdate();
+        {
+            CUpdateManager manager;
+            ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
+            ASSERT_EQ(manager.Install(), 0);
+            ASSERT_EQ(Unpack(manager), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SetSwitchStepHook([](int step) {
+                    if (step == 3)
+                        raise(SIGKILL);
+                });
+                _exit(SUCCEEDED(manager.FinishInstall()) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+        }
+        ASSERT_TRUE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
+    }
     bool WhollyNew()
     {
         const auto log = m_layout.UpdateFile("update.log");
@@ -885,30 +943,12 @@ TEST_P(KilledInstall, LeavesTheFolderWhollyOldOrWhollyNew)
 
 // An install killed in the middle of its switch is brought to its end by the
 // next updater only once no program of the folder runs: one that answers is
-// asked to close first; one that does not is left running, and so is the
-// unfinished install, until it is closed.
+// asked to close first, by a check the user started (never by an automatic
+// one); one that does not is left running, and so is the unfinished install,
+// until it is closed.
 TEST_F(KilledInstall, IsBroughtToItsEndOnlyWithNoProgramRunning)
 {
-    PublishUpdate();
-    {
-        CUpdateManager manager;
-        ASSERT_EQ(manager.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), S_OK);
-        ASSERT_EQ(manager.Install(), 0);
-        ASSERT_EQ(Unpack(manager), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SetSwitchStepHook([](int step) {
-                if (step == 3)
-                    raise(SIGKILL);
-            });
-            _exit(SUCCEEDED(manager.FinishInstall()) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-    }
-    ASSERT_TRUE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
+    ASSERT_NO_FATAL_FAILURE(InterruptSwitch());
     // A program of the folder that the update does not touch.
     std::filesystem::copy_file(DASKENO_TEST_DIR "/update_dummy_host", Folder() / "helper");
     const auto start = [&](ChildProcess& program, const char* mode) {
@@ -918,6 +958,9 @@ TEST_F(KilledInstall, IsBroughtToItsEndOnlyWithNoProgramRunning)
         program.WaitForOutputOrEnd(10000);
         ASSERT_FALSE(program.HasEnded());
     };
+    // A check the user started.
+    CCommandLineUpdate asked = CommandLine(m_http->Url("/update.ini"));
+    asked.silent = false;
     ChildProcess deaf;
     start(deaf, "--deaf");
     const std::string halfway = TreeFingerprint(Folder());
@@ -925,7 +968,7 @@ TEST_F(KilledInstall, IsBroughtToItsEndOnlyWithNoProgramRunning)
         CUpdateManager restarted;
         // Short, so that the test need not wait out a minute of silence.
         restarted.SetCloseAnswerMs(300);
-        EXPECT_EQ(restarted.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL);
+        EXPECT_EQ(restarted.CheckForUpdate(asked), E_FAIL);
         EXPECT_NE(restarted.GetFailure().find(L"once the program is closed"), std::wstring::npos)
             << WideToUtf8(restarted.GetFailure());
     }
@@ -934,12 +977,35 @@ TEST_F(KilledInstall, IsBroughtToItsEndOnlyWithNoProgramRunning)
     deaf.KillGroup();
     deaf.WaitForEnd(5000);
 
+    // A check nobody asked for (silent) asks no program to close for it.
     ChildProcess answering;
     start(answering, "--close");
-    CUpdateManager restarted;
-    restarted.CheckForUpdate(CommandLine(m_http->Url("/update.ini")));
+    {
+        CUpdateManager automatic;
+        EXPECT_EQ(automatic.CheckForUpdate(CommandLine(m_http->Url("/update.ini"))), E_FAIL);
+        EXPECT_NE(automatic.GetFailure().find(L"once the program is closed"), std::wstring::npos)
+            << WideToUtf8(automatic.GetFailure());
+    }
+    EXPECT_FALSE(answering.HasEnded()) << "an automatic check closed a program";
+    EXPECT_EQ(TreeFingerprint(Folder()), halfway) << "files were switched beside a running program";
+
+    // The user's own check asks it, and it closes.
+    {
+        CUpdateManager restarted;
+        restarted.CheckForUpdate(asked);
+    }
     ASSERT_TRUE(answering.HasEnded()) << "the install was brought to its end beside a running program";
     EXPECT_EQ(answering.ExitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
+}
+
+// With no program running, an automatic check brings the interrupted install
+// to its end by itself.
+TEST_F(KilledInstall, AnAutomaticCheckEndsItWhenNoProgramRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(InterruptSwitch());
+    CUpdateManager automatic;
+    automatic.CheckForUpdate(CommandLine(m_http->Url("/update.ini")));
     EXPECT_FALSE(std::filesystem::exists(m_layout.UpdateFile("install.journal")));
 }
 

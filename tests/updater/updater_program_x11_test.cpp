@@ -7,7 +7,15 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/x_probe.h"
 
+#include "tests/support/scoped_environment.h"
+#include "tests/support/surface_compare.h"
+
 #include "updater/dlg_update_status.h"
+#include "updater/update_app.h"
+#include "updater/update_runner.h"
+
+#include "platform/controls/common_dialogs.h"
+#include "platform/window/x11_backend.h"
 
 #include "platform/graphics/picture.h"
 #include "platform/system/profile.h"
@@ -15,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -257,40 +267,78 @@ TEST_P(UpdaterInLanguage, TheDialogSpeaksTheLanguageChosenInTheProgram)
 }
 
 // A program that takes no close requests and stays on SIGTERM (it may be
-// asking its user): the dialog asks the user to close it, and goes on once the
-// user has; the program is never ended by the install.
+// asking its user): the dialog's status line asks the user to close it, and
+// the install goes on once the user has; the program is never ended by the
+// install. The updater runs in this process, on the display, so that the
+// status line is read as its text; the screenshot shows it as drawn.
 TEST_P(UpdaterInLanguage, AProgramWithoutAnAnswerIsLeftToItsUser)
 {
+    const bool german = std::string(GetParam()) == "de";
     m_layout.WriteLog("1.0", 1, 0, "Daskeno", "[Dialog]\nPurchasePage=offer.html\n");
     WritePage();
     PublishUpdate();
     StartHost("--ignore-term");
-    StartInLanguage({"/pid", std::to_string(m_host.Id())});
-    SurfacePtr checked;
-    const unsigned long dialog = WaitForDialogAndInstall(checked);
-    if (!dialog)
-        FAIL() << "no update dialog; the updater said: " << UpdaterOutput();
-    // The status line says what to do; the program runs on.
-    SurfacePtr asking;
-    ASSERT_TRUE(WaitForWindow([&](unsigned long xid) {
-        if (xid != dialog || !(asking = ProbeScreenshot(xid)) || asking->Width() != checked->Width())
-            return false;
-        for (int row = 8; row < 44; ++row)
-            for (int column = 10; column < 390; ++column)
-                if (asking->Row(row)[column] != checked->Row(row)[column])
-                    return true;
-        return false;
-    })) << "the dialog did not change; the updater said: " << UpdaterOutput();
-    ASSERT_TRUE(SavePng(*asking, ScreenshotFolder() / ("close_program_" + std::string(GetParam()) + ".png")));
-    EXPECT_FALSE(m_host.HasEnded()) << "the install ended the program";
-    // The user closes it: the install goes on and ends with its message.
-    m_host.KillGroup();
+    const std::filesystem::path bin = DASKENO_BIN_DIR;
+    std::filesystem::copy_file(bin / "Lingbox.so", Folder() / "Lingbox.so");
+    std::filesystem::copy(bin / "Lingbox", Folder() / "Lingbox");
+    m_config.WriteFile("Daskeno/Prefhub.ini", std::string("[Settings]\nLanguageId=") + (german ? "1031" : "1033") + "\n");
+    ScopedEnvironment config("XDG_CONFIG_HOME", m_config.Path().c_str());
+    ScopedEnvironment lang("LANG", german ? "de_DE.UTF-8" : "en_US.UTF-8");
+    std::string error;
+    ASSERT_TRUE(UseX11Backend(&error)) << error;
+    CZqUpdateApp app;
+
+    std::vector<std::wstring> messages;
+    SetCommonDialogHook([&](const CommonDialogRequest& request) -> std::optional<CommonDialogAnswer> {
+        messages.push_back(request.text);
+        return CommonDialogAnswer{IDOK, {}};
+    });
+    std::thread clicker;
+    std::wstring asked;
+    bool shotSaved = false;
+    CDlgUpdateStatus::SetHook([&](CDlgUpdateStatus& dialog, CDlgUpdateStatus::Stage stage) {
+        const unsigned long xid = X11WindowOf(dialog.m_hWnd);
+        if (stage == CDlgUpdateStatus::Stage::Checked) {
+            // OK, clicked on the screen once the dialog shows there.
+            clicker = std::thread([xid] {
+                int x = 0, y = 0;
+                if (WaitUntil([&] { return ProbeViewable(xid) && ProbeWindowOrigin(xid, &x, &y); }, kEventPatience,
+                              std::chrono::milliseconds(20)))
+                    ProbeClick(x + 239, y + 277);
+            });
+        } else if (stage == CDlgUpdateStatus::Stage::ProgramToBeClosed) {
+            asked = GetWindowTextString(::GetDlgItem(dialog.m_hWnd, IDC_UPDATE_STATUS));
+            EXPECT_FALSE(m_host.HasEnded()) << "the install ended the program";
+            // What the layer draws now is what the screen shows once it has come through.
+            const SurfacePtr frame = CaptureWindowFrame(dialog.m_hWnd);
+            SurfacePtr shot;
+            WaitUntil(
+                [&] {
+                    PumpWaitingMessages();
+                    shot = ProbeScreenshot(xid);
+                    return shot && frame && DifferingPixels(*shot, *frame) == 0;
+                },
+                kEventPatience, std::chrono::milliseconds(20));
+            shotSaved = shot && SavePng(*shot, ScreenshotFolder() / ("close_program_" + std::string(GetParam()) + ".png"));
+            // The user closes it: the install goes on.
+            m_host.KillGroup();
+        }
+    });
+    const UpdateLibraryExports exports{[&](wchar_t** argv, int argc) { return app.UpdateMain(argv, argc); },
+                                       [&](wchar_t* buffer, int capacity) { return app.GetUpdates(buffer, capacity); },
+                                       [&](int event) { return app.NotifyEvent(event); }};
+    const int status = RunUpdate(exports, {L"Updater", m_http->Url("/update.ini"), L"/pid", std::to_wstring(m_host.Id())});
+    CDlgUpdateStatus::SetHook(nullptr);
+    SetCommonDialogHook(nullptr);
+    if (clicker.joinable())
+        clicker.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(asked, german ? L"Schließen Sie Daskeno, um mit der Installation fortzufahren."
+                            : L"Close Daskeno to go on with the install.");
+    EXPECT_TRUE(shotSaved);
     ASSERT_TRUE(m_host.WaitForEnd(5000));
-    const unsigned long message = WaitForWindow([&](unsigned long xid) { return xid != dialog; });
-    ASSERT_NE(message, 0u) << "no message after the install; the updater said: " << UpdaterOutput();
-    ProbeCloseRequest(message);
-    ASSERT_TRUE(m_updater.WaitForEnd(20000));
-    EXPECT_EQ(m_updater.ExitCode(), 0);
+    EXPECT_EQ(m_host.ExitCode(), 128 + SIGKILL) << "ended by its user, not by the install";
+    EXPECT_EQ(messages.size(), 1u) << "the install's end is told";
     EXPECT_EQ(ReadText(Folder() / "Daskeno"), "new program");
 }
 

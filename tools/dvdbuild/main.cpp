@@ -5,12 +5,17 @@
 // the first Discfire finds, or the first of DISCFIRE_DRIVES). Prints step,
 // status and percent lines; exits 0 only when everything asked for was made.
 // SIGINT, SIGTERM and SIGHUP end the running tool and leave nothing behind.
+// Like Daskeno it holds the program folder's use, and ends with 1 while an
+// update is being installed.
+#include "app/start_refusal.h"
 #include "core/project_loader.h"
 #include "interfaces/discwright.h"
 #include "interfaces/module_loader.h"
 #include "interfaces/soft_bus_host.h"
 #include "platform/system/child_process.h"
+#include "platform/system/format.h"
 #include "platform/system/process_info.h"
+#include "platform/system/program_use_lock.h"
 #include "platform/system/stop_signals.h"
 #include "platform/system/utf8.h"
 #include "tools/dvdbuild/console_sink.h"
@@ -45,6 +50,11 @@ int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signa
         std::fprintf(stderr, "usage: dvdbuild PROJECT.kzv OUTPUT_FOLDER\n");
         return 2;
     }
+    // Held until the end, as Daskeno holds it: the build module and the
+    // templates are not switched under the build.
+    ProgramUseLock use;
+    if (use.Share(ProgramFolder()) == ProgramUseLock::Result::HeldElsewhere)
+        return Fail(WideToUtf8(FormatW(kUpdateBeingInstalled, L"dvdbuild")));
     std::error_code ec;
     const fs::path output = fs::absolute(argv[2], ec);
     if (ec)

@@ -81,7 +81,7 @@ protected:
         for (std::string& v : env)
             envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string program = (programFolder / "Daskeno").string();
+        std::string program = (programFolder / programName).string();
         char* argv[] = {program.data(), nullptr};
         pid_t pid = -1;
         // What the program reports goes to a file the test can read.
@@ -310,6 +310,8 @@ protected:
     // Unset: the program has no runtime folder and falls back to its own under the temporary folder.
     bool withRuntimeFolder = true;
     std::filesystem::path programFolder = DASKENO_BIN_DIR;
+    // The program of the folder to start: Daskeno, or another that holds the folder's use.
+    std::string programName = "Daskeno";
     std::string reports = (config.Path() / "reports.txt").string();
     std::filesystem::path shots;
     std::vector<pid_t> started;

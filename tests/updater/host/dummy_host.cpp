@@ -13,6 +13,8 @@
 //                     hung program, or one whose channel others keep busy)
 //   --heard-only      takes a request, says it heard it and then nothing more
 //                     (its user never answers); SIGTERM does not end it
+//   --closing-stays   takes a request, answers that it closes, and stays (a
+//                     program stuck in its own close); SIGTERM does not end it
 #include "platform/system/close_request.h"
 #include "platform/system/program_use_lock.h"
 
@@ -33,7 +35,8 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     if (use.Share(folder) == ProgramUseLock::Result::HeldElsewhere)
         return 3;
-    if (mode == "--ignore-term" || mode == "--deaf" || mode == "--heard-only" || mode == "--stuck")
+    if (mode == "--ignore-term" || mode == "--deaf" || mode == "--heard-only" || mode == "--stuck" ||
+        mode == "--closing-stays")
         std::signal(SIGTERM, SIG_IGN);
     sigset_t usr1;
     sigemptyset(&usr1);
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<CloseRequest>> unheard;
     CloseRequestListener listener;
     if (mode == "--close" || mode == "--refuse" || mode == "--deaf" || mode == "--refuse-on-usr1" ||
-        mode == "--heard-only") {
+        mode == "--heard-only" || mode == "--closing-stays") {
         const bool started = listener.Start([mode, usr1, &unheard](std::unique_ptr<CloseRequest> request) {
             if (mode == "--deaf") {
                 unheard.push_back(std::move(request));
@@ -58,7 +61,7 @@ int main(int argc, char** argv)
                 int signal = 0;
                 sigwait(&usr1, &signal);
             }
-            request->Answer(mode == "--close");
+            request->Answer(mode == "--close" || mode == "--closing-stays");
             if (mode == "--close")
                 _exit(0);
         });
