@@ -335,8 +335,8 @@ TEST_F(BuildDriver, AnOutputFolderThatIsALinkIsBuiltIntoTheFolderItNamedAtTheSta
 TEST_F(BuildDriver, TheOldDiscIsLookedAtInTheFolderTheBuildLockedAndReplacedOnlyThere)
 {
     // The link names a folder with an old disc; the folder it is changed to
-    // holds the user's own files in "dvd". Whenever the change comes, the
-    // "dvd" the build looked at is the one it replaces.
+    // holds the user's own files in "dvd", beside a VIDEO_TS. Whenever the
+    // change comes, the "dvd" the build looked at is the one it replaces.
     const fs::path real = scratch.Path() / "videos";
     const fs::path other = scratch.Path() / "other";
     const fs::path link = scratch.Path() / "link";
@@ -357,6 +357,8 @@ TEST_F(BuildDriver, TheOldDiscIsLookedAtInTheFolderTheBuildLockedAndReplacedOnly
         std::ofstream(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO") << "old";
         fs::create_directories(other / "dvd" / "Videos");
         std::ofstream(other / "dvd" / "Videos" / "holiday.mp4") << "mine";
+        fs::create_directories(other / "dvd" / "VIDEO_TS");
+        std::ofstream(other / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO") << "theirs";
         fs::create_directory_symlink(real, link);
         std::optional<OpenHold> hold;
         if (c.whileLookedAt) {
@@ -376,9 +378,9 @@ TEST_F(BuildDriver, TheOldDiscIsLookedAtInTheFolderTheBuildLockedAndReplacedOnly
         EXPECT_EQ(ReadText(other / "dvd" / "Videos" / "holiday.mp4"), "mine") << c.when;
         if (c.whileLookedAt) {
             EXPECT_EQ(hr, S_OK) << c.when;
-            EXPECT_TRUE(linked.messages.empty()) << c.when;
+            EXPECT_EQ(linked.messages, std::vector<std::wstring>{}) << c.when;
             EXPECT_NE(ReadText(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"), "old") << c.when;
-            EXPECT_FALSE(fs::exists(other / "dvd" / "VIDEO_TS")) << c.when;
+            EXPECT_EQ(ReadText(other / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"), "theirs") << c.when;
         } else {
             EXPECT_EQ(hr, E_INVALIDARG) << c.when;
             EXPECT_EQ(linked.messages,

@@ -418,7 +418,7 @@ TEST_F(DiscJob, TheImageAndTheBurnAreOfTheFolderTheBuildLockedWhateverTheLinkNam
 
         // The image is in the locked folder and holds its disc, as the burned one does.
         const fs::path image = real / "Vol.1.iso";
-        ASSERT_TRUE(fs::exists(image)) << c.when;
+        EXPECT_TRUE(fs::exists(image)) << c.when;
         const std::string listing = IsoListing(image);
         EXPECT_NE(listing.find("VTS_01_1.VOB"), std::string::npos) << c.when << "\n" << listing;
         EXPECT_EQ(listing.find("OLD_DISC"), std::string::npos) << c.when << "\n" << listing;
