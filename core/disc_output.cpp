@@ -196,11 +196,12 @@ HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
         return E_INVALIDARG;
     }
     // The image is made from, and written into, the folder the build locked,
-    // by that folder's own path: an output folder that is a link is not
-    // followed again, so a link changed meanwhile leads nowhere else. A
-    // project that comes without the lock has it taken here, the same way.
+    // and the disc burned from it, by that folder's own path (absolute, so
+    // that no folder name can pass for an option of the tools): an output
+    // folder that is a link is not followed again, so a link changed meanwhile
+    // leads nowhere else. A project that comes without the lock has it taken
+    // here, the same way.
     if ((project->m_createIso || project->m_burnToDisc) && !project->m_outputLock.Held()) {
-        // Absolute, so that no folder name can pass for an option of the tools.
         std::error_code ec;
         const fs::path requested = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
         if (ec || project->m_outputLock.AcquireThroughLink(requested) != FolderLock::Result::Acquired) {
