@@ -106,9 +106,6 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
 
     std::error_code ec;
     const fs::path requested = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
-    if (const fs::path dvd = requested / "dvd"; fs::exists(fs::symlink_status(dvd, ec)) && !IsDvdVideoFolder(dvd))
-        return Refuse("the folder " + dvd.string() +
-                      " holds more than a DVD-Video folder; move it away or choose another output folder");
     fs::create_directories(requested, ec);
     // One build at a time writes into an output folder: two would each put
     // their disc in place of the other's and both report success. The lock
@@ -125,8 +122,13 @@ HRESULT CAppModuleDiscwright::BuildProject(CProject* project)
     case FolderLock::Result::Failed:
         return Refuse("cannot write to the output folder " + requested.string());
     }
+    // Checked in the locked folder, by its own path: the folder looked at is
+    // the one whose "dvd" is replaced, whatever the link names meanwhile.
     const fs::path output = project->m_outputLock.Folder();
     const fs::path dvd = output / "dvd";
+    if (fs::exists(fs::symlink_status(dvd, ec)) && !IsDvdVideoFolder(dvd))
+        return Refuse("the folder " + dvd.string() +
+                      " holds more than a DVD-Video folder; move it away or choose another output folder");
     // The new DVD-Video folder is made inside the output folder so that it
     // can be renamed into place; a killed build's one is removed here.
     HeldFolder staging(output, ".dvd-build-");

@@ -185,24 +185,33 @@ HRESULT RunOutputJob(IOutputJobPage* page, std::unique_ptr<CProject> project)
     if (!sink || !project)
         return E_FAIL;
 
-    // Absolute, so that no folder name can pass for an option of the tools.
-    std::error_code ec;
-    fs::path output = project->m_outputFolder.IsEmpty()
-                          ? fs::path()
-                          : fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
-    std::string label = WideToUtf8(project->m_discLabel.GetString());
-    fs::path folder = output / "dvd";
-
     if (sink->IsCancelled()) {
         sink->OnFinished(E_ABORT);
         sink->ResetCancel();
         return E_ABORT;
     }
 
-    if (output.empty() && (project->m_createIso || project->m_burnToDisc)) {
+    if (project->m_outputFolder.IsEmpty() && (project->m_createIso || project->m_burnToDisc)) {
         sink->OnFinished(E_INVALIDARG);
         return E_INVALIDARG;
     }
+    // The image is made from, and written into, the folder the build locked,
+    // and the disc burned from it, by that folder's own path (absolute, so
+    // that no folder name can pass for an option of the tools): an output
+    // folder that is a link is not followed again, so a link changed meanwhile
+    // leads nowhere else. A project that comes without the lock has it taken
+    // here, the same way.
+    if ((project->m_createIso || project->m_burnToDisc) && !project->m_outputLock.Held()) {
+        std::error_code ec;
+        const fs::path requested = fs::absolute(WidePath(project->m_outputFolder.GetString()), ec);
+        if (ec || project->m_outputLock.AcquireThroughLink(requested) != FolderLock::Result::Acquired) {
+            sink->OnFinished(E_ACCESSDENIED);
+            return E_ACCESSDENIED;
+        }
+    }
+    const fs::path output = project->m_outputLock.Folder();
+    const fs::path folder = output / "dvd";
+    std::string label = WideToUtf8(project->m_discLabel.GetString());
 
     HRESULT result = S_OK;
     if (project->m_createIso) {

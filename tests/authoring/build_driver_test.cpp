@@ -10,6 +10,7 @@
 #include "platform/system/utf8.h"
 #include "support/build_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/open_hold.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -330,8 +332,67 @@ TEST_F(BuildDriver, AnOutputFolderThatIsALinkIsBuiltIntoTheFolderItNamedAtTheSta
     }
 }
 
-// The disc image and the burn come after the build, from its project: another
-// build must not replace the disc under them.
+TEST_F(BuildDriver, TheOldDiscIsLookedAtInTheFolderTheBuildLockedAndReplacedOnlyThere)
+{
+    // The link names a folder with an old disc; the folder it is changed to
+    // holds the user's own files in "dvd", beside a VIDEO_TS. Whenever the
+    // change comes, the "dvd" the build looked at is the one it replaces.
+    const fs::path real = scratch.Path() / "videos";
+    const fs::path other = scratch.Path() / "other";
+    const fs::path link = scratch.Path() / "link";
+    const auto repoint = [&] {
+        fs::remove(link);
+        fs::create_directory_symlink(other, link);
+    };
+    struct Case {
+        const char* when;
+        bool whileLookedAt;
+    };
+    const Case cases[] = {{"before the build", false}, {"while the old disc is looked at", true}};
+    for (const Case& c : cases) {
+        fs::remove_all(real);
+        fs::remove_all(other);
+        fs::remove(link);
+        fs::create_directories(real / "dvd" / "VIDEO_TS");
+        std::ofstream(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO") << "old";
+        fs::create_directories(other / "dvd" / "Videos");
+        std::ofstream(other / "dvd" / "Videos" / "holiday.mp4") << "mine";
+        fs::create_directories(other / "dvd" / "VIDEO_TS");
+        std::ofstream(other / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO") << "theirs";
+        fs::create_directory_symlink(real, link);
+        std::optional<OpenHold> hold;
+        if (c.whileLookedAt) {
+            hold.emplace(real / "dvd", repoint);
+            if (!hold->Active())
+                GTEST_SKIP() << "no right to hold a folder's openings: " << c.when;
+        } else {
+            repoint();
+        }
+        RecordingSink linked;
+        module.SetSink(&linked);
+        auto project = MakeProject(1, 1, &noMenuWriter);
+        project->m_outputFolder = PathText(link).c_str();
+        const HRESULT hr = module.Build(project.get());
+        hold.reset();
+        EXPECT_EQ(fs::read_symlink(link), other) << c.when;
+        EXPECT_EQ(ReadText(other / "dvd" / "Videos" / "holiday.mp4"), "mine") << c.when;
+        if (c.whileLookedAt) {
+            EXPECT_EQ(hr, S_OK) << c.when;
+            EXPECT_EQ(linked.messages, std::vector<std::wstring>{}) << c.when;
+            EXPECT_NE(ReadText(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"), "old") << c.when;
+            EXPECT_EQ(ReadText(other / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"), "theirs") << c.when;
+        } else {
+            EXPECT_EQ(hr, E_INVALIDARG) << c.when;
+            EXPECT_EQ(linked.messages,
+                      std::vector<std::wstring>{Utf8ToWide("the folder " + (fs::canonical(other) / "dvd").string() +
+                                                           " holds more than a DVD-Video folder; move it away or "
+                                                           "choose another output folder")})
+                << c.when;
+            EXPECT_EQ(ReadText(real / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO"), "old") << c.when;
+        }
+    }
+}
+
 // A tool missing from the program folder is named before any tool runs, not
 // found by the step that would run it after the encoding.
 TEST_F(BuildDriver, AMissingToolIsNamedBeforeAnyToolRuns)

@@ -109,7 +109,9 @@ int Run(int argc, char** argv, ConsoleSink& sink, const StopSignalWatcher& signa
         return Fail("cancelled");
     if (FAILED(hr))
         return Fail(sink.Failure().empty() ? "the build failed" : WideToUtf8(sink.Failure()));
-    if (!fs::is_regular_file(output / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO", ec))
+    // Looked for where the build wrote it: the folder it locked, not a link
+    // followed again.
+    if (!fs::is_regular_file(project->m_outputLock.Folder() / "dvd" / "VIDEO_TS" / "VIDEO_TS.IFO", ec))
         return Fail("no DVD-Video folder was made");
 
     if (project->m_createIso || project->m_burnToDisc) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -358,4 +359,75 @@ TEST_F(DiscJob, AFolderLargerThanTheDiscIsRefusedWithTheSizeMessage)
               (std::vector<std::string>{"message Current movie size 3 exceeds your specified target size 1, \n"
                                         "please remove some unecessary content.\n 0x00040040"}));
     EXPECT_EQ(sink.LastFinished(), E_OUTOFMEMORY);
+}
+
+TEST_F(DiscJob, TheImageAndTheBurnAreOfTheFolderTheBuildLockedWhateverTheLinkNamesLater)
+{
+    // The output folder is a link to the folder built into; the folder it is
+    // changed to holds an older disc, with a file of its own.
+    const fs::path real = scratch / "videos";
+    const fs::path other = scratch / "other";
+    const fs::path link = scratch / "link";
+    struct Case {
+        const char* when;
+        // The status text at which the link is changed; empty: before the job.
+        std::string changeAt;
+        // The project comes with the folder locked, as a build leaves it.
+        bool lockedByBuild;
+    };
+    const Case cases[] = {
+        {"between the build and the job", "", true},
+        {"as the image begins", "Begin to Create ISO Image.", true},
+        {"as the burn begins", "Begin to burn dvd disc.", true},
+        {"as the image begins, unlocked before the job", "Begin to Create ISO Image.", false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(real);
+        fs::remove_all(other);
+        fs::remove(link);
+        fs::create_directories(real);
+        fs::create_directories(other);
+        fs::copy(TinyDvdFolder(), real / "dvd", fs::copy_options::recursive);
+        fs::copy(TinyDvdFolder(), other / "dvd", fs::copy_options::recursive);
+        WriteText(other / "dvd" / "VIDEO_TS" / "OLD_DISC.TXT", "old");
+        fs::create_directory_symlink(real, link);
+        const auto repoint = [&] {
+            fs::remove(link);
+            fs::create_directory_symlink(other, link);
+        };
+
+        const fs::path target = scratch / "disc.img";
+        fs::remove(target);
+        RecordingSink localSink;
+        RecordingPage localPage(&localSink);
+        UseTargets(localPage, "stdio:" + target.string());
+        std::unique_ptr<CProject> project(NewProject(link, JobOptions().Iso(L"Vol.1.iso").Burn().Label(L"Vol.1")));
+        if (c.lockedByBuild) {
+            ASSERT_EQ(project->m_outputLock.AcquireThroughLink(link), FolderLock::Result::Acquired) << c.when;
+        }
+        if (c.changeAt.empty()) {
+            repoint();
+        } else {
+            localSink.onStatus = [&](const std::string& text) {
+                if (text == c.changeAt)
+                    repoint();
+            };
+        }
+        EXPECT_EQ(RunOutputJob(&localPage, std::move(project)), S_OK) << c.when;
+        EXPECT_EQ(fs::read_symlink(link), other) << c.when;
+
+        // The image is in the locked folder and holds its disc, as the burned one does.
+        const fs::path image = real / "Vol.1.iso";
+        EXPECT_TRUE(fs::exists(image)) << c.when;
+        const std::string listing = IsoListing(image);
+        EXPECT_NE(listing.find("VTS_01_1.VOB"), std::string::npos) << c.when << "\n" << listing;
+        EXPECT_EQ(listing.find("OLD_DISC"), std::string::npos) << c.when << "\n" << listing;
+        EXPECT_EQ(IsoListing(target), listing) << c.when;
+        EXPECT_EQ(IsoVolumeId(target), "Vol.1") << c.when;
+        // Nothing was written beside the older disc.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(other))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"dvd"}) << c.when;
+    }
 }

@@ -60,6 +60,8 @@ void RecordingSink::OnStatusText(const wchar_t* text)
     Add("status " + WideToUtf8(text));
     if (!cancelOnStatus.empty() && WideToUtf8(text) == cancelOnStatus)
         RequestCancel();
+    if (onStatus)
+        onStatus(WideToUtf8(text));
 }
 
 void RecordingSink::Add(const std::string& line)

@@ -7,6 +7,7 @@
 #include "core/disc_output.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     std::atomic<int> cancelAbovePercent{-1};
     // Cancels when this status text is reported.
     std::string cancelOnStatus;
+    // Called with every status text as it is reported, on the reporting thread.
+    std::function<void(const std::string&)> onStatus;
 
 private:
     void Add(const std::string& line);
