@@ -115,6 +115,18 @@ bool SampledBlocksDark(size_t rowBytes, size_t rows, ByteAt byteAt)
     return true;
 }
 
+// A start handed over as a float stands for the decimal it was written as:
+// 1.56 arrives as 1.5599999, which lies before the frame that starts at 1.56.
+double SecondsAsWritten(float seconds)
+{
+    char text[32];
+    double value = seconds;
+    auto written = std::to_chars(text, text + sizeof text, seconds);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, value);
+    return value;
+}
+
 } // namespace
 
 int FramesToExamine(int count)
@@ -192,7 +204,7 @@ HRESULT FrameCapture::CaptureFrames(const wchar_t* file, const wchar_t* const* o
 
     if (start < 0)
         start = 0;
-    std::optional<FrameLocation> where = probe->LocateFrame(start);
+    std::optional<FrameLocation> where = probe->LocateFrame(SecondsAsWritten(start));
     const bool squarePixels = probe->SquarePixels();
     KeepProbe(path, stamp, std::move(probe));
     if (!where)

@@ -33,10 +33,14 @@ struct PacketTime {
     bool key;
     // The container found data of the packet lost or damaged.
     bool corrupt;
+    // Its place in decoding order, and its decoding time (none when not told).
+    std::size_t order;
+    std::int64_t dts;
 };
 
 // The packets of one landing, from its first key frame to past the target.
 struct Landing {
+    // In decoding order until sorted for display.
     std::vector<PacketTime> packets;
     bool reachedEnd = false;
     std::int64_t lastDuration = 0;
@@ -44,6 +48,30 @@ struct Landing {
     // depend on where decoding started.
     bool untimed = false;
 };
+
+// Whether frames were lost between the packet at `from` in decoding order and
+// the last one read: where a container loses whole packets (a gap in a
+// transport stream) it leaves no packet and no flag, only a jump in the
+// decoding times of more than two frames. Frames decoded across it are built
+// on pictures that are not there, and a reader's guesses at their times go
+// wrong with them.
+bool FramesLostAfter(const std::vector<PacketTime>& packets, std::size_t from, std::int64_t frameStep)
+{
+    if (frameStep <= 0)
+        return false;
+    std::int64_t lastDts = AV_NOPTS_VALUE;
+    std::int64_t packetsSince = 0;
+    for (std::size_t i = from; i < packets.size(); ++i) {
+        ++packetsSince;
+        if (packets[i].dts == AV_NOPTS_VALUE)
+            continue;
+        if (lastDts != AV_NOPTS_VALUE && packets[i].dts - lastDts > 2 * frameStep * packetsSince)
+            return true;
+        lastDts = packets[i].dts;
+        packetsSince = 0;
+    }
+    return false;
+}
 
 // The frame found by counting from a byte; none past the last frame.
 std::optional<FrameLocation> ByteLocation(std::int64_t byte, const FramesFromByte& frames)
@@ -132,7 +160,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
             if (!keySeen && pts > target && !fromStart)
                 return false;  // late: the key frame found lies beyond the target
             keySeen = true;
-            out->packets.push_back({pts, key, corrupt});
+            out->packets.push_back({pts, key, corrupt, out->packets.size(), dts});
             out->lastDuration = duration;
             if (dts != AV_NOPTS_VALUE && dts > target)
                 break;
@@ -165,6 +193,7 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
         return LocateByCount(target);
 
     std::vector<PacketTime>& packets = landing.packets;
+    const std::vector<PacketTime> decodingOrder = packets;
     // In presentation order; the frame shown is the last at or before the target.
     std::stable_sort(packets.begin(), packets.end(), [](const PacketTime& a, const PacketTime& b) { return a.pts < b.pts; });
     auto after = std::upper_bound(packets.begin(), packets.end(), target,
@@ -185,6 +214,8 @@ std::optional<FrameLocation> VideoProbe::LocateFrame(double seconds)
     // Data lost between the key frame and the frame leaves the frame decoded
     // from what is not there: a broken picture, which is no frame at all.
     if (std::any_of(keyFrame, shown + 1, [](const PacketTime& p) { return p.corrupt; }))
+        return std::nullopt;
+    if (m_demuxer->TimestampsMayJump() && FramesLostAfter(decodingOrder, keyFrame->order, m_demuxer->FrameStep(m_stream)))
         return std::nullopt;
 
     // Rounded down, so the key frame is not earlier than the seek; a reader

@@ -50,8 +50,10 @@ public:
     bool SquarePixels() const;
     // The frame on screen at `seconds` from the first frame's time: the last
     // frame starting at or before it; the first frame for a time before that.
-    // None past the end of the last frame's display time, and where data
-    // between the frame and its key frame was lost (the picture is broken).
+    // None past the end of the last frame's display time, where data between
+    // the frame and its key frame was lost (the picture is broken), and where
+    // a container that loses whole packets lost frames after that key frame
+    // among those a reader decodes to show the frame.
     std::optional<FrameLocation> LocateFrame(double seconds);
 
 private:

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace snapshot_test;
@@ -41,19 +42,22 @@ std::string NumberedFrames(int seconds)
 const std::string kGrain = ",noise=alls=30:allf=t";
 
 struct TimeCase {
-    float seconds;
+    double seconds;
     int frame;
+    // A whole frame whose decoding reads on into lost data: refusing it is a
+    // clear failure, not a fault; taken, it must be this frame.
+    bool nextToLoss = false;
 };
 
 // A frame decoded from data that was lost: a broken picture, which the capture
-// refuses; the player shows what the decoder makes of it.
+// refuses; the player shows what the decoder makes of it, there and next to it.
 constexpr int kBroken = -2;
 
 // Frame starts and the second half of a frame in the first key frame's group,
 // and times within frames and at frame starts of later groups.
-const std::vector<TimeCase> kTimes = {{0.0f, 0},   {0.02f, 0},  {0.04f, 1},  {0.07f, 1}, {0.44f, 11},
-                                      {0.47f, 11}, {0.5f, 12},  {0.98f, 24}, {1.0f, 25}, {1.13f, 28},
-                                      {1.96f, 49}, {2.0f, 50},  {2.07f, 51}};
+const std::vector<TimeCase> kTimes = {{0.0, 0},   {0.02, 0},  {0.04, 1},  {0.07, 1}, {0.44, 11},
+                                      {0.47, 11}, {0.5, 12},  {0.98, 24}, {1.0, 25}, {1.13, 28},
+                                      {1.96, 49}, {2.0, 50},  {2.07, 51}};
 
 struct ClipCase {
     const char* name;
@@ -66,9 +70,10 @@ struct ClipCase {
     std::vector<std::string> encoding;
     int seconds = 3;
     std::vector<TimeCase> times = kTimes;
-    // A stretch of a transport stream's packets lost to zero bytes, from and
-    // to these fractions of the file; none when equal.
+    // A stretch of a transport stream damaged, from and to these fractions of
+    // the file; none when equal. The times asked are then found from the file.
     double damagedFrom = 0, damagedTo = 0;
+    Damage damage = Damage::ZeroedPackets;
 };
 
 // The number a frame shows; -1 when a bar is neither light nor dark.
@@ -99,18 +104,50 @@ int FrameNumber(const Surface& picture)
 std::vector<TimeCase> TimesPlus()
 {
     std::vector<TimeCase> times = kTimes;
-    times.insert(times.end(), {{0.3f, 7}, {0.9f, 22}, {1.5f, 37}, {2.3f, 57}, {2.5f, 62}, {2.9f, 72}});
+    times.insert(times.end(), {{0.3, 7}, {0.9, 22}, {1.5, 37}, {2.3, 57}, {2.5, 62}, {2.9, 72}});
     return times;
 }
 const std::vector<TimeCase> kTimesPlus = TimesPlus();
 
-// A transport stream damaged from frame 67 (cut short) to frame 72: the frames
-// from 67 to the next key frame, 96, are decoded from data that is not there.
-const std::vector<TimeCase> kDamagedTimes = {{0.5f, 12},      {1.9f, 47},      {2.6f, 64},      {2.7f, kBroken},
-                                             {2.95f, kBroken}, {3.5f, kBroken}, {3.8f, kBroken}, {3.85f, 96},
-                                             {4.0f, 100},     {5.0f, 125},     {5.9f, 147}};
+constexpr double kFrameSeconds = 0.04;
 
-std::string Seconds(float seconds)
+// The times to ask for in `damaged`, a damaged copy of `clean`, found by
+// decoding both: a frame is whole where the damaged copy still decodes to its
+// very picture, broken where it decodes to another picture or to none. Asked,
+// each in the middle of its frame: a whole frame well before the damage, the
+// last whole one before it (next to the loss), the first, middle and last
+// broken ones, the first whole one after it and one well after. Empty when the damage broke no frame,
+// or the first or the last.
+std::vector<TimeCase> DamagedTimes(const fs::path& clean, const fs::path& damaged)
+{
+    const std::vector<std::string> frames = FrameDigests(clean);
+    const std::vector<std::string> decoded = FrameDigests(damaged);
+    const std::set<std::string> whole(decoded.begin(), decoded.end());
+    const int count = static_cast<int>(frames.size());
+    int firstBroken = -1, lastBroken = -1;
+    for (int n = 0; n < count; ++n) {
+        if (!whole.count(frames[n])) {
+            lastBroken = n;
+            if (firstBroken < 0)
+                firstBroken = n;
+        }
+    }
+    if (firstBroken <= 0 || lastBroken + 1 >= count)
+        return {};
+    std::vector<TimeCase> times;
+    for (int n : {firstBroken / 2, firstBroken - 1, firstBroken, (firstBroken + lastBroken) / 2, lastBroken,
+                  lastBroken + 1, (lastBroken + count) / 2})
+        times.push_back({(n + 0.5) * kFrameSeconds, whole.count(frames[n]) ? n : kBroken, n == firstBroken - 1});
+    return times;
+}
+
+// Mid-frame times where the grab once gave the frame before, and frame starts,
+// which the capture's float may hold as a time just before the start.
+const std::vector<TimeCase> kMpeg1FewStampsTimes = {{0.04, 1},  {1.56, 39},  {2.08, 52}, {2.32, 58},
+                                                    {2.5, 62},  {3.08, 77},  {3.96, 99}, {4.0, 100},
+                                                    {5.5, 137}, {7.88, 197}, {7.9, 197}};
+
+std::string Seconds(double seconds)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -132,31 +169,40 @@ protected:
         args.insert(args.end(), c.encoding.begin(), c.encoding.end());
         m_clip = Clip(std::string("frame_numbers_") + c.name + c.extension, args);
         ASSERT_FALSE(m_clip.empty());
+        m_times = c.times;
         if (c.damagedFrom < c.damagedTo) {
-            m_clip = DamagedTransportStream(m_clip, std::string("frame_numbers_damaged_") + c.name + c.extension,
-                                            c.damagedFrom, c.damagedTo);
-            ASSERT_FALSE(m_clip.empty());
+            const fs::path damaged = DamagedTransportStream(
+                m_clip, std::string("frame_numbers_damaged_") + c.name + c.extension, c.damagedFrom, c.damagedTo, c.damage);
+            ASSERT_FALSE(damaged.empty());
+            m_times = DamagedTimes(m_clip, damaged);
+            ASSERT_FALSE(m_times.empty()) << "the damage broke no frame, or the first or the last";
+            m_clip = damaged;
         }
     }
     void TearDown() override { ComLoaderTerm(); }
 
     fs::path m_clip;
+    std::vector<TimeCase> m_times;
 };
 
 TEST_P(FrameOnScreenTest, TakenWithoutAWindow)
 {
     fs::path folder = FreshFolder(std::string("on_screen_headless_") + GetParam().name);
     CAppModuleStillgrab module(kEncoder);
-    for (const TimeCase& t : GetParam().times) {
+    for (const TimeCase& t : m_times) {
         fs::path out = folder / (Seconds(t.seconds) + ".jpg");
         if (t.frame == kBroken) {
-            EXPECT_NE(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), t.seconds, nullptr), S_OK)
+            EXPECT_NE(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), float(t.seconds), nullptr), S_OK)
                 << t.seconds;
             EXPECT_FALSE(fs::exists(out)) << t.seconds;
             continue;
         }
-        ASSERT_EQ(module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), t.seconds, nullptr), S_OK)
-            << t.seconds;
+        const HRESULT taken = module.CaptureImage(PathText(m_clip).c_str(), PathText(out).c_str(), float(t.seconds), nullptr);
+        if (t.nextToLoss && taken != S_OK) {
+            EXPECT_FALSE(fs::exists(out)) << t.seconds;
+            continue;
+        }
+        ASSERT_EQ(taken, S_OK) << t.seconds;
         SurfacePtr picture = LoadPicture(out);
         ASSERT_NE(picture, nullptr) << t.seconds;
         EXPECT_EQ(FrameNumber(*picture), t.frame) << "at " << t.seconds << " s";
@@ -185,8 +231,8 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
     // Forward in small steps, as a burst goes, then each time after a jump
     // from further on, so that the player lands anew.
     std::vector<TimeCase> shown;
-    std::copy_if(GetParam().times.begin(), GetParam().times.end(), std::back_inserter(shown),
-                 [](const TimeCase& t) { return t.frame != kBroken; });
+    std::copy_if(m_times.begin(), m_times.end(), std::back_inserter(shown),
+                 [](const TimeCase& t) { return t.frame != kBroken && !t.nextToLoss; });
     for (const TimeCase& t : shown)
         EXPECT_EQ(shownAt(t.seconds), t.frame) << "stepping, at " << t.seconds << " s";
     for (const TimeCase& t : shown) {
@@ -203,7 +249,9 @@ TEST_P(FrameOnScreenTest, ShownByThePlayer)
 // counts time in frames (1/25 s); a WebM written as a stream has neither a
 // length nor an index of its key frames; an FLV with B-frames has no index
 // either, and its sound starts before its first frame; an MPEG-1 system
-// stream; a transport stream with a stretch lost in the middle.
+// stream, and one at the encoder's own rate with two B-frames, few of its
+// frames stamped; a transport stream with a stretch of packets lost in the
+// middle, and one with bit errors there.
 INSTANTIATE_TEST_SUITE_P(
     Containers, FrameOnScreenTest,
     ::testing::Values(
@@ -227,12 +275,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-c:v", "mpeg1video", "-threads", "1", "-q:v", "2", "-c:a", "mp2", "-f", "mpeg"},
                  3,
                  kTimesPlus},
+        ClipCase{"mpeg1_ps_few_stamps", ".mpg", "0", false,
+                 {"-s", "352x288", "-c:v", "mpeg1video", "-threads", "1", "-g", "15", "-bf", "2", "-c:a", "mp2", "-f",
+                  "mpeg"},
+                 8,
+                 kMpeg1FewStampsTimes},
         ClipCase{"ts_damaged", ".ts", "0", true,
                  {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"},
                  6,
-                 kDamagedTimes,
+                 {},
                  0.45,
-                 0.49}),
+                 0.49},
+        ClipCase{"ts_bit_errors", ".ts", "0", true,
+                 {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-f", "mpegts"},
+                 8,
+                 {},
+                 0.46,
+                 0.54,
+                 Damage::RandomBytes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

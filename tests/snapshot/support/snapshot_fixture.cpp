@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,23 +45,49 @@ fs::path Clip(const std::string& name, const std::vector<std::string>& arguments
     });
 }
 
-fs::path DamagedTransportStream(const fs::path& clip, const std::string& name, double from, double to)
+fs::path DamagedTransportStream(const fs::path& clip, const std::string& name, double from, double to, Damage damage)
 {
     constexpr std::size_t kPacket = 188;
+    constexpr std::mt19937::result_type kSeed = 58;
     return SharedClip(fs::path(DASKENO_TEST_DIR) / "snapshot_clips", name, [&](const fs::path& partial) {
         std::ifstream in(clip, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
             return false;
-        const std::size_t packets = bytes.size() / kPacket;
-        const std::size_t first = std::min(packets, std::size_t(from * packets));
-        const std::size_t end = std::min(packets, std::size_t(to * packets));
-        if (first < end)
-            std::memset(bytes.data() + first * kPacket, 0, (end - first) * kPacket);
+        if (damage == Damage::ZeroedPackets) {
+            const std::size_t packets = bytes.size() / kPacket;
+            const std::size_t first = std::min(packets, std::size_t(from * packets));
+            const std::size_t end = std::min(packets, std::size_t(to * packets));
+            if (first < end)
+                std::memset(bytes.data() + first * kPacket, 0, (end - first) * kPacket);
+        } else {
+            std::mt19937 random(kSeed);
+            const std::size_t end = std::min(bytes.size(), std::size_t(to * bytes.size()));
+            for (std::size_t i = std::size_t(from * bytes.size()); i < end; ++i)
+                bytes[i] = static_cast<char>(random() & 0xFF);
+        }
         std::ofstream out(partial, std::ios::binary);
         out.write(bytes.data(), std::streamsize(bytes.size()));
         return !bytes.empty() && out.good();
     });
+}
+
+std::vector<std::string> FrameDigests(const fs::path& clip)
+{
+    fs::path folder = FreshFolder("digests_" + clip.filename().string());
+    fs::path list = folder / "frames.md5";
+    if (RunProgram({"/usr/bin/ffmpeg", "-v", "quiet", "-i", clip.string(), "-map", "0:v:0", "-fps_mode", "passthrough",
+                    "-f", "framemd5", list.string()}) != 0)
+        return {};
+    // "stream, dts, pts, duration, size, digest" per picture; "#" lines are the header.
+    std::ifstream in(list);
+    std::vector<std::string> digests;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t last = line.rfind(',');
+        if (!line.empty() && line[0] != '#' && last != std::string::npos)
+            digests.push_back(line.substr(line.find_first_not_of(' ', last + 1)));
+    }
+    return digests;
 }
 
 fs::path StandardClip(const std::string& name, int width, int height)

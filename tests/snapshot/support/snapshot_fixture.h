@@ -21,11 +21,17 @@ int RunProgram(const std::vector<std::string>& argv);
 // A clip made by ffmpeg with `arguments` (inputs and options, no output name)
 // into a folder shared by the test processes; made once.
 std::filesystem::path Clip(const std::string& name, const std::vector<std::string>& arguments);
+// How a stretch of a file is damaged: its transport packets lost to zero bytes,
+// or its bytes overwritten with random ones (bit errors, packets cut anywhere).
+enum class Damage { ZeroedPackets, RandomBytes };
 // A copy of the transport stream `clip` as a damaged transfer leaves it: the
-// packets from `from` to `to` (fractions of the file) are zero bytes, short
-// enough for a reader to find the packets after them; made once, like a clip.
+// stretch from `from` to `to` (fractions of the file) damaged as `damage` says,
+// random bytes from a fixed seed; made once, like a clip.
 std::filesystem::path DamagedTransportStream(const std::filesystem::path& clip, const std::string& name, double from,
-                                             double to);
+                                             double to, Damage damage);
+// A digest of each picture ffmpeg decodes from the first video stream of
+// `clip`, in the order it gives them; empty when ffmpeg fails.
+std::vector<std::string> FrameDigests(const std::filesystem::path& clip);
 // Three seconds of testsrc2 at 25 fps, 160x120, with a tone, in the container
 // and codecs of `name`'s extension: .mp4 (H.264), .mpg (MPEG-2 program stream,
 // 15-frame GOPs), .ts (H.264), .avi (MPEG-4), .wmv (WMV2), .mkv (H.264).
