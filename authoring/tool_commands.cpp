@@ -44,21 +44,25 @@ struct CommandBuilder {
 } // namespace
 
 namespace {
-// A piece's decoding starts this long before it: a seek drops every picture
-// before its time, and the picture on screen at the piece's first moment may
-// have started before it.
+// A piece's seek aims this long before it, so that the key frame it lands on
+// shows no later than the piece's first moment even where the container
+// indexes key frames by decoding time, ahead of their showing.
 double PieceLead(const VideoEncodeArgs& a)
 {
     return std::min(1.0, a.startSeconds);
 }
 
-// A chapter's input: its decoder threads, its start, its file.
+// A chapter's input: its decoder threads, its start, its file. A piece keeps
+// every picture decoded from the key frame its seek lands on: the picture on
+// screen at its first moment may have begun any time before (a still in a
+// slideshow, a paused screen recording), and only the rate filter, which
+// sees them all, knows which one it is.
 void AddVideoInput(CommandBuilder& c, const VideoEncodeArgs& a)
 {
     if (a.decoderThreads > 0)
         c.Add("-threads").Add(std::to_string(a.decoderThreads));
     if (a.startSeconds > 0)
-        c.Add("-ss").Add(Fmt("%.6f", a.startSeconds - PieceLead(a)));
+        c.Add("-noaccurate_seek").Add("-ss").Add(Fmt("%.6f", a.startSeconds - PieceLead(a)));
     c.Add("-i").Add(a.source);
 }
 

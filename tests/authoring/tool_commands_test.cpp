@@ -135,9 +135,10 @@ TEST(ToolCommands, VideoEncodeOfAPieceOfTheChapter)
     a.frames = 96;
     a.output = "/w/1.1.piece2.m2v";
     std::string text = Text(VideoEncodeCommand(a));
-    // Decoded from a second before its start, so that the picture showing at
-    // its start is among the decoded ones, and taken from its start on.
-    EXPECT_EQ(text.rfind("/p/ffmpeg -y -ss 2.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
+    // Decoded from the key frame at or before a second before its start,
+    // every picture kept, so that the picture showing at its start is among
+    // them however long it lasts; taken from its start on.
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -noaccurate_seek -ss 2.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
     EXPECT_NE(text.find(" -vf fps=25:start_time=1.000000,trim=start=1.000000,setpts=PTS-STARTPTS,scale=720:576 "),
               std::string::npos)
         << text;
