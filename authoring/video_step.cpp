@@ -154,18 +154,18 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
     // Fewer chapters than free encoders: the long ones are cut into pieces
     // encoded side by side; more: short neighbours share an encoder run. An
-    // unpacked track has no index to seek in and runs alone, and so does a
-    // source whose seeks land off its key frames.
+    // unpacked track has no index to seek in and runs alone. A source whose
+    // seeks land off its key frames is never cut, but shares runs, which
+    // read it from its start as its run alone would.
     m_chapterStreams.clear();
     std::vector<ChapterLength> lengths;
     for (const auto& [t, c] : m_chapterOrder) {
         const Title& title = *m_project->m_titles[t];
         const Chapter& chapter = *title.m_chapters[c];
         const ChapterStreams& streams = m_chapterStreams[&chapter] = ReadChapterStreams(chapter);
-        const long frames = chapter.m_matroska || streams.unseekable
-                                ? 0
-                                : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
-        lengths.push_back({frames, title.m_gopLength});
+        const long frames =
+            chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
+        lengths.push_back({frames, title.m_gopLength, !streams.unseekable});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
     m_runs = ChapterRuns(lengths, workers);
