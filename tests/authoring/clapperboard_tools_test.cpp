@@ -28,8 +28,9 @@ struct Case {
 const ClapperClip kPal{"25"};
 const ClapperClip kNtsc{"30000/1001"};
 // As camcorders write them: short, in a transport stream whose clock starts
-// well past zero.
-const ClapperClip kCamcorder{"25", "64x48", "progressive", 3, "ts"};
+// well past zero. Of whole sound frames, so that the joins of the chapters'
+// sound move no clap.
+const ClapperClip kCamcorder{"25", "64x48", "progressive", 4, "ts"};
 
 TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandardAndFields)
 {
@@ -48,7 +49,7 @@ TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandar
         {"automatic with 25 and 29.97 fps chapters in one title", {{kPal, kNtsc}}, 3, "PAL", 576},
         {"bottom field first 576i into PAL", {{{"25", "720x576", "bff", 3}}}, 0, "PAL", 576, "bff"},
         // More chapters than encoders: they share encoder runs.
-        {"ten 3 s transport streams in one title", {std::vector<ClapperClip>(10, kCamcorder)}, 0, "PAL", 576},
+        {"ten 4 s transport streams in one title", {std::vector<ClapperClip>(10, kCamcorder)}, 0, "PAL", 576},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;
