@@ -127,9 +127,9 @@ private:
     VideoEncodeArgs ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex) const;
     // The video of the pool's run `run`: its chapters in one encoder run, with
     // their sound at the probed lengths where m_soundInRun says, or, when that
-    // fails, each on its own,
-    // which tells which chapter failed. Each chapter's result goes to
-    // m_videoResults, and whether its sound was made to m_soundWithVideo.
+    // fails, each on its own, which tells which chapter failed. Each chapter's
+    // result goes to m_videoResults, and whether its sound was made to
+    // m_soundWithVideo.
     HRESULT EncodeRunVideo(size_t run, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
     HRESULT EncodeChaptersTogether(const std::vector<size_t>& items, const std::atomic<bool>& stop,
                                    const std::function<void(int)>& percent) const;

@@ -29,9 +29,9 @@ struct ChapterLength {
 // The output frame every piece of each chapter starts at (the first piece at
 // 0; one piece for a chapter left whole), so that `workers` encoders share the
 // frames about evenly. Chapters are cut only when there are fewer of them than
-// workers: each seekable one into as many whole-GOP shares of the frames as it holds
-// (rounded), never into pieces under kMinPieceGops GOPs, its GOPs dealt out
-// evenly so that the pieces end together. The last piece, which holds the
+// workers: each seekable one into as many whole-GOP shares of the frames as it
+// holds (rounded), never into pieces under kMinPieceGops GOPs, its GOPs dealt
+// out evenly so that the pieces end together. The last piece, which holds the
 // last, partial GOP, is at least half a piece long, which leaves room for a
 // probed length a little longer than the video.
 std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLength>& chapters, size_t workers);

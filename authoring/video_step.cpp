@@ -157,15 +157,23 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     // unpacked track has no index to seek in and runs alone. A source whose
     // seeks land off its key frames is never cut, but shares runs, which
     // read it from its start as its run alone would.
+    // The sources are read side by side: a transport stream tells where its
+    // streams start only once its first pictures have been decoded.
+    const std::vector<ChapterStreams> streams = RunInOrder<ChapterStreams>(
+        m_chapterOrder.size(), ProcessorCount(), [this](size_t item) {
+            const auto [t, c] = m_chapterOrder[item];
+            return ReadChapterStreams(*m_project->m_titles[t]->m_chapters[c]);
+        });
     m_chapterStreams.clear();
     std::vector<ChapterLength> lengths;
-    for (const auto& [t, c] : m_chapterOrder) {
+    for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
+        const auto [t, c] = m_chapterOrder[item];
         const Title& title = *m_project->m_titles[t];
         const Chapter& chapter = *title.m_chapters[c];
-        const ChapterStreams& streams = m_chapterStreams[&chapter] = ReadChapterStreams(chapter);
+        m_chapterStreams[&chapter] = streams[item];
         const long frames =
             chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
-        lengths.push_back({frames, title.m_gopLength, !streams.unseekable});
+        lengths.push_back({frames, title.m_gopLength, !streams[item].unseekable});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
     m_runs = ChapterRuns(lengths, workers);
