@@ -44,7 +44,7 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
     for (size_t k = 0; k < count; ++k) {
         Piece& piece = pieces[k];
         piece.args = whole;
-        piece.args.startSeconds = starts[k] / rate;
+        piece.args.startFrame = starts[k];
         piece.args.frames = k + 1 < count ? starts[k + 1] - starts[k] : 0;
         piece.args.output = whole.output;
         piece.args.output += ".piece" + std::to_string(k + 1);
