@@ -14,7 +14,7 @@ std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLengt
     for (size_t i = 0; i < chapters.size(); ++i) {
         const long gop = chapters[i].gop;
         const long frames = chapters[i].frames;
-        if (gop <= 0 || frames <= 0)
+        if (gop <= 0 || frames <= 0 || !chapters[i].seekable)
             continue;
         // Pieces of about a share in whole GOPs; a chapter of less than one and a
         // half of them is left whole, as the encoder's own threads fill the

@@ -19,16 +19,19 @@ constexpr size_t kMostChaptersPerRun = 6;
 constexpr long kMinPieceGops = 5;
 
 struct ChapterLength {
-    long frames = 0; // about this many output frames; 0 for a chapter never to cut
+    long frames = 0; // about this many output frames; 0 for a chapter that runs alone, never cut
     int gop = 0;     // frames per GOP of its title
+    // The source can be seeked in; one that cannot is encoded whole, but may
+    // share an encoder run, which reads every chapter from its start.
+    bool seekable = true;
 };
 
 // The output frame every piece of each chapter starts at (the first piece at
 // 0; one piece for a chapter left whole), so that `workers` encoders share the
 // frames about evenly. Chapters are cut only when there are fewer of them than
-// workers: each into as many whole-GOP shares of the frames as it holds
-// (rounded), never into pieces under kMinPieceGops GOPs, its GOPs dealt out
-// evenly so that the pieces end together. The last piece, which holds the
+// workers: each seekable one into as many whole-GOP shares of the frames as it
+// holds (rounded), never into pieces under kMinPieceGops GOPs, its GOPs dealt
+// out evenly so that the pieces end together. The last piece, which holds the
 // last, partial GOP, is at least half a piece long, which leaves room for a
 // probed length a little longer than the video.
 std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLength>& chapters, size_t workers);
@@ -38,5 +41,5 @@ std::vector<std::vector<long>> ChapterPieceStarts(const std::vector<ChapterLengt
 // more chapters than workers do chapters share a run: neighbours whose frames
 // fall into the same of `workers` equal parts of all frames (more parts when
 // a run would hold over kMostChaptersPerRun chapters); a chapter longer than
-// such a part, or never to cut, runs alone.
+// such a part, or of no frames, runs alone.
 std::vector<std::vector<size_t>> ChapterRuns(const std::vector<ChapterLength>& chapters, size_t workers);

@@ -44,41 +44,48 @@ struct CommandBuilder {
 } // namespace
 
 namespace {
-// A piece's decoding starts this long before it: a seek drops every picture
-// before its time, and the picture on screen at the piece's first moment may
-// have started before it.
-double PieceLead(const VideoEncodeArgs& a)
+// Where a piece starts in the source; 0 for a whole chapter.
+double PieceStartSeconds(const VideoEncodeArgs& a)
 {
-    return std::min(1.0, a.startSeconds);
+    const double rate = ExactFrameRate(a.format.frameRate).Value();
+    return a.startFrame > 0 && rate > 0 ? static_cast<double>(a.startFrame) / rate : 0;
 }
 
-// A chapter's input: its decoder threads, its start, its file.
+// A chapter's input: its decoder threads, its start, its file. A piece's seek
+// aims up to a second before it, so that the key frame it lands on shows no
+// later than the piece's first moment even where the container indexes key
+// frames by their decoding time. Every picture decoded from there is kept,
+// with the times it has in the whole chapter (its clock at the file's start):
+// the picture on screen at the piece's first moment may have begun any time
+// before (a still in a slideshow, a paused screen recording), and only the
+// rate filter, seeing them all as the whole chapter's encode sees them,
+// chooses the same one.
 void AddVideoInput(CommandBuilder& c, const VideoEncodeArgs& a)
 {
     if (a.decoderThreads > 0)
         c.Add("-threads").Add(std::to_string(a.decoderThreads));
-    if (a.startSeconds > 0)
-        c.Add("-ss").Add(Fmt("%.6f", a.startSeconds - PieceLead(a)));
+    if (const double start = PieceStartSeconds(a); start > 0) {
+        c.Add("-noaccurate_seek").Add("-copyts").Add("-start_at_zero");
+        c.Add("-ss").Add(Fmt("%.6f", start - std::min(1.0, start)));
+    }
     c.Add("-i").Add(a.source);
 }
 
 // The pictures of the title's rate taken by their times, each the source's
 // picture of its moment, then fitted into the title's frame. A piece's are
-// timed as the whole chapter's and kept from its start on, so that the pieces
-// join into the pictures of the chapter made whole; their times then start at
-// zero, or the output's rate would fill the time before with copies. An
-// unpacked track's pictures are timed by their places at its rate: the bare
-// stream's own times end in one the rate conversion never reaches.
+// cut from its first frame on, counted in the rate filter's own time base of
+// one frame; their times then start at zero, or the output's rate would fill
+// the time before with copies. An unpacked track's pictures are timed by
+// their places at its rate: the bare stream's own times end in one the rate
+// conversion never reaches.
 std::string PictureFilters(const VideoEncodeArgs& a)
 {
     std::string chain = a.sourceFields != FieldOrder::Progressive && a.fields == FieldOrder::Progressive ? "yadif," : "";
     if (a.unpackedTrack)
         chain += "setpts=N/(" + ExactFrameRate(a.sourceRate).Text() + "*TB),";
     chain += "fps=" + ExactFrameRate(a.format.frameRate).Text();
-    if (a.startSeconds > 0) {
-        const std::string lead = Fmt("%.6f", PieceLead(a));
-        chain += ":start_time=" + lead + ",trim=start=" + lead + ",setpts=PTS-STARTPTS";
-    }
+    if (PieceStartSeconds(a) > 0)
+        chain += ",trim=start_pts=" + std::to_string(a.startFrame) + ",setpts=PTS-STARTPTS";
     return chain + "," + VideoFilterChain(a.geometry, a.format.width, a.format.height);
 }
 

@@ -27,9 +27,10 @@ struct VideoEncodeArgs {
     // source made progressive is deinterlaced first.
     FieldOrder sourceFields = FieldOrder::Progressive;
     FieldOrder fields = FieldOrder::Progressive;
-    // A piece of the chapter: its start in the source and its length in output
-    // frames (0: to the source's end).
-    double startSeconds = 0;
+    // A piece of the chapter: its first frame and its length in output frames
+    // (0: to the source's end), counted at the title's rate from the chapter's
+    // start.
+    long startFrame = 0;
     long frames = 0;
     std::filesystem::path output;
 };

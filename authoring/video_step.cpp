@@ -44,7 +44,7 @@ HRESULT EncodeInPieces(const VideoEncodeArgs& whole, const std::vector<long>& st
     for (size_t k = 0; k < count; ++k) {
         Piece& piece = pieces[k];
         piece.args = whole;
-        piece.args.startSeconds = starts[k] / rate;
+        piece.args.startFrame = starts[k];
         piece.args.frames = k + 1 < count ? starts[k + 1] - starts[k] : 0;
         piece.args.output = whole.output;
         piece.args.output += ".piece" + std::to_string(k + 1);
@@ -154,32 +154,43 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     const size_t workers = ChapterWorkers(m_project->m_encoderThreads);
     // Fewer chapters than free encoders: the long ones are cut into pieces
     // encoded side by side; more: short neighbours share an encoder run. An
-    // unpacked track has no index to seek in and runs alone, and so does a
-    // source whose seeks land off its key frames.
+    // unpacked track has no index to seek in and runs alone. A source whose
+    // seeks land off its key frames is never cut, but shares runs, which
+    // read it from its start as its run alone would.
+    // The sources are read side by side: a transport stream tells where its
+    // streams start only once its first pictures have been decoded.
+    const std::vector<ChapterStreams> streams = RunInOrder<ChapterStreams>(
+        m_chapterOrder.size(), ProcessorCount(), [this](size_t item) {
+            const auto [t, c] = m_chapterOrder[item];
+            return ReadChapterStreams(*m_project->m_titles[t]->m_chapters[c]);
+        });
     m_chapterStreams.clear();
     std::vector<ChapterLength> lengths;
-    for (const auto& [t, c] : m_chapterOrder) {
+    for (size_t item = 0; item < m_chapterOrder.size(); ++item) {
+        const auto [t, c] = m_chapterOrder[item];
         const Title& title = *m_project->m_titles[t];
         const Chapter& chapter = *title.m_chapters[c];
-        const ChapterStreams& streams = m_chapterStreams[&chapter] = ReadChapterStreams(chapter);
-        const long frames = chapter.m_matroska || streams.unseekable
-                                ? 0
-                                : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
-        lengths.push_back({frames, title.m_gopLength});
+        m_chapterStreams[&chapter] = streams[item];
+        const long frames =
+            chapter.m_matroska ? 0 : std::lround(GetChapterDuration(chapter) * StreamFrameRate(title.m_frameRate));
+        lengths.push_back({frames, title.m_gopLength, !streams[item].unseekable});
     }
     m_pieceStarts = ChapterPieceStarts(lengths, workers);
     m_runs = ChapterRuns(lengths, workers);
     m_runOf.assign(m_chapterOrder.size(), 0);
     m_videoResults.assign(m_chapterOrder.size(), E_FAIL);
     m_videoParts.assign(m_chapterOrder.size(), {});
+    m_soundInRun.assign(m_chapterOrder.size(), 0);
     m_soundWithVideo.assign(m_chapterOrder.size(), 0);
     m_expectedFrames.clear();
     for (const ChapterLength& length : lengths)
         m_expectedFrames.push_back(length.frames);
     size_t encodes = 0;
     for (size_t run = 0; run < m_runs.size(); ++run) {
-        for (size_t item : m_runs[run])
+        for (size_t item : m_runs[run]) {
             m_runOf[item] = run;
+            m_soundInRun[item] = m_runs[run].size() > 1 && lengths[item].seekable;
+        }
         encodes += m_runs[run].size() == 1 ? m_pieceStarts[m_runs[run].front()].size() : 1;
     }
     m_decoderShare = DecoderThreads(std::min(workers, encodes));
@@ -245,7 +256,8 @@ HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>
             m_videoParts[item] = {ChapterFile(m_chapterOrder[item].first, m_chapterOrder[item].second + 1, L".m2v")};
             std::error_code ec;
             const auto& sound = m_audioAheadArgs[item];
-            m_soundWithVideo[item] = sound.durationSeconds > 0 && std::filesystem::is_regular_file(sound.output, ec) &&
+            m_soundWithVideo[item] = m_soundInRun[item] && sound.durationSeconds > 0 &&
+                                     std::filesystem::is_regular_file(sound.output, ec) &&
                                      std::filesystem::file_size(sound.output, ec) > 0 && !ec;
         }
         return S_OK;
@@ -275,7 +287,7 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
             return E_FAIL;
         batch.push_back(ChapterVideoArgs(title, t, chapter, c));
         sound.push_back(m_audioAheadArgs[item]);
-        if (sound.back().durationSeconds <= 0)
+        if (sound.back().durationSeconds <= 0 || !m_soundInRun[item])
             sound.back().output.clear();
         longest = std::max(longest, GetChapterDuration(chapter));
     }

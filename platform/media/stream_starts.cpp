@@ -17,7 +17,9 @@ StreamStarts ReadStreamStarts(const std::filesystem::path& file)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return {};
-    av_log_set_level(AV_LOG_QUIET);
+    // Once: files are read on several threads at a time.
+    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    (void)quiet;
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, file.c_str(), nullptr, nullptr) < 0)
         return {};

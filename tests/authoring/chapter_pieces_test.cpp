@@ -39,6 +39,8 @@ TEST(ChapterPieces, CutsByTheFreeEncoders)
         {"NTSC GOPs", {{900, 15}}, 4, {{0, 225, 450, 675}}},
         {"a chapter never to cut beside a long one", {{0, 12}, {720, 12}}, 4, {{0}, {0, 180, 360, 540}}},
         {"no GOP length", {{750, 0}}, 8, {{0}}},
+        {"a chapter that cannot be seeked in is left whole, its frames shared out", {{720, 12, false}, {720, 12}}, 4,
+         {{0}, {0, 360}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChapterPieceStarts(c.chapters, c.workers), c.starts) << c.what;
@@ -78,6 +80,8 @@ TEST(ChapterPieces, ShortChaptersShareTheRunsOfTheEncoders)
         {"a long chapter keeps a run of its own", {{75, 12}, {75, 12}, {1500, 12}, {75, 12}, {75, 12}}, 2,
          {{0, 1}, {2}, {3, 4}}},
         {"a chapter never to cut runs alone", {{75, 12}, {0, 12}, {75, 12}, {75, 12}}, 2, {{0}, {1}, {2, 3}}},
+        {"chapters that cannot be seeked in share runs", std::vector<ChapterLength>(20, {75, 12, false}), 8,
+         {{0, 1}, {2, 3, 4}, {5, 6}, {7, 8, 9}, {10, 11}, {12, 13, 14}, {15, 16}, {17, 18, 19}}},
         {"many chapters make more runs than encoders", std::vector<ChapterLength>(14, {75, 12}), 2,
          {{0, 1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12, 13}}},
         {"no run holds more than its most", {{10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {10, 12}, {500, 12}}, 2,

@@ -1,8 +1,13 @@
 // Discs of clapperboard clips, built by dvdbuild with the real tools and read
 // back as a player reads them: every flash meets its beep, every title keeps
-// its sources' length, the IFO says the standard of its pictures, and
-// interlaced pictures keep their field order.
+// its sources' length, the IFO says the standard of its pictures, interlaced
+// pictures keep their field order, and pictures that last seconds show for
+// all their time where a chapter's pieces join.
 #include "support/clapperboard.h"
+#include "authoring/chapter_pieces.h"
+#include "authoring/chapter_pool.h"
+#include "core/ordered_work.h"
+#include "core/project_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,10 @@ struct Case {
 
 const ClapperClip kPal{"25"};
 const ClapperClip kNtsc{"30000/1001"};
+// As camcorders write them: short, in a transport stream whose clock starts
+// well past zero. Of whole sound frames, so that the joins of the chapters'
+// sound move no clap.
+const ClapperClip kCamcorder{"25", "64x48", "progressive", 4, "ts"};
 
 TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandardAndFields)
 {
@@ -42,6 +51,8 @@ TEST(ClapperboardDiscs, EveryFlashMeetsItsBeepAndEveryTitleKeepsItsLengthStandar
         // Its pictures are unpacked and encoded with a clock of their own.
         {"Matroska whose pictures start 0.6 s after its sound, then an MP4 chapter",
          {{{"25", "64x48", "progressive", 4, "mkv", -0.6}, kPal}}, 0, "PAL", 576},
+        // More chapters than encoders: they share encoder runs.
+        {"ten 4 s transport streams in one title", {std::vector<ClapperClip>(10, kCamcorder)}, 0, "PAL", 576},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch;
@@ -139,6 +150,67 @@ TEST(ClapperboardDiscs, SoundThatStartsAfterOrBeforeThePicturesMeetsThemWhereThe
             EXPECT_LE(std::abs(beep - *flash), 0.040)
                 << c.what << ": the beep at " << beep << " s is " << (beep - *flash) * 1000 << " ms from its flash";
         }
+    }
+}
+} // namespace
+
+namespace {
+// The first join of a 25 fps chapter of `seconds` cut for the encoders of a
+// build at `threads` encoder threads on this machine; 0 where it is not cut.
+double FirstPieceJoin(int seconds, int threads)
+{
+    const auto starts = ChapterPieceStarts({{seconds * 25L, 12}}, ChapterWorkers(threads)).front();
+    return starts.size() > 1 ? starts[1] / 25.0 : 0;
+}
+
+TEST(ClapperboardDiscs, PicturesThatLastSecondsShowForAllTheirTimeAcrossTheJoinsOfPieces)
+{
+    constexpr int kThreads = 2;
+    StillsClip slideshow{55, {}};
+    for (int at = 0; at < 55; at += 5)
+        slideshow.stills.emplace_back(at, 5);
+    // A still that began two seconds or so before the join and lasts 3 s.
+    const double join = FirstPieceJoin(12, kThreads);
+    // At two encoder threads a build encodes at least two pieces at once
+    // wherever there are two processors.
+    if (ProcessorCount() > 1) {
+        ASSERT_GT(join, 0);
+        ASSERT_GT(FirstPieceJoin(55, kThreads), 0);
+    }
+    const double stillStart = std::floor((join - 2) / 0.2) * 0.2;
+    struct StillsCase {
+        const char* what;
+        StillsClip clip;
+    };
+    const StillsCase cases[] = {
+        {"a 55 s slideshow of a picture every 5 s", slideshow},
+        {"30 fps with a 3 s picture across the first join", {12, {{std::max(0.0, stillStart), 3}}}},
+    };
+    for (const StillsCase& c : cases) {
+        ScratchFolder scratch;
+        const std::filesystem::path clip = StillsClapperboard(c.clip);
+        ASSERT_FALSE(clip.empty()) << c.what;
+        std::string printed;
+        ASSERT_EQ(BuildClapperDisc(scratch.Path(), {{clip}}, 0, printed,
+                                   [](ProjectFileRecord& record) { record.threadCount = kThreads; }),
+                  0)
+            << c.what << "\n" << printed;
+        const auto disc = ReadClapperDisc(scratch.Path() / "disc" / "dvd", scratch.Path());
+        ASSERT_EQ(disc.size(), 1u) << c.what;
+        const DiscTitle& title = disc.front();
+        EXPECT_NEAR(title.pictureSeconds, c.clip.seconds, 0.05) << c.what;
+        // Every picture of the disc is the clip's picture of its moment.
+        size_t wrong = 0;
+        std::string first;
+        for (size_t k = 0; k < title.lumas.size(); ++k) {
+            const double at = static_cast<double>(k) / 25;
+            const int shown = StillsGreyOf(title.lumas[k]);
+            const int expected = StillsGreyAt(c.clip, at);
+            if (shown != expected && wrong++ == 0)
+                first = "grey " + std::to_string(shown) + " at " + std::to_string(at) + " s, not " +
+                        std::to_string(expected);
+        }
+        EXPECT_EQ(wrong, 0u) << c.what << ": of " << title.lumas.size() << " pictures, first " << first;
     }
 }
 } // namespace

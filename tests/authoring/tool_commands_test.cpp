@@ -131,16 +131,18 @@ TEST(ToolCommands, VideoEncodeWithTheDecodersShareOfThreads)
 TEST(ToolCommands, VideoEncodeOfAPieceOfTheChapter)
 {
     VideoEncodeArgs a = PalChapter();
-    a.startSeconds = 3.84;
+    a.startFrame = 96;
     a.frames = 96;
     a.output = "/w/1.1.piece2.m2v";
     std::string text = Text(VideoEncodeCommand(a));
-    // Decoded from a second before its start, so that the picture showing at
-    // its start is among the decoded ones, and taken from its start on.
-    EXPECT_EQ(text.rfind("/p/ffmpeg -y -ss 2.840000 -i \"/media/my clip.mp4\" ", 0), 0u) << text;
-    EXPECT_NE(text.find(" -vf fps=25:start_time=1.000000,trim=start=1.000000,setpts=PTS-STARTPTS,scale=720:576 "),
-              std::string::npos)
+    // Decoded from the key frame at or before a second before its start,
+    // every picture kept with its time in the whole chapter, so that the
+    // picture showing at its start is among them however long it lasts, and
+    // the rate filter chooses as for the whole chapter; cut at its first frame.
+    EXPECT_EQ(text.rfind("/p/ffmpeg -y -noaccurate_seek -copyts -start_at_zero -ss 2.840000 -i \"/media/my clip.mp4\" ", 0),
+              0u)
         << text;
+    EXPECT_NE(text.find(" -vf fps=25,trim=start_pts=96,setpts=PTS-STARTPTS,scale=720:576 "), std::string::npos) << text;
     EXPECT_NE(text.find(" -fflags +genpts -frames:v 96 -f mpeg2video /w/1.1.piece2.m2v"), std::string::npos) << text;
     // The last piece runs to the source's end.
     a.frames = 0;

@@ -109,6 +109,7 @@ void ReadPictures(const std::filesystem::path& dvd, int number, const std::files
     bool dark = false;
     const auto lumas = MetadataValues(video, "lavfi.signalstats.YAVG");
     for (const auto& [time, luma] : lumas) {
+        title.lumas.push_back(luma);
         if (luma > 200 && dark)
             title.flashes.push_back(time);
         dark = luma <= 200;
@@ -169,6 +170,54 @@ std::filesystem::path Clapperboard(const ClapperClip& c)
     return Clip(ClipName(c), Offset(-c.soundStart) + " -f lavfi -i \"" + pictures + "\"" + Offset(c.soundStart) +
                                  " -f lavfi -i \"" + BeepSource(period, c.seconds, c.soundStart) + "\"" + encode + fields +
                                  (c.container == "ts" ? " -f mpegts" : ""));
+}
+
+namespace {
+// Where the grey of a stills clip changes: at each still's start and end.
+std::vector<double> GreyChanges(const StillsClip& clip)
+{
+    std::vector<double> changes;
+    for (const auto& [start, length] : clip.stills) {
+        for (double at : {start, start + length}) {
+            if (at > 0 && at < clip.seconds && (changes.empty() || changes.back() < at - 0.001))
+                changes.push_back(at);
+        }
+    }
+    return changes;
+}
+
+constexpr double kFirstGreyLuma = 32;
+constexpr double kGreyStep = 16;
+} // namespace
+
+std::filesystem::path StillsClapperboard(const StillsClip& clip)
+{
+    std::string name = "stills-" + Number(clip.seconds);
+    std::string grey = Number(std::lround(kFirstGreyLuma)) + "+" + Number(std::lround(kGreyStep)) + "*(0";
+    for (double at : GreyChanges(clip))
+        grey += "+gte(T," + std::to_string(at - 0.001) + ")";
+    // A still keeps its first picture; the 30 fps pictures it covers go, but
+    // for the clip's last, which keeps its length.
+    std::string dropped = "0";
+    for (const auto& [start, length] : clip.stills) {
+        name += "-" + Number(std::lround(start * 10)) + "+" + Number(std::lround(length * 10));
+        const double end = std::min(start + length, clip.seconds - 1.0 / 30);
+        dropped += "+between(t," + std::to_string(start + 0.001) + "," + std::to_string(end - 0.001) + ")";
+    }
+    return Clip(name + ".mp4", "-f lavfi -i \"color=c=black:size=64x48:rate=30:duration=" + Number(clip.seconds) +
+                                   ",geq=lum='" + grey + ")':cb=128:cr=128,select='not(" + dropped +
+                                   ")',setsar=1\" -fps_mode vfr -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+}
+
+int StillsGreyAt(const StillsClip& clip, double seconds)
+{
+    const auto changes = GreyChanges(clip);
+    return static_cast<int>(std::count_if(changes.begin(), changes.end(), [&](double at) { return at <= seconds + 1e-6; }));
+}
+
+int StillsGreyOf(double luma)
+{
+    return static_cast<int>(std::lround((luma - kFirstGreyLuma) / kGreyStep));
 }
 
 int BuildClapperDisc(const std::filesystem::path& folder, const std::vector<std::vector<std::filesystem::path>>& titles,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProjectFileRecord;
@@ -43,6 +44,22 @@ int BuildClapperDisc(const std::filesystem::path& folder, const std::vector<std:
                      int videoFormat, std::string& printed,
                      const std::function<void(ProjectFileRecord&)>& change = {});
 
+// A clip without sound whose pictures are flat greys: at 30 fps in the
+// container's times, except that each still is one picture lasting its
+// length, as slideshow exports and paused screen recordings make them. Each
+// still and each stretch between them is a grey of its own.
+struct StillsClip {
+    int seconds = 10;
+    // Each still's start and length in seconds, in order, on a grid of 0.2 s
+    // (where the pictures of 30 and 25 fps meet).
+    std::vector<std::pair<double, double>> stills;
+};
+std::filesystem::path StillsClapperboard(const StillsClip& clip);
+// Which grey (0 for the first, then 1, 2...) the clip shows at `seconds`.
+int StillsGreyAt(const StillsClip& clip, double seconds);
+// Which grey a picture of this mean luma shows.
+int StillsGreyOf(double luma);
+
 struct DiscTitle {
     // Seconds as the IFO gives them. The reader takes an NTSC title's frames
     // as a thirtieth of a second each: about a thousandth short.
@@ -59,6 +76,7 @@ struct DiscTitle {
     // Seconds into the title where a white picture follows a dark one, and
     // where a beep follows silence (neither at the title's very start).
     std::vector<double> flashes, beeps;
+    std::vector<double> lumas; // each picture's mean luma, in order
 };
 
 // Every title of the DVD-Video folder `dvd` (its VIDEO_TS's parent), read
