@@ -203,9 +203,7 @@ private:
     std::vector<std::vector<std::filesystem::path>> m_titleVideo;
     std::vector<std::vector<int>> m_titleVideoChapters;
     // Per chapter: its sound is to be made with its video, in the encoder run
-    // it shares. Not for a source whose timestamps may jump: the encoder then
-    // starts the pictures' clock at the file's start where it also reads the
-    // sound, at the first picture where it reads the pictures alone.
+    // it shares.
     std::vector<unsigned char> m_soundInRun;
     // Per chapter, set by its run before its audio stage: its sound was made
     // at the probed length with its video (bytes, not bits: runs on other

@@ -220,15 +220,15 @@ ConsoleCommand VideoEncodeBatchCommand(const std::vector<VideoEncodeArgs>& chapt
     c.Add("-y");
     for (const VideoEncodeArgs& a : chapters)
         AddVideoInput(c, a);
-    // A chapter's sound comes from its own input; silence from one more.
+    // A chapter's sound comes from its video's input, or from one more.
     std::vector<std::string> soundMaps(chapters.size());
     size_t inputs = chapters.size();
     for (size_t i = 0; i < chapters.size() && i < sound.size(); ++i) {
         if (sound[i].output.empty())
             continue;
-        if (sound[i].audioStream < 0) {
+        if (sound[i].audioStream < 0 || sound[i].ownInput) {
             AddAudioInput(c, sound[i]);
-            soundMaps[i] = std::to_string(inputs++) + ":0";
+            soundMaps[i] = std::to_string(inputs++) + ":" + std::to_string(std::max(0, sound[i].audioStream));
         } else {
             soundMaps[i] = std::to_string(i) + ":" + std::to_string(sound[i].audioStream);
         }

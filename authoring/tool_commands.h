@@ -57,6 +57,10 @@ struct AudioEncodeArgs {
     // negative): silence fills a late start and an early one is cut, so that
     // the sound keeps to the picture, which the video takes from its first frame.
     double soundDelaySeconds = 0;
+    // Read through an input of its own in a run with the video: where the
+    // container's clock starts at whichever stream begins first (transport
+    // and program streams), a shared input would start the picture there too.
+    bool ownInput = false;
     std::filesystem::path output;
 };
 ConsoleCommand AudioEncodeCommand(const AudioEncodeArgs& a);

@@ -189,7 +189,7 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     for (size_t run = 0; run < m_runs.size(); ++run) {
         for (size_t item : m_runs[run]) {
             m_runOf[item] = run;
-            m_soundInRun[item] = m_runs[run].size() > 1 && lengths[item].seekable;
+            m_soundInRun[item] = m_runs[run].size() > 1;
         }
         encodes += m_runs[run].size() == 1 ? m_pieceStarts[m_runs[run].front()].size() : 1;
     }
@@ -289,6 +289,8 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
         sound.push_back(m_audioAheadArgs[item]);
         if (sound.back().durationSeconds <= 0 || !m_soundInRun[item])
             sound.back().output.clear();
+        if (const auto streams = m_chapterStreams.find(&chapter); streams != m_chapterStreams.end())
+            sound.back().ownInput = streams->second.unseekable;
         longest = std::max(longest, GetChapterDuration(chapter));
     }
     const HRESULT hr = RunToolUntil(VideoEncodeBatchCommand(batch, sound), {}, {.limitSeconds = longest}, nullptr,

@@ -107,6 +107,17 @@ TEST(ToolCommands, VideoOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
                         "-threads 2 -f ac3 /w/1.1.ac3 -map 2:0 -vn "),
               std::string::npos)
         << both;
+    // A transport stream's sound is read through an input of its own, which
+    // keeps its picture's clock at its first picture.
+    AudioEncodeArgs own = sound;
+    own.ownInput = true;
+    const std::string apart = Text(VideoEncodeBatchCommand({first, second}, {own, silent}));
+    EXPECT_EQ(apart.rfind("/p/ffmpeg -y -threads 1 -i \"/media/my clip.mp4\" -i /media/b.mkv -i \"/media/my clip.mp4\" "
+                          "-f lavfi -i anullsrc=r=48000:cl=stereo -vcodec mpeg2video ", 0), 0u)
+        << apart;
+    EXPECT_NE(apart.find(" -map 0:V /w/1.1.m2v "), std::string::npos) << apart;
+    EXPECT_NE(apart.find(" -map 2:1 -vn -acodec ac3 "), std::string::npos) << apart;
+    EXPECT_NE(apart.find(" -map 3:0 -vn "), std::string::npos) << apart;
     // A chapter whose sound is made elsewhere gets none here.
     silent.output.clear();
     const std::string one = Text(VideoEncodeBatchCommand({first, second}, {sound, silent}));
