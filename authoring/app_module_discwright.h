@@ -126,10 +126,9 @@ private:
                           std::vector<std::filesystem::path>& parts) const;
     VideoEncodeArgs ChapterVideoArgs(const Title& title, int titleIndex, const Chapter& chapter, int chapterIndex) const;
     // The video of the pool's run `run`: its chapters in one encoder run, with
-    // their sound at the probed lengths where m_soundInRun says, or, when that
-    // fails, each on its own, which tells which chapter failed. Each chapter's
-    // result goes to m_videoResults, and whether its sound was made to
-    // m_soundWithVideo.
+    // their sound at the probed lengths, or, when that fails, each on its own,
+    // which tells which chapter failed. Each chapter's result goes to
+    // m_videoResults, and whether its sound was made to m_soundWithVideo.
     HRESULT EncodeRunVideo(size_t run, const std::atomic<bool>& stop, const std::function<void(int)>& percent);
     HRESULT EncodeChaptersTogether(const std::vector<size_t>& items, const std::atomic<bool>& stop,
                                    const std::function<void(int)>& percent) const;
@@ -202,9 +201,6 @@ private:
     // of each.
     std::vector<std::vector<std::filesystem::path>> m_titleVideo;
     std::vector<std::vector<int>> m_titleVideoChapters;
-    // Per chapter: its sound is to be made with its video, in the encoder run
-    // it shares.
-    std::vector<unsigned char> m_soundInRun;
     // Per chapter, set by its run before its audio stage: its sound was made
     // at the probed length with its video (bytes, not bits: runs on other
     // threads set their own chapters').

@@ -192,10 +192,10 @@ HRESULT CAppModuleDiscwright::EncodeAudioAhead(size_t group, const std::atomic<b
 {
     const size_t first = std::min(m_audioAheadArgs.size(), group * kAudioGroupSize);
     const size_t last = std::min(m_audioAheadArgs.size(), first + kAudioGroupSize);
-    // The sound of most chapters sharing an encoder run is made with their video.
+    // The sound of chapters sharing an encoder run is made with their video.
     std::vector<AudioEncodeArgs> batch;
     for (size_t i = first; i < last; ++i) {
-        if (!m_soundInRun[i])
+        if (m_runs[m_runOf[i]].size() == 1)
             batch.push_back(m_audioAheadArgs[i]);
     }
     return batch.empty() ? S_OK : RunAudioBatch(batch, stop);
@@ -210,7 +210,7 @@ bool CAppModuleDiscwright::AudioMadeAhead(size_t first, const std::vector<AudioE
         return false;
     for (size_t i = 0; i < batch.size(); ++i) {
         const size_t item = first + i;
-        if (m_soundInRun[item] && !m_soundWithVideo[item])
+        if (m_runs[m_runOf[item]].size() > 1 && !m_soundWithVideo[item])
             return false;
         // The same sound, at least as long as the video: the join cuts it.
         AudioEncodeArgs ahead = m_audioAheadArgs[item];

@@ -180,17 +180,14 @@ HRESULT CAppModuleDiscwright::EncodeVideo()
     m_runOf.assign(m_chapterOrder.size(), 0);
     m_videoResults.assign(m_chapterOrder.size(), E_FAIL);
     m_videoParts.assign(m_chapterOrder.size(), {});
-    m_soundInRun.assign(m_chapterOrder.size(), 0);
     m_soundWithVideo.assign(m_chapterOrder.size(), 0);
     m_expectedFrames.clear();
     for (const ChapterLength& length : lengths)
         m_expectedFrames.push_back(length.frames);
     size_t encodes = 0;
     for (size_t run = 0; run < m_runs.size(); ++run) {
-        for (size_t item : m_runs[run]) {
+        for (size_t item : m_runs[run])
             m_runOf[item] = run;
-            m_soundInRun[item] = m_runs[run].size() > 1;
-        }
         encodes += m_runs[run].size() == 1 ? m_pieceStarts[m_runs[run].front()].size() : 1;
     }
     m_decoderShare = DecoderThreads(std::min(workers, encodes));
@@ -256,7 +253,7 @@ HRESULT CAppModuleDiscwright::EncodeRunVideo(size_t run, const std::atomic<bool>
             m_videoParts[item] = {ChapterFile(m_chapterOrder[item].first, m_chapterOrder[item].second + 1, L".m2v")};
             std::error_code ec;
             const auto& sound = m_audioAheadArgs[item];
-            m_soundWithVideo[item] = m_soundInRun[item] && sound.durationSeconds > 0 &&
+            m_soundWithVideo[item] = sound.durationSeconds > 0 &&
                                      std::filesystem::is_regular_file(sound.output, ec) &&
                                      std::filesystem::file_size(sound.output, ec) > 0 && !ec;
         }
@@ -287,7 +284,7 @@ HRESULT CAppModuleDiscwright::EncodeChaptersTogether(const std::vector<size_t>& 
             return E_FAIL;
         batch.push_back(ChapterVideoArgs(title, t, chapter, c));
         sound.push_back(m_audioAheadArgs[item]);
-        if (sound.back().durationSeconds <= 0 || !m_soundInRun[item])
+        if (sound.back().durationSeconds <= 0)
             sound.back().output.clear();
         if (const auto streams = m_chapterStreams.find(&chapter); streams != m_chapterStreams.end())
             sound.back().ownInput = streams->second.unseekable;
