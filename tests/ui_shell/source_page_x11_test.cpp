@@ -140,8 +140,11 @@ TEST_F(SourcePageX11Test, TheSeekBarSeeksWhereItIsClickedAndWhereTheThumbIsDropp
     EXPECT_LE(bar->GetPos(), 25);
     ProbeButton(false);
     ProbeMove(0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return playedSeconds() <= 20; })) << "at " << WideToUtf8(TextOf(L"MediaTime"));
-    EXPECT_GE(playedSeconds(), 5);
+    // The player may answer 0 s once while it seeks; a drop that went to the
+    // start would go on from there with 1 s.
+    EXPECT_TRUE(PumpUntil([&] { return playedSeconds() > 0 && playedSeconds() <= 20; }))
+        << "at " << WideToUtf8(TextOf(L"MediaTime"));
+    EXPECT_GE(playedSeconds(), 5) << "at " << WideToUtf8(TextOf(L"MediaTime"));
     Click(L"BtnStopPlay");
 }
 
