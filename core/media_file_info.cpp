@@ -33,7 +33,8 @@ bool IsFile(const fs::path& p)
 // Runs the encoder on `inputs` (absolute paths) and feeds each input's banner
 // to its parser: a banner begins with the line "Input #N, " of the input's
 // number, at the start of a line and not inside the previous file's name.
-void ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& inputs,
+// Why the encoder could not be started; empty once it ran.
+std::string ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& inputs,
                  std::vector<MediaBannerParser>& parsers)
 {
     ConsoleCommand command;
@@ -43,7 +44,7 @@ void ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& 
     CConsoleProcess process;
     // No pause after the start: the loop below waits on the encoder itself.
     if (!process.Start(command, IDLE_PRIORITY_CLASS, 0))
-        return;
+        return process.GetStartError().empty() ? "it did not start" : process.GetStartError();
 
     size_t current = 0;
     bool started = false;
@@ -67,6 +68,7 @@ void ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& 
             break;
     }
     process.Close();
+    return {};
 }
 
 } // namespace
@@ -140,7 +142,7 @@ bool CMediaFileInfo::Parse(const std::wstring& toolPath)
         return false;
     std::vector<MediaBannerParser> parsers;
     parsers.emplace_back(media.string());
-    ReadBanners(toolPath, {PathText(media)}, parsers);
+    m_startError = ReadBanners(toolPath, {PathText(media)}, parsers);
     return Fill(parsers.front().Result());
 }
 
@@ -187,9 +189,9 @@ namespace {
 using Probes = std::vector<std::unique_ptr<CMediaFileInfo>>;
 using Ends = std::function<bool(const CMediaFileInfo&)>;
 
-// Files per encoder run: enough that the start is shared, few enough that the
-// runs spread over the processors and a run holds few files open.
-constexpr size_t kFewestPerRun = 8;
+// Files per encoder run: the files spread evenly over the processors, as a
+// transport stream's probe decodes pictures and costs more than the encoder's
+// start; a run holds few files open.
 constexpr size_t kMostPerRun = 32;
 } // namespace
 
@@ -198,8 +200,8 @@ Probes ProbeMediaFiles(const std::vector<std::wstring>& mediaPaths, const std::w
     Probes results(mediaPaths.size());
     const fs::path tool = ProgramFolder() / WidePath(toolName);
     const bool canRun = !toolName.empty() && IsFile(tool);
-    const size_t perRun = std::clamp<size_t>((mediaPaths.size() + ProcessorCount() - 1) / ProcessorCount(),
-                                             kFewestPerRun, kMostPerRun);
+    const size_t perRun = std::clamp<size_t>((mediaPaths.size() + ProcessorCount() - 1) / ProcessorCount(), 1,
+                                             kMostPerRun);
     const size_t runs = (mediaPaths.size() + perRun - 1) / perRun;
 
     // One run's files, [first, last): the files its banners give are taken; the

@@ -30,6 +30,7 @@ public:
 
     // Results: numbers 0 and texts empty when not found.
     bool m_success = false;         // the banner gave a duration
+    std::string m_startError;       // why the encoder could not be started; empty once it ran
     bool m_matroska = false;        // a Matroska container in a file named .mkv
     int m_videoStream = 0;          // stream number of the (last) video stream
     int m_audioStream = 1;          // stream number of the last audio stream; 1 without one
@@ -74,12 +75,12 @@ private:
 };
 
 // Probes many files at once, each with the result the constructor gives it,
-// in the order of `mediaPaths`. The encoder's start is most of what a probe
-// costs, so one run reads the banners of several files, and such runs go side
-// by side, one per processor; a file such a run cannot read is probed on its
-// own, as the constructor would. When `ends` says a result ends the series,
-// the files after it may stay unprobed (null): every file before the first
-// such result always has its result.
+// in the order of `mediaPaths`. The files are shared out over runs of the
+// encoder side by side, one per processor, each reading the banners of its
+// share, so that the encoder starts once per processor; a file such a run
+// cannot read is probed on its own, as the constructor would. When `ends`
+// says a result ends the series, the files after it may stay unprobed (null):
+// every file before the first such result always has its result.
 std::vector<std::unique_ptr<CMediaFileInfo>> ProbeMediaFiles(
     const std::vector<std::wstring>& mediaPaths, const std::wstring& toolName,
     const std::function<bool(const CMediaFileInfo&)>& ends = {});
