@@ -168,10 +168,16 @@ std::string SoundPlacement(const AudioEncodeArgs& a)
 
 void AddAudioInput(CommandBuilder& c, const AudioEncodeArgs& a)
 {
-    if (a.audioStream < 0)
+    if (a.audioStream < 0) {
         c.Add("-f").Add("lavfi").Add("-i").Add("anullsrc=r=48000:cl=stereo");
-    else
-        c.Add("-i").Add(a.source);
+        return;
+    }
+    // An input of its own is read for its sound alone: the encoder's first
+    // look at the file, which decodes pictures to learn about them, decodes
+    // its key frames only, as none of its pictures is used.
+    if (a.ownInput)
+        c.Add("-skip_frame").Add("nokey");
+    c.Add("-i").Add(a.source);
 }
 
 // The output options of one chapter; `map` selects its stream when not empty.

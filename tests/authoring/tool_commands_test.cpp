@@ -108,12 +108,13 @@ TEST(ToolCommands, VideoOfSeveralChaptersInOneRunHasEachChaptersOwnOutput)
               std::string::npos)
         << both;
     // A transport stream's sound is read through an input of its own, which
-    // keeps its picture's clock at its first picture.
+    // keeps its picture's clock at its first picture; that input's pictures
+    // are looked at by their key frames only.
     AudioEncodeArgs own = sound;
     own.ownInput = true;
     const std::string apart = Text(VideoEncodeBatchCommand({first, second}, {own, silent}));
-    EXPECT_EQ(apart.rfind("/p/ffmpeg -y -threads 1 -i \"/media/my clip.mp4\" -i /media/b.mkv -i \"/media/my clip.mp4\" "
-                          "-f lavfi -i anullsrc=r=48000:cl=stereo -vcodec mpeg2video ", 0), 0u)
+    EXPECT_EQ(apart.rfind("/p/ffmpeg -y -threads 1 -i \"/media/my clip.mp4\" -i /media/b.mkv -skip_frame nokey "
+                          "-i \"/media/my clip.mp4\" -f lavfi -i anullsrc=r=48000:cl=stereo -vcodec mpeg2video ", 0), 0u)
         << apart;
     EXPECT_NE(apart.find(" -map 0:V /w/1.1.m2v "), std::string::npos) << apart;
     EXPECT_NE(apart.find(" -map 2:1 -vn -acodec ac3 "), std::string::npos) << apart;
