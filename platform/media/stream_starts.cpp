@@ -5,10 +5,25 @@ extern "C" {
 }
 
 #include <memory>
+#include <vector>
 
 namespace {
 struct ContextClose {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+
+// Each stream's decoder options; the decoders leave in them what they did not
+// take.
+struct StreamOptions {
+    std::vector<AVDictionary*> dictionaries;
+    explicit StreamOptions(unsigned streams) : dictionaries(streams, nullptr) {}
+    StreamOptions(const StreamOptions&) = delete;
+    StreamOptions& operator=(const StreamOptions&) = delete;
+    ~StreamOptions()
+    {
+        for (AVDictionary*& each : dictionaries)
+            av_dict_free(&each);
+    }
 };
 } // namespace
 
@@ -25,8 +40,17 @@ StreamStarts ReadStreamStarts(const std::filesystem::path& file)
         return {};
     const std::unique_ptr<AVFormatContext, ContextClose> context(opened);
     // Some containers (transport streams) tell the starts only once their
-    // first packets have been read.
-    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+    // first packets have been read. Program and transport streams carry each
+    // packet's times in the packet, so their pictures need decoding by key
+    // frames only, which is most of what the look at them costs; elsewhere a
+    // start may follow from the order the decoder finds the pictures in.
+    const bool timesInPackets = (context->iformat->flags & AVFMT_TS_DISCONT) != 0;
+    StreamOptions options(context->nb_streams);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        if (timesInPackets && context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            av_dict_set(&options.dictionaries[i], "skip_frame", "nokey", 0);
+    }
+    if (avformat_find_stream_info(context.get(), options.dictionaries.data()) < 0)
         return {};
     StreamStarts starts;
     starts.read = true;
@@ -39,6 +63,6 @@ StreamStarts ReadStreamStarts(const std::filesystem::path& file)
     }
     if (context->start_time != AV_NOPTS_VALUE)
         starts.file = static_cast<double>(context->start_time) / AV_TIME_BASE;
-    starts.timestampsMayJump = (context->iformat->flags & AVFMT_TS_DISCONT) != 0;
+    starts.timestampsMayJump = timesInPackets;
     return starts;
 }
