@@ -135,6 +135,11 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             const std::filesystem::path& source = sources[next];
             const CMediaFileInfo& info = *probes[next++];
             const std::string place = ChapterPlace(project->m_titles.size(), title->m_chapters.size()) + ": ";
+            // A machine out of processes or open files is no fault of the file.
+            if (!info.m_success && !info.m_startError.empty()) {
+                error = "cannot start ffmpeg: " + VisibleLine(info.m_startError);
+                return {};
+            }
             if (!info.m_success) {
                 error = place + "cannot read the chapter file " + VisibleLine(source.string()) +
                         ": the encoder finds no length in it";

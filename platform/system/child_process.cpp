@@ -279,8 +279,15 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     setup.streams[2] = {STDERR_FILENO, out[1], spec.errorFile.empty() ? nullptr : spec.errorFile.c_str(),
                         O_WRONLY | O_CREAT | O_APPEND, 0600};
     // The pipe's write end goes onto two targets: the first use must not close it.
-    const int sharedOut = spec.outputFile.empty() && spec.errorFile.empty() ? ::fcntl(out[1], F_DUPFD_CLOEXEC, 3) : -1;
-    if (sharedOut >= 0)
+    const bool sharesOut = spec.outputFile.empty() && spec.errorFile.empty();
+    const int sharedOut = sharesOut ? ::fcntl(out[1], F_DUPFD_CLOEXEC, 3) : -1;
+    if (sharesOut && sharedOut < 0) {
+        SetError(error, "pipe", errno);
+        for (int* fd : {&out[0], &out[1], &in[0], &in[1], &report[0], &report[1]})
+            CloseFd(*fd);
+        return false;
+    }
+    if (sharesOut)
         setup.streams[2].pipeEnd = sharedOut;
     setup.parent = ::getpid();
     setup.errorPipe = report[1];

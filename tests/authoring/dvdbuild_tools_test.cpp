@@ -702,16 +702,26 @@ TEST_F(DvdBuild, ADiskThatFillsUpDuringTheBuildIsNamed)
 }
 
 // A limit of the machine that stops a tool from starting reaches the user in
-// the system's words.
+// the system's words, whichever tool it stops first: the probe's encoder, the
+// chapters' encoders or a later tool, each with one file fewer than it needs.
 TEST_F(DvdBuild, TooFewOpenFilesAreNamed)
 {
     const fs::path project = WriteProject({ShortClip().wstring(), ShortClip().wstring()});
     const fs::path log = scratch.Path() / "run.log";
-    const std::string printed = CommandOutput("(ulimit -n 16; " + Command(project, output) + " >" + Quoted(log) +
-                                              " 2>&1; echo exit=$?); tail -n 1 " + Quoted(log));
-    EXPECT_EQ(printed.rfind("exit=1\ndvdbuild: cannot start ffmpeg: ", 0), 0u) << printed << ReadText(log);
-    EXPECT_NE(printed.find("Too many open files\n"), std::string::npos) << printed << ReadText(log);
-    ExpectNothingLeft();
+    int refused = 0;
+    for (int limit = 8; limit <= 20; ++limit) {
+        // The limit is dvdbuild's alone: the shell keeps its own for the log.
+        const std::string printed = CommandOutput("prlimit --nofile=" + std::to_string(limit) + " env " +
+                                                  Command(project, output) + " >" + Quoted(log) +
+                                                  " 2>&1; echo exit=$?; tail -n 1 " + Quoted(log));
+        if (printed.rfind("exit=0\n", 0) == 0)
+            continue;
+        ++refused;
+        EXPECT_EQ(printed.rfind("exit=1\ndvdbuild: cannot start ", 0), 0u) << limit << ": " << printed << ReadText(log);
+        EXPECT_TRUE(printed.ends_with(": Too many open files\n")) << limit << ": " << printed << ReadText(log);
+        ExpectNothingLeft();
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // Room for the DVD-Video folder, none for its image: the image's disk is named
