@@ -35,7 +35,7 @@ bool IsFile(const fs::path& p)
 // number, at the start of a line and not inside the previous file's name.
 // Why the encoder could not be started; empty once it ran.
 std::string ReadBanners(const std::wstring& toolPath, const std::vector<std::wstring>& inputs,
-                 std::vector<MediaBannerParser>& parsers)
+                        std::vector<MediaBannerParser>& parsers)
 {
     ConsoleCommand command;
     command.Add(toolPath);

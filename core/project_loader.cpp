@@ -12,6 +12,9 @@
 #include <algorithm>
 
 namespace {
+// The encoder that probes the chapter files, in the program folder.
+constexpr const wchar_t* kProbeEncoder = L"ffmpeg";
+
 ZntString::CString Text(const std::wstring& s)
 {
     return ZntString::CString(s.c_str());
@@ -120,7 +123,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             sourceTexts.push_back(PathText(sources.back()));
         }
     }
-    const auto probes = ProbeMediaFiles(sourceTexts, L"ffmpeg", [](const CMediaFileInfo& info) {
+    const auto probes = ProbeMediaFiles(sourceTexts, kProbeEncoder, [](const CMediaFileInfo& info) {
         return !info.m_success || info.m_width <= 0 || info.m_height <= 0;
     });
 
@@ -137,7 +140,7 @@ LoadedProject ProjectFromRecord(const ProjectFileRecord& record, const std::file
             const std::string place = ChapterPlace(project->m_titles.size(), title->m_chapters.size()) + ": ";
             // A machine out of processes or open files is no fault of the file.
             if (!info.m_success && !info.m_startError.empty()) {
-                error = "cannot start ffmpeg: " + VisibleLine(info.m_startError);
+                error = "cannot start " + WideToUtf8(kProbeEncoder) + ": " + VisibleLine(info.m_startError);
                 return {};
             }
             if (!info.m_success) {

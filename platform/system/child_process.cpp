@@ -256,22 +256,16 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
 
     int out[2] = {-1, -1};
     int in[2] = {-1, -1};
-    if (!MakePipe(out) || (spec.inputFile.empty() && !MakePipe(in))) {
-        SetError(error, "pipe", errno);
-        CloseFd(out[0]);
-        CloseFd(out[1]);
-        return false;
-    }
-
     int report[2] = {-1, -1};
-    if (!MakePipe(report)) {
+    // A descriptor that cannot be had ends the start; those made are closed.
+    auto pipeFailed = [&] {
         SetError(error, "pipe", errno);
-        CloseFd(out[0]);
-        CloseFd(out[1]);
-        CloseFd(in[0]);
-        CloseFd(in[1]);
+        for (int* fd : {&out[0], &out[1], &in[0], &in[1], &report[0], &report[1]})
+            CloseFd(*fd);
         return false;
-    }
+    };
+    if (!MakePipe(out) || (spec.inputFile.empty() && !MakePipe(in)) || !MakePipe(report))
+        return pipeFailed();
     ChildSetup setup;
     setup.streams[0] = {STDIN_FILENO, in[0], spec.inputFile.empty() ? nullptr : spec.inputFile.c_str(), O_RDONLY, 0};
     setup.streams[1] = {STDOUT_FILENO, out[1], spec.outputFile.empty() ? nullptr : spec.outputFile.c_str(),
@@ -281,12 +275,8 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     // The pipe's write end goes onto two targets: the first use must not close it.
     const bool sharesOut = spec.outputFile.empty() && spec.errorFile.empty();
     const int sharedOut = sharesOut ? ::fcntl(out[1], F_DUPFD_CLOEXEC, 3) : -1;
-    if (sharesOut && sharedOut < 0) {
-        SetError(error, "pipe", errno);
-        for (int* fd : {&out[0], &out[1], &in[0], &in[1], &report[0], &report[1]})
-            CloseFd(*fd);
-        return false;
-    }
+    if (sharesOut && sharedOut < 0)
+        return pipeFailed();
     if (sharesOut)
         setup.streams[2].pipeEnd = sharedOut;
     setup.parent = ::getpid();
