@@ -509,6 +509,11 @@ protected:
         ASSERT_TRUE(ProbeType(folder.string()));
         ProbeKey(XK_Return);
         ASSERT_TRUE(WaitGone(picker->xid)) << "the folder picker stays";
+        // The page draws again what the picker covered before it is looked at.
+        ASSERT_TRUE(WaitFor([&] {
+            const SurfacePtr covered = ProbeScreenPart(picker->rect);
+            return covered && (covered->Pixel(covered->Width() / 2, covered->Height() / 2) & 0xFFFFFF) != 0;
+        })) << "the page stays blank where the folder picker was";
         Rest();
     }
 
