@@ -189,9 +189,11 @@ public:
         it->second.askedSizes.push_back({std::max<LONG>(1, r.Width()), std::max<LONG>(1, r.Height())});
         if (it->second.askedSizes.size() > kMaxAskedPlaces)
             it->second.askedSizes.pop_front();
-        // A manager holds a fixed window to the size its hints name: they
-        // must name the new size before the window asks for it.
-        if (r.Width() != it->second.rect.Width() || r.Height() != it->second.rect.Height())
+        // A manager holds a fixed window to the size its hints name, and
+        // places a window it has not shown yet where they say: they must
+        // name the new place and size before the window asks for them.
+        if (r.left != it->second.rect.left || r.top != it->second.rect.top || r.Width() != it->second.rect.Width() ||
+            r.Height() != it->second.rect.Height())
             SetSizeHintsLocked(it->second.xid, it->second.style, r);
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),

@@ -354,6 +354,21 @@ void ProbeResizeWindow(unsigned long xid, int width, int height)
     }
 }
 
+bool ProbeNamedPlace(unsigned long xid, int* x, int* y)
+{
+    Display* d = Probe();
+    if (!d)
+        return false;
+    XSync(d, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, xid, &hints, &supplied) || !(hints.flags & (PPosition | USPosition)))
+        return false;
+    *x = hints.x;
+    *y = hints.y;
+    return true;
+}
+
 ProbedSizeLimits ProbeSizeLimits(unsigned long xid)
 {
     ProbedSizeLimits limits;

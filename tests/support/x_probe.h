@@ -79,6 +79,9 @@ struct ProbedSizeLimits {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
 };
 ProbedSizeLimits ProbeSizeLimits(unsigned long xid);
+// The place the window names to a window manager (WM_NORMAL_HINTS), which a
+// manager takes for a window it shows; false where it names none.
+bool ProbeNamedPlace(unsigned long xid, int* x, int* y);
 // What a task bar or a user's key asks of the window manager: to maximise
 // the window, or to move it to a place on the screen.
 void ProbeMaximize(unsigned long xid);

@@ -217,6 +217,29 @@ TEST_F(X11Window, ASizeTheDesktopGivesIsFollowedAndOwnResizesStay)
     }
 }
 
+// A window manager shows a window where its hints name, so they name the
+// place the program last chose before showing it, as a dialog that is sized
+// and then centred on its owner does, whether or not the size changed too.
+TEST_F(X11Window, AWindowNamesTheLastPlaceItWasGivenToTheDesktop)
+{
+    const struct {
+        const char* what;
+        UINT flags;
+    } cases[] = {{"moved only", SWP_NOSIZE}, {"moved and sized", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingWnd w("placed");
+        ASSERT_TRUE(MakeWindow(w, WS_POPUP, {0, 0, 200, 150}));
+        SetWindowPos(w.m_hWnd, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(w.m_hWnd, nullptr, 340, 260, 320, 210, c.flags | SWP_NOZORDER);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ProbeNamedPlace(X11WindowOf(w), &x, &y));
+        EXPECT_EQ(x, 340);
+        EXPECT_EQ(y, 260);
+        w.DestroyWindow();
+    }
+}
+
 TEST_F(X11Window, ATopLevelWindowCarriesWhatADesktopReads)
 {
     RegisterIconResource(9001, {Surface::Create(16, 16, 0xFF2060C0u), Surface::Create(32, 32, 0xFF2060C0u)});
