@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -354,39 +355,45 @@ void ProbeResizeWindow(unsigned long xid, int width, int height)
     }
 }
 
-bool ProbeNamedPlace(unsigned long xid, int* x, int* y)
+namespace {
+// The window's WM_NORMAL_HINTS as the server has them now; none when it has none.
+std::optional<XSizeHints> NormalHints(unsigned long xid)
 {
     Display* d = Probe();
     if (!d)
-        return false;
+        return std::nullopt;
     XSync(d, False);
     XSizeHints hints{};
     long supplied = 0;
-    if (!XGetWMNormalHints(d, xid, &hints, &supplied) || !(hints.flags & (PPosition | USPosition)))
+    if (!XGetWMNormalHints(d, xid, &hints, &supplied))
+        return std::nullopt;
+    return hints;
+}
+} // namespace
+
+bool ProbeNamedPlace(unsigned long xid, int* x, int* y)
+{
+    const std::optional<XSizeHints> hints = NormalHints(xid);
+    if (!hints || !(hints->flags & (PPosition | USPosition)))
         return false;
-    *x = hints.x;
-    *y = hints.y;
+    *x = hints->x;
+    *y = hints->y;
     return true;
 }
 
 ProbedSizeLimits ProbeSizeLimits(unsigned long xid)
 {
     ProbedSizeLimits limits;
-    Display* d = Probe();
-    if (!d)
+    const std::optional<XSizeHints> hints = NormalHints(xid);
+    if (!hints)
         return limits;
-    XSync(d, False);
-    XSizeHints hints{};
-    long supplied = 0;
-    if (!XGetWMNormalHints(d, xid, &hints, &supplied))
-        return limits;
-    if (hints.flags & PMinSize) {
-        limits.minWidth = hints.min_width;
-        limits.minHeight = hints.min_height;
+    if (hints->flags & PMinSize) {
+        limits.minWidth = hints->min_width;
+        limits.minHeight = hints->min_height;
     }
-    if (hints.flags & PMaxSize) {
-        limits.maxWidth = hints.max_width;
-        limits.maxHeight = hints.max_height;
+    if (hints->flags & PMaxSize) {
+        limits.maxWidth = hints->max_width;
+        limits.maxHeight = hints->max_height;
     }
     return limits;
 }
