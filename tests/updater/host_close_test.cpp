@@ -120,6 +120,7 @@ TEST(HostClose, AChannelKeptBusyBlocksNoWait)
 {
     ScratchFolder folder;
     RunningHost host(folder.Path(), "--stuck");
+    ASSERT_FALSE(host.process.HasEnded());
     std::vector<int> crowd;
     for (;;) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);

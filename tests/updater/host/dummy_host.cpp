@@ -74,6 +74,8 @@ int main(int argc, char** argv)
         const std::string path = CloseRequestChannel(getpid()).string();
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         const int channel = socket(AF_UNIX, SOCK_STREAM, 0);
+        // A killed program of this number may have left its channel behind.
+        unlink(path.c_str());
         if (bind(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(channel, 1) != 0)
             return 1;
     }
