@@ -165,6 +165,14 @@ protected:
         EXPECT_NE(probe.find("codec_name=ac3|sample_rate=48000"), std::string::npos) << probe;
     }
 
+    // Puts a script in the tool's place; `body` finds the real tool in $tool.
+    void WrapTool(const std::string& tool, const std::string& body)
+    {
+        const std::string found = CommandOutput("command -v " + tool);
+        fs::remove(bin / tool);
+        WriteScript(bin / tool, "#!/bin/sh\ntool=" + Quoted(found.substr(0, found.find('\n'))) + "\n" + body + "\n");
+    }
+
     ScratchFolder scratch;
     fs::path bin, output;
     RecordingSink sink;
@@ -313,11 +321,7 @@ TEST_F(BuildWithTools, AChapterCutForTheFreeEncodersComesOutFrameExact)
 TEST_F(BuildWithTools, ShortChaptersShareEncoderRunsAndComeOutFrameExact)
 {
     // The encoder is counted on its way to the real one.
-    const std::string encoder = CommandOutput("command -v ffmpeg");
-    fs::remove(bin / "ffmpeg");
-    WriteText(bin / "ffmpeg", "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/encoder.log\"\nexec " +
-                                      encoder.substr(0, encoder.find('\n')) + " \"$@\"\n");
-    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    WrapTool("ffmpeg", "echo \"$*\" >> \"$(dirname \"$0\")/encoder.log\"\nexec \"$tool\" \"$@\"");
     const std::string clip = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p";
     const fs::path sources[] = {
         Clip("run25.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1.2 -f lavfi -i "
@@ -489,12 +493,8 @@ TEST_F(BuildWithTools, ASourceStartingHoursIntoItsContainerGetsSoundOfItsVideosL
                                            "sine=frequency=440:duration=3 -c:v libx264 -preset ultrafast "
                                            "-pix_fmt yuv420p -c:a aac -ac 2 -output_ts_offset 36000");
     // Every sound file the encoder makes is weighed on its way out.
-    const std::string encoder = CommandOutput("command -v ffmpeg");
-    fs::remove(bin / "ffmpeg");
-    WriteText(bin / "ffmpeg", "#!/bin/sh\n" + encoder.substr(0, encoder.find('\n')) +
-                                  " \"$@\"\nmade=$?\nfor a; do case $a in *.ac3) stat -c %s \"$a\" >> \"$(dirname "
-                                  "\"$0\")/sound.log\";; esac; done\nexit $made\n");
-    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    WrapTool("ffmpeg", "\"$tool\" \"$@\"\nmade=$?\nfor a; do case $a in *.ac3) stat -c %s \"$a\" >> "
+                       "\"$(dirname \"$0\")/sound.log\";; esac; done\nexit $made");
     TestMenuWriter noMenu;
     auto project = MakeProject({{late}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     ASSERT_GT(GetChapterDuration(*project->m_titles[0]->m_chapters[0]), 36000);
@@ -532,6 +532,8 @@ TEST_F(BuildWithTools, AMatroskaChapterShowsItsEncodeAdvancing)
     TestMenuWriter noMenu;
     auto project = MakeProject({{ClipLongerMatroska()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
     ASSERT_TRUE(project->m_titles[0]->m_chapters[0]->m_matroska);
+    // The encoder reports on every picture, so a fast machine shows the bar's moves too.
+    WrapTool("ffmpeg", "exec \"$tool\" -stats_period 0.001 \"$@\"");
     ASSERT_EQ(module.Build(project.get()), S_OK) << (sink.messages.empty() ? "" : WideToUtf8(sink.messages[0]));
     // The unpacked track's banner has no length; the bar still moves before the end.
     bool between = false;
@@ -653,6 +655,10 @@ TEST_F(BuildWithTools, CancelWhileTheStreamsFlowLeavesNoProcessNorPipe)
 {
     TestMenuWriter noMenu;
     auto project = MakeProject({{ClipLong()}}, VideoFormat::Pal, AspectRatio::Standard, &noMenu);
+    // The multiplexer takes the first 2 MB of the title's 30 MB of pictures
+    // and then waits for ever: however fast the machine, the cancel finds the
+    // streams still flowing.
+    WrapTool("mplex", "{ head -c 2000000; exec sleep infinity; } | \"$tool\" \"$@\"");
     sink.cancelAtPercent = 1;
     sink.cancelInStep = BUILD_STEP_MULTIPLEX;
     sink.onPercent = [](int step, int percent) {
