@@ -273,12 +273,13 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
     setup.streams[2] = {STDERR_FILENO, out[1], spec.errorFile.empty() ? nullptr : spec.errorFile.c_str(),
                         O_WRONLY | O_CREAT | O_APPEND, 0600};
     // The pipe's write end goes onto two targets: the first use must not close it.
-    const bool sharesOut = spec.outputFile.empty() && spec.errorFile.empty();
-    const int sharedOut = sharesOut ? ::fcntl(out[1], F_DUPFD_CLOEXEC, 3) : -1;
-    if (sharesOut && sharedOut < 0)
-        return pipeFailed();
-    if (sharesOut)
+    int sharedOut = -1;
+    if (spec.outputFile.empty() && spec.errorFile.empty()) {
+        sharedOut = ::fcntl(out[1], F_DUPFD_CLOEXEC, 3);
+        if (sharedOut < 0)
+            return pipeFailed();
         setup.streams[2].pipeEnd = sharedOut;
+    }
     setup.parent = ::getpid();
     setup.errorPipe = report[1];
 
@@ -311,8 +312,7 @@ bool ChildProcess::Spawn(const ChildProcessSpec& spec, std::string* error)
         }
     }
     CloseFd(report[1]);
-    int sharedCopy = sharedOut;
-    CloseFd(sharedCopy);
+    CloseFd(sharedOut);
     CloseFd(out[1]);
     CloseFd(in[0]);
     if (rc == 0) {

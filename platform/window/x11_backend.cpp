@@ -192,9 +192,7 @@ public:
         // A manager holds a fixed window to the size its hints name, and
         // places a window it has not shown yet where they say: they must
         // name the new place and size before the window asks for them.
-        if (r.left != it->second.rect.left || r.top != it->second.rect.top || r.Width() != it->second.rect.Width() ||
-            r.Height() != it->second.rect.Height())
-            SetSizeHintsLocked(it->second.xid, it->second.style, r);
+        SetSizeHintsLocked(it->second.xid, it->second.style, r);
         it->second.rect = r;
         XMoveResizeWindow(m_display, it->second.xid, r.left, r.top, static_cast<unsigned>(std::max<LONG>(1, r.Width())),
                           static_cast<unsigned>(std::max<LONG>(1, r.Height())));
